@@ -1,0 +1,166 @@
+#include "NumText.h"
+
+#include "SysUtils.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace sys {
+
+namespace {
+char g_separator = '.';
+}
+
+char DecimalSeparator() { return g_separator; }
+void SetDecimalSeparator(char separator) { g_separator = separator; }
+
+char SystemDecimalSeparator()
+{
+    // Locales whose numbers use a decimal comma, by language code.
+    static const char* const commaLanguages[] = {
+        "de", "fr", "it", "es", "pt", "nl", "da", "sv", "nb", "nn", "no", "fi", "pl", "cs", "sk", "sl",
+        "hr", "hu", "ro", "ru", "uk", "bg", "el", "tr", "lt", "lv", "et", "is", "ca", "gl", "eu", "sr", "be"};
+    const char* names[] = {"LC_ALL", "LC_NUMERIC", "LANG"};
+    for (const char* n : names) {
+        const char* v = std::getenv(n);
+        if (!v || !*v) continue;
+        std::string lang(v);
+        if (lang == "C" || lang == "POSIX" || lang.rfind("C.", 0) == 0) return '.';
+        lang = AsciiLowerCase(lang.substr(0, 2));
+        for (const char* c : commaLanguages)
+            if (lang == c) return ',';
+        return '.';
+    }
+    return '.';
+}
+
+bool TryStrToFloat(std::string_view s, double& value)
+{
+    std::string t = Trim(s);
+    std::string norm;
+    norm.reserve(t.size());
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+        if (t[i] == '-') norm.push_back('-');
+        ++i;
+    }
+    bool digits = false, point = false;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+            norm.push_back(c);
+        } else if (c == g_separator && !point) {
+            point = true;
+            norm.push_back('.');
+        } else {
+            break;
+        }
+    }
+    if (!digits) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        norm.push_back('e');
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) norm.push_back(t[i++]);
+        bool expDigits = false;
+        for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+            expDigits = true;
+            norm.push_back(t[i]);
+        }
+        if (!expDigits) return false;
+    }
+    if (i != t.size()) return false;
+    double r = 0;
+    auto [p, ec] = std::from_chars(norm.data(), norm.data() + norm.size(), r, std::chars_format::general);
+    if (p != norm.data() + norm.size()) return false;
+    if (ec == std::errc::result_out_of_range) {
+        // Underflow reads as zero; overflow is not a number we can hold.
+        if (norm.find('e') != std::string::npos && norm.find("e-") != std::string::npos) {
+            value = 0.0;
+            return true;
+        }
+        return false;
+    }
+    if (ec != std::errc()) return false;
+    value = r;
+    return true;
+}
+
+double StrToFloat(std::string_view s)
+{
+    double r = 0;
+    if (!TryStrToFloat(s, r)) throw EConvertError("'" + std::string(s) + "' is not a valid floating point value");
+    return r;
+}
+
+double StrToFloatDef(std::string_view s, double def)
+{
+    double r = 0;
+    return TryStrToFloat(s, r) ? r : def;
+}
+
+std::string FloatToStr(double value)
+{
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    if (value == 0.0) return "0";
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    std::string sci(buf, res.ptr);
+    // sci: [-]d.dddddddddddddde[+-]xx
+    bool negative = sci[0] == '-';
+    std::size_t start = negative ? 1 : 0;
+    std::size_t e = sci.find('e');
+    std::string mant;
+    for (std::size_t k = start; k < e; ++k)
+        if (sci[k] != '.') mant.push_back(sci[k]);
+    int exponent = std::atoi(sci.c_str() + e + 1);
+    while (mant.size() > 1 && mant.back() == '0') mant.pop_back();
+    std::string out = negative ? "-" : "";
+    if (exponent >= -4 && exponent < 15) {
+        if (exponent < 0) {
+            out += "0";
+            out.push_back(g_separator);
+            out.append(static_cast<std::size_t>(-exponent - 1), '0');
+            out += mant;
+        } else {
+            const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
+            if (mant.size() <= intDigits) {
+                out += mant;
+                out.append(intDigits - mant.size(), '0');
+            } else {
+                out += mant.substr(0, intDigits);
+                out.push_back(g_separator);
+                out += mant.substr(intDigits);
+            }
+        }
+    } else {
+        out += mant.substr(0, 1);
+        if (mant.size() > 1) {
+            out.push_back(g_separator);
+            out += mant.substr(1);
+        }
+        out += "E";
+        if (exponent < 0) out += "-";
+        out += std::to_string(exponent < 0 ? -exponent : exponent);
+    }
+    return out;
+}
+
+std::string FormatFixed(double value, int digits)
+{
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    if (digits < 0) digits = 0;
+    if (digits > 18) digits = 18;
+    char buf[400];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, digits);
+    std::string out(buf, res.ptr);
+    for (char& c : out)
+        if (c == '.') c = g_separator;
+    return out;
+}
+
+}  // namespace sys

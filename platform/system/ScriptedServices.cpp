@@ -1,0 +1,154 @@
+#include "ScriptedServices.h"
+
+#include "SysUtils.h"
+
+namespace sys {
+
+std::shared_ptr<TScriptedServices> TScriptedServices::Install()
+{
+    auto self = shared_from_this();
+    InstallServices(TServices{self, self, self, self, self, self, self, self});
+    return self;
+}
+
+void TScriptedServices::ExpectMessage(const std::string& textContains, int result)
+{
+    queue_.push_back({"message", textContains, result, true, "", 0});
+}
+
+void TScriptedServices::ExpectOpen(const std::string& fileName, const std::string& titleContains)
+{
+    queue_.push_back({"open", titleContains, fileName.empty() ? mrCancel : mrOk, !fileName.empty(), fileName, 0});
+}
+
+void TScriptedServices::ExpectSave(const std::string& fileName, const std::string& titleContains)
+{
+    queue_.push_back({"save", titleContains, fileName.empty() ? mrCancel : mrOk, !fileName.empty(), fileName, 0});
+}
+
+void TScriptedServices::ExpectFolder(const std::string& folder)
+{
+    queue_.push_back({"folder", "", folder.empty() ? mrCancel : mrOk, !folder.empty(), folder, 0});
+}
+
+void TScriptedServices::ExpectColour(bool ok, int colour) { queue_.push_back({"colour", "", 0, ok, "", colour}); }
+
+void TScriptedServices::ExpectInput(bool ok, const std::string& value) { queue_.push_back({"input", "", 0, ok, value, 0}); }
+
+void TScriptedServices::ExpectHelp(bool shown) { queue_.push_back({"help", "", 0, shown, "", 0}); }
+
+std::string TScriptedServices::PendingText() const
+{
+    std::string r;
+    for (const auto& e : queue_) r += e.Kind + (e.Contains.empty() ? "" : " \"" + e.Contains + "\"") + "; ";
+    return r;
+}
+
+bool TScriptedServices::Next(const TPromptRecord& prompt, TExpectation& out)
+{
+    seen_.push_back(prompt);
+    const std::string where = prompt.Kind == "message" ? prompt.Text : prompt.Title;
+    if (!queue_.empty() && queue_.front().Kind == prompt.Kind &&
+        (queue_.front().Contains.empty() || where.find(queue_.front().Contains) != std::string::npos)) {
+        out = queue_.front();
+        queue_.pop_front();
+        return true;
+    }
+    if (AutoAnswer && (prompt.Kind == "message" || prompt.Kind == "help" || (prompt.Kind == "open" && !AutoOpenFile.empty())))
+        return false;
+    std::string expected = queue_.empty() ? "nothing" : queue_.front().Kind + " \"" + queue_.front().Contains + "\"";
+    failures_.push_back("unexpected " + prompt.Kind + " prompt \"" + prompt.Title + "\": \"" + prompt.Text +
+                        "\" (expected " + expected + ")");
+    return false;
+}
+
+int TScriptedServices::MessageDlg(const std::string& caption, const std::string& text, TMsgDlgType type,
+                                  TMsgDlgButtons buttons, int defaultButton)
+{
+    TExpectation e;
+    if (Next({"message", caption, text, ButtonsName(buttons), MsgDlgTypeName(type)}, e)) return e.Result;
+    const auto results = ButtonResults(buttons);
+    if (AutoAnswer) return defaultButton != mrNone ? defaultButton : results.front();
+    for (int b : results)
+        if (b == mrCancel) return mrCancel;
+    return results.back();
+}
+
+bool TScriptedServices::Execute(TFileDialog& dialog)
+{
+    TExpectation e;
+    const bool save = dialog.IsSave();
+    if (Next({save ? "save" : "open", dialog.Title, dialog.Filter, save ? "save" : "open", ""}, e)) {
+        if (!e.Ok) return false;
+        dialog.FileName = e.Value;
+        dialog.Files.Clear();
+        dialog.Files.Add(e.Value);
+        return true;
+    }
+    if (AutoAnswer && !save && !AutoOpenFile.empty()) {
+        dialog.FileName = AutoOpenFile;
+        dialog.Files.Clear();
+        dialog.Files.Add(AutoOpenFile);
+        return true;
+    }
+    return false;
+}
+
+std::string TScriptedServices::BrowseForFolder(const std::string& caption, const std::string& startFolder)
+{
+    TExpectation e;
+    if (Next({"folder", caption, startFolder, "", ""}, e)) return e.Ok ? e.Value : std::string();
+    return "";
+}
+
+bool TScriptedServices::Execute(int& colour)
+{
+    TExpectation e;
+    if (Next({"colour", "", IntToStr(colour), "", ""}, e)) {
+        if (e.Ok) colour = e.Colour;
+        return e.Ok;
+    }
+    return false;
+}
+
+bool TScriptedServices::InputQuery(const std::string& caption, const std::string& prompt, std::string& value)
+{
+    TExpectation e;
+    if (Next({"input", caption, prompt, "", ""}, e)) {
+        if (e.Ok) value = e.Value;
+        return e.Ok;
+    }
+    return false;
+}
+
+bool TScriptedServices::ShowTopic(const std::string& helpFile, const std::string& topic)
+{
+    TExpectation e;
+    if (Next({"help", helpFile, topic, "", ""}, e)) return e.Ok;
+    return false;
+}
+
+bool TScriptedServices::ShowContext(const std::string& helpFile, int context)
+{
+    TExpectation e;
+    if (Next({"help", helpFile, IntToStr(context), "", ""}, e)) return e.Ok;
+    return false;
+}
+
+TFontMetrics TScriptedServices::Metrics(const std::string&, int pixelHeight)
+{
+    TFontMetrics m;
+    m.Height = pixelHeight;
+    m.Ascent = pixelHeight * 4 / 5;
+    m.Descent = pixelHeight - m.Ascent;
+    m.AverageCharWidth = pixelHeight / 2;
+    m.MaxCharWidth = pixelHeight;
+    return m;
+}
+
+int TScriptedServices::TextWidth(const std::string&, int pixelHeight, const std::string& text)
+{
+    return static_cast<int>(Utf8Length(text)) * (pixelHeight / 2);
+}
+
+}  // namespace sys

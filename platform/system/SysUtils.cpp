@@ -1,0 +1,137 @@
+#include "SysUtils.h"
+
+#include <charconv>
+
+namespace sys {
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+std::string AsciiUpperCase(std::string_view s)
+{
+    std::string r(s);
+    for (char& c : r) c = AsciiUpper(c);
+    return r;
+}
+
+std::string AsciiLowerCase(std::string_view s)
+{
+    std::string r(s);
+    for (char& c : r) c = AsciiLower(c);
+    return r;
+}
+
+int CompareText(std::string_view a, std::string_view b)
+{
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char ca = static_cast<unsigned char>(AsciiUpper(a[i]));
+        const unsigned char cb = static_cast<unsigned char>(AsciiUpper(b[i]));
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+bool SameText(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && CompareText(a, b) == 0;
+}
+
+bool ContainsText(std::string_view text, std::string_view part)
+{
+    if (part.empty()) return true;
+    if (part.size() > text.size()) return false;
+    for (std::size_t i = 0; i + part.size() <= text.size(); ++i) {
+        std::size_t j = 0;
+        while (j < part.size() && AsciiUpper(text[i + j]) == AsciiUpper(part[j])) ++j;
+        if (j == part.size()) return true;
+    }
+    return false;
+}
+
+bool StartsText(std::string_view prefix, std::string_view text)
+{
+    return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
+}
+
+bool EndsText(std::string_view suffix, std::string_view text)
+{
+    return text.size() >= suffix.size() && SameText(text.substr(text.size() - suffix.size()), suffix);
+}
+
+static bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string TrimLeft(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && IsTrimmed(s[i])) ++i;
+    return std::string(s.substr(i));
+}
+
+std::string TrimRight(std::string_view s)
+{
+    std::size_t n = s.size();
+    while (n > 0 && IsTrimmed(s[n - 1])) --n;
+    return std::string(s.substr(0, n));
+}
+
+std::string Trim(std::string_view s) { return TrimLeft(TrimRight(s)); }
+
+bool TryStrToInt64(std::string_view s, long long& value)
+{
+    std::string t = Trim(s);
+    std::string_view v(t);
+    if (!v.empty() && v[0] == '+') v.remove_prefix(1);
+    if (v.empty()) return false;
+    long long r = 0;
+    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), r, 10);
+    if (ec != std::errc() || p != v.data() + v.size()) return false;
+    value = r;
+    return true;
+}
+
+bool TryStrToInt(std::string_view s, int& value)
+{
+    long long r = 0;
+    if (!TryStrToInt64(s, r) || r < INT32_MIN || r > INT32_MAX) return false;
+    value = static_cast<int>(r);
+    return true;
+}
+
+int StrToInt(std::string_view s)
+{
+    int r = 0;
+    if (!TryStrToInt(s, r)) throw EConvertError("'" + std::string(s) + "' is not a valid integer value");
+    return r;
+}
+
+int StrToIntDef(std::string_view s, int def)
+{
+    int r = 0;
+    return TryStrToInt(s, r) ? r : def;
+}
+
+std::string IntToStr(long long value) { return std::to_string(value); }
+
+std::size_t Utf8Length(std::string_view s)
+{
+    std::size_t n = 0;
+    for (char c : s)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::string Utf8Left(std::string_view s, std::size_t characters)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+            if (count == characters) return std::string(s.substr(0, i));
+            ++count;
+        }
+    }
+    return std::string(s);
+}
+
+}  // namespace sys

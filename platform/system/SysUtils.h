@@ -1,0 +1,58 @@
+#pragma once
+// Basic text helpers and the exception types shared by the whole system.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace sys {
+
+// Base of the system's own exceptions; the message is shown to the user as it is.
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string& message) : std::runtime_error(message) {}
+    std::string Message() const { return what(); }
+};
+
+// A text that should have been a number (or another typed value) and is not.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A file that cannot be opened, read or written.
+class EFileError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Case folding of the ASCII letters a to z only.
+char AsciiUpper(char c);
+char AsciiLower(char c);
+std::string AsciiUpperCase(std::string_view s);
+std::string AsciiLowerCase(std::string_view s);
+// Comparison without regard to the case of a to z: <0, 0, >0.
+int CompareText(std::string_view a, std::string_view b);
+bool SameText(std::string_view a, std::string_view b);
+// True when `text` contains `part` without regard to the case of a to z.
+bool ContainsText(std::string_view text, std::string_view part);
+bool StartsText(std::string_view prefix, std::string_view text);
+bool EndsText(std::string_view suffix, std::string_view text);
+
+// Trimming removes characters at or below the blank (control characters included).
+std::string Trim(std::string_view s);
+std::string TrimLeft(std::string_view s);
+std::string TrimRight(std::string_view s);
+
+// Integers: decimal text, optional sign; blanks around are allowed.
+bool TryStrToInt(std::string_view s, int& value);
+int StrToInt(std::string_view s);  // raises EConvertError
+int StrToIntDef(std::string_view s, int def);
+bool TryStrToInt64(std::string_view s, long long& value);
+std::string IntToStr(long long value);
+
+// Number of UTF-8 characters (code points) in a text, and the first n of them.
+std::size_t Utf8Length(std::string_view s);
+std::string Utf8Left(std::string_view s, std::size_t characters);
+
+}  // namespace sys

@@ -1,0 +1,29 @@
+#pragma once
+// Text files read as bytes and decoded, and files written safely.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sys {
+
+// Bytes to UTF-8: a byte-order mark (UTF-8, UTF-16 LE/BE) is honoured and
+// dropped; else valid UTF-8 is taken as it is; else the bytes are Windows-1252.
+std::string DecodeText(std::string_view bytes);
+bool IsValidUtf8(std::string_view bytes);
+std::string Windows1252ToUtf8(std::string_view bytes);
+
+// Lines ending in CR LF, LF or CR; a last line without an end counts; an
+// empty text has no lines.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// The whole file as bytes; raises EFileError when it cannot be read.
+std::string ReadFileBytes(const std::string& path);
+// ReadFileBytes then DecodeText.
+std::string ReadTextFile(const std::string& path);
+
+// Writes to a temporary file in the target's folder and renames it over the
+// target, so that a crash never leaves half a file. Raises EFileError.
+void WriteFileAtomic(const std::string& path, std::string_view bytes);
+
+}  // namespace sys

@@ -1,0 +1,21 @@
+// Test entry point shared by every test program: a Qt application exists for
+// the tests that build real widgets (on the offscreen platform), and the
+// settings store is pointed at a file of the test run's own.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("BRENNIC_REGISTRY_FILE")) {
+        std::string file = std::string(PLATEWRIGHT_BUILD_DIR) + "/test-registry-default.reg";
+        setenv("BRENNIC_REGISTRY_FILE", file.c_str(), 1);
+    }
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
