@@ -1,0 +1,90 @@
+#pragma once
+// Text functions of the IDF reader: the search string list in which file lines
+// and logs are kept, the line tokeniser, the decimal-separator fix, enumeration
+// names and a few character and field helpers.
+
+#include "StringList.h"
+
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A string list with tab-aligned label/value lines, case-insensitive substring
+// search (find first / find next) and tokenising of its lines.
+class TSearchStringList : public sys::TStringList {
+public:
+    TSearchStringList() = default;
+
+    // Width to which AddPadded pads labels with blanks.
+    int PadWidth = 32;
+
+    // One line: every element but the last through TabString(element, 3), then the last.
+    void AddTabbed(std::initializer_list<std::string> Strings);
+    // The same with PadString(element, ' ', PadWidth).
+    void AddPadded(std::initializer_list<std::string> Strings);
+    // Replaces every line by DelimitStr(line) and deletes the lines that come out empty.
+    void DelimitStrings();
+
+    // Substring search without regard to the case of a to z; -1 when no line is left.
+    int FindFirst(std::string_view SearchStr);
+    int FindAfter(std::string_view SearchStr, int StartPos);
+    int FindNext();
+
+private:
+    int searchIndex_ = 0;
+    std::string searchText_;
+    int tabWidth_ = 3;
+};
+
+namespace IdfStrUtils {
+
+// Tokenises one IDF line into quoted, comma-separated fields ("" for an empty line).
+std::string DelimitStr(std::string_view InputStr);
+// Splits a tokenised line (comma text) into its fields.
+std::vector<std::string> SplitFields(std::string_view TokenisedLine);
+// The comma text of a list of fields (a field holding a blank, "," or '"' is quoted).
+std::string FieldsCommaText(const std::vector<std::string>& Fields);
+
+std::string TabString(std::string_view InputStr, int TabNumber);
+std::string PadString(std::string_view InputStr, char PadChar, int PadLength);
+std::string ReplaceChars(std::string_view InputStr, char SearchChar, char ReplaceChar);
+// Replaces SearchChar only between double quotes.
+std::string ReplaceQuotedChars(std::string_view InputStr, char SearchChar, char ReplaceChar);
+// Removes DelStr again and again until none is left.
+std::string DeleteAll(std::string_view InputStr, std::string_view DelStr);
+// Every character a file name may not hold (\ / : * ? " < > |) becomes "_".
+std::string ValidateFileName(std::string_view InFileName);
+
+// A name table of an enumeration: the value names with their two-letter prefix, in order.
+using TEnumNameTable = std::span<const std::string_view>;
+// The name of value Index without its prefix; empty below 0, above 21 or beyond the table.
+std::string EnumName(TEnumNameTable Names, int Index);
+// The value whose name equals Prefix + Text without regard to case, or -1.
+int EnumValue(TEnumNameTable Names, std::string_view Text);
+
+// Turns the first "." (separator ",") or "," (separator ".") into the separator.
+std::string FixDecimalSeparator(std::string_view aNumberStr);
+// Double quotes around an empty text or one holding "," or a blank.
+std::string ApplyQuotes(std::string_view InputStr);
+std::string BoolToStr(bool input);
+// From position start + 1 (positions from 1) up to the next delim or the end.
+std::string ExtractString(std::string_view s, int start, char delim);
+// Field number count (from 1) of s, upper-cased (a to z) when asked.
+std::string GetField(std::string_view s, int count, char delim, bool ReturnUpperCase);
+// Appends the fields of InputStr (empty fields too) to List.
+void DelimitedStringToList(std::string_view InputStr, char Delimiter, sys::TStringList& List);
+// Before the first Delim (Name) or the text without its first p characters, p being Delim's position.
+std::string GetDataFromNameValueDelimitedString(std::string_view NameValueStr, std::string_view Delim, bool Name);
+// The value of the first name=value entry whose name equals FieldName (with regard to case).
+std::string GetFieldValueFromDelimitedNameValueList(std::string_view InputStr, char Delimiter,
+                                                    std::string_view FieldName);
+
+// The file-name part of a path: the text after the last "/", "\" or ":".
+std::string ExtractFileNamePart(std::string_view Path);
+// Removes the trailing extension (from the last "." of the file-name part);
+// a path without one is returned unchanged. Shared by every "remove extension" rule.
+std::string RemoveTrailingExtension(std::string_view Path);
+
+}  // namespace IdfStrUtils

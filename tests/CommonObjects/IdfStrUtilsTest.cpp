@@ -1,0 +1,169 @@
+#include "IdfStrUtils.h"
+
+#include "NumText.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+using namespace IdfStrUtils;
+
+namespace {
+
+std::vector<std::string> Tokens(std::string_view line) { return SplitFields(DelimitStr(line)); }
+
+}  // namespace
+
+TEST(IdfStrUtilsDelimitStr, FieldsFromBlanksTabsAndQuotes)
+{
+    struct Case { std::string line; std::vector<std::string> fields; };
+    const Case cases[] = {
+        {" \t A  \t\"B C\"   D \t", {"A", "B C", "D"}},
+        {"A \"\" B", {"A", "UNKNOWN", "B"}},
+        {"\" lead\" x", {" lead", "x"}},   // a quoted first field keeps its leading blank
+        {"x \" lead\"", {"x", "lead"}},    // as a later field it loses it
+        {"x \"tail \"", {"x", "tail "}},
+        {"1,5 2", {"1,5", "2"}},           // a decimal comma stays inside its field
+        {".BOARD_OUTLINE ECAD", {".BOARD_OUTLINE", "ECAD"}},
+        {"\"Grüße Welt\" MM", {"Grüße Welt", "MM"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Tokens(c.line), c.fields) << c.line;
+    EXPECT_EQ(DelimitStr("A B"), "\"A\",\"B\"");
+    EXPECT_EQ(DelimitStr(""), "\"\"");
+    EXPECT_EQ(DelimitStr(" \t "), "\"\"");
+}
+
+TEST(IdfStrUtilsDelimitStr, DelimitStringsDropsEmptyLines)
+{
+    TSearchStringList list;
+    for (const char* s : {"A B", "", "   ", "C"}) list.Add(s);
+    list.DelimitStrings();
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list[0], "\"A\",\"B\"");
+    EXPECT_EQ(list[1], "\"C\"");
+}
+
+TEST(IdfStrUtilsSearch, FindAfterAndFindNextIgnoreCase)
+{
+    TSearchStringList list;
+    for (const char* s : {".END_NOTES", "x", "\".END_NOTES\"", "y .end_notes"}) list.Add(s);
+    EXPECT_EQ(list.FindAfter(".end_notes", 1), 2);  // the line at StartPos is searched too
+    EXPECT_EQ(list.FindNext(), 3);
+    EXPECT_EQ(list.FindNext(), -1);
+    EXPECT_EQ(list.FindNext(), -1);
+    EXPECT_EQ(list.FindFirst("END_NOTES"), 0);
+    EXPECT_EQ(list.FindAfter("x", 2), -1);
+}
+
+TEST(IdfStrUtilsLogs, AddTabbedAndAddPadded)
+{
+    TSearchStringList log;
+    log.AddTabbed({"Name:        ", "V"});       // 13 characters: two tabs
+    log.AddTabbed({"Seventeen chars..", "V"});   // 17: one tab
+    log.AddTabbed({std::string(24, 'x'), "V"});  // 24: none
+    log.AddTabbed({"only"});
+    log.PadWidth = 6;
+    log.AddPadded({"ab", "cd", "e"});
+    EXPECT_EQ(log[0], "Name:        \t\tV");
+    EXPECT_EQ(log[1], "Seventeen chars..\tV");
+    EXPECT_EQ(log[2], std::string(24, 'x') + "V");
+    EXPECT_EQ(log[3], "only");
+    EXPECT_EQ(log[4], "ab    cd    e");
+    EXPECT_EQ(PadString("", '-', 4), "");
+    EXPECT_EQ(PadString("abcde", '-', 4), "abcde");
+}
+
+TEST(IdfStrUtilsText, CharacterHelpers)
+{
+    EXPECT_EQ(ReplaceChars("a.b.c", '.', ','), "a,b,c");
+    EXPECT_EQ(ReplaceQuotedChars("a b \"c d\" e f", ' ', '_'), "a b \"c_d\" e f");
+    EXPECT_EQ(DeleteAll("xaabby", "ab"), "xy");  // pieces that close up lose the new occurrence too
+    EXPECT_EQ(DeleteAll("aaa", "aa"), "a");
+    EXPECT_EQ(DeleteAll("abc", ""), "abc");
+    EXPECT_EQ(DeleteAll("", "a"), "");
+    EXPECT_EQ(ValidateFileName("a\\b/c:d*e?f\"g<h>i|j"), "a_b_c_d_e_f_g_h_i_j");
+    EXPECT_EQ(ApplyQuotes(""), "\"\"");
+    EXPECT_EQ(ApplyQuotes("abc"), "abc");
+    EXPECT_EQ(ApplyQuotes("a b"), "\"a b\"");
+    EXPECT_EQ(ApplyQuotes("a,b"), "\"a,b\"");
+    EXPECT_EQ(BoolToStr(true), "True");
+    EXPECT_EQ(BoolToStr(false), "False");
+}
+
+TEST(IdfStrUtilsText, FixDecimalSeparatorChangesOnlyTheFirstForeignCharacter)
+{
+    {
+        sys::TDecimalSeparatorGuard dot('.');
+        EXPECT_EQ(FixDecimalSeparator("1,234.5"), "1.234.5");
+        EXPECT_EQ(FixDecimalSeparator("1.5"), "1.5");
+    }
+    {
+        sys::TDecimalSeparatorGuard comma(',');
+        EXPECT_EQ(FixDecimalSeparator("1,234.5"), "1,234,5");
+    }
+    {
+        sys::TDecimalSeparatorGuard other('#');
+        EXPECT_EQ(FixDecimalSeparator("1,2.5"), "1,2.5");
+    }
+}
+
+TEST(IdfStrUtilsText, EnumNameAndValue)
+{
+    static constexpr std::array<std::string_view, 3> names = {"xxNONE", "xxBOARD_OUTLINE", "xxPIN"};
+    EXPECT_EQ(EnumName(names, 1), "BOARD_OUTLINE");
+    EXPECT_EQ(EnumName(names, -1), "");
+    EXPECT_EQ(EnumName(names, 3), "");
+    EXPECT_EQ(EnumName(names, 255), "");
+    EXPECT_EQ(EnumValue(names, "board_outline"), 1);
+    EXPECT_EQ(EnumValue(names, "NONE"), 0);
+    EXPECT_EQ(EnumValue(names, "R12"), -1);
+    EXPECT_EQ(EnumValue(names, ""), -1);
+}
+
+TEST(IdfStrUtilsFields, GetFieldExtractAndLists)
+{
+    EXPECT_EQ(GetField("a,b,c", 1, ',', false), "a");
+    EXPECT_EQ(GetField("a,b,c", 2, ',', true), "B");
+    EXPECT_EQ(GetField("a,b,c", 3, ',', false), "c");
+    EXPECT_EQ(GetField("a,b,c", 4, ',', false), "");
+    EXPECT_EQ(ExtractString("abc|def", 4, '|'), "def");
+    EXPECT_EQ(ExtractString("abc|def", 0, '|'), "abc");
+
+    for (const char* text : {"a,b,c", "a,b,c,"}) {
+        sys::TStringList list;
+        list.Add("kept");
+        DelimitedStringToList(text, ',', list);
+        EXPECT_EQ(list.Count(), 4) << text;
+        EXPECT_EQ(list[3], "c");
+    }
+    sys::TStringList withEmpty;
+    DelimitedStringToList("a,,b", ',', withEmpty);
+    EXPECT_EQ(withEmpty.Lines(), (std::vector<std::string>{"a", "", "b"}));
+}
+
+TEST(IdfStrUtilsFields, NameValueHelpers)
+{
+    EXPECT_EQ(GetDataFromNameValueDelimitedString("/parts/r.prt|Default", "|", true), "/parts/r.prt");
+    EXPECT_EQ(GetDataFromNameValueDelimitedString("/parts/r.prt|Default", "|", false), "Default");
+    EXPECT_EQ(GetDataFromNameValueDelimitedString("whole", "|", true), "whole");
+    EXPECT_EQ(GetDataFromNameValueDelimitedString("whole", "|", false), "");
+    EXPECT_EQ(GetFieldValueFromDelimitedNameValueList("a=1;Name=R1;name=x", ';', "name"), "x");
+    EXPECT_EQ(GetFieldValueFromDelimitedNameValueList("a=1;Name=R1", ';', "Name"), "R1");
+    EXPECT_EQ(GetFieldValueFromDelimitedNameValueList("a=1", ';', "b"), "");
+}
+
+TEST(IdfStrUtilsPaths, RemoveTrailingExtensionTouchesOnlyTheFileNamePart)
+{
+    struct Case { const char* path; const char* expected; };
+    const Case cases[] = {
+        {"/data/board.emn.emn", "/data/board.emn"},
+        {"/data/emn_board.emn", "/data/emn_board"},     // earlier occurrences stay
+        {"/data/x.emn/board.emn", "/data/x.emn/board"},
+        {"/data.v1/board", "/data.v1/board"},           // a dot in a folder is no extension
+        {"board", "board"},
+        {"C:\\cad\\b.brd", "C:\\cad\\b"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RemoveTrailingExtension(c.path), c.expected) << c.path;
+    EXPECT_EQ(ExtractFileNamePart("C:\\a/b\\name"), "name");
+    EXPECT_EQ(ExtractFileNamePart("D:name"), "name");
+}
