@@ -1,0 +1,212 @@
+#pragma once
+// The 2D element model of a board drawing (TOutlineObject) and the element list
+// (TBoardOutlineObjectList) that forms one outline, cut-out, keepout, feature,
+// package outline, body or group of holes. Lengths of the elements of one list
+// are in one unit; angles are in degrees.
+//
+// Ownership: elements and lists are held by std::shared_ptr. A list never owns
+// its elements in the sense of freeing them behind another holder's back: it
+// holds shared references, and FreeListObjects drops them.
+
+#include "MathUtils.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Element kinds. The order matters: loop building treats etCircle..etOctagonalPad
+// and etHole..etSphere as closed by themselves.
+enum TElementType {
+    etLine, etArc, etCircle, etRectangle, etSquare, etOval, etSlot, etCircularPad,
+    etRectangularPad, etOctagonalPad, etText, etHole, etCylinder, etSphere,
+    etRoundedRectangle, etChampheredRectangle
+};
+
+// IDF hole kind of a hole element (the element side; the IDF side is THoleType).
+enum TIdfHoleType { htIdfNONE, htIdfPin, htIdfVia, htIdfMounting, htIdfTooling, htIdfOther };
+
+// Kind of outline a list stands for.
+enum TOutlineType {
+    otBoardOutline, otBoardCutOut, otPlaceKeepout, otPlaceOutline, otRouteKeepout,
+    otRouteOutline, otViaKeepout, otPlaceRegion, otBodyExtruded, otBodyCylinder, otBodySphere
+};
+
+// Colours are 32-bit values laid out 0x00BBGGRR.
+using TColor = std::int32_t;
+
+// True for the kinds that form a closed loop by themselves.
+bool IsSelfClosedElement(TElementType aElement);
+
+class TOutlineObject;
+class TBoardOutlineObjectList;
+using TOutlineObjectPtr = std::shared_ptr<TOutlineObject>;
+using TBoardOutlineObjectListPtr = std::shared_ptr<TBoardOutlineObjectList>;
+// A list of element lists.
+using TOutlineListList = std::vector<TBoardOutlineObjectListPtr>;
+
+// Tolerance of the hole-size filter: 1e-5 metre in the given output unit. The
+// IDF conversion that builds the hole lists and the import dialog that counts
+// the holes passing the filter both use it, so that they agree.
+double HoleFilterTolerance(TUnitsType aOutputUnits);
+
+// One 2D element: a line, arc, circle, hole, pad shape, text or body primitive.
+class TOutlineObject {
+public:
+    TElementType Element = etLine;
+    double X1 = 0.0, Y1 = 0.0;  // end 1 (start point)
+    double X2 = 0.0, Y2 = 0.0;  // end 2 (end point)
+    double xc = 0.0, yc = 0.0;  // centre of an arc, circle, hole or pad; position of a text
+    double Rad = 0.0;
+    double StartAngle = 0.0, EndAngle = 0.0;  // degrees; a text's rotation is in StartAngle
+    std::int32_t LoopLabel = 0;
+    bool IsCW = false;
+    bool IsMountingHole = false, IsVia = false, IsKeepout = false;
+    std::string KeepoutType, Comment, FontName, LayerName, NetName;  // Comment: a text's text
+    TIdfHoleType IdfHoleType = htIdfOther;
+    bool Plated = false;
+    double WidthOrHeight = 0.0;
+    double HoleSize = 0.0;
+    double TextHeight = 0.0;
+    bool IsTtFont = false, TextIsBold = false, TextIsItalic = false;
+    double TextWidthFactor = 1.0, TextHeightFactor = 1.0;
+
+    // Stores the values given and completes arcs (ends from the angles when all
+    // four end coordinates are 0; radius and angles from centre and ends when
+    // all three are 0) and circles (corners, angles 0 and 360).
+    TOutlineObject(TElementType aElement, double aX1, double aY1, double aX2, double aY2, double aXC,
+                   double aYC, double aRad, double aStartAngle, double aEndAngle, bool aIsCw);
+    TOutlineObject(const TOutlineObject&) = default;
+    TOutlineObject& operator=(const TOutlineObject&) = default;
+
+    static TOutlineObjectPtr Create(TElementType aElement, double aX1, double aY1, double aX2, double aY2,
+                                    double aXC, double aYC, double aRad, double aStartAngle, double aEndAngle,
+                                    bool aIsCw);
+    // A new element made by Create from aRec's kind and geometry, then AddProperties(aRec).
+    static TOutlineObjectPtr CreateFromRecord(const TOutlineObject& aRec);
+
+    // Copies every non-geometry field of aRec (the kind and geometry stay).
+    void AddProperties(const TOutlineObject& aRec);
+    // Copies the kind and geometry unchanged, then AddProperties(aRec).
+    void AsssignFromObject(const TOutlineObject& aRec);
+
+    // -1 when IsCW, else 1.
+    int SwArcDir() const { return IsCW ? -1 : 1; }
+
+    // Exchanges the ends, inverts IsCW and recomputes both angles (any kind).
+    void SwapPoints();
+    // Exchanges the ends and inverts IsCW; recomputes the angles with aTol for an arc only.
+    void ReversePointsWithTolerance(double aTol);
+    void ReversePoints();
+
+    static int GetQuadrant(double xp, double yp, double xc, double yc);
+    static double GetAngleOnAxis(double xp, double yp, double xc, double yc, double tol);
+    // Angle in degrees (0 up to 360) of (xp, yp) about (xc, yc); -1 for the centre itself.
+    static double CalculateAngle(double xp, double yp, double xc, double yc, double tol);
+
+    void CalculateArcAnglesUsingEndPointsWithTolerance(double aTol);
+    void CalculateArcAnglesUsingEndPoints();
+    void CalculateAltiumArcAnglesUsingEndPoints();
+    void CalculateArcEndPointsUsingAngles();
+    void CalculateCircleData();
+
+    // Multiplies the lengths by aFactor. A result that is not finite shows a
+    // message box and leaves that field and the ones after it unscaled; returns
+    // false then.
+    bool ScaleObject(double aFactor);
+    void MirrorObject(bool AroundX, bool AroundY, bool ReverseArcs);
+    // True when the hole passes the size filter (see the implementation).
+    bool HoleFilterTest(bool aIsGreaterThan, double aHoleFilerDiameterValue, double aTolerance) const;
+};
+
+// One outline, feature, body or group of holes: an ordered list of elements
+// with the properties the host needs to build a feature from it.
+class TBoardOutlineObjectList {
+public:
+    std::int32_t LineCount = 0;
+    std::int32_t ArcCount = 0;
+    std::int32_t NumLoops = 0;
+    double offset = 0.0;
+    double BodyHeight = 0.0;
+    std::string ListName;
+    std::string AttributeName;
+    std::string MlBaseFeatureAttributeName;
+    bool Top = true;
+    bool ExtrudeSingleDir = true;
+    bool ReverseExtrudeDir = false;
+    TColor Colour = 0;
+    double Opacity = 0.0;
+    TOutlineType OutlineType = otBoardOutline;
+    std::string LogStr;
+    double CylRx = 0.0, CylRy = 0.0, CylRz = 0.0;
+    std::string BodyBasePlaneId, FolderName, LayerName, ListNetName, ListComment;
+    std::int32_t Priority = 0;
+
+    TBoardOutlineObjectList() = default;
+    static TBoardOutlineObjectListPtr Create() { return std::make_shared<TBoardOutlineObjectList>(); }
+
+    // --- the list itself (shared references to elements) ---
+    int Count() const { return static_cast<int>(FItems.size()); }
+    bool Empty() const { return FItems.empty(); }
+    // The element at an index; raises sys::Exception ("List index out of bounds (n)") outside 0..Count-1.
+    const TOutlineObjectPtr& GetRecord(int index) const;
+    const TOutlineObjectPtr& operator[](int index) const { return GetRecord(index); }
+    const std::vector<TOutlineObjectPtr>& Items() const { return FItems; }
+    int Add(TOutlineObjectPtr aRec);
+    void Insert(int index, TOutlineObjectPtr aRec);
+    void Delete(int index);
+    // Takes the element out of the list and returns it.
+    TOutlineObjectPtr Extract(int index);
+    void Exchange(int a, int b);
+    void Move(int from, int to);
+    // Drops the list's references without touching the elements.
+    void Clear() { FItems.clear(); }
+
+    bool ListHasSlots() const;
+
+    // --- copying ---
+    // Appends a copy of aRec (TOutlineObject::CreateFromRecord); returns its index.
+    int AddFromRecord(const TOutlineObject& aRec);
+    void AddDataFromList(const TBoardOutlineObjectList& aList);
+    void AddListProperties(const TBoardOutlineObjectList& List);
+    void AddFromList(const TBoardOutlineObjectList& aList);
+
+    // --- loops ---
+    // Orders the elements of theList into closed loops in this list: the outer
+    // loop first and counter-clockwise (label 0), then the inner loops clockwise
+    // (labels 1, 2, ...). False, with the elements left as the chaining left
+    // them, when a chain does not close or there is nothing to order.
+    bool MakeListWithTolerance(TBoardOutlineObjectList& theList, double tolerance, double closetolerance);
+    bool CreateLoops(TBoardOutlineObjectList& theList, double tolerance, double closetolerance,
+                     TOutlineListList& Temp_List);
+    bool MatchObjectAtEitherEndAndClose(TOutlineObject& NextRec, const TOutlineObject& Rec, double StartX,
+                                        double StartY, double tolerance, double closetolerance,
+                                        bool& LoopClosed) const;
+    // |X1 - X2| <= tol and |Y1 - Y2| <= tol (tol 0 compares exactly).
+    static bool PointsEqual(double X1, double Y1, double X2, double Y2, double tol);
+    void SortLoopLists(TOutlineListList& Loops);
+    static int GetOuterLoopIndex(const TOutlineListList& Loops);
+    static bool IsLoopCW(const TBoardOutlineObjectList& iList, int LoopNumber);
+    // The top-right element (null for an empty list).
+    static TOutlineObjectPtr GetTopRightObject(const TBoardOutlineObjectList& List);
+    // False, leaving xt and yt alone, for an empty list.
+    static bool GetTopRightCoordsFromLoop(const TBoardOutlineObjectList& List, double& xt, double& yt);
+    static void GetTopRightCoordsFromObject(const TOutlineObject& Rec, double& x, double& y);
+    static void GetTopRightCoordOfArc(const TOutlineObject& Rec, double& x, double& y);
+    // Signed area enclosed by the elements taken as one chained loop, arcs
+    // counted by their sweep (positive: counter-clockwise).
+    static double SignedLoopArea(const TBoardOutlineObjectList& iList);
+
+    int CountLoops();
+    void DeleteLoopZero();
+
+    // --- transforms ---
+    void ApplyFactor(double aFactor);
+    void Mirror(bool AroundX, bool AroundY, bool ReverseArcs);
+
+    // Drops the list's references to its elements (last to first).
+    void FreeListObjects();
+
+private:
+    std::vector<TOutlineObjectPtr> FItems;
+};
