@@ -1,0 +1,100 @@
+#pragma once
+// Paths, folders and the running program on Linux. The separator is "/";
+// a folder text "with a trailing delimiter" ends in "/". Names the system
+// built itself are looked up with an exact match first and then a match that
+// differs only in the case of a to z, as on the file systems the files come from.
+
+#include "DateTime.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sys {
+
+// --- Path texts (no disk access) ---
+
+// The folder part of a path with its trailing "/" ("" for a bare name).
+std::string ExtractFilePath(std::string_view path);
+// The name part after the last "/".
+std::string ExtractFileName(std::string_view path);
+// The extension of the name part: from its last "." to the end ("" when the
+// name part has no "."). Folders never contribute an extension.
+std::string ExtractFileExt(std::string_view path);
+// The path without the extension of its name part: only that trailing
+// extension goes, never text elsewhere in the path ("/a.prt/r1.prt" gives
+// "/a.prt/r1"). A name without an extension comes back unchanged.
+std::string RemoveFileExt(std::string_view path);
+// The path with the extension of its name part replaced by ext ("" removes it).
+std::string ChangeFileExt(std::string_view path, std::string_view ext);
+std::string IncludeTrailingPathDelimiter(std::string_view path);
+// Drops one trailing "/" unless the path is "/" itself.
+std::string ExcludeTrailingPathDelimiter(std::string_view path);
+// True for an absolute path other than "/" alone (the Linux form of "has a drive").
+bool HasDrive(std::string_view path);
+
+// --- Disk ---
+
+// True for an existing regular file (a link to one counts).
+bool FileExists(const std::string& path);
+// True for an existing folder (a link to one counts).
+bool DirectoryExists(const std::string& path);
+// Creates the folder and its missing parents; true when it exists afterwards.
+bool ForceDirectories(const std::string& path, unsigned mode = 0777);
+// The process's current folder (no trailing "/").
+std::string GetCurrentDir();
+
+// One entry of a folder listing. Attributes are the Windows attribute bits
+// the logs show: 1 read-only, 2 hidden (name begins with "."), 16 folder,
+// 32 archive (any other entry), 1024 symbolic link.
+struct TFolderEntry {
+    std::string Name;
+    bool IsFolder = false;   // a real folder; a symbolic link to a folder is not one
+    bool IsSymLink = false;
+    unsigned Attributes = 0;
+};
+enum : unsigned {
+    faReadOnly = 1, faHidden = 2, faDirectory = 16, faArchive = 32, faSymLink = 1024
+};
+
+// The entries of a folder without "." and "..", sorted by name (without
+// regard to the case of a to z, then byte order), so that the result never
+// depends on the file system's order. False when the folder cannot be read.
+bool ListFolder(const std::string& folder, std::vector<TFolderEntry>& entries);
+
+// The full path of the file `name` in `folder`: the exact name when that file
+// exists, else the first entry (in listing order) whose name differs only in
+// the case of a to z; "" when there is none.
+std::string FindFileInFolder(const std::string& folder, std::string_view name);
+// The path itself when that file exists, else its name looked up in its
+// folder as FindFileInFolder does; "" when there is none.
+std::string ResolveFileName(const std::string& path);
+
+// Depth-first search of one folder tree for the file `name` (matched as
+// FindFileInFolder does), `folder` first, then its sub-folders in listing
+// order. Symbolic links to folders are not followed. Returns the folder where
+// it was found with a trailing "/", or "".
+std::string FindFileInTree(const std::string& folder, std::string_view name);
+
+// --- The running program ---
+
+// The full path of the running program (from /proc/self/exe, of any length).
+std::string ProgramFileName();
+// Its folder with a trailing "/".
+std::string ProgramFolder();
+// The program version "major.minor.release" (the project's version).
+std::string ProgramVersion();
+// The last-write time of a file in local time, with the two-second
+// resolution of a DOS file time; 0 when the file cannot be found.
+TDateTime FileDate(const std::string& path);
+
+// --- The temporary folder ---
+
+// The environment variable "Temp" with a trailing "/" when it is set;
+// otherwise a private folder of the current user (mode 0700, owned by the
+// user, not a link) that is created when needed: $XDG_CACHE_HOME/Brennic/Temp/
+// (~/.cache/Brennic/Temp/ when that variable is unset). Never a shared,
+// world-writable folder. Raises EFileError when no private folder can be made.
+std::string TempFolder();
+
+}  // namespace sys
