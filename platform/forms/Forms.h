@@ -1,0 +1,1035 @@
+#pragma once
+// Forms and controls of the system's dialogs, built on Qt Widgets.
+//
+// Every control class *is* one Qt widget (it derives from it) and adds the
+// properties and events the dialogs are written against. A control is owned
+// by its parent widget (Qt parent-child), so a dialog never deletes its
+// controls; the form itself is owned by whoever created it (a std::unique_ptr
+// or the stack is fine). Strings are UTF-8 std::string; colours are
+// 0x00BBGGRR; positions and sizes are pixels of the client area of the parent.
+//
+// Properties follow the project rule: a public data member where reading and
+// writing has no side effect (HelpContext, ModalResult of a button, KeyPreview,
+// HelpFile, Tag, ...), else Name() / SetName(value). Events are std::function
+// members named as the dialogs name them (OnClick, OnChange, OnExit, ...);
+// they get the control as Sender. An exception that escapes an event handler
+// is caught by this layer and shown in an error box (through
+// sys::Services().Messages); the form goes on.
+//
+// Behaviour the dialogs rely on:
+//  - TCheckBox::SetChecked runs OnClick when the state changes (also by code);
+//    TRadioButton runs OnClick only when it becomes checked. So do user clicks.
+//  - TEdit::SetText to a different text runs OnChange.
+//  - TComboBox::SetItemIndex, TListBox::SetItemIndex and
+//    TPageControl::SetActivePage(Index) run no OnChange (the new sheet's
+//    OnShow does run); user actions do.
+//  - A TButton with a ModalResult sets the form's ModalResult before its
+//    OnClick runs; a modal form closes after the handler returns unless the
+//    result was set back to mrNone (also when the handler raised). A result
+//    set during OnShow closes the form too.
+//  - With KeyPreview the form's OnKeyDown/OnKeyPress see a key before the
+//    focused control and can refuse it (Key = 0).
+//  - F1 that no handler consumed shows the help context of the focused control
+//    (the first non-zero HelpContext up its parents) from the form's HelpFile,
+//    else Application().HelpFile, through the help-viewer service.
+//  - A close request from the window system (close box) while an event
+//    handler of the form is running (a long run calling ProcessMessages) is
+//    refused.
+//
+// Usage:
+//
+//   class TMyForm : public forms::TForm {
+//   public:
+//       explicit TMyForm(QWidget* owner = nullptr) : TForm(owner)
+//       {
+//           SetName("MyForm");
+//           SetCaption("Part Search Path");
+//           SetClientWidth(300); SetClientHeight(120);
+//           KeyPreview = true;
+//           OnShow = [this](TObject* s) { FormShow(s); };
+//
+//           NameEdit = new forms::TEdit(this);          // parent: the form,
+//           NameEdit->SetName("NameEdit");              // a sheet, a group box...
+//           NameEdit->SetBounds(8, 8, 200, 21);
+//           NameEdit->SetHint("Enter the Board Name");
+//           NameEdit->OnChange = [this](TObject* s) { NameEditChange(s); };
+//
+//           OkButton = new forms::TButton(this);
+//           OkButton->SetName("OkButton");
+//           OkButton->SetCaption("&OK");
+//           OkButton->SetBounds(8, 80, 75, 25);
+//           OkButton->ModalResult = sys::mrOk;          // closes the form after OnClick
+//           OkButton->SetDefault(true);
+//           OkButton->OnClick = [this](TObject* s) { OkButtonClick(s); };
+//       }
+//       forms::TEdit* NameEdit = nullptr;
+//       forms::TButton* OkButton = nullptr;
+//       void FormShow(TObject*) { NameEdit->SetText("B1"); }
+//       void NameEditChange(TObject*) {}
+//       void OkButtonClick(TObject*) { if (NameEdit->Text().empty()) SetModalResult(sys::mrNone); }
+//   };
+//
+//   TMyForm form;
+//   if (form.ShowModal() == sys::mrOk) ...
+//
+// Grid cells read and write as Grid->Cells[col][row]; lists through
+// Items->Add(...), memo lines through Lines->Add(...) (TStrings below).
+
+#include "Services.h"
+#include "StringList.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace forms {
+
+class TForm;
+class TControl;
+
+// ---------------------------------------------------------------- basics
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+// A character typed (a Unicode code point); a handler refuses it with Key = 0.
+using TChar = char32_t;
+std::string CharToUtf8(TChar c);
+
+// Modifier keys and mouse buttons held.
+using TShiftState = unsigned;
+enum : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+
+// Key codes of OnKeyDown (letters and digits are their upper-case ASCII codes).
+enum : int {
+    VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12,
+    VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24,
+    VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_INSERT = 0x2D, VK_DELETE = 0x2E,
+    VK_F1 = 0x70, VK_F2 = 0x71, VK_F3 = 0x72, VK_F4 = 0x73, VK_F5 = 0x74, VK_F10 = 0x79, VK_F12 = 0x7B
+};
+
+struct TRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
+};
+struct TPoint {
+    int X = 0, Y = 0;
+};
+
+enum TCursor { crDefault, crArrow, crHourGlass, crAppStart, crIBeam, crCross, crHandPoint, crSizeAll, crNo };
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TAnchor : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+using TAnchors = unsigned;
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, TChar& Key)>;
+using TKeyEvent = std::function<void(TObject* Sender, int& Key, TShiftState Shift)>;
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+
+// Width of a vertical scroll bar in pixels (as the platform reports it).
+int ScrollBarWidth();
+
+// ---------------------------------------------------------------- strings of a control
+
+// The lines or items of a control (memo lines, list and combo items), with
+// the operations of a string list. Add keeps a sorted list in order
+// (compared without regard to ASCII case).
+class TStrings {
+public:
+    virtual ~TStrings() = default;
+    virtual int Count() const = 0;
+    virtual std::string Get(int index) const = 0;
+    virtual void Put(int index, const std::string& s) = 0;
+    virtual void Insert(int index, const std::string& s) = 0;
+    virtual void Delete(int index) = 0;
+    virtual void Clear() = 0;
+    virtual int Add(const std::string& s);
+    virtual void BeginUpdate() {}
+    virtual void EndUpdate() {}
+
+    std::string operator[](int index) const { return Get(index); }
+    std::string Strings(int index) const { return Get(index); }
+    void SetStrings(int index, const std::string& s) { Put(index, s); }
+    int IndexOf(const std::string& s) const;   // without regard to ASCII case; -1 when absent
+    // The lines, each followed by "\n"; SetText splits at CR LF, LF or CR.
+    std::string Text() const;
+    void SetText(const std::string& text);
+    void Assign(const sys::TStringList& list);
+    void AddStrings(const sys::TStringList& list);
+    sys::TStringList ToStringList() const;
+};
+
+// ---------------------------------------------------------------- application and screen
+
+class TApplication {
+public:
+    // Handles every pending event (input, paint, timers), then returns.
+    void ProcessMessages();
+    std::string Title() const;
+    void SetTitle(const std::string& title);
+    std::string HelpFile;
+    // Shows the help context or topic from HelpFile through the help-viewer service.
+    bool HelpContext(int context);
+    bool HelpJump(const std::string& topic);
+    // Tells the help viewer to close.
+    void HelpQuit();
+    // Shows the message of an exception in an error box (as for a handler that raised).
+    void ShowException(const std::exception& e);
+    void ShowException(const std::string& message);
+    // Runs f; an exception that escapes it is shown with ShowException.
+    void Guard(const std::function<void()>& f);
+    // The full path of the running program.
+    std::string ExeName() const;
+};
+TApplication& Application();
+
+class TScreen {
+public:
+    int PixelsPerInch() const;
+    int Width() const;
+    int Height() const;
+    // The cursor over every window of the application (crDefault: none forced).
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor cursor);
+    // The form that is active (has the focus), or null.
+    TForm* ActiveForm() const;
+
+private:
+    TCursor cursor_ = crDefault;
+};
+TScreen& Screen();
+
+// ---------------------------------------------------------------- control base
+
+// What every control has. The widget behind it is Widget().
+class TControl : public TObject {
+public:
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+    ~TControl() override;
+
+    QWidget* Widget() const { return widget_; }
+    // The form this control is on (the TForm among its ancestors), or null.
+    TForm* Form() const;
+    // The parent control, or null when the parent is no control of this layer.
+    TControl* Parent() const;
+
+    std::string Name() const;
+    void SetName(const std::string& name);
+
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void SetLeft(int v);
+    void SetTop(int v);
+    void SetWidth(int v);
+    void SetHeight(int v);
+    void SetBounds(int left, int top, int width, int height);
+    TRect BoundsRect() const;
+    int ClientWidth() const;
+    int ClientHeight() const;
+
+    // Visible: the control's own flag (a control on a hidden parent stays "Visible").
+    bool Visible() const;
+    void SetVisible(bool v);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    // Showing: visible and every parent visible.
+    bool Showing() const;
+    bool Enabled() const;
+    void SetEnabled(bool v);
+
+    std::string Hint() const;
+    void SetHint(const std::string& hint);
+    bool ShowHint = true;
+    int HelpContext = 0;
+    int Tag = 0;
+
+    // Position in the tab order among the controls of the same parent (from 0).
+    int TabOrder() const { return tabOrder_; }
+    void SetTabOrder(int order);
+    bool TabStop() const;
+    void SetTabStop(bool v);
+    bool Focused() const;
+    bool CanFocus() const;
+    void SetFocus();
+
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor c);
+    std::string FontName() const;
+    void SetFontName(const std::string& name);
+    int FontHeight() const;           // pixels
+    void SetFontHeight(int pixels);
+    void SetFontStyleBold(bool bold);
+    int Color() const;                // background, 0x00BBGGRR
+    void SetColor(int colour);
+    int FontColor() const;
+    void SetFontColor(int colour);
+
+    // Docking into the parent and anchoring to its sides.
+    TAlign Align() const { return align_; }
+    void SetAlign(TAlign a);
+    TAnchors Anchors() const { return anchors_; }
+    void SetAnchors(TAnchors a);
+
+    void BringToFront();
+    void SendToBack();
+    void Repaint();
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TKeyPressEvent OnKeyPress;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+
+    // Runs OnClick as a click would (a button also sets the form's result first).
+    virtual void Click();
+
+    // Layer internals: run a handler of this control with the exception guard
+    // and the form's running-handler count.
+    void Fire(const std::function<void()>& f);
+    // Extra widgets whose input belongs to this control (viewport, inner edit).
+    void AddInputWidget(QWidget* w);
+    // Called by the layer when the parent is resized (anchors and alignment).
+    void ParentResized(int oldWidth, int oldHeight);
+
+protected:
+    explicit TControl(QWidget* self);
+    // A mouse click on the widget runs OnClick (controls without a click signal of their own).
+    bool ClickFromMouse = false;
+    // A key: true when a handler refused it.
+    virtual bool KeyDownEvent(int& key, TShiftState shift);
+    virtual bool KeyPressEvent(TChar& key);
+    virtual void DoubleClickEvent(int x, int y);
+
+private:
+    friend class TControlEvents;
+    QWidget* widget_;
+    int tabOrder_ = 0;
+    TCursor cursor_ = crDefault;
+    TAlign align_ = alNone;
+    TAnchors anchors_ = akLeft | akTop;
+};
+
+// ---------------------------------------------------------------- form
+
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
+using TBorderIcons = unsigned;
+enum TPosition { poDesigned, poDefault, poScreenCenter, poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+// A dialog window. Border style bsDialog (the default) is a fixed-size dialog.
+// OnCreate runs from Loaded() (call it at the end of the derived constructor,
+// or it runs before the first show); OnDestroy runs from the destructor of TForm
+// (derived members are gone by then: use it for the form's own state only) or
+// from Release().
+class TForm : public QDialog, public TControl {
+public:
+    explicit TForm(QWidget* owner = nullptr);
+    ~TForm() override;
+
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+    void SetClientWidth(int v);
+    void SetClientHeight(int v);
+    // Width and Height of a form are those of the whole window (frame included).
+    // (Top/Left/Width/Height/SetBounds come from TControl and mean the window's frame here.)
+
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle s);
+    TBorderIcons BorderIcons() const { return borderIcons_; }
+    void SetBorderIcons(TBorderIcons icons);
+    TPosition Position = poDesigned;   // applied when the form is shown
+    void SetMinSize(int width, int height);
+
+    bool KeyPreview = false;
+    std::string HelpFile;
+
+    // Shows the form modally; returns its ModalResult (mrCancel when closed otherwise).
+    int ShowModal();
+    int ModalResult() const { return modalResult_; }
+    // A non-none result closes a modal form once the running handler returns.
+    void SetModalResult(int result);
+    bool Modal() const { return modal_; }
+    // Shows the form without a modal loop.
+    void ShowForm();
+    // Asks OnCloseQuery, runs OnClose and hides the form (a modal form ends with mrCancel).
+    void Close();
+    // Runs OnCreate once (when not run yet).
+    void Loaded();
+
+    // The focused control of this form, or null.
+    TControl* ActiveControl() const;
+    void SetActiveControl(TControl* c);
+    // Handlers of this form that are running now (nesting depth).
+    int RunningHandlers() const { return running_; }
+    // The controls of the form by name (first match), or null.
+    TControl* FindControl(const std::string& name) const;
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnActivate;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+    TNotifyEvent OnResize;
+
+    // Layer internals.
+    void EnterHandler() { ++running_; }
+    void LeaveHandler() { --running_; }
+    // The form's key preview and F1 handling for a key aimed at a control; true when refused.
+    bool PreviewKeyDown(int& key, TShiftState shift);
+    bool PreviewKeyPress(TChar& key);
+    bool HandleHelpKey(TControl* focused);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void reject() override;
+    void done(int r) override;
+
+private:
+    bool CloseQuery();
+    // Runs OnClose; true when the form may hide.
+    bool DoClose();
+    TFormBorderStyle borderStyle_ = bsDialog;
+    TBorderIcons borderIcons_ = biSystemMenu;
+    int modalResult_ = sys::mrNone;
+    bool modal_ = false;
+    bool created_ = false;
+    bool showDone_ = false;
+    int running_ = 0;
+    int lastClientW_ = -1, lastClientH_ = -1;
+    void ApplyWindowFlags();
+};
+
+// ---------------------------------------------------------------- buttons and boxes
+
+// A picture drawn on a button (from the style's standard icons, or a file).
+enum class TButtonPicture { None, Stop, Up, Down, Ok, Cancel, Help, Open, Save, Folder, Warning, Information };
+
+class TButton : public QPushButton, public TControl {
+public:
+    explicit TButton(QWidget* parent);
+    std::string Caption() const { return caption_; }   // with its "&"
+    void SetCaption(const std::string& caption);
+    int ModalResult = sys::mrNone;
+    bool Default() const;
+    void SetDefault(bool v);
+    // Escape on the form clicks the (first visible, enabled) Cancel button.
+    bool Cancel = false;
+    void SetPicture(TButtonPicture picture);
+    void SetPictureFile(const std::string& path);
+    void Click() override;
+
+private:
+    std::string caption_;
+};
+
+class TCheckBox : public QCheckBox, public TControl {
+public:
+    explicit TCheckBox(QWidget* parent);
+    std::string Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+    bool Checked() const;
+    // Runs OnClick when the state changes.
+    void SetChecked(bool v);
+    void Click() override;   // toggles, as a user click does
+
+private:
+    std::string caption_;
+};
+
+// Radio buttons on the same parent are exclusive; SetChecked(false) leaves none checked.
+class TRadioButton : public QRadioButton, public TControl {
+public:
+    explicit TRadioButton(QWidget* parent);
+    std::string Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+    bool Checked() const;
+    // Runs OnClick when it becomes checked.
+    void SetChecked(bool v);
+    void Click() override;   // checks it, as a user click does
+
+private:
+    std::string caption_;
+};
+
+class TGroupBox : public QGroupBox, public TControl {
+public:
+    explicit TGroupBox(QWidget* parent);
+    std::string Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+
+private:
+    std::string caption_;
+};
+
+// A group box with its own radio buttons, one per item, ItemIndex the checked
+// one (-1 none). SetItemIndex and user clicks run OnClick when the index changes.
+// Radio buttons created on it as children work as on any parent.
+class TRadioGroup : public QGroupBox, public TControl {
+public:
+    explicit TRadioGroup(QWidget* parent);
+    ~TRadioGroup() override;
+    std::string Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+    TStrings* const Items;
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    int Columns() const { return columns_; }
+    void SetColumns(int n);
+    // The radio button of an item (for enabling one item).
+    TRadioButton* Buttons(int index) const;
+
+    void Rebuild();   // layer internal
+
+private:
+    std::string caption_;
+    int columns_ = 1;
+    std::vector<TRadioButton*> buttons_;
+    std::vector<std::string> items_;
+    friend class TRadioGroupItems;
+};
+
+class TLabel : public QLabel, public TControl {
+public:
+    explicit TLabel(QWidget* parent);
+    std::string Caption() const { return caption_; }
+    // "&" marks the access key, which focuses FocusControl; "&&" is a "&".
+    void SetCaption(const std::string& caption);
+    TControl* FocusControl() const { return focusControl_; }
+    void SetFocusControl(TControl* c);
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool v);
+    void SetWordWrap(bool v);
+    void SetAlignment(TAlignment a);
+
+private:
+    std::string caption_;
+    TControl* focusControl_ = nullptr;
+    bool autoSize_ = true;
+};
+
+// ---------------------------------------------------------------- edits
+
+class TEdit : public QLineEdit, public TControl {
+public:
+    explicit TEdit(QWidget* parent);
+    std::string Text() const;
+    // Runs OnChange when the text differs.
+    void SetText(const std::string& text);
+    bool ReadOnly() const;
+    void SetReadOnly(bool v);
+    int MaxLength() const { return maxLength_; }   // 0: no limit
+    void SetMaxLength(int n);
+    // Selection in characters.
+    int SelStart() const;
+    void SetSelStart(int pos);
+    int SelLength() const;
+    void SetSelLength(int n);
+    std::string SelText() const;
+    // Replaces the selection (or inserts at the caret); runs OnChange.
+    void SetSelText(const std::string& text);
+    void SelectAll();
+    void Clear() { SetText(""); }
+    void SetPasswordChar(bool hidden);
+    void SetAlignment(TAlignment a);
+
+    TNotifyEvent OnChange;
+
+private:
+    int maxLength_ = 0;
+};
+
+class TMemo : public QPlainTextEdit, public TControl {
+public:
+    explicit TMemo(QWidget* parent);
+    ~TMemo() override;
+    TStrings* const Lines;
+    std::string Text() const;
+    void SetText(const std::string& text);
+    void Clear();
+    bool ReadOnly() const;
+    void SetReadOnly(bool v);
+    bool WordWrap() const;
+    void SetWordWrap(bool v);
+    void SetScrollBars(TScrollStyle s);
+    // Selection in characters of Text() (lines joined by "\n").
+    int SelStart() const;
+    void SetSelStart(int pos);
+    int SelLength() const;
+    void SetSelLength(int n);
+    std::string SelText() const;
+    void SetSelText(const std::string& text);
+    // The caret: X the column, Y the line (from 0).
+    TPoint CaretPos() const;
+    void SetCaretPos(TPoint p);
+    void SelectAll();
+    // Scrolls so that the caret is in view.
+    void ScrollToCaret();
+
+    TNotifyEvent OnChange;
+
+protected:
+    // A double-click selects the blank-delimited word under the pointer, then runs OnDblClick.
+    void DoubleClickEvent(int x, int y) override;
+};
+
+// ---------------------------------------------------------------- lists
+
+enum TComboBoxStyle { csDropDown, csDropDownList };
+
+// A drop-down list (csDropDownList, the default) or an edit with a list.
+class TComboBox : public QComboBox, public TControl {
+public:
+    explicit TComboBox(QWidget* parent);
+    ~TComboBox() override;
+    TStrings* const Items;
+    TComboBoxStyle Style() const { return style_; }
+    void SetStyle(TComboBoxStyle s);
+    int ItemIndex() const;
+    // Runs no OnChange.
+    void SetItemIndex(int index);
+    std::string Text() const;
+    // Selects the item of that text (without regard to ASCII case), or with csDropDown sets the edit text; no OnChange.
+    void SetText(const std::string& text);
+    bool Sorted() const { return sorted_; }
+    void SetSorted(bool v);
+    int DropDownCount = 8;
+
+    // The user chose an item (or typed, with csDropDown).
+    TNotifyEvent OnChange;
+    // The user chose an item (after OnChange).
+    TNotifyEvent OnSelect;
+
+    bool SortedAdd() const { return sorted_; }   // layer internal
+
+private:
+    TComboBoxStyle style_ = csDropDownList;
+    bool sorted_ = false;
+    int updating_ = 0;
+    friend class TComboItems;
+};
+
+class TListBox : public QListWidget, public TControl {
+public:
+    explicit TListBox(QWidget* parent);
+    ~TListBox() override;
+    TStrings* const Items;
+    int Count() const;
+    int ItemIndex() const;
+    // Runs no OnClick.
+    void SetItemIndex(int index);
+    bool Selected(int index) const;
+    void SetSelected(int index, bool v);
+    bool MultiSelect() const;
+    void SetMultiSelect(bool v);
+    int SelCount() const;
+    // Keeps the items in order (without regard to ASCII case); setting it sorts them.
+    bool Sorted() const { return sorted_; }
+    void SetSorted(bool v);
+    // Items flow top to bottom in this many columns (0: one column, vertical scrolling).
+    int Columns() const { return columns_; }
+    void SetColumns(int n);
+    int TopIndex() const;
+    void SetTopIndex(int index);
+    // The item at a point of the client area, or -1.
+    int ItemAtPos(int x, int y) const;
+
+    // OnClick (from TControl) runs when the user selects an item.
+
+    void ApplyColumns();   // layer internal
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    bool sorted_ = false;
+    int columns_ = 0;
+    int setting_ = 0;
+    friend class TListItems;
+};
+
+// A list box with a check box per item.
+class TCheckListBox : public TListBox {
+public:
+    explicit TCheckListBox(QWidget* parent);
+    bool Checked(int index) const;
+    // Runs no event.
+    void SetChecked(int index, bool v);
+    bool ItemEnabled(int index) const;
+    void SetItemEnabled(int index, bool v);
+    // The user ticked or unticked an item (OnClick follows as for a click on the item).
+    TNotifyEvent OnClickCheck;
+
+private:
+    int checking_ = 0;
+};
+
+// ---------------------------------------------------------------- grid
+
+enum TGridOption : unsigned {
+    goFixedVertLine = 1, goFixedHorzLine = 2, goVertLine = 4, goHorzLine = 8, goRangeSelect = 16,
+    goDrawFocusSelected = 32, goRowSizing = 64, goColSizing = 128, goRowMoving = 256, goColMoving = 512,
+    goEditing = 1024, goTabs = 2048, goRowSelect = 4096, goAlwaysShowEditor = 8192, goThumbTracking = 16384
+};
+using TGridOptions = unsigned;
+enum TGridDrawStateFlag : unsigned { gdSelected = 1, gdFocused = 2, gdFixed = 4 };
+using TGridDrawState = unsigned;
+
+struct TGridRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;   // columns Left..Right, rows Top..Bottom
+};
+
+// Painting inside an OnDrawCell handler: fill with Brush.Color, write text.
+class TCanvas {
+public:
+    struct { int Color = 0xFFFFFF; } Brush;
+    struct { int Color = 0x000000; } Font;
+    void FillRect(const TRect& r);
+    void TextRect(const TRect& r, int x, int y, const std::string& text);
+    int TextWidth(const std::string& text) const;
+    int TextHeight(const std::string& text) const;
+    void* Painter = nullptr;   // layer internal: the QPainter
+};
+
+using TSelectCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, bool& CanSelect)>;
+using TDrawCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State)>;
+
+class TStringGrid;
+
+// Cells[col][row] of a grid: reads as a std::string, assigns from one.
+class TGridCell {
+public:
+    TGridCell(TStringGrid* grid, int col, int row) : grid_(grid), col_(col), row_(row) {}
+    operator std::string() const;
+    std::string Str() const { return *this; }
+    TGridCell& operator=(const std::string& text);
+    TGridCell& operator=(const char* text) { return *this = std::string(text); }
+    TGridCell& operator=(const TGridCell& other) { return *this = other.Str(); }
+    bool operator==(const std::string& text) const { return Str() == text; }
+    bool empty() const { return Str().empty(); }
+
+private:
+    TStringGrid* grid_;
+    int col_, row_;
+};
+class TGridColumn {
+public:
+    TGridColumn(TStringGrid* grid, int col) : grid_(grid), col_(col) {}
+    TGridCell operator[](int row) const { return TGridCell(grid_, col_, row); }
+
+private:
+    TStringGrid* grid_;
+    int col_;
+};
+class TGridCells {
+public:
+    explicit TGridCells(TStringGrid* grid) : grid_(grid) {}
+    TGridColumn operator[](int col) const { return TGridColumn(grid_, col); }
+
+private:
+    TStringGrid* grid_;
+};
+
+// A grid of text cells. Rows 0..FixedRows-1 and columns 0..FixedCols-1 are
+// headings (not selectable). Cells outside the grid read as "" and ignore writes.
+// Col/Row is the current cell; setting it (by code or by the user) asks
+// OnSelectCell, which may refuse. With goEditing a cell is edited in place;
+// the keys typed go to OnKeyPress/OnKeyDown (with refusal), and the cell
+// follows the editor's text at once.
+class TStringGrid : public QTableWidget, public TControl {
+public:
+    explicit TStringGrid(QWidget* parent);
+    ~TStringGrid() override;
+
+    TGridCells Cells{this};
+    std::string Cell(int col, int row) const;
+    void SetCell(int col, int row, const std::string& text);
+    // The texts of one column (rows from 0) or one row; Clear* empties every cell of it.
+    sys::TStringList ColText(int col) const;
+    sys::TStringList RowText(int row) const;
+    void SetColText(int col, const sys::TStringList& texts);
+    void SetRowText(int row, const sys::TStringList& texts);
+    void ClearCol(int col);
+    void ClearRow(int row);
+
+    int ColCount() const;
+    void SetColCount(int n);
+    int RowCount() const;
+    void SetRowCount(int n);
+    int FixedRows() const { return fixedRows_; }
+    void SetFixedRows(int n);
+    int FixedCols() const { return fixedCols_; }
+    void SetFixedCols(int n);
+
+    int Col() const { return col_; }
+    int Row() const { return row_; }
+    // False when OnSelectCell refused (or the cell is fixed or outside).
+    bool SetCol(int col);
+    bool SetRow(int row);
+    bool SetCurrentCell(int col, int row);
+    TGridRect Selection() const;
+    void SetSelection(const TGridRect& r);
+    int TopRow() const;
+    void SetTopRow(int row);
+    int VisibleRowCount() const;
+
+    int DefaultColWidth() const { return defaultColWidth_; }
+    void SetDefaultColWidth(int w);
+    int ColWidths(int col) const;
+    void SetColWidths(int col, int w);
+    int DefaultRowHeight() const { return defaultRowHeight_; }
+    void SetDefaultRowHeight(int h);
+    int RowHeights(int row) const;
+    void SetRowHeights(int row, int h);
+    int GridLineWidth() const { return 1; }
+
+    TGridOptions Options() const { return options_; }
+    void SetOptions(TGridOptions o);
+    void SetScrollBars(TScrollStyle s);
+    // Whether the in-place editor is open.
+    bool EditorMode() const;
+    void SetEditorMode(bool v);
+    // The cell under a point of the client area; false (-1, -1) outside the cells.
+    bool MouseToCell(int x, int y, int& col, int& row) const;
+    TRect CellRect(int col, int row) const;
+
+    TSelectCellEvent OnSelectCell;
+    // Runs after the default drawing of each cell; Canvas() paints over it.
+    TDrawCellEvent OnDrawCell;
+    TCanvas* Canvas() { return &canvas_; }
+
+    // Layer internals.
+    void DrawCellHook(void* painter, int col, int row, const QRect& rect, bool selected, bool focused);
+    bool KeyFromEditor(QObject* editor, QEvent* e);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void ApplyFixed();
+    void EnsureItem(int col, int row);
+    bool AskSelect(int col, int row);
+    TGridOptions options_ = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
+    int fixedRows_ = 1, fixedCols_ = 1;
+    int col_ = 1, row_ = 1;
+    int defaultColWidth_ = 64, defaultRowHeight_ = 24;
+    int selecting_ = 0;
+    TCanvas canvas_;
+};
+
+// ---------------------------------------------------------------- pages
+
+class TPageControl;
+
+// A page of a page control; created with the page control as parent it adds
+// itself as the last page.
+class TTabSheet : public QWidget, public TControl {
+public:
+    explicit TTabSheet(TPageControl* pageControl);
+    std::string Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);   // "&" marks the access key
+    TPageControl* PageControl() const { return pageControl_; }
+    int PageIndex() const;
+    // Index among the visible tabs, or -1 when the tab is hidden.
+    int TabIndex() const;
+    bool TabVisible() const { return tabVisible_; }
+    void SetTabVisible(bool v);
+
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+
+private:
+    TPageControl* pageControl_;
+    std::string caption_;
+    bool tabVisible_ = true;
+};
+
+class TPageControl : public QTabWidget, public TControl {
+public:
+    explicit TPageControl(QWidget* parent);
+    int PageCount() const;
+    TTabSheet* Pages(int index) const;
+    TTabSheet* ActivePage() const;
+    // Runs the old sheet's OnHide and the new sheet's OnShow; no OnChanging, no OnChange.
+    void SetActivePage(TTabSheet* sheet);
+    int ActivePageIndex() const;
+    void SetActivePageIndex(int index);
+    // The active page's index among the visible tabs (-1 none).
+    int TabIndex() const;
+    void SetTabIndex(int index);
+
+    // The user is leaving the active page; AllowChange = false keeps it.
+    std::function<void(TObject* Sender, bool& AllowChange)> OnChanging;
+    // The user changed the page (after the new sheet's OnShow).
+    TNotifyEvent OnChange;
+
+    // Layer internals.
+    void AddSheet(TTabSheet* sheet);
+    void SheetTabVisibility(TTabSheet* sheet);
+    int QtIndexOf(const TTabSheet* sheet) const;
+
+private:
+    void CurrentChanged(int qtIndex);
+    std::vector<TTabSheet*> sheets_;
+    TTabSheet* active_ = nullptr;
+    int setting_ = 0;
+};
+
+// ---------------------------------------------------------------- other controls
+
+class TProgressBar : public QProgressBar, public TControl {
+public:
+    explicit TProgressBar(QWidget* parent);
+    int Min() const;
+    void SetMin(int v);
+    int Max() const;
+    void SetMax(int v);
+    int Position() const;
+    void SetPosition(int v);
+    int Step = 10;
+    // Advances by Step (wrapping to Min past Max, as the platform's bar does).
+    void StepIt();
+    void StepBy(int delta);
+    bool Smooth = false;
+};
+
+class TTreeView;
+
+// A node of a tree view; owned by the tree.
+class TTreeNode {
+public:
+    std::string Text() const;
+    void SetText(const std::string& text);
+    int Count() const;
+    TTreeNode* Item(int index) const;
+    TTreeNode* Parent() const;
+    int Index() const;
+    int Level() const;
+    bool Expanded() const;
+    void Expand(bool recurse);
+    void Collapse(bool recurse);
+    bool Selected() const;
+    void* Data = nullptr;
+
+    QTreeWidgetItem* QtItem() const { return item_; }   // layer internal
+    TTreeNode(TTreeView* tree, QTreeWidgetItem* item) : tree_(tree), item_(item) {}
+
+private:
+    TTreeView* tree_;
+    QTreeWidgetItem* item_;
+};
+
+class TTreeView : public QTreeWidget, public TControl {
+public:
+    explicit TTreeView(QWidget* parent);
+    ~TTreeView() override;
+    // A new last child of parent (null: a new top-level node) with a caption.
+    TTreeNode* AddChild(TTreeNode* parent, const std::string& text);
+    // A new node after the last sibling of sibling (null: top level).
+    TTreeNode* Add(TTreeNode* sibling, const std::string& text);
+    void Clear();
+    int Count() const;   // every node
+    int TopCount() const;
+    TTreeNode* TopItem(int index) const;
+    TTreeNode* Selected() const;
+    void SetSelected(TTreeNode* node);
+    void FullExpand();
+    void FullCollapse();
+    void BeginUpdate();
+    void EndUpdate();
+    // The user selected another node.
+    TNotifyEvent OnChange;
+
+    TTreeNode* NodeOf(QTreeWidgetItem* item) const;   // layer internal
+
+private:
+    std::vector<std::unique_ptr<TTreeNode>> nodes_;
+    int updating_ = 0;
+};
+
+enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
+enum TBevelStyle { bsLowered, bsRaised };
+enum TPanelBevel { bvNone, bvLowered, bvRaised, bvSpace };
+
+class TBevel : public QFrame, public TControl {
+public:
+    explicit TBevel(QWidget* parent);
+    void SetShape(TBevelShape s);
+    void SetStyle(TBevelStyle s);
+
+private:
+    TBevelShape shape_ = bsBox;
+    TBevelStyle style_ = bsLowered;
+    void Apply();
+};
+
+class TPanel : public QFrame, public TControl {
+public:
+    explicit TPanel(QWidget* parent);
+    std::string Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+    void SetBevelOuter(TPanelBevel b);
+
+private:
+    std::string caption_;
+    QLabel* captionLabel_ = nullptr;
+};
+
+class TImage : public QLabel, public TControl {
+public:
+    explicit TImage(QWidget* parent);
+    // Loads a picture (PNG, BMP, JPEG, ...); false when it cannot be read.
+    bool LoadFromFile(const std::string& path);
+    void SetPicture(TButtonPicture picture);
+    void SetPixmap(const QPixmap& pixmap);
+    bool Stretch() const { return stretch_; }
+    void SetStretch(bool v);
+    bool Center() const;
+    void SetCenter(bool v);
+    bool Empty() const;
+
+private:
+    bool stretch_ = false;
+};
+
+}  // namespace forms

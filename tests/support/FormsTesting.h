@@ -1,0 +1,131 @@
+#pragma once
+// Test helpers for forms on the offscreen platform: simulated user input
+// (real Qt events, delivered as the window system would) and running a
+// modal form with a script that acts while it is shown.
+//
+//   forms::testing::WhileModal(form, [&] {
+//       forms::testing::TypeText(form.NameEdit, "B1");
+//       forms::testing::ClickButton(form.OkButton);
+//   });
+//   int result = form.ShowModal();          // the script runs once the form is shown
+//
+// The script runs inside the modal loop; when it returns and the form is
+// still shown, the form is closed (Close()) so that a failing test never hangs.
+// Headers only.
+
+#include "Forms.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+namespace forms::testing {
+
+// Makes the window of w active, so that focus moves as for a user.
+inline void Activate(QWidget* w)
+{
+    QWidget* win = w->window();
+    if (!win->isVisible()) win->show();
+    win->activateWindow();
+    QApplication::setActiveWindow(win);
+    QApplication::processEvents();
+}
+
+// A press and a release of the left button at a point of w (its centre by default).
+inline void MouseClick(QWidget* w, QPoint at = QPoint(-1, -1), Qt::MouseButton button = Qt::LeftButton,
+                       Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    if (at.x() < 0) at = w->rect().center();
+    QPointF local(at), global(w->mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, mods);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, mods);
+    QApplication::sendEvent(w, &release);
+    QApplication::processEvents();
+}
+
+inline void MouseDoubleClick(QWidget* w, QPoint at = QPoint(-1, -1))
+{
+    if (at.x() < 0) at = w->rect().center();
+    QPointF local(at), global(w->mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &dbl);
+    QMouseEvent release2(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release2);
+    QApplication::processEvents();
+}
+
+// The widget that gets the input of a control (its viewport for lists, memos and grids).
+inline QWidget* InputWidget(QWidget* w)
+{
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) return area->viewport();
+    return w;
+}
+
+// A user click on a control: the focus moves to it first (as the press does), then the click.
+inline void ClickButton(QWidget* w)
+{
+    Activate(w);
+    MouseClick(w);
+}
+
+// A key as the window system delivers it: to the focus widget of the active window
+// (or to w when given), press and release.
+inline void PressKey(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString(),
+                     QWidget* w = nullptr)
+{
+    if (!w) w = QApplication::focusWidget();
+    if (!w) w = QApplication::activeWindow();
+    if (!w) return;
+    QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, mods, text);
+    QApplication::sendEvent(w, &release);
+    QApplication::processEvents();
+}
+
+// Types each character of a UTF-8 text into the focused widget (after focusing w when given).
+inline void TypeText(QWidget* w, const std::string& text)
+{
+    if (w) {
+        Activate(w);
+        w->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    }
+    QString t = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    for (QChar c : t) {
+        int key = c.isLetter() ? c.toUpper().unicode() : c.unicode();
+        PressKey(key, Qt::NoModifier, QString(c));
+    }
+}
+
+// Moves the focus to w as the user would (Tab or a click), so that OnExit/OnEnter run.
+inline void FocusControl(QWidget* w)
+{
+    Activate(w);
+    w->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+}
+
+// Runs script once the form's modal loop is running (call before ShowModal).
+inline void WhileModal(TForm& form, std::function<void()> script)
+{
+    TForm* f = &form;
+    QTimer::singleShot(0, f, [f, script = std::move(script)] {
+        if (!f->isVisible()) return;
+        Activate(f);
+        script();
+        if (f->isVisible() && f->Modal() && f->ModalResult() == sys::mrNone) f->Close();
+    });
+}
+
+}  // namespace forms::testing
