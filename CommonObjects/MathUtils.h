@@ -2,10 +2,15 @@
 // Length units and their conversion, the 2D point type and the arc helpers
 // shared by the IDF reader and the element model.
 
+#include <array>
 #include <cmath>
+#include <string_view>
 
 // A length unit. The keyword of a unit is its name without "ut".
-enum TUnitsType { utNONE, utMM, utTHOU, utTNM, utINCH, utMETRE, utCM };
+enum TUnitsType : int { utNONE, utMM, utTHOU, utTNM, utINCH, utMETRE, utCM };
+// The value names in order; the one table for names and keyword lookups.
+inline constexpr std::array<std::string_view, 7> TUnitsTypeNames = {"utNONE", "utMM",    "utTHOU", "utTNM",
+                                                                    "utINCH", "utMETRE", "utCM"};
 
 // A 2D point or vector.
 struct T2DFloatPoint {

@@ -1,0 +1,312 @@
+#pragma once
+// The IDF file object: one board (or panel) file with its library file, read
+// and checked into typed sections of records, with the reader's logs.
+
+#include "IdfStrUtils.h"
+#include "MathUtils.h"
+#include "Services.h"
+#include "DateTime.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TBoardOutlineObjectList;
+class TIDFfile;
+
+// ---------------------------------------------------------------- enumerations
+// Each value's keyword in a file is its name without the two-letter prefix.
+// A text that names no value reads as -1, which no value equals.
+
+enum TSectionType : int {
+    stNONE, stHEADER, stBOARD_OUTLINE, stPANEL_OUTLINE, stOTHER_OUTLINE, stROUTE_OUTLINE, stPLACE_OUTLINE,
+    stROUTE_KEEPOUT, stVIA_KEEPOUT, stPLACE_KEEPOUT, stPLACE_REGION, stDRILLED_HOLES, stNOTES, stPLACEMENT,
+    stELECTRICAL, stMECHANICAL, stALTIUMBODYELEMENT
+};
+inline constexpr std::array<std::string_view, 17> TSectionTypeNames = {
+    "stNONE", "stHEADER", "stBOARD_OUTLINE", "stPANEL_OUTLINE", "stOTHER_OUTLINE", "stROUTE_OUTLINE",
+    "stPLACE_OUTLINE", "stROUTE_KEEPOUT", "stVIA_KEEPOUT", "stPLACE_KEEPOUT", "stPLACE_REGION",
+    "stDRILLED_HOLES", "stNOTES", "stPLACEMENT", "stELECTRICAL", "stMECHANICAL", "stALTIUMBODYELEMENT"};
+
+enum TOwnerType : int { otNONE, otMCAD, otECAD, otUNOWNED, otPLACED, otUNPLACED };
+inline constexpr std::array<std::string_view, 6> TOwnerTypeNames = {"otNONE",    "otMCAD",   "otECAD",
+                                                                    "otUNOWNED", "otPLACED", "otUNPLACED"};
+
+enum TLayerType : int { ltNONE, ltTOP, ltBOTTOM, ltBOTH, ltINNER, ltALL };
+inline constexpr std::array<std::string_view, 6> TLayerTypeNames = {"ltNONE", "ltTOP",   "ltBOTTOM",
+                                                                    "ltBOTH", "ltINNER", "ltALL"};
+
+enum TPlatingStyle : int { psNONE, psPTH, psNPTH };
+inline constexpr std::array<std::string_view, 3> TPlatingStyleNames = {"psNONE", "psPTH", "psNPTH"};
+
+enum THoleType : int { htNONE, htPIN, htVIA, htMTG, htTOOL, htOTHER };
+inline constexpr std::array<std::string_view, 6> THoleTypeNames = {"htNONE", "htPIN",  "htVIA",
+                                                                   "htMTG",  "htTOOL", "htOTHER"};
+
+// apDESIGNATOR stands for any component designator.
+enum TAssocPart : int { apNONE, apBOARD, apNOREFDES, apPANEL, apDESIGNATOR };
+inline constexpr std::array<std::string_view, 5> TAssocPartNames = {"apNONE", "apBOARD", "apNOREFDES", "apPANEL",
+                                                                    "apDESIGNATOR"};
+
+enum TRecordType : int { rtNONE, rtLINE, rtARC, rtCIRCLE, rtDRILLED_HOLE, rtPLACEMENT, rtNOTE };
+inline constexpr std::array<std::string_view, 7> TRecordTypeNames = {
+    "rtNONE", "rtLINE", "rtARC", "rtCIRCLE", "rtDRILLED_HOLE", "rtPLACEMENT", "rtNOTE"};
+
+enum TUpdatePlacementAction : int { upNONE, upMOVE, upDELETE, upPLACE };
+inline constexpr std::array<std::string_view, 4> TUpdatePlacementActionNames = {"upNONE", "upMOVE", "upDELETE",
+                                                                                "upPLACE"};
+
+enum TFileType : int { ftNONE, ftBOARD_FILE, ftPANEL_FILE, ftLIBRARY_FILE };
+inline constexpr std::array<std::string_view, 4> TFileTypeNames = {"ftNONE", "ftBOARD_FILE", "ftPANEL_FILE",
+                                                                   "ftLIBRARY_FILE"};
+
+// The name table of each enumeration, for the two generic helpers below.
+template <typename E> struct TIdfEnumTable;
+template <> struct TIdfEnumTable<TSectionType> { static constexpr auto& Names = TSectionTypeNames; };
+template <> struct TIdfEnumTable<TOwnerType> { static constexpr auto& Names = TOwnerTypeNames; };
+template <> struct TIdfEnumTable<TLayerType> { static constexpr auto& Names = TLayerTypeNames; };
+template <> struct TIdfEnumTable<TPlatingStyle> { static constexpr auto& Names = TPlatingStyleNames; };
+template <> struct TIdfEnumTable<THoleType> { static constexpr auto& Names = THoleTypeNames; };
+template <> struct TIdfEnumTable<TAssocPart> { static constexpr auto& Names = TAssocPartNames; };
+template <> struct TIdfEnumTable<TRecordType> { static constexpr auto& Names = TRecordTypeNames; };
+template <> struct TIdfEnumTable<TUpdatePlacementAction> { static constexpr auto& Names = TUpdatePlacementActionNames; };
+template <> struct TIdfEnumTable<TFileType> { static constexpr auto& Names = TFileTypeNames; };
+template <> struct TIdfEnumTable<TUnitsType> { static constexpr auto& Names = TUnitsTypeNames; };
+
+// The keyword of a value (its name less the prefix); empty for -1 and unknown values.
+template <typename E> std::string IdfKeyword(E value)
+{
+    return IdfStrUtils::EnumName(TIdfEnumTable<E>::Names, static_cast<int>(value));
+}
+// The value whose keyword equals Text without regard to case, or -1.
+template <typename E> E IdfEnumValue(std::string_view Text)
+{
+    return static_cast<E>(IdfStrUtils::EnumValue(TIdfEnumTable<E>::Names, Text));
+}
+
+// ---------------------------------------------------------------- records and sections
+
+// One record of a section. Only the fields of the record's own kind are meaningful.
+struct TDataRec {
+    // common
+    int Loop = 0;
+    double X = 0.0;
+    double Y = 0.0;
+    std::string Designator;  // designator of a hole or placement; the text of a note
+    bool Tag = false;
+    TRecordType RecType = rtNONE;
+    // line, arc
+    signed char Direction = 0;  // +1 counter-clockwise, -1 clockwise
+    double Xorig = 0.0;
+    double Yorig = 0.0;
+    // circle, hole
+    double Radius = 0.0;
+    TPlatingStyle PlatingStyle = psNONE;
+    TAssocPart AssocPart = apNONE;
+    THoleType HoleType = htNONE;
+    TOwnerType HoleOwner = otNONE;
+    std::string UserHoleType;  // at most 12 characters
+    // placement
+    std::string PackageName;  // at most 255 characters
+    std::string PartNo;       // at most 255 characters
+    TAssocPart RefDesignator = apNONE;
+    double Offset = 0.0;
+    double Rotation = 0.0;
+    TLayerType Side = ltNONE;
+    TUpdatePlacementAction UpdatePlacementAction = upNONE;
+    TOwnerType Status = otNONE;
+    // note
+    double TextHeight = 0.0;
+    double TextLength = 0.0;
+};
+
+// One IDF section: its kind, owner, side, names, units, thickness and records.
+class TSection {
+public:
+    // An empty section: stNONE, otECAD, "UndefinedName", "UndefinedPart", utMM,
+    // thickness 1.0, ltTOP.
+    TSection();
+    // Parses the data lines DataStart..DataEnd (indexes into the tokenised
+    // DataStrings, both included) into a new section; lengths are converted into
+    // IDFParent.OutputUnits and messages go to IDFParent's logs. Raises
+    // sys::Exception when the section cannot be read; the caller drops it.
+    TSection(TIDFfile& IDFParent, TSectionType SectionType, TOwnerType Owner, TLayerType LayerType,
+             const std::string& Name, const std::string& PartNumber, const std::string& Units,
+             const std::string& aThickness, const TSearchStringList& DataStrings, int DataStart, int DataEnd);
+    static std::shared_ptr<TSection> CreateNew() { return std::make_shared<TSection>(); }
+
+    TSectionType SectType = stNONE;
+    TOwnerType OwnerType = otECAD;
+    std::string GeometryName = "UndefinedName";
+    std::string PartNumber = "UndefinedPart";
+    TUnitsType Units = utMM;
+    double Thickness = 1.0;
+    double Offset = 0.0;
+    int BodyColour = 0;
+    std::string CylOrSphereData;
+    TLayerType LayerType = ltTOP;
+    int NumLines = 0;
+    int NumArcs = 0;
+    int NumLoops = 0;
+    int NumDrilledHoles = 0;
+    int NumPlacements = 0;
+    TSearchStringList Log;
+    TSearchStringList Properties;
+
+    int NumCircles() const { return numCircles_; }
+    int NumNotes() const { return numNotes_; }
+    // Output units per file unit, as used while reading.
+    double UnitFactor() const { return unitFactor_; }
+
+    // The records, in file order.
+    int Count() const { return static_cast<int>(records_.size()); }
+    TDataRec& operator[](int index);
+    const TDataRec& operator[](int index) const;
+    TDataRec& Items(int index) { return (*this)[index]; }
+    const TDataRec& Items(int index) const { return (*this)[index]; }
+    TDataRec& Add(const TDataRec& record);
+    void Delete(int index);
+    const std::vector<std::unique_ptr<TDataRec>>& Records() const { return records_; }
+
+private:
+    void SetUnitFactor(TIDFfile& IDFParent, const std::string& Units);
+    void ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStrings, int DataStart, int DataEnd);
+    void ReadDrilledHoles(TIDFfile& IDFParent, const TSearchStringList& DataStrings, int DataStart, int DataEnd);
+    void ReadNotes(TIDFfile& IDFParent, const TSearchStringList& DataStrings, int DataStart, int DataEnd);
+    void ReadPlacement(TIDFfile& IDFParent, const TSearchStringList& DataStrings, int DataStart, int DataEnd);
+    // -1 for a valid pair, 1 for a bad first line, 2 for a bad second line.
+    static int PlacementSectionRecordValidation(int R1Count, int R2Count, int IdfVer);
+    void WriteLog(const TIDFfile& IDFParent, const std::string& NameHandedIn);
+    double Length(const std::string& field) const;
+
+    std::vector<std::unique_ptr<TDataRec>> records_;
+    int numCircles_ = 0;
+    int numNotes_ = 0;
+    double unitFactor_ = 1.0;
+};
+
+// One file: full path, folder with its trailing "/", name without extension,
+// and the extension with its leading ".".
+struct TFilePath {
+    std::string Path;
+    std::string Directory;
+    std::string FileName;
+    std::string Extension;
+};
+
+// ---------------------------------------------------------------- the file object
+
+class TIDFfile {
+public:
+    TIDFfile();
+    virtual ~TIDFfile();
+    TIDFfile(const TIDFfile&) = delete;
+    TIDFfile& operator=(const TIDFfile&) = delete;
+
+    int BrdFileVersion = 3;
+    int LibFileVersion = 3;
+    std::string Source = "Brennic IDF";
+    std::string FileCreated;
+    std::string BrdCreated;
+    std::string LibCreated;
+    std::string BrdRelease;
+    std::string LibRelease;
+    sys::TSaveDialog SaveDialog;
+    std::string IdfBoardName;
+    std::string IDFBoardUnits;
+    std::string IDFLibraryName;
+    TFilePath BoardFile;
+    TFilePath LibFile;
+    TSearchStringList BoardStrings;
+    TSearchStringList LibStrings;
+    TSearchStringList SummaryLog;
+    TSearchStringList VerifyLog;
+    TSearchStringList ErrorLog;
+    TSearchStringList WarningLog;
+    TSearchStringList StatusLog;
+    // The parsed sections of both files in reading order (board file first).
+    std::vector<std::shared_ptr<TSection>> SectionList;
+    TUnitsType OutputUnits = utMETRE;
+    int ElecPartCount = 0;
+    int MechPartCount = 0;
+    int AltiumBodyCount = 0;
+    double BoardThickness = 0.0;
+    bool IgnoreRegionalDecPoint = false;
+    sys::TStringList PackageNameVDesList;
+    bool IsPanelFile = false;
+    std::string PartsOnPCB;
+    std::string DrilledHolesInPCB;
+    std::string IdfSeparator = " ";
+    sys::TStringList DebugLog;
+    bool DebugOn = false;
+    sys::TOpenDialog OpenDialog;
+    bool ExchangePackageNameAndPartType = false;
+    // Element lists of the writer-side operations; the reader leaves them unset.
+    std::shared_ptr<TBoardOutlineObjectList> TopAssemblyElements;
+    std::shared_ptr<TBoardOutlineObjectList> BottomAssemblyElements;
+
+    const std::string& DecimalSepStr() const { return decimalSepStr_; }
+    std::string ElapsedTime() const { return GetElapsedTime(); }
+    std::string ProgressElapsedTime() const { return GetProgressTime(); }
+    // The board-to-library extension pairs ("brd=lib", ...).
+    const TSearchStringList& ExtensionMap() const { return extensionMap_; }
+
+    // Asks for the board file, pairs (and if need be asks for) the library file, then loads.
+    bool OpenIDFfiles(const std::string& DefaultPath);
+    // The same from a given board file; asks for the library only when the derived one is missing.
+    bool OpenIDFfilesNoDialogue(const std::string& IdfBrdFile);
+    // Reads BoardFile.Path (and LibFile.Path when set), checks and parses them.
+    // Never raises: every failure is an ErrorLog line and False.
+    bool LoadFiles();
+    // The same from lines already in memory (the paths are used only in log lines).
+    bool LoadFiles(const sys::TStringList& BoardLines, const sys::TStringList& LibLines);
+    bool PreFormatIdfData();
+    bool LoadIdfData();
+    void LoadSections(TSearchStringList& DataStrings);
+    int AddSection(std::shared_ptr<TSection>& Section, TSectionType SectionType, const std::string& GeometryName,
+                   TUnitsType Units);
+    std::shared_ptr<TSection> FindFirstSection(TSectionType SectionType);
+    std::shared_ptr<TSection> FindNextSection();
+    std::string SetBoardFileBrowseExt() const;
+    std::string SetLibFileBrowseExt() const;
+    void ReportErrors(const std::string& aErrorDetail);
+    void ReportException(const std::string& aComment, const std::string& aErrorDetail);
+    void SetTime(bool Start);
+    void SetProgressTime(bool Start);
+    std::string GetElapsedTime() const;
+    std::string GetProgressTime() const;
+    void SetDecimalSep();
+    std::string GetNameValueData(const std::string& NameValueStr, const std::string& Delim, bool Name) const;
+    void UpdateBoardThickness();
+
+    // Fills a TFilePath from a path.
+    static TFilePath MakeFilePath(const std::string& Path);
+    // The path of an existing file: the path itself, else a file in the same
+    // folder whose name differs only in the case of a to z; empty when neither.
+    static std::string FindFileIgnoringCase(const std::string& Path);
+    // The current status entry (the last StatusLog line).
+    std::string CurrentStatus() const;
+
+private:
+    enum class TPairMode { WithDialog, NoDialogue };
+    void DerivePair(const std::string& BoardPath, TPairMode Mode);
+    bool ReadFile(const std::string& Path, TSearchStringList& Lines);
+    bool PreFormatList(TSearchStringList& Lines, bool Board);
+    void ReadHeader(TSearchStringList& DataStrings, int r, const std::vector<std::string>& Head,
+                    std::string& Name, std::string& Units);
+
+    std::string fileVersion_ = "1.0";
+    TSectionType findType_ = stNONE;
+    int findIndex_ = 0;
+    TSearchStringList extensionMap_;
+    sys::TDateTime startTime_ = 0.0;
+    sys::TDateTime finishTime_ = 0.0;
+    sys::TDateTime progressStart_ = 0.0;
+    sys::TDateTime progressFinish_ = 0.0;
+    std::string decimalSepStr_;
+    int missingPlaceRegionNames_ = 0;
+
+    friend class TSection;
+};
