@@ -1,0 +1,175 @@
+#pragma once
+// The plain data the in-process host keeps for its documents. The same
+// structures are what the inspection functions return and what the document
+// files hold (docs/TorvaneDocumentFormat.md).
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Variants.h"
+
+namespace TorvaneX {
+
+struct TPoint3 {
+    double X = 0, Y = 0, Z = 0;
+    bool operator==(const TPoint3&) const = default;
+};
+
+// A 4x4 matrix, row-major: element (r, c) is M[4 * r + c]; points are column
+// vectors, so a placement maps p to M * p.
+using TMatrix4 = std::array<double, 16>;
+TMatrix4 IdentityMatrix();
+TMatrix4 MultiplyMatrix(const TMatrix4& a, const TMatrix4& b);  // a * b
+TPoint3 TransformPoint(const TMatrix4& m, const TPoint3& p);
+TMatrix4 TranslationMatrix(double x, double y, double z);
+// Rodrigues' rotation by `angle` (right-handed) about the line through
+// `point` along `axis`; false when the axis has no length or a value is not finite.
+bool RotationMatrix(const TPoint3& axis, const TPoint3& point, double angle, TMatrix4& result);
+
+// A sketch's frame: world = Origin + x * XAxis + y * YAxis; Normal = XAxis x YAxis.
+struct TSketchFrame {
+    TPoint3 Origin{0, 0, 0};
+    TPoint3 XAxis{1, 0, 0};
+    TPoint3 YAxis{0, 1, 0};
+    TPoint3 Normal{0, 0, 1};
+    TPoint3 ToWorld(double x, double y) const;
+};
+
+enum TSketchFigureKind { sfLine, sfArc, sfCircle };
+
+// One figure in its sketch's frame. Line: (X1, Y1) to (X2, Y2). Arc:
+// counter-clockwise about (XC, YC) from (X1, Y1) to (X2, Y2), Radius the
+// distance of the start from the centre. Circle: (XC, YC) and Radius.
+struct TSketchFigure {
+    TSketchFigureKind Kind = sfLine;
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    double XC = 0, YC = 0, Radius = 0;
+};
+
+struct TAnalysisCounts {
+    int DisjointEnds = 0;
+    int OpenLoops = 0;
+    int Intersections = 0;
+    int Overlaps = 0;
+    int DegenerateFigures = 0;
+    bool operator==(const TAnalysisCounts&) const = default;
+};
+
+enum TSupportKind { spPlane, spFace };
+
+struct TSketchModel {
+    std::string Name;
+    TSupportKind SupportKind = spPlane;
+    int SupportPlane = -1;  // index into the part's planes (spPlane)
+    int SupportBody = -1;   // body and face index (spFace)
+    int SupportFace = -1;
+    TSketchFrame Frame;
+    std::vector<TSketchFigure> Figures;
+    bool Analysed = false;
+    double AnalysisTolerance = 0;
+    bool Healed = false;
+    TAnalysisCounts Analysis;
+    int ChangeDepth = 0;  // open BeginChange brackets (not saved)
+};
+
+enum TFeatureKind { feBoss, feCut };
+
+// A feature with the arguments it was created with, as given.
+struct TFeatureModel {
+    TFeatureKind Kind = feBoss;
+    std::string Name;
+    int Sketch = -1;
+    com::OleVariant Depth;
+    int EndCondition = 0;
+    double Arg6 = 0;
+    int Direction = 0;
+    bool Reverse = false;
+    com::OleVariant Arg11;
+    bool Arg12 = false;
+    std::string Arg14, Arg15;
+    bool HasError = false;
+    std::string ErrorText;
+    int Body = -1;  // the body it added to or cut (-1: none)
+};
+
+// A closed loop of a sketch: its figure indexes in chain order, and whether
+// it bounds material (even nesting depth) or an opening (odd).
+struct TLoopModel {
+    std::vector<int> Figures;
+    bool Outer = true;
+};
+
+enum TPrismKind { pkSolid, pkOpening };
+
+// A sketch's loops swept from its plane along Direction (unit, world) over
+// the distances Start to End; an opening prism is material removed.
+struct TPrismModel {
+    int Feature = -1;
+    int Sketch = -1;
+    TPrismKind Kind = pkSolid;
+    TPoint3 Direction{0, 0, 1};
+    double Start = 0, End = 0;
+    std::vector<TLoopModel> Loops;
+    TPoint3 WorldMin, WorldMax;  // bounding box in world coordinates
+};
+
+enum TFaceKind { fcCap, fcSide };
+enum TSurfaceKind { suPlane, suCylinder };
+
+struct TFaceModel {
+    TFaceKind Kind = fcCap;
+    int Feature = -1;
+    int Prism = -1;
+    int Loop = -1;    // the loop of the prism (caps: its outer loop)
+    int Figure = -1;  // side faces: the sketch figure swept
+    TSurfaceKind Surface = suPlane;
+    TPoint3 Point;   // the point at parameter (0.5, 0.5)
+    TPoint3 Normal;  // plane: the surface normal; cylinder: its axis
+    double Radius = 0;  // cylinder
+    bool SenseReversed = false;
+    TSketchFrame Frame;  // the frame of a sketch placed on this face
+};
+
+struct TBodyModel {
+    std::vector<TPrismModel> Prisms;
+    std::vector<TFaceModel> Faces;
+};
+
+struct TPlaneModel {
+    std::string Name;  // "XY", "XZ", "YZ"
+    TSketchFrame Frame;
+};
+
+struct TPartModel {
+    std::string Name;
+    int Colour = -1;
+    std::vector<TPlaneModel> Planes;
+    std::vector<TSketchModel> Sketches;
+    std::vector<TFeatureModel> Features;
+    std::vector<TBodyModel> Bodies;
+};
+
+struct TOccurrenceModel {
+    std::string FileName;  // as given ("" for the root)
+    TMatrix4 Placement = IdentityMatrix();
+    bool Anchored = false;
+    int Colour = -1;
+    std::vector<std::shared_ptr<TOccurrenceModel>> Children;
+};
+
+struct TAssemblyModel {
+    std::string Name;
+    std::shared_ptr<TOccurrenceModel> Root = std::make_shared<TOccurrenceModel>();
+};
+
+// A whole document: a part (SessionType KR_PART) or an assembly (KR_ASSEMBLY).
+struct TTorvaneDocument {
+    int SessionType = 1;
+    std::string Name;
+    TPartModel Part;
+    TAssemblyModel Assembly;
+};
+
+}  // namespace TorvaneX
