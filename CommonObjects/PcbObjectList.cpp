@@ -1,0 +1,182 @@
+// TBoardOutlineObjectList: typed access, copying, loop count, removal of loop 0,
+// scaling, mirroring and the freeing of elements.
+
+#include "PcbObjectList.h"
+
+#include "Services.h"
+#include "SysUtils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+double HoleFilterTolerance(TUnitsType aOutputUnits)
+{
+    return MathUtils::ConvertToUnits(utMETRE, aOutputUnits, 1e-5);
+}
+
+namespace {
+
+[[noreturn]] void IndexError(int index)
+{
+    throw sys::Exception("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+// Multiplies value by aFactor unless the product is not finite; then the
+// fault's message is shown and the value stays.
+bool ScaleChecked(double& value, double aFactor)
+{
+    const double scaled = value * aFactor;
+    if (!std::isfinite(scaled)) {
+        sys::ShowMessage(std::isnan(scaled) ? "Invalid floating point operation" : "Floating point overflow");
+        return false;
+    }
+    value = scaled;
+    return true;
+}
+
+}  // namespace
+
+const TOutlineObjectPtr& TBoardOutlineObjectList::GetRecord(int index) const
+{
+    if (index < 0 || index >= Count()) IndexError(index);
+    return FItems[static_cast<std::size_t>(index)];
+}
+
+int TBoardOutlineObjectList::Add(TOutlineObjectPtr aRec)
+{
+    FItems.push_back(std::move(aRec));
+    return Count() - 1;
+}
+
+void TBoardOutlineObjectList::Insert(int index, TOutlineObjectPtr aRec)
+{
+    if (index < 0 || index > Count()) IndexError(index);
+    FItems.insert(FItems.begin() + index, std::move(aRec));
+}
+
+void TBoardOutlineObjectList::Delete(int index)
+{
+    if (index < 0 || index >= Count()) IndexError(index);
+    FItems.erase(FItems.begin() + index);
+}
+
+TOutlineObjectPtr TBoardOutlineObjectList::Extract(int index)
+{
+    TOutlineObjectPtr result = GetRecord(index);
+    FItems.erase(FItems.begin() + index);
+    return result;
+}
+
+void TBoardOutlineObjectList::Exchange(int a, int b)
+{
+    if (a < 0 || a >= Count()) IndexError(a);
+    if (b < 0 || b >= Count()) IndexError(b);
+    std::swap(FItems[static_cast<std::size_t>(a)], FItems[static_cast<std::size_t>(b)]);
+}
+
+void TBoardOutlineObjectList::Move(int from, int to)
+{
+    if (from == to) return;
+    TOutlineObjectPtr item = Extract(from);
+    Insert(to, std::move(item));
+}
+
+bool TBoardOutlineObjectList::ListHasSlots() const
+{
+    return std::any_of(FItems.begin(), FItems.end(), [](const TOutlineObjectPtr& e) { return e->Element == etSlot; });
+}
+
+int TBoardOutlineObjectList::AddFromRecord(const TOutlineObject& aRec)
+{
+    return Add(TOutlineObject::CreateFromRecord(aRec));
+}
+
+void TBoardOutlineObjectList::AddDataFromList(const TBoardOutlineObjectList& aList)
+{
+    if (&aList == this) {
+        // Copying a list into itself copies what it held before.
+        const std::vector<TOutlineObjectPtr> source = FItems;
+        for (const auto& e : source) AddFromRecord(*e);
+        return;
+    }
+    FItems.reserve(FItems.size() + aList.FItems.size());
+    for (const auto& e : aList.FItems) AddFromRecord(*e);
+}
+
+void TBoardOutlineObjectList::AddListProperties(const TBoardOutlineObjectList& List)
+{
+    ListName = List.ListName;
+    NumLoops = List.NumLoops;
+    LineCount = List.LineCount;
+    ArcCount = List.ArcCount;
+    BodyHeight = List.BodyHeight;
+    offset = List.offset;
+    AttributeName = List.AttributeName;
+    MlBaseFeatureAttributeName = List.MlBaseFeatureAttributeName;
+    Top = List.Top;
+    Colour = List.Colour;
+    Opacity = List.Opacity;
+    OutlineType = List.OutlineType;
+    ExtrudeSingleDir = List.ExtrudeSingleDir;
+    ReverseExtrudeDir = List.ReverseExtrudeDir;
+    LogStr = List.LogStr;
+    CylRx = List.CylRx;
+    CylRy = List.CylRy;
+    CylRz = List.CylRz;
+    BodyBasePlaneId = List.BodyBasePlaneId;
+    FolderName = List.FolderName;
+    LayerName = List.LayerName;
+    ListNetName = List.ListNetName;
+    ListComment = List.ListComment;
+    Priority = List.Priority;
+}
+
+void TBoardOutlineObjectList::AddFromList(const TBoardOutlineObjectList& aList)
+{
+    AddDataFromList(aList);
+    AddListProperties(aList);
+}
+
+int TBoardOutlineObjectList::CountLoops()
+{
+    std::int32_t highest = 0;
+    for (const auto& e : FItems) highest = std::max(highest, e->LoopLabel);
+    NumLoops = highest + 1;
+    return NumLoops;
+}
+
+void TBoardOutlineObjectList::DeleteLoopZero()
+{
+    TBoardOutlineObjectList rest;
+    rest.NumLoops = NumLoops;
+    rest.LineCount = LineCount;
+    rest.ArcCount = ArcCount;
+    rest.BodyHeight = BodyHeight;
+    rest.offset = offset;
+    rest.ListName = ListName;
+    rest.AttributeName = AttributeName;
+    rest.Top = Top;
+    for (const auto& e : FItems)
+        if (e->LoopLabel != 0) rest.AddFromRecord(*e);
+    Clear();
+    AddFromList(rest);
+}
+
+void TBoardOutlineObjectList::ApplyFactor(double aFactor)
+{
+    for (const auto& e : FItems) e->ScaleObject(aFactor);
+    if (!ScaleChecked(offset, aFactor)) return;
+    ScaleChecked(BodyHeight, aFactor);
+}
+
+void TBoardOutlineObjectList::Mirror(bool AroundX, bool AroundY, bool ReverseArcs)
+{
+    for (const auto& e : FItems) e->MirrorObject(AroundX, AroundY, ReverseArcs);
+}
+
+void TBoardOutlineObjectList::FreeListObjects()
+{
+    while (!FItems.empty()) FItems.pop_back();
+}

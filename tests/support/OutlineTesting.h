@@ -1,0 +1,133 @@
+#pragma once
+// Helpers for tests of element lists: element builders, a scripted message
+// box double and checks of the loop structure a list holds.
+
+#include "PcbObjectList.h"
+#include "ScriptedServices.h"
+#include "Services.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace outline_testing {
+
+inline TOutlineObjectPtr Line(double x1, double y1, double x2, double y2)
+{
+    return TOutlineObject::Create(etLine, x1, y1, x2, y2, 0, 0, 0, 0, 0, false);
+}
+
+// An arc from its ends and centre; radius and angles are computed.
+inline TOutlineObjectPtr Arc(double x1, double y1, double x2, double y2, double xc, double yc, bool cw)
+{
+    return TOutlineObject::Create(etArc, x1, y1, x2, y2, xc, yc, 0, 0, 0, cw);
+}
+
+inline TOutlineObjectPtr Hole(double xc, double yc, double rad)
+{
+    return TOutlineObject::Create(etHole, 0, 0, 0, 0, xc, yc, rad, 0, 360, false);
+}
+
+// Closed polygon through the points, as lines, in the order given.
+inline std::vector<TOutlineObjectPtr> Polygon(const std::vector<std::pair<double, double>>& pts)
+{
+    std::vector<TOutlineObjectPtr> result;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        const auto& a = pts[i];
+        const auto& b = pts[(i + 1) % pts.size()];
+        result.push_back(Line(a.first, a.second, b.first, b.second));
+    }
+    return result;
+}
+
+// Installs scripted dialog services for the life of the object and checks at
+// the end that every expected message came and nothing else did.
+class TScriptedMessages {
+public:
+    TScriptedMessages() : FServices(sys::TScriptedServices::Create()->Install()) {}
+    ~TScriptedMessages()
+    {
+        EXPECT_TRUE(FServices->Failures().empty()) << (FServices->Failures().empty() ? "" : FServices->Failures()[0]);
+        EXPECT_EQ(FServices->Pending(), 0u) << FServices->PendingText();
+        sys::ResetServices();
+    }
+    TScriptedMessages(const TScriptedMessages&) = delete;
+    TScriptedMessages& operator=(const TScriptedMessages&) = delete;
+    sys::TScriptedServices& operator*() const { return *FServices; }
+    sys::TScriptedServices* operator->() const { return FServices.get(); }
+
+private:
+    std::shared_ptr<sys::TScriptedServices> FServices;
+};
+
+// Signed area of the elements with one loop label, taken as a chained loop:
+// the shoelace sum over the ends, with every arc stroked into short chords
+// along its direction.
+inline double LoopArea(const TBoardOutlineObjectList& list, int label)
+{
+    std::vector<std::pair<double, double>> pts;
+    for (const auto& e : list.Items()) {
+        if (e->LoopLabel != label) continue;
+        pts.emplace_back(e->X1, e->Y1);
+        if (e->Element != etArc) continue;
+        const double r = std::hypot(e->X1 - e->xc, e->Y1 - e->yc);
+        const double a1 = std::atan2(e->Y1 - e->yc, e->X1 - e->xc);
+        double a2 = std::atan2(e->Y2 - e->yc, e->X2 - e->xc);
+        const double turn = 2 * std::acos(-1.0);
+        if (e->IsCW) {
+            while (a2 >= a1) a2 -= turn;
+        } else {
+            while (a2 <= a1) a2 += turn;
+        }
+        for (int k = 1; k < 64; ++k) {
+            const double a = a1 + (a2 - a1) * k / 64.0;
+            pts.emplace_back(e->xc + r * std::cos(a), e->yc + r * std::sin(a));
+        }
+    }
+    double twice = 0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        const auto& p = pts[i];
+        const auto& q = pts[(i + 1) % pts.size()];
+        twice += p.first * q.second - q.first * p.second;
+    }
+    return twice / 2;
+}
+
+// The list holds loops 0, 1, ... each contiguous and chained end to start
+// within tol (closing back to its first element), loop 0 counter-clockwise and
+// the others clockwise (loops of one self-closed element are not judged).
+inline ::testing::AssertionResult HoldsOrderedLoops(const TBoardOutlineObjectList& list, double tol = 1e-9)
+{
+    const auto& items = list.Items();
+    std::size_t i = 0;
+    int expected = 0;
+    while (i < items.size()) {
+        std::size_t j = i;
+        while (j < items.size() && items[j]->LoopLabel == expected) ++j;
+        if (j == i)
+            return ::testing::AssertionFailure() << "element " << i << " has label " << items[i]->LoopLabel
+                                                 << ", expected " << expected;
+        const bool single = (j - i == 1) && IsSelfClosedElement(items[i]->Element);
+        if (!single) {
+            for (std::size_t k = i; k < j; ++k) {
+                const auto& a = items[k];
+                const auto& b = items[(k + 1 < j) ? k + 1 : i];
+                if (std::fabs(a->X2 - b->X1) > tol || std::fabs(a->Y2 - b->Y1) > tol)
+                    return ::testing::AssertionFailure() << "loop " << expected << " breaks after element " << k;
+            }
+            const double area = LoopArea(list, expected);
+            if (expected == 0 && !(area > 0))
+                return ::testing::AssertionFailure() << "outer loop is not counter-clockwise (area " << area << ")";
+            if (expected > 0 && !(area < 0))
+                return ::testing::AssertionFailure() << "loop " << expected << " is not clockwise (area " << area << ")";
+        }
+        i = j;
+        ++expected;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace outline_testing
