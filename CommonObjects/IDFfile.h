@@ -172,7 +172,8 @@ public:
 
 private:
     void SetUnitFactor(TIDFfile& IDFParent, const std::string& Units);
-    void ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStrings, int DataStart, int DataEnd);
+    // False when the section ends early (no log; the file units stay).
+    bool ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStrings, int DataStart, int DataEnd);
     void ReadDrilledHoles(TIDFfile& IDFParent, const TSearchStringList& DataStrings, int DataStart, int DataEnd);
     void ReadNotes(TIDFfile& IDFParent, const TSearchStringList& DataStrings, int DataStart, int DataEnd);
     void ReadPlacement(TIDFfile& IDFParent, const TSearchStringList& DataStrings, int DataStart, int DataEnd);
@@ -291,7 +292,8 @@ public:
 
 private:
     enum class TPairMode { WithDialog, NoDialogue };
-    void DerivePair(const std::string& BoardPath, TPairMode Mode);
+    // Fills BoardFile and LibFile; true when the derived library file exists.
+    bool DerivePair(const std::string& BoardPath, TPairMode Mode);
     bool ReadFile(const std::string& Path, TSearchStringList& Lines);
     bool PreFormatList(TSearchStringList& Lines, bool Board);
     void ReadHeader(TSearchStringList& DataStrings, int r, const std::vector<std::string>& Head,

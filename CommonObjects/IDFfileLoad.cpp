@@ -1,0 +1,414 @@
+// Reading an IDF file pair: file reading, the pre-check of both files, the
+// section walk with the head lines of every section kind, and the closing
+// summary and verify lines.
+
+#include "IDFfile.h"
+
+#include "NumText.h"
+#include "SysUtils.h"
+
+#include <cmath>
+
+using IdfStrUtils::SplitFields;
+
+namespace {
+
+std::string ErrorText(const std::exception& e)
+{
+    if (const auto* s = dynamic_cast<const sys::Exception*>(&e)) return s->Message();
+    return e.what();
+}
+
+// Field n (from 1) of a line; a line without it is a failure.
+const std::string& Field(const std::vector<std::string>& fields, std::size_t n)
+{
+    if (n < 1 || n > fields.size()) throw sys::Exception("Field " + sys::IntToStr(static_cast<long long>(n)) + " is missing");
+    return fields[n - 1];
+}
+
+int VersionOf(const std::string& field) { return !field.empty() && field[0] == '2' ? 2 : 3; }
+
+bool IsLibraryKind(TSectionType kind)
+{
+    return kind == stELECTRICAL || kind == stMECHANICAL || kind == stALTIUMBODYELEMENT;
+}
+
+// The error line that reports a board section that could not be created.
+std::string BoardSectionFailure(TSectionType kind, const std::string& name)
+{
+    switch (kind) {
+    case stBOARD_OUTLINE: return " Board file entry for Board Outline section";
+    case stPANEL_OUTLINE: return " Board file entry for Panel Outline section";
+    case stOTHER_OUTLINE: return " Board file entry for Other Outline section : " + name;
+    case stROUTE_OUTLINE: return " Board file entry for Route Outline section";
+    case stPLACE_OUTLINE: return " Board file entry for Place Outline section";
+    case stROUTE_KEEPOUT: return " Board file entry for Route Keepout section";
+    case stVIA_KEEPOUT: return " Board file entry for Via Keepout section";
+    case stPLACE_KEEPOUT: return " Board file entry for Place Keepout section";
+    case stPLACE_REGION: return " Board file entry for Place Region section";
+    case stDRILLED_HOLES: return " Board file entry for Drilled Holes section";
+    case stNOTES: return " Board file entry for Notes section";
+    case stPLACEMENT: return " Board file entry for Placement section";
+    default: return " Board file entry for " + IdfKeyword(kind) + " section";
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- reading the files
+
+bool TIDFfile::ReadFile(const std::string& Path, TSearchStringList& Lines)
+{
+    try {
+        Lines.LoadFromFile(Path);
+        return true;
+    } catch (const std::exception& e) {
+        ErrorLog.Add(ErrorText(e));
+        return false;
+    }
+}
+
+bool TIDFfile::LoadFiles()
+{
+    StatusLog.Add("LoadFiles");
+    try {
+        if (!ReadFile(BoardFile.Path, BoardStrings)) return false;
+        if (!LibFile.Path.empty() && !ReadFile(LibFile.Path, LibStrings)) return false;
+        return PreFormatIdfData() && LoadIdfData();
+    } catch (const std::exception& e) {
+        ErrorLog.Add(CurrentStatus() + " " + ErrorText(e));
+        return false;
+    }
+}
+
+bool TIDFfile::LoadFiles(const sys::TStringList& BoardLines, const sys::TStringList& LibLines)
+{
+    StatusLog.Add("LoadFiles");
+    try {
+        BoardStrings.Assign(BoardLines);
+        LibStrings.Assign(LibLines);
+        return PreFormatIdfData() && LoadIdfData();
+    } catch (const std::exception& e) {
+        ErrorLog.Add(CurrentStatus() + " " + ErrorText(e));
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- pre-check
+
+bool TIDFfile::PreFormatList(TSearchStringList& Lines, bool Board)
+{
+    Lines.DelimitStrings();
+    TSearchStringList kept;
+    kept.Reserve(static_cast<std::size_t>(Lines.Count()));
+    for (const auto& line : Lines) {
+        // A tokenised line starts with the double quote of its first field.
+        const bool comment = line.size() > 1 && line[1] == '#';
+        if (!comment) kept.Add(line);
+    }
+    Lines.Assign(kept);
+
+    const int headerKeyword = Lines.FindFirst(".HEADER");
+    const int headerLine = headerKeyword < 0 ? 0 : headerKeyword + 1;
+    std::string fileType;
+    // A file of nothing but comments, or one that ends at its header keyword, has no header line.
+    if (headerLine < Lines.Count()) {
+        const auto fields = SplitFields(Lines[headerLine]);
+        if (!fields.empty()) fileType = fields[0];
+    }
+    if (Board) {
+        const bool valid = sys::SameText(fileType, "BOARD_FILE") || sys::SameText(fileType, "PANEL_FILE");
+        if (!valid) {
+            ErrorLog.Add(BoardFile.Path + " is not a valid IDF Board or IDF Panel file.");
+            return false;
+        }
+        IsPanelFile = sys::SameText(fileType, "PANEL_FILE");
+        return true;
+    }
+    if (!sys::SameText(fileType, "LIBRARY_FILE")) {
+        ErrorLog.Add(LibFile.Path + " is not a valid library file.");
+        return false;
+    }
+    return true;
+}
+
+bool TIDFfile::PreFormatIdfData()
+{
+    bool result = true;
+    // An empty board file is no board file; an empty library file is allowed.
+    if (BoardStrings.Empty()) {
+        ErrorLog.Add(BoardFile.Path + " is not a valid IDF Board or IDF Panel file.");
+        result = false;
+    } else if (!PreFormatList(BoardStrings, true)) {
+        result = false;
+    }
+    if (!LibStrings.Empty() && !PreFormatList(LibStrings, false)) result = false;
+    return result;
+}
+
+// ---------------------------------------------------------------- section walk
+
+bool TIDFfile::LoadIdfData()
+{
+    try {
+        LoadSections(BoardStrings);
+        LoadSections(LibStrings);
+        SummaryLog.AddTabbed({"Elec Parts", sys::IntToStr(ElecPartCount)});
+        SummaryLog.AddTabbed({"Mech Parts", sys::IntToStr(MechPartCount)});
+        if (AltiumBodyCount > 0) SummaryLog.AddTabbed({"Altium Body Parts", sys::IntToStr(AltiumBodyCount)});
+        VerifyLog.AddStrings(SummaryLog);
+        const std::string rule(35, '-');
+        for (std::size_t i = 1; i < SectionList.size(); ++i) {
+            VerifyLog.Add(rule);
+            VerifyLog.AddStrings(SectionList[i]->Log);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        ErrorLog.Add(CurrentStatus() + " " + ErrorText(e));
+        return false;
+    }
+}
+
+void TIDFfile::ReadHeader(TSearchStringList& DataStrings, int r, const std::vector<std::string>& Head,
+                          std::string& Name, std::string& Units)
+{
+    SetDecimalSep();
+    const TFileType fileType = IdfEnumValue<TFileType>(Field(Head, 1));
+    if (fileType == ftBOARD_FILE || fileType == ftPANEL_FILE) {
+        const std::string& release = Field(Head, 5);
+        BrdFileVersion = VersionOf(Head[1]);
+        Source = Head[2];
+        FileCreated = BrdCreated = Head[3];
+        fileVersion_ = BrdRelease = release;
+        const auto second = r + 2 < DataStrings.Count() ? SplitFields(DataStrings[r + 2]) : std::vector<std::string>();
+        if (second.size() <= 1) return;
+        if (second.size() != 2) {
+            WarningLog.Add("The second line of the Board File Header section has an incorrect number of entries");
+            WarningLog.Add("If the board name contains spaces, it should be enclosed in quotes");
+        }
+        Name = IdfBoardName = IdfStrUtils::ExtractFileNamePart(second[0]);
+        Units = second[1];
+        const std::string upper = sys::AsciiUpperCase(Units);
+        const bool hasMM = upper.find("MM") != std::string::npos;
+        const bool hasTHOU = upper.find("THOU") != std::string::npos;
+        if (!hasMM && !hasTHOU) {
+            WarningLog.Add("The units defined in the Board File Header section are incorrect : " + Units);
+            WarningLog.Add("They can either be mm or thou");
+            Units = second.back();
+            if (!sys::SameText(Units, "MM") && !sys::SameText(Units, "THOU")) Units = "mm";
+            WarningLog.Add("Defaulting to : " + Units);
+        } else if (!sys::SameText(Units, "MM") && !sys::SameText(Units, "THOU")) {
+            // Accepted by the text it contains ("MMS", "THOUS"): name the unit itself,
+            // or the sections would read it as no unit at all.
+            Units = hasMM ? "MM" : "THOU";
+        }
+        IDFBoardUnits = Units;
+        std::shared_ptr<TSection> header;
+        AddSection(header, stHEADER, Name, utMETRE);
+        SummaryLog.AddTabbed({"IDF Import Log ", sys::DateTimeToStr(sys::Now())});
+        SummaryLog.AddTabbed({"Board File:    ", BoardFile.Path});
+        SummaryLog.AddTabbed({"Lib File:      ", LibFile.Path});
+        SummaryLog.AddTabbed({"Board Units:   ", IDFBoardUnits});
+        SummaryLog.AddTabbed({"Board IDF Ver:", sys::IntToStr(BrdFileVersion) + ".0"});
+        SummaryLog.AddTabbed({"Board Source:  ", Source});
+        SummaryLog.AddTabbed({"Board Created: ", BrdCreated});
+        SummaryLog.AddTabbed({"Board Release: ", BrdRelease});
+        SummaryLog.AddTabbed({"Target Units: ", IdfKeyword(OutputUnits)});
+    } else if (fileType == ftLIBRARY_FILE) {
+        const std::string& release = Field(Head, 5);
+        LibFileVersion = VersionOf(Head[1]);
+        IDFLibraryName = IdfStrUtils::ExtractFileNamePart(Head[2]);
+        LibCreated = Head[3];
+        LibRelease = release;
+    }
+}
+
+void TIDFfile::LoadSections(TSearchStringList& DataStrings)
+{
+    StatusLog.Add("LoadSections");
+    const sys::TDecimalSeparatorGuard separatorGuard;
+    // Running values handed to each section; the name and units carry over
+    // from one section to the next, the thickness belongs to one section only.
+    std::string name, partNumber, units, thickness;
+    std::string cylOrSphere;
+    const int count = DataStrings.Count();
+    int r = 0;
+    while (r < count) {
+        const auto keyFields = SplitFields(DataStrings[r]);
+        std::string key;
+        if (!keyFields.empty())
+            for (char c : keyFields[0])
+                if (c != '.') key += c;
+        const TSectionType kind = IdfEnumValue<TSectionType>(key);
+        if (kind < 0 || kind == stNONE) {
+            ++r;
+            continue;
+        }
+        const std::string keyword = IdfKeyword(kind);
+        if (!IsLibraryKind(kind)) StatusLog.Add(keyword + ">Line:" + sys::IntToStr(r + 1));
+        if (r + 1 >= count) throw sys::Exception("Head line missing");
+        const auto head = SplitFields(DataStrings[r + 1]);
+        TOwnerType owner = otUNOWNED;
+        TLayerType layer = ltTOP;
+        const int endLine = DataStrings.FindAfter(".END_" + keyword, r);
+        if (endLine < 0) throw sys::Exception("Section end not found!");
+
+        const bool v3 = BrdFileVersion > 2;
+        auto ownerFromKeywordLine = [&] { owner = IdfEnumValue<TOwnerType>(Field(keyFields, 2)); };
+        auto layerFromHeadLine = [&] { layer = IdfEnumValue<TLayerType>(Field(head, 1)); };
+        if (kind != stHEADER && !IsLibraryKind(kind)) thickness.clear();
+        int firstData = r + 2;
+        switch (kind) {
+        case stBOARD_OUTLINE:
+        case stPANEL_OUTLINE:
+            thickness = Field(head, 1);
+            if (v3) ownerFromKeywordLine();
+            break;
+        case stOTHER_OUTLINE:
+            if (head.size() == 1) {
+                name = "UnKnown";
+                thickness = head[0];
+            } else {
+                name = Field(head, 1);
+                thickness = Field(head, 2);
+            }
+            if (v3) {
+                ownerFromKeywordLine();
+                if (head.size() >= 3)
+                    layer = IdfEnumValue<TLayerType>(head[2]);
+                else
+                    ErrorLog.Add(CurrentStatus() + " Other Outline missing Layer Data - assuming Top Layer");
+            }
+            break;
+        case stROUTE_OUTLINE:
+            if (v3) {
+                ownerFromKeywordLine();
+                layerFromHeadLine();
+            } else {
+                firstData = r + 1;
+            }
+            break;
+        case stPLACE_OUTLINE:
+            if (v3) {
+                ownerFromKeywordLine();
+                layerFromHeadLine();
+                if (head.size() == 2) {
+                    thickness = head[1];
+                } else {
+                    thickness = "0";
+                    ErrorLog.Add(CurrentStatus() + " No Height entry");
+                }
+            } else {
+                firstData = r + 1;
+            }
+            break;
+        case stROUTE_KEEPOUT:
+            layerFromHeadLine();
+            if (v3) ownerFromKeywordLine();
+            break;
+        case stVIA_KEEPOUT:
+            if (v3) ownerFromKeywordLine();
+            firstData = r + 1;
+            break;
+        case stPLACE_KEEPOUT:
+            layerFromHeadLine();
+            if (v3) {
+                ownerFromKeywordLine();
+                if (head.size() >= 2) thickness = head[1];
+            } else {
+                thickness = Field(head, 2);
+            }
+            break;
+        case stPLACE_REGION:
+            layerFromHeadLine();
+            if (head.size() >= 2)
+                name = head[1];
+            else
+                name = "Place_Region_" + sys::IntToStr(++missingPlaceRegionNames_);
+            if (v3) ownerFromKeywordLine();
+            break;
+        case stDRILLED_HOLES:
+        case stNOTES:
+            firstData = r + 1;
+            break;
+        case stPLACEMENT:
+            owner = otNONE;
+            layer = ltNONE;
+            firstData = r + 1;
+            break;
+        default:
+            break;
+        }
+
+        if (kind == stHEADER) {
+            ReadHeader(DataStrings, r, head, name, units);
+        } else if (kind == stELECTRICAL || kind == stMECHANICAL) {
+            if (head.size() == 4) {
+                name = head[0];
+                partNumber = head[1];
+                units = head[2];
+                thickness = head[3];
+                StatusLog.Add("Library file : " + keyword + " | Package Name: " + name + ">" + "Line:" +
+                              sys::IntToStr(r + 1));
+                double height = 0.0;
+                if (!sys::TryStrToFloat(IdfStrUtils::FixDecimalSeparator(thickness), height) ||
+                    std::fabs(height) < 5e-5)
+                    thickness = "0";
+                try {
+                    auto section = std::make_shared<TSection>(*this, kind, otNONE, ltNONE, name, partNumber, units,
+                                                              thickness, DataStrings, firstData, endLine - 1);
+                    SectionList.push_back(section);
+                    ++(kind == stELECTRICAL ? ElecPartCount : MechPartCount);
+                } catch (const std::exception&) {
+                    ErrorLog.Add("Exception creating Library file entry for " + name);
+                }
+            } else {
+                ErrorLog.Add("Library File Line: " + sys::IntToStr(r) +
+                             " > Incorrect number of fields (should be 4 - there are " +
+                             sys::IntToStr(static_cast<long long>(head.size())) + ")");
+                ErrorLog.Add(std::string(12, ' ') + IdfStrUtils::FieldsCommaText(head));
+            }
+        } else if (kind == stALTIUMBODYELEMENT) {
+            if (head.size() >= 6) {
+                name = head[0];
+                partNumber = head[1];
+                units = head[2];
+                thickness = head[3];
+                const std::string& offsetText = head[4];
+                const std::string& colourText = head[5];
+                if (head.size() == 7) cylOrSphere = head[6];
+                StatusLog.Add("Library file : " + keyword + " | Package Name: " + name + ">" + "Line:" +
+                              sys::IntToStr(r + 1));
+                double height = 0.0;
+                if (!sys::TryStrToFloat(thickness, height) || std::fabs(height) < 5e-5) thickness = "0";
+                try {
+                    auto section = std::make_shared<TSection>(*this, kind, otNONE, ltNONE, name, partNumber, units,
+                                                              thickness, DataStrings, firstData, endLine - 1);
+                    section->Offset = sys::StrToFloat(offsetText) * section->UnitFactor();
+                    section->BodyColour = sys::StrToInt(colourText);
+                    section->CylOrSphereData = cylOrSphere;
+                    SectionList.push_back(section);
+                    ++AltiumBodyCount;
+                } catch (const std::exception&) {
+                    ErrorLog.Add("Exception creating Library file Altium Body element entry for " + name);
+                }
+            }
+        } else {
+            try {
+                auto section = std::make_shared<TSection>(*this, kind, owner, layer, name, partNumber, units,
+                                                          thickness, DataStrings, firstData, endLine - 1);
+                SectionList.push_back(section);
+                if (kind == stDRILLED_HOLES) {
+                    DrilledHolesInPCB = sys::IntToStr(section->NumDrilledHoles);
+                    SummaryLog.AddTabbed({"Drilled Holes: ", DrilledHolesInPCB});
+                } else if (kind == stPLACEMENT) {
+                    PartsOnPCB = sys::IntToStr(section->NumPlacements);
+                    SummaryLog.AddTabbed({"Parts:         ", PartsOnPCB});
+                }
+            } catch (const std::exception&) {
+                ErrorLog.Add(CurrentStatus() + BoardSectionFailure(kind, name));
+            }
+        }
+        r = endLine + 1;
+    }
+}

@@ -1,0 +1,378 @@
+// One IDF section: the data lines of every section kind read into records,
+// with lengths converted into the output unit, and the section's own log.
+
+#include "IDFfile.h"
+
+#include "NumText.h"
+#include "SysUtils.h"
+
+#include <cmath>
+
+using IdfStrUtils::SplitFields;
+
+namespace {
+
+constexpr std::size_t kUserHoleTypeWidth = 12;
+constexpr std::size_t kPartTextWidth = 255;
+
+double Number(const std::string& field) { return sys::StrToFloat(IdfStrUtils::FixDecimalSeparator(field)); }
+
+bool IsOutlineKind(TSectionType kind)
+{
+    return (kind >= stBOARD_OUTLINE && kind <= stPLACE_REGION) || kind == stELECTRICAL || kind == stMECHANICAL ||
+           kind == stALTIUMBODYELEMENT;
+}
+
+}  // namespace
+
+TSection::TSection() = default;
+
+TSection::TSection(TIDFfile& IDFParent, TSectionType SectionType, TOwnerType Owner, TLayerType LayerType_,
+                   const std::string& Name, const std::string& PartNumber_, const std::string& Units_,
+                   const std::string& aThickness, const TSearchStringList& DataStrings, int DataStart, int DataEnd)
+    : SectType(SectionType),
+      OwnerType(Owner),
+      GeometryName(IdfStrUtils::ValidateFileName(Name)),
+      PartNumber(PartNumber_),
+      Thickness(0.0),
+      LayerType(LayerType_)
+{
+    SetUnitFactor(IDFParent, Units_);
+    const std::string thickness = IdfStrUtils::FixDecimalSeparator(aThickness);
+    if (!thickness.empty()) Thickness = sys::StrToFloat(thickness) * unitFactor_;
+
+    if (IsOutlineKind(SectType)) {
+        if (!ReadOutline(IDFParent, DataStrings, DataStart, DataEnd)) return;  // ended early: file units stay
+    } else if (SectType == stDRILLED_HOLES) {
+        ReadDrilledHoles(IDFParent, DataStrings, DataStart, DataEnd);
+    } else if (SectType == stNOTES) {
+        ReadNotes(IDFParent, DataStrings, DataStart, DataEnd);
+    } else if (SectType == stPLACEMENT) {
+        ReadPlacement(IDFParent, DataStrings, DataStart, DataEnd);
+    }
+    WriteLog(IDFParent, Name);
+    Units = IDFParent.OutputUnits;
+}
+
+TDataRec& TSection::operator[](int index)
+{
+    if (index < 0 || index >= Count())
+        throw sys::Exception("List index out of bounds (" + sys::IntToStr(index) + ")");
+    return *records_[static_cast<std::size_t>(index)];
+}
+
+const TDataRec& TSection::operator[](int index) const { return const_cast<TSection&>(*this)[index]; }
+
+TDataRec& TSection::Add(const TDataRec& record)
+{
+    records_.push_back(std::make_unique<TDataRec>(record));
+    return *records_.back();
+}
+
+void TSection::Delete(int index)
+{
+    (void)(*this)[index];
+    records_.erase(records_.begin() + index);
+}
+
+void TSection::SetUnitFactor(TIDFfile& IDFParent, const std::string& UnitsText)
+{
+    Units = IdfEnumValue<TUnitsType>(UnitsText);
+    switch (Units) {
+    case utMM: unitFactor_ = 0.001; break;
+    case utTHOU: unitFactor_ = 2.54e-5; break;
+    case utTNM: unitFactor_ = 1e-8; break;  // ten nanometres
+    default:
+        unitFactor_ = 1.0;
+        Units = utNONE;
+        break;
+    }
+    // Metres into the output unit (1 for metres and for the units without a factor).
+    unitFactor_ *= MathUtils::ConvertToUnits(utMETRE, IDFParent.OutputUnits, 1.0);
+}
+
+double TSection::Length(const std::string& field) const { return Number(field) * unitFactor_; }
+
+bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStrings, int DataStart, int DataEnd)
+{
+    if (DataEnd <= DataStart) {
+        IDFParent.WarningLog.Add(IDFParent.CurrentStatus() + " No outline data");
+        return false;
+    }
+    if (std::fabs(Thickness) <= 1e-7) {
+        switch (SectType) {
+        case stBOARD_OUTLINE: case stPANEL_OUTLINE: case stOTHER_OUTLINE: case stELECTRICAL: case stMECHANICAL:
+            IDFParent.WarningLog.Add(IDFParent.CurrentStatus() + " thickness is zero");
+            break;
+        case stPLACE_OUTLINE:
+            IDFParent.VerifyLog.Add(IDFParent.CurrentStatus() + " thickness is zero, no height restriction");
+            Thickness = 0.0;
+            break;
+        case stPLACE_KEEPOUT: case stPLACE_REGION:
+            IDFParent.VerifyLog.Add(IDFParent.CurrentStatus() + " thickness is zero, applies to all Parts");
+            Thickness = 1e-5;
+            break;
+        default: break;
+        }
+    }
+    const std::string prefix = IdfKeyword(SectType) + "> Line:";
+    std::vector<std::string> previous;  // fields of line i - 1, split once
+    if (DataStart >= 1 && DataStart - 1 < DataStrings.Count()) previous = SplitFields(DataStrings[DataStart - 1]);
+    for (int i = DataStart; i <= DataEnd; ++i) {
+        IDFParent.StatusLog.Add(prefix + sys::IntToStr(i + 1));
+        std::vector<std::string> fields = SplitFields(DataStrings[i]);
+        if (fields.empty()) {
+            IDFParent.ErrorLog.Add(IDFParent.CurrentStatus() + " No outline data");
+            return false;
+        }
+        if (sys::SameText(fields[0], "PROP")) {
+            Properties.Add(IdfStrUtils::FieldsCommaText(fields));
+        } else if (fields.size() == 4) {
+            TDataRec rec;
+            rec.Loop = sys::StrToInt(fields[0]);
+            rec.X = Length(fields[1]);
+            rec.Y = Length(fields[2]);
+            const double angle = Number(fields[3]);
+            rec.Side = ltTOP;
+            bool keep = true;
+            if (angle == 0.0) {
+                rec.RecType = rtLINE;
+                if (i != DataStart) ++NumLines;
+            } else if (angle == 360.0) {
+                rec.RecType = rtCIRCLE;
+                if (records_.empty()) throw sys::Exception("Circle without a centre point");
+                const TDataRec& centre = *records_.back();
+                rec.Radius = MathUtils::VectMag(centre.X, centre.Y, rec.X, rec.Y);
+                ++numCircles_;
+            } else {
+                rec.RecType = rtARC;
+                rec.Direction = angle > 0 ? 1 : -1;
+                T2DFloatPoint start;
+                T2DFloatPoint centre;
+                bool usable = previous.size() >= 3 &&
+                              sys::TryStrToFloat(IdfStrUtils::FixDecimalSeparator(previous[1]), start.X) &&
+                              sys::TryStrToFloat(IdfStrUtils::FixDecimalSeparator(previous[2]), start.Y);
+                if (usable) {
+                    start.X *= unitFactor_;
+                    start.Y *= unitFactor_;
+                    centre = MathUtils::ArcOrigin(start, {rec.X, rec.Y}, MathUtils::Radians(angle));
+                    usable = MathUtils::IsFinitePoint(centre);
+                }
+                if (usable) {
+                    rec.Xorig = centre.X;
+                    rec.Yorig = centre.Y;
+                    ++NumArcs;
+                } else {
+                    IDFParent.ErrorLog.Add(IDFParent.CurrentStatus() + " invalid arc definition");
+                    keep = false;
+                }
+            }
+            if (keep) Add(rec);
+        } else {
+            IDFParent.ErrorLog.Add(IDFParent.CurrentStatus() + " incorrect number of fields");
+        }
+        previous = std::move(fields);
+    }
+    if (records_.empty()) throw sys::Exception("No outline points");
+    const int firstLoop = records_.front()->Loop;
+    for (auto& rec : records_) rec->Loop -= firstLoop;
+    NumLoops = records_.back()->Loop + 1;
+    return true;
+}
+
+void TSection::ReadDrilledHoles(TIDFfile& IDFParent, const TSearchStringList& DataStrings, int DataStart,
+                                int DataEnd)
+{
+    const std::string prefix = IdfKeyword(SectType) + "> Line:";
+    const bool v3 = IDFParent.BrdFileVersion > 2;
+    for (int i = DataStart; i <= DataEnd; ++i) {
+        IDFParent.StatusLog.Add(prefix + sys::IntToStr(i + 1));
+        const auto f = SplitFields(DataStrings[i]);
+        if (f.size() != (v3 ? 7u : 5u)) {
+            IDFParent.ErrorLog.Add(IDFParent.CurrentStatus() + " incorrect number of fields");
+            continue;
+        }
+        TDataRec rec;
+        rec.RecType = rtDRILLED_HOLE;
+        rec.AssocPart = apBOARD;
+        rec.HoleType = htPIN;
+        rec.HoleOwner = otUNOWNED;
+        ++NumDrilledHoles;
+        rec.Radius = Length(f[0]) / 2.0;
+        rec.X = Length(f[1]);
+        rec.Y = Length(f[2]);
+        rec.PlatingStyle = IdfEnumValue<TPlatingStyle>(f[3]);
+        rec.AssocPart = IdfEnumValue<TAssocPart>(f[4]);
+        if (rec.AssocPart < 0) {
+            rec.AssocPart = apDESIGNATOR;
+            rec.Designator = f[4];
+        }
+        if (v3) {
+            rec.HoleType = IdfEnumValue<THoleType>(f[5]);
+            if (rec.HoleType < 0) {
+                rec.HoleType = htOTHER;
+                rec.UserHoleType = sys::Utf8Left(f[5], kUserHoleTypeWidth);
+            }
+            rec.HoleOwner = IdfEnumValue<TOwnerType>(f[6]);
+        }
+        Add(rec);
+    }
+    NumLoops = NumDrilledHoles;
+}
+
+void TSection::ReadNotes(TIDFfile& IDFParent, const TSearchStringList& DataStrings, int DataStart, int DataEnd)
+{
+    const std::string prefix = IdfKeyword(SectType) + "> Line:";
+    for (int i = DataStart; i <= DataEnd; ++i) {
+        IDFParent.StatusLog.Add(prefix + sys::IntToStr(i + 1));
+        const auto f = SplitFields(DataStrings[i]);
+        if (f.size() != 5) {
+            IDFParent.ErrorLog.Add(IDFParent.CurrentStatus() + " incorrect number of fields");
+            continue;
+        }
+        TDataRec rec;
+        rec.RecType = rtNOTE;
+        rec.X = Length(f[0]);
+        rec.Y = Length(f[1]);
+        rec.TextHeight = Length(f[2]);
+        rec.TextLength = Length(f[3]);
+        rec.Designator = f[4];
+        ++numNotes_;
+        Add(rec);
+    }
+}
+
+int TSection::PlacementSectionRecordValidation(int R1Count, int R2Count, int IdfVer)
+{
+    int result = -1;
+    if (R1Count != 3) result = 1;
+    if (R2Count != (IdfVer < 3 ? 5 : 6)) result = 2;
+    return result;
+}
+
+void TSection::ReadPlacement(TIDFfile& IDFParent, const TSearchStringList& DataStrings, int DataStart, int DataEnd)
+{
+    const std::string prefix = IdfKeyword(SectType) + "> Line:";
+    const int version = IDFParent.BrdFileVersion;
+    const int p = (DataEnd - DataStart - 1) / 2;  // rounded toward zero
+    const int pairs = p < 0 ? 0 : p + 1;
+    for (int k = 0; k < pairs; ++k) {
+        const int line1 = DataStart + 2 * k;
+        const int line2 = line1 + 1;
+        IDFParent.StatusLog.Add(prefix + sys::IntToStr(line1 + 1));
+        const auto f1 = SplitFields(DataStrings[line1]);
+        const auto f2 = line2 < DataStrings.Count() ? SplitFields(DataStrings[line2]) : std::vector<std::string>();
+        const int check = PlacementSectionRecordValidation(static_cast<int>(f1.size()), static_cast<int>(f2.size()),
+                                                           version);
+        if (check != -1) {
+            IDFParent.ErrorLog.Add(check == 1
+                                       ? "Part Ommitted from Placement Section - incorrect number of fields in first line:"
+                                       : "Part Ommitted from Placement Section - incorrect number of fields in second line:");
+            IDFParent.ErrorLog.Add("Line 1: " + IdfStrUtils::FieldsCommaText(f1));
+            IDFParent.ErrorLog.Add("Line 2: " + IdfStrUtils::FieldsCommaText(f2));
+            continue;
+        }
+        TDataRec rec;
+        rec.RecType = rtPLACEMENT;
+        rec.Tag = false;
+        rec.PackageName = sys::Utf8Left(IdfStrUtils::ValidateFileName(f1[0]), kPartTextWidth);
+        rec.PartNo = sys::Utf8Left(f1[1], kPartTextWidth);
+        rec.RefDesignator = IdfEnumValue<TAssocPart>(f1[2]);
+        if (rec.RefDesignator < 0) {
+            rec.RefDesignator = apDESIGNATOR;
+            rec.Designator = f1[2];
+        } else {
+            rec.Designator = IdfKeyword(rec.RefDesignator);
+        }
+        rec.X = Length(f2[0]);
+        rec.Y = Length(f2[1]);
+        if (version < 3) {
+            rec.Offset = 0.0;
+            rec.Rotation = Number(f2[2]);
+            rec.Side = IdfEnumValue<TLayerType>(f2[3]);
+            rec.Status = IdfEnumValue<TOwnerType>(f2[4]);
+        } else {
+            rec.Offset = Length(f2[2]);
+            rec.Rotation = Number(f2[3]);
+            rec.Side = IdfEnumValue<TLayerType>(f2[4]);
+            rec.Status = IdfEnumValue<TOwnerType>(f2[5]);
+        }
+        ++NumPlacements;
+        Add(rec);
+    }
+}
+
+void TSection::WriteLog(const TIDFfile& IDFParent, const std::string& NameHandedIn)
+{
+    const bool part = SectType == stELECTRICAL || SectType == stMECHANICAL;
+    Log.Add(part ? "PART" : IdfKeyword(SectType));
+    const std::string owner = IdfKeyword(OwnerType);
+    const std::string layer = IdfKeyword(LayerType);
+    const std::string thickness = sys::FormatFixed(Thickness, 3);
+    const std::string height = thickness + sys::AsciiLowerCase(IdfKeyword(IDFParent.OutputUnits));
+    const std::string lines = sys::IntToStr(NumLines);
+    const std::string arcs = sys::IntToStr(NumArcs);
+    const std::string circles = sys::IntToStr(numCircles_);
+    auto shortCounts = [&] {
+        Log.AddTabbed({"Lines:  ", lines});
+        Log.AddTabbed({"Arcs:   ", arcs});
+        Log.AddTabbed({"Circles:", circles});
+    };
+    switch (SectType) {
+    case stBOARD_OUTLINE:
+    case stPANEL_OUTLINE:
+        Log.AddTabbed({"Name:        ", NameHandedIn});
+        Log.AddTabbed({"Owner:       ", owner});
+        Log.AddTabbed({"Thickness:", thickness});
+        Log.AddTabbed({"Lines:       ", lines});
+        Log.AddTabbed({"Arcs:        ", arcs});
+        Log.AddTabbed({"Circles:     ", circles});
+        break;
+    case stOTHER_OUTLINE:
+        Log.AddTabbed({"Name:   ", NameHandedIn});
+        Log.AddTabbed({"Owner:  ", owner});
+        Log.AddTabbed({"Side:   ", layer});
+        shortCounts();
+        break;
+    case stROUTE_OUTLINE:
+    case stROUTE_KEEPOUT:
+        Log.AddTabbed({"Owner:  ", owner});
+        Log.AddTabbed({"Layer:  ", layer});
+        shortCounts();
+        break;
+    case stPLACE_OUTLINE:
+    case stPLACE_KEEPOUT:
+        Log.AddTabbed({"Owner:  ", owner});
+        Log.AddTabbed({"Side:   ", layer});
+        Log.AddTabbed({"Height: ", height});
+        shortCounts();
+        break;
+    case stVIA_KEEPOUT:
+        Log.AddTabbed({"Owner:  ", owner});
+        shortCounts();
+        break;
+    case stPLACE_REGION:
+        Log.AddTabbed({"Owner:  ", owner});
+        Log.AddTabbed({"Side:   ", layer});
+        Log.AddTabbed({"Group:  ", NameHandedIn});
+        shortCounts();
+        break;
+    case stDRILLED_HOLES: Log.AddTabbed({"Drilled holes:   ", sys::IntToStr(NumDrilledHoles)}); break;
+    case stNOTES: Log.AddTabbed({"Notes:     ", sys::IntToStr(numNotes_)}); break;
+    case stPLACEMENT: Log.AddTabbed({"Parts:     ", sys::IntToStr(NumPlacements)}); break;
+    case stELECTRICAL:
+    case stMECHANICAL:
+        Log.AddTabbed({"Name:    ", GeometryName});
+        Log.AddTabbed({"Part Num:", PartNumber});
+        Log.AddTabbed({"Input:   ", IdfKeyword(Units)});
+        Log.AddTabbed({"Height   ", height});
+        Log.AddTabbed({"Lines:   ", lines});
+        Log.AddTabbed({"Arcs     ", arcs});
+        Log.AddTabbed({"Circles: ", circles});
+        Log.AddTabbed({"Loops:   ", sys::IntToStr(NumLoops)});
+        Log.AddTabbed({"Type:    ", IdfKeyword(SectType)});
+        Log.AddStrings(Properties);
+        break;
+    default: break;
+    }
+}
