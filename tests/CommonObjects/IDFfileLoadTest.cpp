@@ -1,0 +1,350 @@
+// The pre-check, the header checks and the section walk of the IDF reader.
+
+#include "IDFfile.h"
+#include "IdfFileTesting.h"
+#include "SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace idf_testing;
+
+namespace {
+
+const std::string kOutline = ".BOARD_OUTLINE ECAD\n1.6\n0 0 0 0\n0 100 0 0\n0 100 50 0\n0 0 0 0\n.END_BOARD_OUTLINE\n";
+
+const std::string kLibrary = Library(".ELECTRICAL\nR0603 RES_10K MM 0.5\n0 0 0 0\n0 1.6 0 0\n0 1.6 0.8 0\n0 0 0 0\n"
+                                     ".END_ELECTRICAL\n");
+
+bool Contains(const sys::TStringList& log, const std::string& line)
+{
+    return std::find(log.begin(), log.end(), line) != log.end();
+}
+
+}  // namespace
+
+TEST(IDFfileLoad, WholePairReadsIntoSectionsInCentimetres)
+{
+    bool ok = false;
+    auto f = Load(Board3(kOutline + ".DRILLED_HOLES\n1.0 10 10 PTH BOARD PIN ECAD\n.END_DRILLED_HOLES\n"
+                                    ".PLACEMENT\nR0603 RES_10K R1\n20 10 0 90 TOP PLACED\n.END_PLACEMENT\n"),
+                  kLibrary, &ok);
+    ASSERT_TRUE(ok) << f->ErrorLog.Text();
+    EXPECT_TRUE(f->ErrorLog.Empty()) << f->ErrorLog.Text();
+    ASSERT_EQ(f->SectionList.size(), 5u);
+    const TSectionType kinds[] = {stHEADER, stBOARD_OUTLINE, stDRILLED_HOLES, stPLACEMENT, stELECTRICAL};
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(f->SectionList[i]->SectType, kinds[i]);
+    const auto& outline = *f->SectionList[1];
+    EXPECT_DOUBLE_EQ(outline.Thickness, 0.16);
+    EXPECT_EQ(outline.Units, utCM);
+    EXPECT_EQ(outline.OwnerType, otECAD);
+    EXPECT_DOUBLE_EQ(outline[2].X, 10.0);
+    EXPECT_DOUBLE_EQ(outline[2].Y, 5.0);
+    EXPECT_EQ(f->IdfBoardName, "demo");
+    EXPECT_EQ(f->IDFBoardUnits, "MM");
+    EXPECT_EQ(f->BrdFileVersion, 3);
+    EXPECT_EQ(f->Source, "Test Tool");
+    EXPECT_EQ(f->BrdRelease, "1");
+    EXPECT_EQ(f->ElecPartCount, 1);
+    EXPECT_EQ(f->DrilledHolesInPCB, "1");
+    EXPECT_EQ(f->PartsOnPCB, "1");
+    EXPECT_EQ(f->DecimalSepStr(), "Dot - Regional Setting Ignored");
+    f->UpdateBoardThickness();
+    EXPECT_DOUBLE_EQ(f->BoardThickness, 0.16);
+
+    // Summary: header block, counts; verify: summary copy, then every section's log but the first.
+    const auto& sum = f->SummaryLog;
+    ASSERT_GE(sum.Count(), 13);
+    EXPECT_EQ(sum[0].rfind("IDF Import Log \t\t", 0), 0u);
+    EXPECT_EQ(sum[1], "Board File:    \t\t/boards/demo.emn");
+    EXPECT_EQ(sum[3], "Board Units:   \t\tMM");
+    EXPECT_EQ(sum[4], "Board IDF Ver:\t\t3.0");
+    EXPECT_EQ(sum[8], "Target Units: \t\tCM");
+    EXPECT_EQ(sum[9], "Drilled Holes: \t\t1");
+    EXPECT_EQ(sum[10], "Parts:         \t\t1");
+    EXPECT_EQ(sum[11], "Elec Parts\t\t1");
+    EXPECT_EQ(sum[12], "Mech Parts\t\t0");
+    EXPECT_EQ(sum.Count(), 13);  // no body elements, no body line
+    const auto& ver = f->VerifyLog;
+    for (int i = 0; i < sum.Count(); ++i) EXPECT_EQ(ver[i], sum[i]);
+    EXPECT_EQ(ver[sum.Count()], std::string(35, '-'));
+    EXPECT_EQ(ver[sum.Count() + 1], "BOARD_OUTLINE");
+    EXPECT_EQ(std::count(ver.begin(), ver.end(), std::string(35, '-')), 4);
+    EXPECT_EQ(ver[ver.Count() - 1], "Type:    \t\tELECTRICAL");
+}
+
+TEST(IDFfileLoad, PreCheckOfBothFiles)
+{
+    const std::string boardError = "/boards/demo.emn is not a valid IDF Board or IDF Panel file.";
+    const std::string libError = "/boards/demo.emp is not a valid library file.";
+    struct Case { const char* what; std::string board, library; bool ok; std::vector<std::string> errors; };
+    const Case cases[] = {
+        {"empty board file", "", kLibrary, false, {boardError}},
+        {"only comments and blanks", "# one\n   \n\t# two\n", "", false, {boardError}},
+        {"header keyword as last line", "# c\n.HEADER\n", "", false, {boardError}},
+        {"library header as board", Library(""), "", false, {boardError}},
+        {"both invalid", Library(""), Board3(""), false, {boardError, libError}},
+        {"library of comments only", Board3(""), "# nothing\n", false, {libError}},
+        {"empty library allowed", Board3(kOutline), "", true, {}},
+        {"no header keyword: first line checked", "BOARD_FILE 3.0 x y 1\n", "", true, {}},
+        {"comment lines dropped first", "  # lead\n.HEADER\n#x\nboard_file 3.0 x y 1\nb MM\n.END_HEADER\n", "", true, {}},
+    };
+    for (const auto& c : cases) {
+        bool ok = !c.ok;
+        auto f = Load(c.board, c.library, &ok);
+        EXPECT_EQ(ok, c.ok) << c.what;
+        EXPECT_EQ(LinesOf(f->ErrorLog), c.errors) << c.what;
+        if (!c.ok) {
+            EXPECT_TRUE(f->SectionList.empty()) << c.what;
+        }
+    }
+    auto panel = Load(".HEADER\nPANEL_FILE 3.0 x y 1\np THOU\n.END_HEADER\n", "");
+    EXPECT_TRUE(panel->IsPanelFile);
+}
+
+TEST(IDFfileLoad, HeaderVersionsNamesAndUnits)
+{
+    struct Case { std::string head, second; int version; std::string name, units; std::vector<std::string> warnings; };
+    const std::string countWarn = "The second line of the Board File Header section has an incorrect number of entries";
+    const std::string quoteWarn = "If the board name contains spaces, it should be enclosed in quotes";
+    const Case cases[] = {
+        {"BOARD_FILE 2.0 s d 1", "b MM", 2, "b", "MM", {}},
+        {"BOARD_FILE 3.0 s d 1", "\"My Board\" MM", 3, "My Board", "MM", {}},
+        {"BOARD_FILE \"\" s d 1", "b thou", 3, "b", "thou", {}},
+        {"BOARD_FILE x s d 1", "/home/cad/boards/main.brd MM", 3, "main.brd", "MM", {}},
+        {"BOARD_FILE 3 s d 1", "C:\\cad\\main.brd THOU", 3, "main.brd", "THOU", {}},
+        {"BOARD_FILE 3.0 s d 1", "My Board MM", 3, "My", "mm",
+         {countWarn, quoteWarn, "The units defined in the Board File Header section are incorrect : Board",
+          "They can either be mm or thou", "Defaulting to : MM"}},
+        {"BOARD_FILE 3.0 s d 1", "b TNM", 3, "b", "mm",
+         {"The units defined in the Board File Header section are incorrect : TNM", "They can either be mm or thou",
+          "Defaulting to : mm"}},
+        // Accepted by the text they contain, then named exactly.
+        {"BOARD_FILE 3.0 s d 1", "b MMS", 3, "b", "MM", {}},
+        {"BOARD_FILE 3.0 s d 1", "b THOUS", 3, "b", "THOU", {}},
+    };
+    for (const auto& c : cases) {
+        auto f = Load(".HEADER\n" + c.head + "\n" + c.second + "\n.END_HEADER\n" + kOutline, "");
+        EXPECT_EQ(f->BrdFileVersion, c.version) << c.second;
+        EXPECT_EQ(f->IdfBoardName, c.name) << c.second;
+        // "Defaulting to : MM" keeps the text of the line's last field.
+        EXPECT_TRUE(sys::SameText(f->IDFBoardUnits, c.units)) << c.second << ": " << f->IDFBoardUnits;
+        EXPECT_EQ(LinesOf(f->WarningLog), c.warnings) << c.second;
+    }
+    // Normalised units scale the sections: a "MMS" board reads in millimetres, not metres.
+    auto mms = Load(".HEADER\nBOARD_FILE 3.0 s d 1\nb MMS\n.END_HEADER\n" + kOutline, "");
+    ASSERT_EQ(SectionsOf(*mms, stBOARD_OUTLINE).size(), 1u);
+    EXPECT_DOUBLE_EQ(SectionsOf(*mms, stBOARD_OUTLINE)[0]->Thickness, 0.16);
+}
+
+TEST(IDFfileLoad, HeaderWithoutSecondLineOrWithShortHeadLine)
+{
+    auto f = Load(".HEADER\nBOARD_FILE 3.0 s d 1\n.END_HEADER\n" + kOutline, "");
+    EXPECT_EQ(f->IdfBoardName, "");
+    EXPECT_EQ(f->IDFBoardUnits, "");
+    ASSERT_EQ(f->SectionList.size(), 1u);  // no header section
+    EXPECT_EQ(f->SectionList[0]->GeometryName, "");
+    EXPECT_DOUBLE_EQ(f->SectionList[0]->Thickness, 160.0);  // no unit text: one metre per unit
+    // The verify log then leaves out the board outline's log.
+    EXPECT_EQ(std::count(f->VerifyLog.begin(), f->VerifyLog.end(), "BOARD_OUTLINE"), 0);
+
+    bool ok = true;
+    auto shortHead = Load(".HEADER\nBOARD_FILE 3.0 s d\nb MM\n.END_HEADER\n" + kOutline, "", &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(LinesOf(shortHead->ErrorLog), std::vector<std::string>{"HEADER>Line:1 Field 5 is missing"});
+    EXPECT_TRUE(shortHead->SectionList.empty());
+    auto shortLib = Load(Board3(kOutline), ".HEADER\nLIBRARY_FILE 3.0 s d\n.END_HEADER\n", &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(LinesOf(shortLib->ErrorLog), std::vector<std::string>{"HEADER>Line:1 Field 5 is missing"});
+}
+
+TEST(IDFfileLoad, SectionWalkKeywordsAndEnds)
+{
+    bool ok = false;
+    auto f = Load(Board3(".end_board_outline\n.NONE\nboard_outline ECAD\n1.6\n0 0 0 0\n0 1 0 0\n"
+                         ".END_BOARD_OUTLINE\n.NONE\n.notes\n1 2 3 4 \"Note text\"\n.end_notes\n"),
+                  "", &ok);
+    EXPECT_TRUE(ok) << f->ErrorLog.Text();
+    EXPECT_TRUE(f->ErrorLog.Empty()) << f->ErrorLog.Text();
+    ASSERT_EQ(f->SectionList.size(), 3u);
+    EXPECT_EQ(f->SectionList[1]->SectType, stBOARD_OUTLINE);
+    EXPECT_EQ(f->SectionList[2]->SectType, stNOTES);
+    EXPECT_EQ(f->SectionList[2]->Count(), 1);
+    EXPECT_EQ((*f->SectionList[2])[0].Designator, "Note text");
+    // Status entries name the keyword lines counted in the cleaned list.
+    EXPECT_TRUE(Contains(f->StatusLog, "BOARD_OUTLINE>Line:7"));
+    EXPECT_TRUE(Contains(f->StatusLog, "NOTES>Line:13"));
+}
+
+TEST(IDFfileLoad, MissingSectionEndFailsTheLoadAndKeepsEarlierSections)
+{
+    bool ok = true;
+    auto f = Load(Board3(kOutline + ".PLACE_KEEPOUT ECAD\nTOP 1\n0 0 0 0\n0 1 1 0\n"), kLibrary, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(f->SectionList.size(), 2u);
+    ASSERT_FALSE(f->ErrorLog.Empty());
+    EXPECT_EQ(f->ErrorLog[f->ErrorLog.Count() - 1], "PLACE_KEEPOUT>Line:12 Section end not found!");
+    EXPECT_EQ(f->ElecPartCount, 0);  // the library was never read
+}
+
+TEST(IDFfileLoad, HeadLineFieldsThatEndTheLoad)
+{
+    struct Case { std::string board; std::string error; };
+    const Case cases[] = {
+        {Board3(".BOARD_OUTLINE\n1.6\n0 0 0 0\n0 1 0 0\n.END_BOARD_OUTLINE\n"), "BOARD_OUTLINE>Line:5 Field 2 is missing"},
+        {Board2(".PLACE_KEEPOUT\nTOP\n0 0 0 0\n0 1 0 0\n.END_PLACE_KEEPOUT\n"), "PLACE_KEEPOUT>Line:5 Field 2 is missing"},
+        {Board3(".PLACE_REGION\nTOP g\n0 0 0 0\n0 1 0 0\n.END_PLACE_REGION\n"), "PLACE_REGION>Line:5 Field 2 is missing"},
+    };
+    for (const auto& c : cases) {
+        bool ok = true;
+        auto f = Load(c.board, "", &ok);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(LinesOf(f->ErrorLog), std::vector<std::string>{c.error});
+    }
+}
+
+TEST(IDFfileLoad, SectionsWithoutThicknessDoNotInheritOne)
+{
+    auto f = Load(Board3(".PLACE_KEEPOUT MCAD\nTOP 5\n0 0 0 0\n0 10 0 0\n0 10 10 0\n.END_PLACE_KEEPOUT\n"
+                         ".PLACE_REGION UNOWNED\nTOP grp\n0 0 0 0\n0 10 0 0\n0 10 10 0\n.END_PLACE_REGION\n"
+                         ".ROUTE_OUTLINE ECAD\nALL\n0 0 0 0\n0 10 0 0\n.END_ROUTE_OUTLINE\n"),
+                  "");
+    const auto keepout = SectionsOf(*f, stPLACE_KEEPOUT);
+    const auto region = SectionsOf(*f, stPLACE_REGION);
+    const auto route = SectionsOf(*f, stROUTE_OUTLINE);
+    ASSERT_EQ(keepout.size(), 1u);
+    ASSERT_EQ(region.size(), 1u);
+    ASSERT_EQ(route.size(), 1u);
+    EXPECT_DOUBLE_EQ(keepout[0]->Thickness, 0.5);
+    EXPECT_DOUBLE_EQ(region[0]->Thickness, 1e-5);  // zero: applies to all parts
+    EXPECT_DOUBLE_EQ(route[0]->Thickness, 0.0);
+    EXPECT_EQ(region[0]->GeometryName, "grp");
+    EXPECT_EQ(route[0]->GeometryName, "grp");  // the name carries over
+    EXPECT_TRUE(Contains(f->VerifyLog, "PLACE_REGION>Line:11 thickness is zero, applies to all Parts"));
+}
+
+TEST(IDFfileLoad, HeadLineRulesOfTheOutlineKinds)
+{
+    auto f = Load(Board3(".PLACE_OUTLINE MCAD\nBOTTOM\n0 0 0 0\n0 1 0 0\n.END_PLACE_OUTLINE\n"
+                         ".OTHER_OUTLINE ECAD\n2.5\n0 0 0 0\n0 1 0 0\n.END_OTHER_OUTLINE\n"
+                         ".PLACE_REGION UNOWNED\nTOP\n0 0 0 0\n0 1 0 0\n.END_PLACE_REGION\n"
+                         ".PLACE_REGION MCAD\nBOTTOM\n0 0 0 0\n0 1 0 0\n.END_PLACE_REGION\n"),
+                  Library(".PLACE_REGION ECAD\nTOP\n0 0 0 0\n0 1 0 0\n.END_PLACE_REGION\n"));
+    const auto place = SectionsOf(*f, stPLACE_OUTLINE);
+    ASSERT_EQ(place.size(), 1u);
+    EXPECT_EQ(place[0]->LayerType, ltBOTTOM);
+    EXPECT_EQ(place[0]->OwnerType, otMCAD);
+    EXPECT_DOUBLE_EQ(place[0]->Thickness, 0.0);
+    const auto other = SectionsOf(*f, stOTHER_OUTLINE);
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_EQ(other[0]->GeometryName, "UnKnown");
+    EXPECT_DOUBLE_EQ(other[0]->Thickness, 0.25);
+    EXPECT_EQ(other[0]->LayerType, ltTOP);
+    const auto regions = SectionsOf(*f, stPLACE_REGION);
+    ASSERT_EQ(regions.size(), 3u);
+    EXPECT_EQ(regions[0]->GeometryName, "Place_Region_1");
+    EXPECT_EQ(regions[1]->GeometryName, "Place_Region_2");
+    EXPECT_EQ(regions[2]->GeometryName, "Place_Region_3");
+    EXPECT_EQ(regions[1]->OwnerType, otMCAD);
+    EXPECT_EQ(regions[1]->LayerType, ltBOTTOM);
+    const std::vector<std::string> errors = {
+        "PLACE_OUTLINE>Line:5 No Height entry",
+        "OTHER_OUTLINE>Line:10 Other Outline missing Layer Data - assuming Top Layer",
+    };
+    EXPECT_EQ(LinesOf(f->ErrorLog), errors);
+}
+
+TEST(IDFfileLoad, LibrarySectionsAndBodyElements)
+{
+    const std::string lib = Library(
+        ".ELECTRICAL\nSHORT PN MM\n0 0 0 0\n0 1 0 0\n.END_ELECTRICAL\n"
+        ".ELECTRICAL\nTINY PN MM 0.00001\n0 0 0 0\n0 1 0 0\n.END_ELECTRICAL\n"
+        ".MECHANICAL\nMECH/1 PN THOU 100\n0 0 0 0\n0 1000 0 0\nPROP key value\n.END_MECHANICAL\n"
+        ".ALTIUMBODYELEMENT\nBODY PN MM 2 0.5\n0 0 0 0\n0 1 0 0\n.END_ALTIUMBODYELEMENT\n"
+        ".ALTIUMBODYELEMENT\nBODY PN MM 2 0.5 255 CYL\n0 0 0 0\n0 1 0 0\n.END_ALTIUMBODYELEMENT\n"
+        ".ALTIUMBODYELEMENT\nBODY2 PN MM 2 0.5 12\n0 0 0 0\n0 1 0 0\n.END_ALTIUMBODYELEMENT\n"
+        ".ELECTRICAL\nBADH PN MM 1\n0 0 0 0\n0 x 0 0\n.END_ELECTRICAL\n"
+        ".ALTIUMBODYELEMENT\nBADC PN MM 2 0.5 red\n0 0 0 0\n0 1 0 0\n.END_ALTIUMBODYELEMENT\n");
+    bool ok = false;
+    auto f = Load(Board3(kOutline), lib, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(f->ElecPartCount, 1);
+    EXPECT_EQ(f->MechPartCount, 1);
+    EXPECT_EQ(f->AltiumBodyCount, 2);
+    const std::vector<std::string> errors = {
+        "Library File Line: 3 > Incorrect number of fields (should be 4 - there are 3)",
+        "            SHORT,PN,MM",
+        "Exception creating Library file entry for BADH",
+        "Exception creating Library file Altium Body element entry for BADC",
+    };
+    EXPECT_EQ(LinesOf(f->ErrorLog), errors);
+    EXPECT_TRUE(Contains(f->WarningLog, "Library file : ELECTRICAL | Package Name: TINY>Line:9 thickness is zero"));
+    const auto elec = SectionsOf(*f, stELECTRICAL);
+    ASSERT_EQ(elec.size(), 1u);
+    EXPECT_DOUBLE_EQ(elec[0]->Thickness, 0.0);
+    const auto mech = SectionsOf(*f, stMECHANICAL);
+    ASSERT_EQ(mech.size(), 1u);
+    EXPECT_EQ(mech[0]->GeometryName, "MECH_1");
+    EXPECT_EQ(mech[0]->OwnerType, otNONE);
+    EXPECT_EQ(mech[0]->LayerType, ltNONE);
+    EXPECT_NEAR(mech[0]->Thickness, 0.254, 1e-12);
+    EXPECT_EQ(LinesOf(mech[0]->Properties), std::vector<std::string>{"PROP,key,value"});
+    EXPECT_EQ(mech[0]->Log[mech[0]->Log.Count() - 1], "PROP,key,value");
+    const auto bodies = SectionsOf(*f, stALTIUMBODYELEMENT);
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_DOUBLE_EQ(bodies[0]->Offset, 0.05);
+    EXPECT_EQ(bodies[0]->BodyColour, 255);
+    EXPECT_EQ(bodies[0]->CylOrSphereData, "CYL");
+    EXPECT_EQ(bodies[1]->CylOrSphereData, "CYL");  // kept from the body element before it
+    EXPECT_EQ(LinesOf(bodies[0]->Log), std::vector<std::string>{"ALTIUMBODYELEMENT"});
+    EXPECT_EQ(f->SummaryLog[f->SummaryLog.Count() - 1], "Altium Body Parts\t2");
+}
+
+TEST(IDFfileLoad, SectionCreationFailuresDropOnlyThatSection)
+{
+    struct Case { std::string body; std::string error; };
+    const Case cases[] = {
+        {".BOARD_OUTLINE ECAD\nthick\n0 0 0 0\n0 1 0 0\n.END_BOARD_OUTLINE\n",
+         "BOARD_OUTLINE>Line:5 Board file entry for Board Outline section"},
+        {".OTHER_OUTLINE ECAD\nfin 1 TOP\n0 0 0 0\n0 1 y 0\n.END_OTHER_OUTLINE\n",
+         "OTHER_OUTLINE> Line:8 Board file entry for Other Outline section : fin"},
+        {".PLACE_OUTLINE ECAD\nTOP 1\n0 0 0 360\n0 1 0 0\n.END_PLACE_OUTLINE\n",
+         "PLACE_OUTLINE> Line:7 Board file entry for Place Outline section"},
+        {".ROUTE_KEEPOUT ECAD\nTOP\nPROP a\nPROP b\n.END_ROUTE_KEEPOUT\n",
+         "ROUTE_KEEPOUT> Line:8 Board file entry for Route Keepout section"},
+        {".DRILLED_HOLES\nd 0 0 PTH BOARD PIN ECAD\n.END_DRILLED_HOLES\n",
+         "DRILLED_HOLES> Line:6 Board file entry for Drilled Holes section"},
+        {".NOTES\n1 2 3 x t\n.END_NOTES\n", "NOTES> Line:6 Board file entry for Notes section"},
+        {".PLACEMENT\np n R1\n1 2 0 r TOP PLACED\n.END_PLACEMENT\n",
+         "PLACEMENT> Line:6 Board file entry for Placement section"},
+    };
+    for (const auto& c : cases) {
+        bool ok = false;
+        auto f = Load(Board3(c.body + kOutline), "", &ok);
+        EXPECT_TRUE(ok) << c.error;
+        EXPECT_EQ(LinesOf(f->ErrorLog), std::vector<std::string>{c.error});
+        ASSERT_EQ(f->SectionList.size(), 2u) << c.error;  // header and the outline after it
+        EXPECT_EQ(f->SectionList[1]->SectType, stBOARD_OUTLINE);
+    }
+}
+
+TEST(IDFfileLoad, DecimalSeparatorIsSetPerLoadAndRestored)
+{
+    const sys::TDecimalSeparatorGuard guard(',');
+    {
+        auto f = Load(Board3(kOutline), "");  // Load asks to ignore the regional separator
+        EXPECT_DOUBLE_EQ(SectionsOf(*f, stBOARD_OUTLINE)[0]->Thickness, 0.16);
+        EXPECT_EQ(sys::DecimalSeparator(), ',');
+    }
+    TIDFfile f;
+    f.OutputUnits = utMM;
+    ASSERT_TRUE(f.LoadFiles(Lines(Board3(".BOARD_OUTLINE ECAD\n1,6\n0 0 0 0\n0 1.5 0 0\n.END_BOARD_OUTLINE\n")),
+                            sys::TStringList()));
+    EXPECT_EQ(f.DecimalSepStr(), "Comma");
+    const auto outline = SectionsOf(f, stBOARD_OUTLINE);
+    ASSERT_EQ(outline.size(), 1u);
+    EXPECT_DOUBLE_EQ(outline[0]->Thickness, 1.6);
+    EXPECT_DOUBLE_EQ((*outline[0])[1].X, 1.5);  // the foreign "." becomes the separator
+    EXPECT_EQ(sys::DecimalSeparator(), ',');
+}

@@ -1,0 +1,83 @@
+#pragma once
+// Helpers for tests of the IDF file object: IDF text builders, loading a pair
+// from memory, and a private scratch folder for file fixtures.
+
+#include "IDFfile.h"
+#include "NumText.h"
+#include "StringList.h"
+#include "TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace idf_testing {
+
+// The lines of a text (LF-separated).
+inline sys::TStringList Lines(const std::string& text)
+{
+    sys::TStringList list;
+    list.SetText(text);
+    return list;
+}
+
+// A version 3 board file in millimetres: header with the given name, then `body`.
+inline std::string Board3(const std::string& body, const std::string& name = "demo", const std::string& units = "MM")
+{
+    return ".HEADER\nBOARD_FILE 3.0 \"Test Tool\" 2026/01/01.12:00:00 1\n" + name + " " + units +
+           "\n.END_HEADER\n" + body;
+}
+
+inline std::string Board2(const std::string& body, const std::string& units = "THOU")
+{
+    return ".HEADER\nBOARD_FILE 2.0 \"Test Tool\" 2026/01/01.12:00:00 1\ndemo " + units + "\n.END_HEADER\n" + body;
+}
+
+inline std::string Library(const std::string& body)
+{
+    return ".HEADER\nLIBRARY_FILE 3.0 \"Test Tool\" 2026/01/01.12:00:00 1\n.END_HEADER\n" + body;
+}
+
+// A new file object with centimetres as output unit, "." as separator, loaded from text.
+inline std::unique_ptr<TIDFfile> Load(const std::string& board, const std::string& library, bool* ok = nullptr)
+{
+    auto f = std::make_unique<TIDFfile>();
+    f->OutputUnits = utCM;
+    f->IgnoreRegionalDecPoint = true;
+    f->BoardFile = TIDFfile::MakeFilePath("/boards/demo.emn");
+    f->LibFile = TIDFfile::MakeFilePath("/boards/demo.emp");
+    const bool result = f->LoadFiles(Lines(board), Lines(library));
+    if (ok) *ok = result;
+    return f;
+}
+
+inline std::vector<std::shared_ptr<TSection>> SectionsOf(const TIDFfile& f, TSectionType type)
+{
+    std::vector<std::shared_ptr<TSection>> out;
+    for (const auto& s : f.SectionList)
+        if (s->SectType == type) out.push_back(s);
+    return out;
+}
+
+inline std::vector<std::string> LinesOf(const sys::TStringList& list) { return list.Lines(); }
+
+// A scratch folder of its own for each test, emptied first.
+inline std::filesystem::path ScratchFolder()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::filesystem::path dir = std::filesystem::path(PLATEWRIGHT_BUILD_DIR) / "test-scratch" / "idf" /
+                                (std::string(info->test_suite_name()) + "." + info->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+inline void WriteText(const std::filesystem::path& path, const std::string& text)
+{
+    sys::WriteFileAtomic(path.string(), text);
+}
+
+}  // namespace idf_testing
