@@ -1,0 +1,116 @@
+// Placed components and their list.
+
+#include "IdfPartPlacementObject.h"
+
+#include "SysUtils.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+TIdfPartPlacementObject::TIdfPartPlacementObject(const std::string& aDes, const std::string& aPackageName,
+                                                 const std::string& aComment, double aX, double aY, double aRot,
+                                                 bool aTop)
+    : Des(aDes), PackageName(aPackageName), Comment(aComment), X(aX), Y(aY),
+      // One wrap only: -90 becomes 270, -450 becomes -90; 360 and more stay.
+      Rotation(aRot >= 0.0 ? aRot : 360.0 - std::fabs(aRot)), Top(aTop)
+{
+    InitObject();
+}
+
+TIdfPartPlacementObjectPtr TIdfPartPlacementObject::Create(const std::string& aDes, const std::string& aPackageName,
+                                                           const std::string& aComment, double aX, double aY,
+                                                           double aRot, bool aTop)
+{
+    return std::make_shared<TIdfPartPlacementObject>(aDes, aPackageName, aComment, aX, aY, aRot, aTop);
+}
+
+void TIdfPartPlacementObject::InitObject()
+{
+    AutoPart = false;
+    IsElectrical = true;
+    IsOffset = false;
+    OutlineList = TBoardOutlineObjectList::Create();
+    IdfOffset = 0.0;
+    Footprint = PackageName;
+    SubAssyIndex = 0;
+    DesListByComment.Clear();
+    DesListByFootprint.Clear();
+    DesListByParameter.Clear();
+    Bodies.clear();
+    SilkScreen = TBoardOutlineObjectList::Create();
+    SilkScreen->ListName = "SilkScreen";
+    AssemblyData.clear();
+}
+
+std::string TIdfPartPlacementObject::TopAsString() const { return Top ? "Top" : "Bottom"; }
+
+std::string TIdfPartPlacementObject::IsElectricalAsString() const { return IsElectrical ? "Electrical" : "Mechanical"; }
+
+namespace {
+
+[[noreturn]] void IndexError(int index)
+{
+    throw sys::Exception("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+}  // namespace
+
+TIdfPartPlacementObjectList::TIdfPartPlacementObjectList()
+{
+    AutoPartLog.SetSorted(true);
+    AutoPartLog.Duplicates = sys::dupIgnore;
+}
+
+const TIdfPartPlacementObjectPtr& TIdfPartPlacementObjectList::GetPartRecord(int index) const
+{
+    if (index < 0 || index >= Count()) IndexError(index);
+    return FItems[static_cast<std::size_t>(index)];
+}
+
+int TIdfPartPlacementObjectList::Add(TIdfPartPlacementObjectPtr aPart)
+{
+    FItems.push_back(std::move(aPart));
+    return Count() - 1;
+}
+
+void TIdfPartPlacementObjectList::Insert(int index, TIdfPartPlacementObjectPtr aPart)
+{
+    if (index < 0 || index > Count()) IndexError(index);
+    FItems.insert(FItems.begin() + index, std::move(aPart));
+}
+
+void TIdfPartPlacementObjectList::Delete(int index)
+{
+    if (index < 0 || index >= Count()) IndexError(index);
+    FItems.erase(FItems.begin() + index);
+}
+
+void TIdfPartPlacementObjectList::Move(int from, int to)
+{
+    if (from == to) return;
+    if (to < 0 || to >= Count()) IndexError(to);
+    TIdfPartPlacementObjectPtr part = GetPartRecord(from);
+    FItems.erase(FItems.begin() + from);
+    FItems.insert(FItems.begin() + to, std::move(part));
+}
+
+void TIdfPartPlacementObjectList::Exchange(int a, int b)
+{
+    if (a < 0 || a >= Count()) IndexError(a);
+    if (b < 0 || b >= Count()) IndexError(b);
+    std::swap(FItems[static_cast<std::size_t>(a)], FItems[static_cast<std::size_t>(b)]);
+}
+
+int TIdfPartPlacementObjectList::GetIndexOfPackageName(const std::string& aPackageName) const
+{
+    for (std::size_t i = 0; i < FItems.size(); ++i)
+        if (sys::SameText(FItems[i]->PackageName, aPackageName)) return static_cast<int>(i);
+    return -1;
+}
+
+void TIdfPartPlacementObjectList::SetAsMechPart(const std::string& PackageName)
+{
+    for (const auto& part : FItems)
+        if (sys::SameText(part->PackageName, PackageName)) part->IsElectrical = false;
+}

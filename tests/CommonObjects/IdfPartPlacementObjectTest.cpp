@@ -1,0 +1,112 @@
+// Placed components and their list.
+
+#include "IdfPartPlacementObject.h"
+#include "SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+TEST(IdfPartPlacementObject, CreateWrapsNegativeRotationOnce)
+{
+    struct Case { double rot, expected; };
+    const Case cases[] = {{-90, 270}, {-360, 0}, {-450, -90}, {450, 450}, {0, 0}, {90.5, 90.5}, {-0.25, 359.75}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TIdfPartPlacementObject::Create("U1", "SOIC8", "PN", 1, 2, c.rot, true)->Rotation, c.expected)
+            << c.rot;
+}
+
+TEST(IdfPartPlacementObject, CreateSetsArgumentsAndDefaults)
+{
+    auto p = TIdfPartPlacementObject::Create("R7", "RES0603", "10K", 1.5, -2.5, 0, false);
+    EXPECT_EQ(p->Des, "R7");
+    EXPECT_EQ(p->PackageName, "RES0603");
+    EXPECT_EQ(p->Comment, "10K");
+    EXPECT_EQ(p->X, 1.5);
+    EXPECT_EQ(p->Y, -2.5);
+    EXPECT_EQ(p->Z, 0);
+    EXPECT_FALSE(p->Top);
+    EXPECT_EQ(p->TopAsString(), "Bottom");
+    EXPECT_EQ(p->Footprint, "RES0603");
+    EXPECT_TRUE(p->IsElectrical);
+    EXPECT_EQ(p->IsElectricalAsString(), "Electrical");
+    EXPECT_FALSE(p->AutoPart);
+    EXPECT_FALSE(p->IsOffset);
+    EXPECT_EQ(p->Height, 0);
+    EXPECT_EQ(p->UpdateAction, uaNONE);
+    EXPECT_EQ(p->CompareStatus, csNONE);
+    EXPECT_EQ(p->UniquePackageName(), "");
+    ASSERT_NE(p->OutlineList, nullptr);
+    EXPECT_EQ(p->OutlineList->Count(), 0);
+    ASSERT_NE(p->SilkScreen, nullptr);
+    EXPECT_EQ(p->SilkScreen->Count(), 0);
+    EXPECT_EQ(p->SilkScreen->ListName, "SilkScreen");
+    EXPECT_TRUE(p->Bodies.empty());
+    EXPECT_TRUE(p->AssemblyData.empty());
+    EXPECT_EQ(p->DesListByComment.Count() + p->DesListByFootprint.Count() + p->DesListByParameter.Count(), 0);
+    p->IsElectrical = false;
+    EXPECT_EQ(p->IsElectricalAsString(), "Mechanical");
+    EXPECT_NE(TIdfPartPlacementObject::Create("R8", "RES0603", "", 0, 0, 0, true)->OutlineList, p->OutlineList);
+}
+
+TEST(IdfPartPlacementObjectList, LookupByPackageFoldsOnlyAsciiLetters)
+{
+    TIdfPartPlacementObjectList list;
+    EXPECT_EQ(list.GetIndexOfPackageName("soic8"), -1);
+    list.SetAsMechPart("soic8");  // nothing to do on an empty list
+
+    list.Add(TIdfPartPlacementObject::Create("C1", "CAP0402", "", 0, 0, 0, true));
+    list.Add(TIdfPartPlacementObject::Create("U1", "SOIC8", "", 0, 0, 0, true));
+    list.Add(TIdfPartPlacementObject::Create("U2", "soic8", "", 0, 0, 0, true));
+    list.Add(TIdfPartPlacementObject::Create("J1", "CONN_\xC3\x84", "", 0, 0, 0, true));  // "CONN_Ä"
+    EXPECT_EQ(list.GetIndexOfPackageName("Soic8"), 1);
+    EXPECT_EQ(list.GetIndexOfPackageName("conn_\xC3\x84"), 3);
+    EXPECT_EQ(list.GetIndexOfPackageName("CONN_\xC3\xA4"), -1);  // "ä" does not fold to "Ä"
+    EXPECT_EQ(list.GetIndexOfPackageName("SOIC"), -1);
+
+    list.SetAsMechPart("SOIC8");
+    EXPECT_TRUE(list.Records(0)->IsElectrical);
+    EXPECT_FALSE(list.Records(1)->IsElectrical);
+    EXPECT_FALSE(list.Records(2)->IsElectrical);
+    EXPECT_TRUE(list.Records(3)->IsElectrical);
+}
+
+TEST(IdfPartPlacementObjectList, ListDoesNotOwnItsComponents)
+{
+    auto kept = TIdfPartPlacementObject::Create("U1", "SOIC8", "", 0, 0, 0, true);
+    std::weak_ptr<TIdfPartPlacementObject> watched = kept;
+    {
+        TIdfPartPlacementObjectList list;
+        EXPECT_EQ(list.Add(kept), 0);
+        EXPECT_EQ(list.Add(TIdfPartPlacementObject::Create("U2", "SOIC8", "", 0, 0, 0, true)), 1);
+        list.Exchange(0, 1);
+        EXPECT_EQ(list.GetPartRecord(1), kept);
+        list.Move(1, 0);
+        EXPECT_EQ(list.GetPartRecord(0), kept);
+        EXPECT_THROW(list.GetPartRecord(2), sys::Exception);
+        EXPECT_THROW(list.Records(-1), sys::Exception);
+        list.Delete(0);
+        EXPECT_EQ(list.Count(), 1);
+        list.Add(kept);
+        list.Clear();
+        EXPECT_EQ(list.Count(), 0);
+        list.Add(kept);
+    }
+    EXPECT_FALSE(watched.expired());
+    EXPECT_EQ(kept->Des, "U1");
+}
+
+TEST(IdfPartPlacementObjectList, NewListDefaultsAndSortedAutoPartLog)
+{
+    TIdfPartPlacementObjectList list;
+    EXPECT_EQ(list.DefaultHeight, 0);
+    EXPECT_EQ(list.PartsPerSubAssembly, 0);
+    EXPECT_EQ(list.SubAssemblyNameList.Count(), 0);
+    EXPECT_EQ(list.SubAssemblyPartIndexList.Count(), 0);
+    list.AutoPartLog.Add("b");
+    list.AutoPartLog.Add("a");
+    list.AutoPartLog.Add("b");
+    ASSERT_EQ(list.AutoPartLog.Count(), 2);
+    EXPECT_EQ(list.AutoPartLog[0], "a");
+    EXPECT_EQ(list.AutoPartLog[1], "b");
+}
