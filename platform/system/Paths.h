@@ -19,7 +19,8 @@ std::string ExtractFilePath(std::string_view path);
 // The name part after the last "/".
 std::string ExtractFileName(std::string_view path);
 // The extension of the name part: from its last "." to the end ("" when the
-// name part has no "."). Folders never contribute an extension.
+// name part has no "."). Folders never contribute an extension; for this
+// rule a "\" ends a folder as "/" does (Windows paths in the files read).
 std::string ExtractFileExt(std::string_view path);
 // The path without the extension of its name part: only that trailing
 // extension goes, never text elsewhere in the path ("/a.prt/r1.prt" gives

@@ -13,10 +13,12 @@
 // The file is $XDG_CONFIG_HOME/Brennic/registry.reg (~/.config/... when that
 // variable is unset), or the file named by BRENNIC_REGISTRY_FILE. Every read
 // sees the file as it is now (a parsed copy is reused only while the file's
-// identity, size and modification time are unchanged); every write goes
+// identity, size and modification time are unchanged, and never for a file
+// changed in the last two seconds); every write goes
 // through at once, as a read-modify-write under a lock, to a temporary file
 // renamed over the old one, so two programs can share the file and a crash
-// never leaves half of it. TMemoryRegistryStore is the in-memory twin.
+// never leaves half of it. The lock is an flock of the companion file
+// "<settings file>.lock". TMemoryRegistryStore is the in-memory twin.
 
 #include "StringList.h"
 #include "SysUtils.h"
@@ -179,8 +181,8 @@ public:
 
     // Opens a key: a path beginning with "\" starts at the root, any other
     // continues from the open key. With canCreate the key and its missing
-    // parents are created; without, false when it does not exist. "" opens
-    // the root itself.
+    // parents are created (false when the store refuses); without, false when
+    // it does not exist. "" opens the root itself.
     bool OpenKey(const std::string& key, bool canCreate);
     void CloseKey();
     bool HasOpenKey() const { return open_; }
@@ -195,8 +197,9 @@ public:
     void GetKeyNames(TStringList& names);
     void GetValueNames(TStringList& names);
 
-    // Reads raise ERegistryException when the value exists with another type;
-    // a missing value reads as 0, "" or nothing (test ValueExists first).
+    // Value calls work on the open key, or on the root when none is open.
+    // Reads raise ERegistryException when the value is missing or has
+    // another type (or, for integers, another size) than the read takes.
     int ReadInteger(const std::string& name);
     std::int64_t ReadInt64(const std::string& name);
     bool ReadBool(const std::string& name) { return ReadInteger(name) != 0; }
@@ -208,8 +211,9 @@ public:
     // The raw value, any type; false when it does not exist.
     bool ReadValue(const std::string& name, TRegValue& value);
 
-    // Writes replace a value of the same name whatever its type; they raise
-    // ERegistryException when no key is open or the store refuses the write.
+    // Writes replace a value of the same name whatever its type, creating the
+    // open key again when it was deleted meanwhile; they raise
+    // ERegistryException when the store refuses the write.
     void WriteInteger(const std::string& name, int value);
     void WriteInt64(const std::string& name, std::int64_t value);
     void WriteBool(const std::string& name, bool value) { WriteInteger(name, value ? 1 : 0); }

@@ -50,7 +50,7 @@ bool IsValidUtf8(std::string_view s)
     return true;
 }
 
-static void AppendUtf8(std::string& out, unsigned int cp)
+void AppendUtf8(std::string& out, unsigned int cp)
 {
     if (cp < 0x80) {
         out.push_back(char(cp));

@@ -12,6 +12,8 @@ namespace sys {
 std::string DecodeText(std::string_view bytes);
 bool IsValidUtf8(std::string_view bytes);
 std::string Windows1252ToUtf8(std::string_view bytes);
+// Appends one code point as UTF-8.
+void AppendUtf8(std::string& out, unsigned int cp);
 
 // Lines ending in CR LF, LF or CR; a last line without an end counts; an
 // empty text has no lines.
