@@ -1,0 +1,44 @@
+#pragma once
+// Conversions from IDF sections to element lists: the records of an outline,
+// keepout, library or drilled-holes section become elements, and the holes of
+// one kind and plating become a named hole list with its hole-cut attribute
+// name. The lists belong to the caller; these functions only append to them.
+// They keep no state and do not change the section, so they are free
+// functions rather than members of the file object.
+
+#include "IDFfile.h"
+#include "PcbObjectList.h"
+
+#include <string>
+
+namespace IdfImportFunctions {
+
+// htPIN, htVIA, htMTG and htTOOL map to their element kinds; anything else
+// (htNONE, htOTHER, an unknown value) to htIdfOther.
+TIdfHoleType TranslateHoleType(THoleType HoleType);
+// True only for psPTH.
+bool TranslatePlatingStyleToBoolean(TPlatingStyle PlatingStyle);
+// False only for ltBOTTOM.
+bool TopOrBottomLayerToBoolean(TLayerType aLayer);
+
+// Appends the elements of Section to List, every length multiplied by Factor,
+// and sets the list's height, offset, loop count, colour, name and side from
+// the section. A section without records changes nothing.
+void SectionToOutlineList(const TSection& Section, TBoardOutlineObjectList& List, double Factor);
+
+// The hole-cut attribute name of a hole class ("PthPinHoleCutAttribute", ...);
+// empty for psNONE or an unknown kind.
+std::string BuildIdfHoleAttributeName(TPlatingStyle aPlatingStyle, THoleType aHoleType);
+// The name of the hole list of a class ("PlatedPinHoles", "ViaHoles", ...).
+std::string HoleListName(THoleType HoleType, TPlatingStyle PlatingStyle);
+
+// Appends copies of the holes of a DRILLED_HOLES section whose kind and plating
+// translate to those asked for (and, with the filter active, that pass the
+// size filter aHoleFilterValue, a diameter in the section's unit, within
+// HoleFilterTolerance of that unit), names the list after the class, gives it
+// the class's attribute name and orders it into loops, one per hole.
+void DrilledHolesSectionToOutlineList(const TSection& Section, THoleType HoleType, TPlatingStyle PlatingStyle,
+                                      bool aHoleFilterIsActive, bool aIsGreaterThan, double aHoleFilterValue,
+                                      TBoardOutlineObjectList& List);
+
+}  // namespace IdfImportFunctions
