@@ -1,0 +1,244 @@
+// Pairing a board file with its library file, the file dialogs, reading
+// files, and the small services of the file object (time stamps, lookups).
+
+#include "IDFfile.h"
+#include "IdfFileTesting.h"
+#include "ScriptedServices.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace idf_testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kBoard = Board3(".BOARD_OUTLINE ECAD\n1.6\n0 0 0 0\n0 10 0 0\n.END_BOARD_OUTLINE\n");
+const std::string kLib = Library(".ELECTRICAL\nP PN MM 1\n0 0 0 0\n0 1 0 0\n.END_ELECTRICAL\n");
+
+class IDFfilePair : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = ScratchFolder();
+        services = sys::TScriptedServices::Create()->Install();
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(services->Failures().empty()) << services->Failures().front();
+        EXPECT_EQ(services->Pending(), 0u) << services->PendingText();
+        sys::ResetServices();
+    }
+    std::string File(const std::string& name, const std::string& text)
+    {
+        WriteText(dir / name, text);
+        return (dir / name).string();
+    }
+    fs::path dir;
+    std::shared_ptr<sys::TScriptedServices> services;
+};
+
+}  // namespace
+
+TEST_F(IDFfilePair, LibraryByBoardExtension)
+{
+    struct Case { std::vector<std::string> files; std::string board, expectedLib; };
+    const Case cases[] = {
+        {{"a.BRD", "a.lib", "a.pro"}, "a.BRD", "a.lib"},
+        {{"a.brd", "a.pro"}, "a.brd", "a.pro"},
+        {{"a.brd", "a.LIB", "a.pro"}, "a.brd", "a.LIB"},  // another case of letters counts
+        {{"b.bdf", "b.ldf"}, "b.bdf", "b.ldf"},
+        {{"c.Emn", "c.emp"}, "c.Emn", "c.emp"},
+        {{"d.emn", "D.EMP"}, "d.emn", "D.EMP"},
+        {{"e.idb", "e.idl"}, "e.idb", "e.idl"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const auto& name : c.files) File(name, name == c.board ? kBoard : kLib);
+        TIDFfile f;
+        EXPECT_TRUE(f.OpenIDFfilesNoDialogue((dir / c.board).string())) << c.board << f.ErrorLog.Text();
+        EXPECT_EQ(f.LibFile.Path, (dir / c.expectedLib).string()) << c.board;
+        EXPECT_EQ(f.BoardFile.Directory, dir.string() + "/");
+        EXPECT_EQ(f.ElecPartCount, 1) << c.board;
+    }
+}
+
+TEST_F(IDFfilePair, FilePathParts)
+{
+    const TFilePath p = TIDFfile::MakeFilePath("/cad/v1.2/board.v3.emn");
+    EXPECT_EQ(p.Directory, "/cad/v1.2/");
+    EXPECT_EQ(p.FileName, "board.v3");
+    EXPECT_EQ(p.Extension, ".emn");
+    const TFilePath bare = TIDFfile::MakeFilePath("board");
+    EXPECT_EQ(bare.Directory, "");
+    EXPECT_EQ(bare.FileName, "board");
+    EXPECT_EQ(bare.Extension, "");
+}
+
+TEST_F(IDFfilePair, OtherExtensionAsksForTheLibraryOrLoadsTheBoardAlone)
+{
+    const std::string board = File("x.txt", kBoard);
+    services->ExpectOpen("", "Select IDF Library file");
+    TIDFfile alone;
+    EXPECT_TRUE(alone.OpenIDFfilesNoDialogue(board));
+    EXPECT_EQ(alone.LibFile.Path, "");
+    EXPECT_EQ(alone.StatusLog[0], "Board File>" + board);
+    ASSERT_FALSE(services->Seen().empty());
+    EXPECT_EQ(services->Seen().back().Text, alone.SetLibFileBrowseExt());
+
+    const std::string lib = File("lib.txt", kLib);
+    services->ExpectOpen(lib, "Select IDF Library file");
+    TIDFfile picked;
+    EXPECT_TRUE(picked.OpenIDFfilesNoDialogue(board));
+    EXPECT_EQ(picked.LibFile.Path, lib);
+    EXPECT_EQ(picked.ElecPartCount, 1);
+
+    // With the board dialog, the board file itself stands in as library and fails its check.
+    services->ExpectOpen(board, "Select IDF Board file");
+    TIDFfile self;
+    EXPECT_FALSE(self.OpenIDFfiles(dir.string() + "/"));
+    EXPECT_EQ(self.LibFile.Path, board);
+    EXPECT_EQ(LinesOf(self.ErrorLog), std::vector<std::string>{board + " is not a valid library file."});
+}
+
+TEST_F(IDFfilePair, DialogsCancelledOrMissingFiles)
+{
+    TIDFfile missing;
+    EXPECT_FALSE(missing.OpenIDFfilesNoDialogue((dir / "none.emn").string()));
+    EXPECT_TRUE(missing.ErrorLog.Empty());
+
+    services->ExpectOpen("", "Select IDF Board file");
+    TIDFfile cancelled;
+    EXPECT_FALSE(cancelled.OpenIDFfiles((dir / "start.emn").string()));
+    EXPECT_EQ(LinesOf(cancelled.StatusLog), std::vector<std::string>{"OpenIDFfiles>" + (dir / "start.emn").string()});
+    EXPECT_EQ(services->Seen().back().Text, cancelled.SetBoardFileBrowseExt());
+
+    const std::string board = File("b.emn", kBoard);
+    services->ExpectOpen(board, "Select IDF Board file");
+    services->ExpectOpen((dir / "nothing.emp").string(), "Select IDF Library file");
+    TIDFfile unusable;
+    EXPECT_FALSE(unusable.OpenIDFfiles(board));
+    EXPECT_TRUE(unusable.SectionList.empty());
+
+    const std::string lib = File("other.emp", kLib);
+    services->ExpectOpen(board, "Select IDF Board file");
+    services->ExpectOpen(lib, "Select IDF Library file");
+    TIDFfile chosen;
+    EXPECT_TRUE(chosen.OpenIDFfiles(board));
+    EXPECT_EQ(chosen.LibFile.Path, lib);
+    EXPECT_EQ(chosen.LibFile.FileName, "b");  // name and extension keep the derived values
+    EXPECT_EQ(chosen.OpenDialog.InitialDir, dir.string() + "/");
+}
+
+TEST_F(IDFfilePair, UnreadableFilesGiveAnErrorLineAndFalse)
+{
+    TIDFfile f;
+    f.BoardFile = TIDFfile::MakeFilePath((dir / "gone.emn").string());
+    bool ok = true;
+    EXPECT_NO_THROW(ok = f.LoadFiles());
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(f.ErrorLog.Count(), 1);
+    EXPECT_NE(f.ErrorLog[0].find("gone.emn"), std::string::npos);
+
+    TIDFfile g;
+    g.BoardFile = TIDFfile::MakeFilePath(File("ok.emn", kBoard));
+    g.LibFile = TIDFfile::MakeFilePath(dir.string());  // a folder cannot be read as a file
+    EXPECT_NO_THROW(ok = g.LoadFiles());
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(g.ErrorLog.Count(), 1);
+    EXPECT_TRUE(g.SectionList.empty());
+}
+
+TEST_F(IDFfilePair, FilesInOtherEncodingsAndLineEnds)
+{
+    // Windows-1252 bytes and CR LF line ends; the name keeps its characters.
+    const std::string board = ".HEADER\r\nBOARD_FILE 3.0 s d 1\r\nPlatine_\xE4 MM\r\n.END_HEADER\r\n"
+                              ".BOARD_OUTLINE ECAD\r\n1.6\r\n0 0 0 0\r\n0 1 0 0\r\n.END_BOARD_OUTLINE";
+    TIDFfile f;
+    f.BoardFile = TIDFfile::MakeFilePath(File("w.emn", board));
+    EXPECT_TRUE(f.LoadFiles()) << f.ErrorLog.Text();
+    EXPECT_EQ(f.IdfBoardName, "Platine_\xC3\xA4");
+    EXPECT_EQ(SectionsOf(f, stBOARD_OUTLINE).size(), 1u);
+}
+
+TEST(IDFfileServices, ElapsedTimesFromFullTimeStamps)
+{
+    struct Case { sys::TDateTime start, finish; std::string text; };
+    const Case cases[] = {
+        {sys::EncodeDateTime(2026, 3, 1, 10, 0, 0), sys::EncodeDateTime(2026, 3, 1, 11, 2, 5, 900), "1:2:5"},
+        {sys::EncodeDateTime(2026, 3, 1, 23, 59, 0), sys::EncodeDateTime(2026, 3, 2, 0, 1, 5), "0:2:5"},
+        {sys::EncodeDateTime(2026, 3, 1, 12, 0, 0), sys::EncodeDateTime(2026, 3, 1, 12, 2, 5), "0:2:5"},
+    };
+    for (const auto& c : cases) {
+        TIDFfile f;
+        sys::SetNowProvider([&] { return c.start; });
+        f.SetTime(true);
+        f.SetProgressTime(true);
+        sys::SetNowProvider([&] { return c.finish; });
+        f.SetTime(false);
+        f.SetProgressTime(false);
+        sys::SetNowProvider({});
+        EXPECT_EQ(f.ElapsedTime(), "Time elapsed : " + c.text);
+        EXPECT_EQ(f.ProgressElapsedTime(), c.text);
+    }
+}
+
+TEST(IDFfileServices, FindSectionsWithOneCursor)
+{
+    auto f = Load(Board3(".PLACE_KEEPOUT ECAD\nTOP 1\n0 0 0 0\n0 1 0 0\n.END_PLACE_KEEPOUT\n"
+                         ".BOARD_OUTLINE ECAD\n2\n0 0 0 0\n0 1 0 0\n.END_BOARD_OUTLINE\n"
+                         ".PLACE_KEEPOUT ECAD\nTOP 2\n0 0 0 0\n0 1 0 0\n.END_PLACE_KEEPOUT\n"),
+                  "");
+    auto first = f->FindFirstSection(stPLACE_KEEPOUT);
+    ASSERT_NE(first, nullptr);
+    EXPECT_DOUBLE_EQ(first->Thickness, 0.1);
+    auto second = f->FindNextSection();
+    ASSERT_NE(second, nullptr);
+    EXPECT_DOUBLE_EQ(second->Thickness, 0.2);
+    EXPECT_EQ(f->FindNextSection(), nullptr);
+    EXPECT_EQ(f->FindNextSection(), nullptr);
+    EXPECT_EQ(f->FindFirstSection(stNOTES), nullptr);
+    EXPECT_EQ(f->FindFirstSection(stPLACE_KEEPOUT), first);
+    f->UpdateBoardThickness();
+    EXPECT_DOUBLE_EQ(f->BoardThickness, 0.2);
+
+    TIDFfile empty;
+    empty.BoardThickness = 7.0;
+    empty.UpdateBoardThickness();
+    EXPECT_DOUBLE_EQ(empty.BoardThickness, 7.0);
+    std::shared_ptr<TSection> added;
+    EXPECT_EQ(empty.AddSection(added, stNOTES, "n/a", utMM), 0);
+    EXPECT_EQ(added->GeometryName, "n/a");
+    EXPECT_EQ(added->OwnerType, otECAD);
+    EXPECT_DOUBLE_EQ(added->Thickness, 1.0);
+    EXPECT_EQ(empty.FindFirstSection(stNOTES), added);
+}
+
+TEST(IDFfileServices, LogsNameValuesAndSeparatorTexts)
+{
+    TIDFfile f;
+    f.ReportErrors("plain line");
+    f.ReportException("creating assembly : A1", "host gone");
+    EXPECT_EQ(LinesOf(f.ErrorLog),
+              (std::vector<std::string>{"plain line", "Exception : creating assembly : A1 | host gone"}));
+    EXPECT_EQ(f.GetNameValueData("/p/r.prt|Default", "|", true), "/p/r.prt");
+    EXPECT_EQ(f.GetNameValueData("/p/r.prt|Default", "|", false), "Default");
+    EXPECT_EQ(f.GetNameValueData("/p/r.prt", "|", false), "");
+    EXPECT_EQ(f.ExtensionMap().Values("emn"), "emp");
+    EXPECT_EQ(f.Source, "Brennic IDF");
+    EXPECT_EQ(f.OutputUnits, utMETRE);
+
+    const sys::TDecimalSeparatorGuard guard;
+    struct Case { char sep; bool ignore; std::string text; char after; };
+    const Case cases[] = {{'.', false, "Dot", '.'}, {',', false, "Comma", ','}, {';', false, "; (Unknown)", ';'},
+                          {',', true, "Dot - Regional Setting Ignored", '.'}};
+    for (const auto& c : cases) {
+        sys::SetDecimalSeparator(c.sep);
+        f.IgnoreRegionalDecPoint = c.ignore;
+        f.SetDecimalSep();
+        EXPECT_EQ(f.DecimalSepStr(), c.text);
+        EXPECT_EQ(sys::DecimalSeparator(), c.after);
+    }
+}
