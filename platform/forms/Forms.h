@@ -99,6 +99,8 @@
 #include <string>
 #include <vector>
 
+class QImage;
+
 namespace forms {
 
 class TForm;
@@ -178,8 +180,8 @@ public:
     // The lines, each followed by "\n"; SetText splits at CR LF, LF or CR.
     std::string Text() const;
     void SetText(const std::string& text);
-    void Assign(const sys::TStringList& list);
-    void AddStrings(const sys::TStringList& list);
+    virtual void Assign(const sys::TStringList& list);
+    virtual void AddStrings(const sys::TStringList& list);
     sys::TStringList ToStringList() const;
 };
 
@@ -326,6 +328,10 @@ protected:
     explicit TControl(QWidget* self);
     // A mouse click on the widget runs OnClick (controls without a click signal of their own).
     bool ClickFromMouse = false;
+    // A mouse press on the control (x, y in the receiving widget); true consumes it.
+    virtual bool MouseDownEvent(QWidget* receiver, QEvent* e, TMouseButton button, TShiftState shift, int x, int y);
+    // Whether a left-button release at x, y of the receiving widget is a click (with ClickFromMouse).
+    virtual bool ClickAt(QWidget* receiver, int x, int y);
     // A key: true when a handler refused it.
     virtual bool KeyDownEvent(int& key, TShiftState shift);
     virtual bool KeyPressEvent(TChar& key);
@@ -353,9 +359,11 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 // A dialog window. Border style bsDialog (the default) is a fixed-size dialog.
 // OnCreate runs from Loaded() (call it at the end of the derived constructor,
-// or it runs before the first show); OnDestroy runs from the destructor of TForm
-// (derived members are gone by then: use it for the form's own state only) or
-// from Release().
+// or it runs before the first show). OnDestroy runs once from Destroying():
+// a derived form whose OnDestroy handler uses its own members calls
+// Destroying() at the start of its destructor; else ~TForm runs it (the
+// derived members are gone by then). OnClose with caFree only hides the form:
+// its owner deletes it.
 class TForm : public QDialog, public TControl {
 public:
     explicit TForm(QWidget* owner = nullptr);
@@ -390,6 +398,8 @@ public:
     void Close();
     // Runs OnCreate once (when not run yet).
     void Loaded();
+    // Runs OnDestroy once (when not run yet).
+    void Destroying();
 
     // The focused control of this form, or null.
     TControl* ActiveControl() const;
@@ -434,7 +444,10 @@ private:
     int modalResult_ = sys::mrNone;
     bool modal_ = false;
     bool created_ = false;
+    bool destroyed_ = false;
     bool showDone_ = false;
+    friend QImage RenderForm(TForm* form);
+    bool quiet_ = false;   // no OnShow/OnHide (rendering a screenshot)
     int running_ = 0;
     int lastClientW_ = -1, lastClientH_ = -1;
     void ApplyWindowFlags();
@@ -520,6 +533,9 @@ public:
     TRadioButton* Buttons(int index) const;
 
     void Rebuild();   // layer internal
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     std::string caption_;
@@ -680,11 +696,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool MouseDownEvent(QWidget* receiver, QEvent* e, TMouseButton button, TShiftState shift, int x, int y) override;
+    bool ClickAt(QWidget* receiver, int x, int y) override;
 
 private:
     bool sorted_ = false;
     int columns_ = 0;
     int setting_ = 0;
+    bool pressing_ = false;
     friend class TListItems;
 };
 
@@ -844,6 +863,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    bool MouseDownEvent(QWidget* receiver, QEvent* e, TMouseButton button, TShiftState shift, int x, int y) override;
 
 private:
     void ApplyFixed();
@@ -907,6 +928,8 @@ public:
     void AddSheet(TTabSheet* sheet);
     void SheetTabVisibility(TTabSheet* sheet);
     int QtIndexOf(const TTabSheet* sheet) const;
+    // Makes a page the one in view without running any event (screenshots).
+    void ShowPageQuietly(TTabSheet* sheet);
 
 private:
     void CurrentChanged(int qtIndex);

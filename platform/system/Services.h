@@ -122,6 +122,8 @@ public:
     // (the viewer has then told the user). Never runs a shell command.
     virtual bool ShowTopic(const std::string& helpFile, const std::string& topic) = 0;
     virtual bool ShowContext(const std::string& helpFile, int context) = 0;
+    // Closes an open help viewer (when the dialog that opened it closes).
+    virtual void Quit() {}
 };
 
 struct TFontMetrics {

@@ -1,0 +1,39 @@
+#pragma once
+// Helpers shared by the sources of the dialog layer (not part of its API).
+
+#include "Forms.h"
+
+#include <QString>
+
+#include <string>
+
+class QKeyEvent;
+
+namespace forms::detail {
+
+inline QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+inline std::string S(const QString& s)
+{
+    QByteArray b = s.toUtf8();
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+// The control a widget belongs to (its own widget or an input widget), or null.
+TControl* ControlOf(const QObject* w);
+// Marks w as (part of) control c and routes its input events to c.
+void Attach(QWidget* w, TControl* c);
+
+// Windows key code of a Qt key (0 when it has none).
+int VirtualKey(int qtKey);
+TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons = Qt::NoButton);
+
+// A caption with "&" access keys as plain text ("&&" -> "&").
+std::string StripAccel(const std::string& caption);
+
+// The sorted position for s among the items of a list (ASCII case folded), after equal items.
+int SortedPosition(const TStrings& items, const std::string& s);
+
+// The Qt cursor shape of a cursor.
+Qt::CursorShape CursorShape(TCursor c);
+
+}  // namespace forms::detail
