@@ -1,0 +1,806 @@
+// Cross-reference table, part-name construction and the library lookup of
+// part files in the ordered search folders.
+
+#include "IdfImportLists.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "IdfImportFunctions.h"
+#include "IdfStrUtils.h"
+#include "NumText.h"
+#include "Paths.h"
+#include "SysUtils.h"
+
+namespace fs = std::filesystem;
+
+namespace IdfImportLists {
+
+namespace {
+
+std::string WithTrailingDelimiter(const std::string& dir)
+{
+    return dir.empty() ? dir : sys::IncludeTrailingPathDelimiter(dir);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Cross-reference file
+
+bool SplitXrefLine(const std::string& line, std::string& package, std::string& value)
+{
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) return false;
+    package = line.substr(0, eq);
+    value = line.substr(eq + 1);
+    return true;
+}
+
+bool XrefHasValidFormat(const sys::TStringList& lines)
+{
+    if (lines.Empty()) return true;
+    std::string package, value;
+    return SplitXrefLine(lines[0], package, value) && !package.empty();
+}
+
+void TXrefIndex::Build(const sys::TStringList& table)
+{
+    values_.clear();
+    values_.reserve(static_cast<std::size_t>(table.Count()));
+    std::string package, value;
+    for (const std::string& line : table) {
+        if (!SplitXrefLine(line, package, value)) continue;
+        values_.try_emplace(sys::AsciiUpperCase(package), value);  // the first line counts
+    }
+}
+
+const std::string* TXrefIndex::Find(std::string_view package) const
+{
+    const auto it = values_.find(sys::AsciiUpperCase(package));
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+void BuildXrefLookupList(const sys::TStringList& lines, sys::TStringList& lookup)
+{
+    lookup.Clear();
+    TXrefIndex index;
+    index.Build(lines);
+    std::string package, value;
+    for (const std::string& line : lines) {
+        if (!SplitXrefLine(line, package, value)) continue;
+        const std::string* first = index.Find(package);
+        if (first && !first->empty()) lookup.Add(line);
+    }
+}
+
+bool LoadXrefFile(const std::string& path, sys::TStringList& table)
+{
+    if (path.empty() || !sys::FileExists(path)) return false;
+    sys::TStringList lines;
+    try {
+        lines.LoadFromFile(path);
+    } catch (const sys::EFileError&) {
+        return false;  // an unreadable file counts as a missing one
+    }
+    table = lines;
+    return true;
+}
+
+TPartNameData ConstructPartNameData(const std::string& PackageName, const TPartNameOptions& Options,
+                                    const TXrefIndex& Xref)
+{
+    TPartNameData data;
+    const std::string* value =
+        Options.UseLibParts && Options.UseXref ? Xref.Find(PackageName) : nullptr;
+    if (!value || value->empty()) {
+        // A name built from the package must stay a plain file name in its folder.
+        data.PartNameNoExt = IdfStrUtils::ValidateFileName(PackageName);
+        data.Ext = Options.PartExt;
+        data.Config = "Default";
+        return data;
+    }
+    std::string unquoted = *value;
+    if (unquoted.size() >= 1 && unquoted.front() == '"' && unquoted.back() == '"') {
+        unquoted.pop_back();
+        if (!unquoted.empty()) unquoted.erase(0, 1);
+    }
+    const auto bar = unquoted.find('|');
+    const std::string partFile = unquoted.substr(0, bar);
+    data.Config = bar == std::string::npos ? std::string() : unquoted.substr(bar + 1);
+    if (data.Config.empty()) data.Config = "Default";
+    data.Folder = sys::ExtractFilePath(partFile);
+    data.PartNameNoExt = sys::RemoveFileExt(sys::ExtractFileName(partFile));
+    data.Ext = sys::ExtractFileExt(partFile);
+    return data;
+}
+
+// ---------------------------------------------------------------------------
+// Library lookup
+
+bool FileExistsRecursive(const std::string& FileNameNoPath, const std::string& BaseDirIn, bool Recurse,
+                         std::string& Dir, std::string& FoundFile, sys::TStringList& Log)
+{
+    const std::string baseDir = sys::IncludeTrailingPathDelimiter(BaseDirIn);
+    Log.Add("Checking for : " + FileNameNoPath + " in : " + baseDir);
+    const std::string found = sys::FindFileInFolder(baseDir, FileNameNoPath);
+    if (!found.empty()) {
+        Dir = baseDir;
+        FoundFile = found;
+        Log.Add("Found : " + found);
+        return true;
+    }
+    if (!Recurse) return false;
+    std::vector<sys::TFolderEntry> entries;
+    if (!sys::ListFolder(baseDir, entries)) {
+        std::error_code ec;
+        fs::directory_iterator probe(fs::path(baseDir), ec);
+        Log.Add("Error in File Exists check for : " + baseDir + ", Error Code : " + sys::IntToStr(ec.value()));
+        return false;
+    }
+    for (const sys::TFolderEntry& entry : entries) {
+        // A symbolic link to a folder is not a folder here: it is never followed.
+        if (!entry.IsFolder || entry.IsSymLink) continue;
+        Log.Add("Found directory : " + entry.Name);
+        if (FileExistsRecursive(FileNameNoPath, baseDir + entry.Name, true, Dir, FoundFile, Log)) return true;
+    }
+    return false;
+}
+
+TPartLookupResult CheckIfPartExistsExt(const std::string& PartName, const TLookupOptions& Options,
+                                       sys::TStringList& Log)
+{
+    TPartLookupResult result;
+    const std::string partDir = sys::ExtractFilePath(PartName);
+    std::string foundDir;
+    for (const std::string* ext : {&Options.PartExt, &Options.AssyExt}) {
+        if (ext->empty()) continue;
+        const std::string fileName = PartName + *ext;
+        bool ok = false;
+        if (partDir.empty()) {
+            for (const std::string& folder : Options.SearchFolders) {
+                if (FileExistsRecursive(fileName, folder, Options.SearchSubDirs, foundDir, result.FoundFile, Log)) {
+                    ok = true;
+                    break;
+                }
+            }
+        } else if (!Options.UseFpXref) {
+            ok = true;
+            result.FoundFile = fileName;
+        } else {
+            result.FoundFile = sys::ResolveFileName(fileName);
+            ok = !result.FoundFile.empty();
+        }
+        if (ok) {
+            result.Found = true;
+            result.Ext = *ext;
+            break;
+        }
+    }
+    if (!result.Found) result.FoundFile.clear();
+    result.LibPath = WithTrailingDelimiter(partDir.empty() ? (result.Found ? foundDir : std::string()) : partDir);
+    return result;
+}
+
+}  // namespace IdfImportLists
+
+// ===========================================================================
+// Sections
+
+namespace IdfImportLists {
+
+
+std::shared_ptr<TSection> FirstSection(const TIDFfile& Idf, TSectionType SectionType)
+{
+    for (const auto& section : Idf.SectionList)
+        if (section && section->SectType == SectionType) return section;
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<TSection>> SectionsOfType(const TIDFfile& Idf, TSectionType SectionType)
+{
+    std::vector<std::shared_ptr<TSection>> result;
+    for (const auto& section : Idf.SectionList)
+        if (section && section->SectType == SectionType) result.push_back(section);
+    return result;
+}
+
+// ===========================================================================
+// Hole classes and the hole filter
+
+const THoleClassInfo& HoleClassInfo(int HoleClass)
+{
+    static const THoleClassInfo table[HoleClassCount] = {
+        {htMTG, psPTH, "COPPER"},  {htMTG, psNPTH, "PCB"},   {htPIN, psPTH, "COPPER"},
+        {htPIN, psNPTH, "PCB"},    {htVIA, psPTH, "COPPER"}, {htTOOL, psPTH, "COPPER"},
+        {htTOOL, psNPTH, "PCB"},   {htOTHER, psPTH, "COPPER"}, {htOTHER, psNPTH, "PCB"},
+    };
+    return table[HoleClass];
+}
+
+int ExactHoleClass(const TDataRec& Rec)
+{
+    const bool plated = Rec.PlatingStyle == psPTH;
+    if (!plated && Rec.PlatingStyle != psNPTH) return -1;
+    switch (Rec.HoleType) {
+    case htMTG: return plated ? hcPlatedMtg : hcNonPlatedMtg;
+    case htPIN: return plated ? hcPlatedPin : hcNonPlatedPin;
+    case htVIA: return plated ? hcVia : -1;
+    case htTOOL: return plated ? hcPlatedTooling : hcNonPlatedTooling;
+    case htOTHER: return plated ? hcPlatedOther : hcNonPlatedOther;
+    default: return -1;
+    }
+}
+
+int CountedHoleClass(const TDataRec& Rec)
+{
+    const bool plated = Rec.PlatingStyle == psPTH;
+    switch (Rec.HoleType) {
+    case htMTG: return plated ? hcPlatedMtg : hcNonPlatedMtg;
+    case htPIN: return plated ? hcPlatedPin : hcNonPlatedPin;
+    case htVIA: return hcVia;
+    case htTOOL: return plated ? hcPlatedTooling : hcNonPlatedTooling;
+    default: return plated ? hcPlatedOther : hcNonPlatedOther;
+    }
+}
+
+namespace {
+
+// The size text as a diameter in the output unit; false when empty or no number.
+bool ReadFilterSize(const THoleFilterState& Filter, double& Diameter)
+{
+    double size = 0.0;
+    if (Filter.SizeText.empty() || !sys::TryStrToFloat(Filter.SizeText, size)) return false;
+    Diameter = MathUtils::ConvertToUnits(Filter.FormUnits, Filter.OutputUnits, size);
+    return std::isfinite(Diameter);
+}
+
+bool KeptBySize(double Radius, bool GreaterThan, double Diameter, TUnitsType OutputUnits)
+{
+    const TOutlineObject hole(etHole, 0, 0, 0, 0, 0, 0, Radius, 0, 360, false);
+    return hole.HoleFilterTest(GreaterThan, Diameter, HoleFilterTolerance(OutputUnits));
+}
+
+}  // namespace
+
+bool HoleFilterDiameter(const THoleFilterState& Filter, double& Diameter)
+{
+    return Filter.Ticked && ReadFilterSize(Filter, Diameter);
+}
+
+bool PlaceHoleTest(const TDataRec& Rec, const THoleFilterState& Filter)
+{
+    double diameter = 0.0;
+    if (!HoleFilterDiameter(Filter, diameter)) return true;
+    return KeptBySize(Rec.Radius, Filter.GreaterThan, diameter, Filter.OutputUnits);
+}
+
+TDrilledHoleCheck CheckForDrilledHoles(const TIDFfile& Idf, const THoleFilterState& Filter)
+{
+    TDrilledHoleCheck check;
+    const auto holes = FirstSection(Idf, stDRILLED_HOLES);
+    if (!holes) return check;
+    check.HasSection = true;
+    for (const auto& rec : holes->Records()) {
+        ++check.Counts[CountedHoleClass(*rec)];
+        const int exact = ExactHoleClass(*rec);
+        if (exact >= 0 && !check.Enabled[exact] && PlaceHoleTest(*rec, Filter)) check.Enabled[exact] = true;
+    }
+    return check;
+}
+
+THoleCounts FilteredHoleCounts(const TIDFfile& Idf, const THoleFlags& Enabled, const THoleFilterState& Filter)
+{
+    THoleCounts counts{};
+    const auto holes = FirstSection(Idf, stDRILLED_HOLES);
+    if (!holes) return counts;
+    for (const auto& rec : holes->Records()) {
+        const int exact = ExactHoleClass(*rec);
+        if (exact >= 0 && Enabled[exact] && PlaceHoleTest(*rec, Filter)) ++counts[exact];
+    }
+    return counts;
+}
+
+void AddHoleFilterDataToLog(const THoleCounts& Filtered, TSearchStringList& Log)
+{
+    long long total = 0;
+    for (int n : Filtered) total += n;
+    if (total <= 0) return;
+    static const std::pair<int, const char*> lines[] = {
+        {hcPlatedMtg, "Plated Mounting: "},   {hcNonPlatedMtg, "Non-Plated Mounting:"},
+        {hcPlatedPin, "Plated Pins:"},         {hcNonPlatedPin, "Non Plated Pins:"},
+        {hcPlatedTooling, "Plated Tooling:"},  {hcNonPlatedTooling, "Non Plated Tooling:"},
+        {hcPlatedOther, "Plated Other:"},      {hcNonPlatedOther, "Non Plated Other:"},
+        {hcVia, "Vias:"},
+    };
+    Log.Add("");
+    Log.Add("Hole Filter Summary");
+    for (const auto& [hc, label] : lines)
+        if (Filtered[hc] > 0) Log.AddTabbed({label, sys::IntToStr(Filtered[hc])});
+    Log.Add("");
+}
+
+// ===========================================================================
+// Copper features, keepouts and outlines
+
+TCopperFeatureKind SpecialOutlineKind(std::string_view SectionName)
+{
+    const std::string u = sys::AsciiUpperCase(SectionName);
+    if (u.find("PADS") != std::string::npos) return cfPads;
+    if (u.find("VIAS") != std::string::npos) return cfVias;
+    if (u.find("TRACKS") != std::string::npos) return cfTracks;
+    if (u == "TOPOVERLAY" || u == "BOTTOMOVERLAY") return cfOverlays;
+    if (u == "TOPOVERLAYTEXT" || u == "BOTTOMOVERLAYTEXT") return cfOverlayText;
+    if (u == "TOPPOLYGONS" || u == "BOTTOMPOLYGONS") return cfPolygons;
+    return cfNone;
+}
+
+TSpecialOutlines CheckForSpecialPcbOutlineSections(const TIDFfile& Idf)
+{
+    TSpecialOutlines found;
+    for (const auto& section : Idf.SectionList) {
+        if (!section || section->SectType != stOTHER_OUTLINE) continue;
+        const TCopperFeatureKind kind = SpecialOutlineKind(section->GeometryName);
+        if (kind == cfNone)
+            found.Unknown = true;
+        else
+            found.Found[kind] = true;
+    }
+    return found;
+}
+
+TSectionType MiscOutlineSectionType(int Kind)
+{
+    static const TSectionType types[MiscOutlineKindCount] = {stROUTE_OUTLINE, stPLACE_OUTLINE, stROUTE_KEEPOUT,
+                                                             stVIA_KEEPOUT,   stPLACE_KEEPOUT, stPLACE_REGION,
+                                                             stOTHER_OUTLINE};
+    return types[Kind];
+}
+
+TKeepoutOutlineCheck CheckForIdfKeepoutsAndOutlines(const TIDFfile& Idf)
+{
+    TKeepoutOutlineCheck check;
+    std::array<const TSection*, MiscOutlineKindCount> first{};
+    for (const auto& section : Idf.SectionList) {
+        if (!section) continue;
+        for (int k = 0; k < MiscOutlineKindCount; ++k) {
+            if (section->SectType != MiscOutlineSectionType(k)) continue;
+            if (check.Counts[k]++ == 0) first[k] = section.get();
+        }
+    }
+    for (int k = 0; k < MiscOutlineKindCount; ++k) {
+        if (!first[k]) continue;
+        if (k == moOther) {
+            const std::string u = sys::AsciiUpperCase(first[k]->GeometryName);
+            check.Enabled[k] = u.find("PADS") == std::string::npos && u.find("TRACKS") == std::string::npos &&
+                               u.find("OVERLAY") == std::string::npos && u.find("POLYGON") == std::string::npos;
+        } else {
+            check.Enabled[k] = true;
+        }
+    }
+    return check;
+}
+
+void AddKeepoutAndOutlineCounts(const TKeepoutOutlineCheck& Check, TSearchStringList& Log)
+{
+    static const char* texts[MiscOutlineKindCount] = {"Route Outlines : ", "Place Outlines : ", "Route Keepouts : ",
+                                                      "Via Keepouts : ",   "Place Keepouts : ", "Place Regions : ",
+                                                      "Other Outlines : "};
+    for (int k = 0; k < MiscOutlineKindCount; ++k)
+        if (Check.Counts[k] > 0) Log.Add(texts[k] + sys::IntToStr(Check.Counts[k]));
+}
+
+// ===========================================================================
+// Part selection
+
+TSelection::TSelection(const sys::TStringList& Designators, const sys::TStringList& Packages)
+{
+    for (const std::string& d : Designators) des_.insert(sys::AsciiUpperCase(d));
+    for (const std::string& p : Packages) packages_.insert(sys::AsciiUpperCase(p));
+}
+
+bool TSelection::ThisDesignatorIsSelectedExt(std::string_view Des) const
+{
+    return !des_.empty() && des_.count(sys::AsciiUpperCase(Des)) > 0;
+}
+
+bool TSelection::PartSelectionCheckExt(std::string_view PackageName) const
+{
+    if (des_.empty() && packages_.empty()) return true;
+    return packages_.count(sys::AsciiUpperCase(PackageName)) > 0;
+}
+
+bool TSelection::IsSelected(std::string_view Des, std::string_view PackageName) const
+{
+    return PartSelectionCheckExt(PackageName) || ThisDesignatorIsSelectedExt(Des);
+}
+
+void GetPackageNameList(const TIDFfile& Idf, sys::TStringList& List)
+{
+    const auto placement = FirstSection(Idf, stPLACEMENT);
+    if (!placement) return;
+    std::unordered_set<std::string> held;
+    for (const std::string& line : List) held.insert(sys::AsciiUpperCase(line));
+    for (const auto& rec : placement->Records())
+        if (held.insert(sys::AsciiUpperCase(rec->PackageName)).second) List.Add(rec->PackageName);
+}
+
+std::vector<std::string> DesignatorItems(const TIDFfile& Idf)
+{
+    std::vector<std::string> items;
+    const auto placement = FirstSection(Idf, stPLACEMENT);
+    if (!placement) return items;
+    const int count = std::min(placement->NumPlacements, placement->Count());
+    items.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) items.push_back((*placement)[i].Designator + "=" + (*placement)[i].PackageName);
+    return items;
+}
+
+// ===========================================================================
+// Placement list
+
+void SetUpPartPlacementList(const TIDFfile& Idf, const TPlacementState& State, TIdfPartPlacementObjectList& List)
+{
+    List.Clear();
+    const auto placement = FirstSection(Idf, stPLACEMENT);
+    if (!placement) return;
+    TXrefIndex xref;
+    xref.Build(State.XrefTable);
+    const TPartNameOptions names{State.UseLibParts, State.UseXref, State.PartExt};
+    for (int i = 0; i < placement->Count(); ++i) {
+        const TDataRec& rec = (*placement)[i];
+        if (!State.Selection.IsSelected(rec.Designator, rec.PackageName)) continue;
+        const bool top = rec.Side != ltBOTTOM;
+        auto part = TIdfPartPlacementObject::Create(rec.Designator, rec.PackageName, rec.PartNo, rec.X, rec.Y,
+                                                    rec.Rotation, top);
+        const int index = List.Add(part);
+        const TPartNameData data = ConstructPartNameData(rec.PackageName, names, xref);
+        part->PartFolder = data.Folder;
+        part->PartName = data.PartNameNoExt;
+        part->PartExt = data.Ext;
+        part->PartConfig = data.Config;
+        part->PlaceSectionIndex = i;
+        part->X = rec.X;
+        part->Y = rec.Y;
+        part->IdfOffset = rec.Offset;
+        part->Rotation = rec.Rotation;  // as read: a negative rotation stays negative
+        part->Top = top;
+        part->AttributeName = "IdfPart_" + sys::IntToStr(index);
+    }
+}
+
+void AddActualPartsToPlacementList(TIDFfile& Idf, const TPlacementState& State, TIdfPartPlacementObjectList& List,
+                                   const TAutoPartRecord& AutoParts)
+{
+    const TLookupOptions lookup{State.SearchFolders, State.SearchSubDirs, State.UseXref, State.PartExt, State.AssyExt};
+    std::unordered_set<std::string> buildKeys;  // auto-part keys of this build
+    std::unordered_set<std::string> known;      // keys already in the dialog's list
+    for (const std::string& key : AutoParts.AutoPartsList) known.insert(sys::AsciiUpperCase(key));
+
+    for (const auto& part : List.Items()) {
+        const std::string key = part->PartFolder + part->PartName;
+        bool autoPart = true;
+        if (!State.UseLibParts) {
+            AutoParts.WeHaveAutoParts = true;
+        } else if (buildKeys.count(sys::AsciiUpperCase(key)) == 0) {
+            const TPartLookupResult found = CheckIfPartExistsExt(key, lookup, Idf.VerifyLog);
+            if (found.Found) {
+                autoPart = false;
+                part->ActualPart = found.FoundFile;
+                Idf.VerifyLog.Add("Part exists : " + part->ActualPart);
+            } else {
+                AutoParts.WeHaveAutoParts = true;
+                const std::string folded = sys::AsciiUpperCase(key);
+                buildKeys.insert(folded);
+                if (known.insert(folded).second) AutoParts.AutoPartsList.Add(key);
+                Idf.VerifyLog.Add("Auto part : " + key);
+            }
+        }
+        if (autoPart) {
+            part->AutoPart = true;
+            part->ActualPart = State.CreatedPartsPath + part->PartName + State.PartExt;
+        }
+    }
+
+    if (AutoParts.WeHaveAutoParts && !State.CreatedPartsPath.empty() && !sys::DirectoryExists(State.CreatedPartsPath)) {
+        std::error_code ec;
+        const bool made = fs::create_directory(fs::path(sys::ExcludeTrailingPathDelimiter(State.CreatedPartsPath)), ec);
+        if (made && !ec)
+            Idf.VerifyLog.Add("Created Auto Part directory : " + State.CreatedPartsPath);
+        else
+            Idf.ErrorLog.Add("Failed to create directory " + State.CreatedPartsPath);
+    }
+}
+
+namespace {
+
+// Folded package name -> indexes of its entries, in list order.
+std::unordered_map<std::string, std::vector<int>> PackageIndex(const TIdfPartPlacementObjectList& List)
+{
+    std::unordered_map<std::string, std::vector<int>> index;
+    for (int i = 0; i < List.Count(); ++i) index[sys::AsciiUpperCase(List.Items()[i]->PackageName)].push_back(i);
+    return index;
+}
+
+}  // namespace
+
+void AddOutlinesToPlacementList(TIDFfile& Idf, TIdfPartPlacementObjectList& List)
+{
+    const auto packages = PackageIndex(List);
+    for (TSectionType kind : {stELECTRICAL, stMECHANICAL}) {
+        std::unordered_set<std::string> done;  // part names done for this kind
+        for (const auto& section : Idf.SectionList) {
+            if (!section || section->SectType != kind) continue;
+            const auto it = packages.find(sys::AsciiUpperCase(section->GeometryName));
+            if (it == packages.end()) continue;
+            const auto& part = List.Items()[it->second.front()];
+            if (!done.insert(sys::AsciiUpperCase(part->PartName)).second) continue;
+            part->Height = section->Thickness;
+            TBoardOutlineObjectList outline;
+            IdfImportFunctions::SectionToOutlineList(*section, outline, 1.0);
+            outline.Colour = 1;
+            if (!part->OutlineList) part->OutlineList = TBoardOutlineObjectList::Create();
+            part->OutlineList->AddFromList(outline);
+        }
+    }
+}
+
+void SetMechPartFlag(const TIDFfile& Idf, TIdfPartPlacementObjectList& List)
+{
+    const auto packages = PackageIndex(List);
+    for (const auto& section : Idf.SectionList) {
+        if (!section || section->SectType != stMECHANICAL) continue;
+        const auto it = packages.find(sys::AsciiUpperCase(section->GeometryName));
+        if (it == packages.end()) continue;
+        for (int i : it->second) List.Items()[i]->IsElectrical = false;
+    }
+}
+
+void BuildPlacementList(TIDFfile& Idf, const TPlacementState& State, TIdfPartPlacementObjectList& List,
+                        const TAutoPartRecord& AutoParts)
+{
+    SetUpPartPlacementList(Idf, State, List);
+    AddActualPartsToPlacementList(Idf, State, List, AutoParts);
+    AddOutlinesToPlacementList(Idf, List);
+    SetMechPartFlag(Idf, List);
+}
+
+sys::TStringList PartUsageLines(const TIdfPartPlacementObjectList& List)
+{
+    sys::TStringList lines;
+    lines.Reserve(static_cast<std::size_t>(List.Count()));
+    for (const auto& part : List.Items()) lines.Add(part->Des + " = " + part->ActualPart);
+    return lines;
+}
+
+}  // namespace IdfImportLists
+
+// ===========================================================================
+// Outline, hole and feature lists for the host
+
+namespace IdfImportLists {
+
+std::string BuildIdfSectionFeatureNameWithIndex(const TSection& Section, int Index, const TFeatureWords& Words)
+{
+    std::string sectionPart;
+    switch (Section.SectType) {
+    case stBOARD_OUTLINE: sectionPart = Words.BoardOutlineFeature; break;
+    case stOTHER_OUTLINE: sectionPart = Words.OtherOutlineFeature + "_" + Section.GeometryName; break;
+    case stROUTE_OUTLINE: sectionPart = Words.RouteOutlineFeature; break;
+    case stPLACE_OUTLINE: sectionPart = Words.PlaceOutlineFeature; break;
+    case stROUTE_KEEPOUT: sectionPart = Words.RouteKeepoutFeature; break;
+    case stVIA_KEEPOUT: sectionPart = Words.ViaKeepoutFeature; break;
+    case stPLACE_KEEPOUT: sectionPart = Words.PlaceKeepoutFeature; break;
+    case stPLACE_REGION: sectionPart = Words.PlaceRegionFeature + "_" + Section.GeometryName; break;
+    default: return std::string();
+    }
+    std::string layerPart;
+    switch (Section.LayerType) {
+    case ltTOP: layerPart = "_" + Words.TopLayer + "_"; break;
+    case ltBOTTOM: layerPart = "_" + Words.BottomLayer + "_"; break;
+    case ltBOTH: layerPart = "_" + Words.TopAndBottomLayer + "_"; break;
+    case ltINNER: layerPart = "_" + Words.InnerLayer + " _"; break;
+    case ltALL: layerPart = "_" + Words.AllLayer + "_"; break;
+    default: layerPart = "_"; break;
+    }
+    switch (Section.SectType) {
+    case stBOARD_OUTLINE: return sectionPart;
+    case stOTHER_OUTLINE:
+    case stPLACE_REGION: return sectionPart + layerPart;
+    default: return sectionPart + "_" + sys::IntToStr(Index) + layerPart;
+    }
+}
+
+std::string BuildGenericIdfSectionAttributeNameWithIndex(const TSection& Section, int Index)
+{
+    if (Section.SectType < stBOARD_OUTLINE || Section.SectType > stPLACE_KEEPOUT) return std::string();
+    std::string sectionPart = IdfKeyword(Section.SectType);
+    if (Section.SectType == stOTHER_OUTLINE) sectionPart += "_" + Section.GeometryName;
+    std::string layerPart;
+    switch (Section.LayerType) {
+    case ltTOP: layerPart = "_Top_"; break;
+    case ltBOTTOM: layerPart = "_Bottom_"; break;
+    case ltBOTH: layerPart = "_Both_"; break;
+    case ltINNER: layerPart = "_Inner _"; break;
+    case ltALL: layerPart = "_All_"; break;
+    default: layerPart = "_"; break;
+    }
+    if (Section.SectType == stBOARD_OUTLINE) return sectionPart;
+    if (Section.SectType == stOTHER_OUTLINE) return sectionPart + layerPart;
+    layerPart.pop_back();
+    return sectionPart + "_" + layerPart + "|" + sys::IntToStr(Index);
+}
+
+std::string SpecialAttributeName(bool Top, std::string_view FeatureName)
+{
+    const std::string n = sys::AsciiUpperCase(FeatureName);
+    if (n == "VIASALT") return "ViasBoss";
+    static const std::pair<const char*, const char*> names[] = {
+        {"PADS", "PadsBoss"},         {"VIAS", "ViasBoss"},         {"TRACKS", "TracksBoss"},
+        {"OVERLAYS", "OverlayBoss"}, {"OVERLAYTEXT", "OverlayTextBoss"}, {"POLYGONS", "PolygonsBoss"},
+    };
+    for (const auto& [upper, boss] : names)
+        if (n == upper) return std::string(Top ? "Top" : "Bottom") + boss;
+    return std::string(FeatureName);
+}
+
+bool HoleListFilterActive(const THoleFilterState& Filter, double& Diameter)
+{
+    double size = 0.0;
+    if (!Filter.Ticked || Filter.SizeText.empty() || !sys::TryStrToFloat(Filter.SizeText, size) || !(size > 0.0))
+        return false;
+    return ReadFilterSize(Filter, Diameter);
+}
+
+namespace {
+
+int ColourOf(const TColourLookup& Colour, const std::string& Name)
+{
+    return Colour ? Colour(Name) : -1;
+}
+
+}  // namespace
+
+void GetDrilledHoleOutlineLists(TIDFfile& Idf, const THoleListState& State, TOutlineListList& OutlineLists)
+{
+    const auto holes = FirstSection(Idf, stDRILLED_HOLES);
+    if (!holes || holes->Count() == 0) return;
+    double diameter = 0.0;
+    const bool active = HoleListFilterActive(State.Filter, diameter);
+    for (int hc = 0; hc < HoleClassCount; ++hc) {
+        if (!State.Selected[hc]) continue;
+        const THoleClassInfo& info = HoleClassInfo(hc);
+        auto list = TBoardOutlineObjectList::Create();
+        IdfImportFunctions::DrilledHolesSectionToOutlineList(*holes, info.HoleType, info.Plating, active, State.Filter.GreaterThan, diameter, *list);
+        list->Colour = ColourOf(State.Colour, info.ColourName);
+        OutlineLists.push_back(list);
+    }
+}
+
+void GetMiscFeatureOutlineLists(TIDFfile& Idf, const TMiscListState& State, TOutlineListList& OutlineLists)
+{
+    for (int k = moRouteOutline; k <= moPlaceRegion; ++k) {
+        if (!State.Selected[k]) continue;
+        const TSectionType type = MiscOutlineSectionType(k);
+        int index = 0;
+        for (const auto& section : Idf.SectionList) {
+            if (!section || section->SectType != type) continue;
+            ++index;
+            auto list = TBoardOutlineObjectList::Create();
+            IdfImportFunctions::SectionToOutlineList(*section, *list, 1.0);
+            std::string name = BuildIdfSectionFeatureNameWithIndex(*section, index, State.Words);
+            if (!name.empty()) name.pop_back();
+            list->ListName = name;
+            list->AttributeName = BuildGenericIdfSectionAttributeNameWithIndex(*section, index);
+            const bool thin = k == moRouteOutline || k == moRouteKeepout || k == moViaKeepout;
+            list->BodyHeight = thin ? State.RouteKeepoutHeight : section->Thickness;
+            switch (section->LayerType) {
+            case ltBOTTOM: list->Top = false; list->ExtrudeSingleDir = true; break;
+            case ltBOTH:
+            case ltALL: list->Top = true; list->ExtrudeSingleDir = false; break;
+            default: list->Top = true; list->ExtrudeSingleDir = true; break;
+            }
+            const bool outline = k == moRouteOutline || k == moPlaceOutline || k == moPlaceRegion;
+            list->Colour = ColourOf(State.Colour, outline ? "OUTLINE" : "KEEPOUT");
+            OutlineLists.push_back(list);
+        }
+    }
+}
+
+void GetPcbFeatureOutlineLists(TIDFfile& Idf, const TPcbFeatureState& State, TOutlineListList& OutlineLists)
+{
+    bool anyTicked = false;
+    for (bool b : State.Selected) anyTicked = anyTicked || b;
+    if (!anyTicked || !State.WeHaveSpecialOutlines) return;
+
+    struct TRow {
+        const char* Top;
+        const char* Bottom;
+        TCopperFeatureKind Box;
+        const char* Feature;
+    };
+    static const TRow rows[] = {
+        {"TOPPADS", "BOTTOMPADS", cfPads, "Pads"},
+        {"TOPTRACKS", "BOTTOMTRACKS", cfTracks, "Tracks"},
+        {"TOPOVERLAY", "BOTTOMOVERLAY", cfOverlays, "Overlay"},
+        {"TOPOVERLAYTEXT", "BOTTOMOVERLAYTEXT", cfOverlayText, "OverlayText"},
+        {"TOPPOLYGONS", "BOTTOMPOLYGONS", cfPolygons, "Polygons"},
+        {"VIAS", "VIAS", cfVias, "ViasAlt"},
+        {"TOPVIAS", "BOTTOMVIAS", cfVias, "Vias"},
+    };
+
+    for (const auto& section : Idf.SectionList) {
+        if (!section || section->SectType != stOTHER_OUTLINE) continue;
+        const std::string u = sys::AsciiUpperCase(section->GeometryName);
+        const TRow* row = nullptr;
+        for (const TRow& r : rows)
+            if ((u == r.Top || u == r.Bottom) && State.Selected[r.Box]) {
+                row = &r;
+                break;
+            }
+        // The copper thickness is read for every copper-feature section, as
+        // its error line is written once per section.
+        double height = 0.0;
+        if (!State.CopperThicknessText.empty()) {
+            double value = 0.0;
+            if (sys::TryStrToFloat(State.CopperThicknessText, value))
+                height = MathUtils::ConvertToUnits(State.FormUnits, Idf.OutputUnits, value);
+            else
+                Idf.ErrorLog.Add("Problem reading Copper Thickness");
+        }
+        if (!row) continue;
+
+        const bool top = section->LayerType == ltTOP;
+        auto list = TBoardOutlineObjectList::Create();
+        IdfImportFunctions::SectionToOutlineList(*section, *list, 1.0);
+        list->BodyHeight = height;
+        list->DeleteLoopZero();
+
+        const std::string feature = row->Feature;
+        const std::string fu = sys::AsciiUpperCase(feature);
+        const bool copper = fu.find("PADS") != std::string::npos || fu.find("TRACKS") != std::string::npos ||
+                            fu.find("VIAS") != std::string::npos || fu.find("POLYGONS") != std::string::npos;
+        list->Colour = ColourOf(State.Colour, copper                                     ? "COPPER"
+                                              : fu.find("OVERLAY") != std::string::npos ? "OVERLAY"
+                                                                                        : "OTHER");
+        if (feature != "ViasAlt") {
+            list->ListName = feature;
+            list->AttributeName = SpecialAttributeName(top, feature);
+            list->Top = top;
+            OutlineLists.push_back(list);
+        } else {
+            list->ListName = "VIAS";
+            list->Top = true;
+            list->AttributeName = "TopViasBoss";
+            OutlineLists.push_back(list);
+            auto bottom = TBoardOutlineObjectList::Create();
+            bottom->AddFromList(*list);
+            bottom->AttributeName = "BottomViasBoss";
+            bottom->Top = false;
+            OutlineLists.push_back(bottom);
+        }
+    }
+}
+
+void GetOtherOutlineLists(TIDFfile& Idf, bool WeHaveUnknownOtherOutLine, TOutlineListList& OutlineLists)
+{
+    if (!WeHaveUnknownOtherOutLine) return;
+    static const std::unordered_set<std::string> known = {
+        "TOPPADS", "BOTTOMPADS", "VIAS", "TOPVIAS", "BOTTOMVIAS", "TOPTRACKS", "BOTTOMTRACKS", "TOPOVERLAY",
+        "BOTTOMOVERLAY", "TOPOVERLAYTEXT", "BOTTOMOVERLAYTEXT", "TOPPOLYGONS", "BOTTOMPOLYGONS"};
+    for (const auto& section : Idf.SectionList) {
+        if (!section || section->SectType != stOTHER_OUTLINE) continue;
+        if (known.count(sys::AsciiUpperCase(section->GeometryName))) continue;
+        auto list = TBoardOutlineObjectList::Create();
+        IdfImportFunctions::SectionToOutlineList(*section, *list, 1.0);
+        list->BodyHeight = section->Thickness;
+        list->ListName = section->GeometryName;
+        list->AttributeName = section->GeometryName + "Attribute";
+        list->Top = section->LayerType == ltTOP;
+        OutlineLists.push_back(list);
+    }
+}
+
+}  // namespace IdfImportLists

@@ -1,0 +1,317 @@
+#pragma once
+// The widget-free logic behind the import dialog's content checks, part
+// selection, cross-reference file, library lookup, placement list and the
+// outline, hole and feature lists handed to the host. The dialog reads its
+// controls into the plain state structs below and calls these functions; tests
+// call them without any widget.
+
+#include "IDFfile.h"
+#include "IdfPartPlacementObject.h"
+#include "IdfStrUtils.h"
+#include "MathUtils.h"
+#include "PcbObjectList.h"
+#include "StringList.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace IdfImportLists {
+
+// ---------------------------------------------------------------------------
+// Cross-reference file (".xrf"): lines of package "=" value; the package is the
+// text before the first "=" as written, matched without regard to the case of
+// a to z; the first line of a package counts; the value is a part file,
+// optionally "|" and a configuration, optionally enclosed in double quotes.
+
+// Package and value of one line; false for a line without "=".
+bool SplitXrefLine(const std::string& line, std::string& package, std::string& value);
+// The file is valid when it is empty or its first line has a non-empty package.
+bool XrefHasValidFormat(const sys::TStringList& lines);
+// The lines whose package has a non-empty value (the value of its first line), unchanged.
+void BuildXrefLookupList(const sys::TStringList& lines, sys::TStringList& lookup);
+// Replaces table by the lines of the file (read with the project's encoding
+// rules) when path names an existing, readable file; false otherwise (table unchanged).
+bool LoadXrefFile(const std::string& path, sys::TStringList& table);
+
+// The value of the first line of each package, by package folded to upper case.
+class TXrefIndex {
+public:
+    void Build(const sys::TStringList& table);
+    // The value of the package's first line, or null when no line has the package.
+    const std::string* Find(std::string_view package) const;
+
+private:
+    std::unordered_map<std::string, std::string> values_;
+};
+
+struct TPartNameOptions {
+    bool UseLibParts = false;
+    bool UseXref = false;
+    std::string PartExt;  // the dialog's part extension
+};
+
+// Where the part of one package comes from: folder with a trailing "/" (or
+// empty), name without extension, extension and configuration.
+struct TPartNameData {
+    std::string Folder;
+    std::string PartNameNoExt;
+    std::string Ext;
+    std::string Config;
+};
+
+// The cross-reference lookup of one package. Without a usable entry the part is
+// named after the package, made a valid file name, with the part extension and
+// the configuration "Default".
+TPartNameData ConstructPartNameData(const std::string& PackageName, const TPartNameOptions& Options,
+                                    const TXrefIndex& Xref);
+
+// ---------------------------------------------------------------------------
+// Library lookup
+
+// Looks for FileNameNoPath in BaseDir and, with Recurse, depth first in its
+// sub-folders (symbolic links to folders are not followed). A name that differs
+// only in the case of a to z matches when the exact one is absent. Every look
+// is logged. On success Dir is the folder (with "/") and FoundFile the file as
+// it lies on disk.
+bool FileExistsRecursive(const std::string& FileNameNoPath, const std::string& BaseDir, bool Recurse,
+                         std::string& Dir, std::string& FoundFile, sys::TStringList& Log);
+
+struct TLookupOptions {
+    std::vector<std::string> SearchFolders;  // in search order
+    bool SearchSubDirs = false;
+    bool UseFpXref = false;
+    std::string PartExt;
+    std::string AssyExt;
+};
+
+struct TPartLookupResult {
+    bool Found = false;
+    std::string LibPath;    // the part's own folder, else the folder found; with "/"; empty when none
+    std::string Ext;        // the extension that succeeded
+    std::string FoundFile;  // the full path of the part file (as on disk when it was looked for)
+};
+
+// The library lookup of one part (folder and name without extension): the part
+// extension in every search folder first, then the assembly extension.
+TPartLookupResult CheckIfPartExistsExt(const std::string& PartName, const TLookupOptions& Options,
+                                       sys::TStringList& Log);
+
+// ---------------------------------------------------------------------------
+// Sections
+
+// The first section of a kind in file order, or null. The section list is
+// walked directly, so these never disturb the IDF object's find cursor.
+std::shared_ptr<TSection> FirstSection(const TIDFfile& Idf, TSectionType SectionType);
+// The sections of a kind in file order.
+std::vector<std::shared_ptr<TSection>> SectionsOfType(const TIDFfile& Idf, TSectionType SectionType);
+
+// ---------------------------------------------------------------------------
+// Hole classes and the hole filter
+
+// The nine hole classes of the dialog's hole boxes, in the order of the boxes.
+enum THoleClass {
+    hcPlatedMtg, hcNonPlatedMtg, hcPlatedPin, hcNonPlatedPin, hcVia, hcPlatedTooling, hcNonPlatedTooling,
+    hcPlatedOther, hcNonPlatedOther
+};
+inline constexpr int HoleClassCount = 9;
+using THoleCounts = std::array<int, HoleClassCount>;
+using THoleFlags = std::array<bool, HoleClassCount>;
+
+struct THoleClassInfo {
+    THoleType HoleType;
+    TPlatingStyle Plating;       // psPTH or psNPTH
+    const char* ColourName;      // colour of its hole list
+};
+const THoleClassInfo& HoleClassInfo(int HoleClass);
+
+// The class whose kind and plating a record matches exactly, or -1 (a hole
+// without plating, or of no kind, belongs to none).
+int ExactHoleClass(const TDataRec& Rec);
+// The class a hole is counted in: not psPTH counts as non-plated, every via
+// counts as a via, a hole of no (or an unknown) kind counts as other.
+int CountedHoleClass(const TDataRec& Rec);
+
+// The state of the dialog's hole-filter controls.
+struct THoleFilterState {
+    bool Ticked = false;        // "Hole Filter"
+    std::string SizeText;       // the size field (a diameter in FormUnits)
+    bool GreaterThan = true;    // ">=" ticked, else "<="
+    TUnitsType FormUnits = utMM;
+    TUnitsType OutputUnits = utCM;
+};
+
+// The filter diameter in the output unit when the filter filters at all: the
+// box ticked and the size a number. An empty size, or one that cannot be read
+// as a number, leaves the filter inactive and every hole kept.
+bool HoleFilterDiameter(const THoleFilterState& Filter, double& Diameter);
+// Whether the hole of a drilled-hole record is kept by the filter. A radius
+// within the shared hole-filter tolerance of half the size is kept in both modes.
+bool PlaceHoleTest(const TDataRec& Rec, const THoleFilterState& Filter);
+
+// Enabling and plain counts of the hole boxes from the first DRILLED_HOLES section.
+struct TDrilledHoleCheck {
+    bool HasSection = false;
+    THoleFlags Enabled{};  // a record of the class passes the filter
+    THoleCounts Counts{};  // every hole by its counted class
+};
+TDrilledHoleCheck CheckForDrilledHoles(const TIDFfile& Idf, const THoleFilterState& Filter);
+// Holes of each enabled class (matched exactly) that the filter keeps.
+THoleCounts FilteredHoleCounts(const TIDFfile& Idf, const THoleFlags& Enabled, const THoleFilterState& Filter);
+// The "Hole Filter Summary" block; nothing when the counts add up to 0 or less.
+void AddHoleFilterDataToLog(const THoleCounts& Filtered, TSearchStringList& Log);
+
+// ---------------------------------------------------------------------------
+// Copper features, keepouts and outlines
+
+// Copper-feature kinds of OTHER_OUTLINE sections, by their names.
+enum TCopperFeatureKind { cfNone = -1, cfPads, cfVias, cfTracks, cfOverlays, cfOverlayText, cfPolygons };
+inline constexpr int CopperFeatureKindCount = 6;
+// The first rule that fits the upper-cased name; cfNone for an unknown name.
+TCopperFeatureKind SpecialOutlineKind(std::string_view SectionName);
+
+struct TSpecialOutlines {
+    std::array<bool, CopperFeatureKindCount> Found{};  // by TCopperFeatureKind
+    bool Unknown = false;
+};
+TSpecialOutlines CheckForSpecialPcbOutlineSections(const TIDFfile& Idf);
+
+// The keepout and outline kinds in the order of their counts and summary lines.
+enum TMiscOutlineKind { moRouteOutline, moPlaceOutline, moRouteKeepout, moViaKeepout, moPlaceKeepout, moPlaceRegion, moOther };
+inline constexpr int MiscOutlineKindCount = 7;
+TSectionType MiscOutlineSectionType(int Kind);
+
+struct TKeepoutOutlineCheck {
+    std::array<int, MiscOutlineKindCount> Counts{};
+    std::array<bool, MiscOutlineKindCount> Enabled{};
+};
+TKeepoutOutlineCheck CheckForIdfKeepoutsAndOutlines(const TIDFfile& Idf);
+// One summary line per kind with sections ("Route Outlines : 2", ...).
+void AddKeepoutAndOutlineCounts(const TKeepoutOutlineCheck& Check, TSearchStringList& Log);
+
+// ---------------------------------------------------------------------------
+// Part selection
+
+// The selected designators and packages (compared without regard to case).
+class TSelection {
+public:
+    TSelection() = default;
+    TSelection(const sys::TStringList& Designators, const sys::TStringList& Packages);
+
+    bool WeHaveSelectedDesignator() const { return !des_.empty(); }
+    bool WeHaveSelectedPart() const { return !packages_.empty(); }
+    bool ThisDesignatorIsSelectedExt(std::string_view Des) const;
+    // True when nothing is selected; otherwise whether the package is selected.
+    bool PartSelectionCheckExt(std::string_view PackageName) const;
+    // Whether a placement record is taken into the placement list.
+    bool IsSelected(std::string_view Des, std::string_view PackageName) const;
+
+private:
+    std::unordered_set<std::string> des_;
+    std::unordered_set<std::string> packages_;
+};
+
+// Each package name of the first PLACEMENT section not yet in List (without
+// regard to case), in placement order.
+void GetPackageNameList(const TIDFfile& Idf, sys::TStringList& List);
+// The designator list items, designator "=" package, in placement order.
+std::vector<std::string> DesignatorItems(const TIDFfile& Idf);
+
+// ---------------------------------------------------------------------------
+// Placement list
+
+// What the placement list takes of the dialog's state.
+struct TPlacementState {
+    TSelection Selection;
+    bool UseLibParts = false;
+    bool UseXref = false;
+    bool SearchSubDirs = false;
+    std::vector<std::string> SearchFolders;
+    std::string PartExt;
+    std::string AssyExt;
+    std::string CreatedPartsPath;  // with a trailing "/"
+    sys::TStringList XrefTable;
+};
+
+// The lasting results of the builds of one dialog (never cleared): every
+// auto-part key found, once, in the order found, and whether any build made
+// an auto part.
+struct TAutoPartRecord {
+    sys::TStringList& AutoPartsList;
+    bool& WeHaveAutoParts;
+};
+
+// Step by step (the dialog's operations of the same names) and as a whole.
+void SetUpPartPlacementList(const TIDFfile& Idf, const TPlacementState& State, TIdfPartPlacementObjectList& List);
+void AddActualPartsToPlacementList(TIDFfile& Idf, const TPlacementState& State, TIdfPartPlacementObjectList& List,
+                                   const TAutoPartRecord& AutoParts);
+void AddOutlinesToPlacementList(TIDFfile& Idf, TIdfPartPlacementObjectList& List);
+void SetMechPartFlag(const TIDFfile& Idf, TIdfPartPlacementObjectList& List);
+// Rebuilds List from scratch (the entries of the earlier build are released
+// once nobody else holds them).
+void BuildPlacementList(TIDFfile& Idf, const TPlacementState& State, TIdfPartPlacementObjectList& List,
+                        const TAutoPartRecord& AutoParts);
+// One line per entry: designator " = " actual part.
+sys::TStringList PartUsageLines(const TIdfPartPlacementObjectList& List);
+
+// ---------------------------------------------------------------------------
+// Outline, hole and feature lists for the host
+
+// The dialog's feature and layer words.
+struct TFeatureWords {
+    std::string RouteOutlineFeature = "RouteOutline";
+    std::string PlaceOutlineFeature = "PlaceOutline";
+    std::string RouteKeepoutFeature = "RouteKeepout";
+    std::string ViaKeepoutFeature = "ViaKeepout";
+    std::string PlaceKeepoutFeature = "PlaceKeepout";
+    std::string PlaceRegionFeature = "PlaceRegion";
+    std::string OtherOutlineFeature = "OtherOutline";
+    std::string BoardOutlineFeature = "BoardOutline";
+    std::string TopLayer = "Top";
+    std::string BottomLayer = "Bottom";
+    std::string TopAndBottomLayer = "Both";
+    std::string InnerLayer = "Inner";
+    std::string AllLayer = "All";
+};
+
+std::string BuildIdfSectionFeatureNameWithIndex(const TSection& Section, int Index, const TFeatureWords& Words);
+std::string BuildGenericIdfSectionAttributeNameWithIndex(const TSection& Section, int Index);
+// The attribute name of a copper-feature list by side and feature name.
+std::string SpecialAttributeName(bool Top, std::string_view FeatureName);
+
+// The colour of a colour-table name, -1 when it has none.
+using TColourLookup = std::function<int(const std::string&)>;
+
+struct THoleListState {
+    THoleFlags Selected{};  // box ticked and enabled
+    THoleFilterState Filter;
+    TColourLookup Colour;
+};
+// The filter of the hole lists: active when ticked with a readable size above 0.
+bool HoleListFilterActive(const THoleFilterState& Filter, double& Diameter);
+void GetDrilledHoleOutlineLists(TIDFfile& Idf, const THoleListState& State, TOutlineListList& OutlineLists);
+
+struct TMiscListState {
+    std::array<bool, MiscOutlineKindCount> Selected{};  // by TMiscOutlineKind; moOther is never built
+    double RouteKeepoutHeight = 0.0001;
+    TFeatureWords Words;
+    TColourLookup Colour;
+};
+void GetMiscFeatureOutlineLists(TIDFfile& Idf, const TMiscListState& State, TOutlineListList& OutlineLists);
+
+struct TPcbFeatureState {
+    std::array<bool, CopperFeatureKindCount> Selected{};  // DoPads .. DoPolygons by TCopperFeatureKind
+    bool WeHaveSpecialOutlines = false;
+    std::string CopperThicknessText;
+    TUnitsType FormUnits = utMM;
+    TColourLookup Colour;
+};
+void GetPcbFeatureOutlineLists(TIDFfile& Idf, const TPcbFeatureState& State, TOutlineListList& OutlineLists);
+// Lists of OTHER_OUTLINE sections of no copper-feature name.
+void GetOtherOutlineLists(TIDFfile& Idf, bool WeHaveUnknownOtherOutLine, TOutlineListList& OutlineLists);
+
+}  // namespace IdfImportLists

@@ -1,0 +1,239 @@
+// Cross-reference table, part names and the library lookup in search folders.
+
+#include "IdfImportLists.h"
+#include "SettingsTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+using namespace IdfImportLists;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder below the build folder for one test.
+class LookupFolder : public ::testing::Test {
+protected:
+    std::string Dir(const std::string& rel) const { return folder_.Dir(rel); }
+    std::string Touch(const std::string& rel, const std::string& text = "x") const { return folder_.Touch(rel, text); }
+
+    settings_testing::TTestFolder folder_{"import-lookup"};
+    fs::path root_{folder_.Root()};
+};
+
+TPartNameData Lookup(const std::vector<std::string>& lines, const std::string& package, bool useLib = true,
+                     bool useXref = true)
+{
+    sys::TStringList table;
+    for (const auto& l : lines) table.Add(l);
+    TXrefIndex index;
+    index.Build(table);
+    return ConstructPartNameData(package, TPartNameOptions{useLib, useXref, ".KR_PRT"}, index);
+}
+
+}  // namespace
+
+TEST(XrefLookup, EntriesGiveFolderNameExtensionAndConfiguration)
+{
+    struct Case {
+        std::vector<std::string> lines;
+        std::string package, folder, name, ext, config;
+    };
+    const Case cases[] = {
+        {{"SOIC8=/lib/soic8.KR_PRT|Small"}, "SOIC8", "/lib/", "soic8", ".KR_PRT", "Small"},
+        {{"SOIC8=\"soic8.KR_PRT\""}, "SOIC8", "", "soic8", ".KR_PRT", "Default"},
+        {{"SOIC8=\"/lib/a b.prt|Big\""}, "SOIC8", "/lib/", "a b", ".prt", "Big"},
+        {{"SOIC8=/lib/soic8|"}, "SOIC8", "/lib/", "soic8", "", "Default"},
+        // An empty value is no entry: the package names the part.
+        {{"SOIC8="}, "SOIC8", "", "SOIC8", ".KR_PRT", "Default"},
+        // Packages match without regard to case, but as written otherwise.
+        {{"soic8=p.prt"}, "SOIC8", "", "p", ".prt", "Default"},
+        {{"SOIC8 =p.prt"}, "SOIC8", "", "SOIC8", ".KR_PRT", "Default"},
+        // The first line of a package counts, also when its value is empty.
+        {{"SOIC8=a.prt", "SOIC8=b.prt"}, "SOIC8", "", "a", ".prt", "Default"},
+        {{"SOIC8=", "SOIC8=b.prt"}, "SOIC8", "", "SOIC8", ".KR_PRT", "Default"},
+        // A line without "=" is never matched; the extension goes from the name only.
+        {{"SOIC8", "R1=/lib.v2/r1.v2.prt"}, "R1", "/lib.v2/", "r1.v2", ".prt", "Default"},
+        // The user's own names stay as given, folders included.
+        {{"P=../lib/p.prt"}, "P", "../lib/", "p", ".prt", "Default"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.front() + " / " + c.package);
+        const TPartNameData d = Lookup(c.lines, c.package);
+        EXPECT_EQ(d.Folder, c.folder);
+        EXPECT_EQ(d.PartNameNoExt, c.name);
+        EXPECT_EQ(d.Ext, c.ext);
+        EXPECT_EQ(d.Config, c.config);
+    }
+}
+
+TEST(XrefLookup, TableIsIgnoredUnlessLibraryPartsAndXrefAreBothOn)
+{
+    for (auto [useLib, useXref] : {std::pair{false, true}, std::pair{true, false}, std::pair{false, false}}) {
+        const TPartNameData d = Lookup({"SOIC8=/lib/x.prt|C"}, "SOIC8", useLib, useXref);
+        EXPECT_EQ(d.Folder, "");
+        EXPECT_EQ(d.PartNameNoExt, "SOIC8");
+        EXPECT_EQ(d.Ext, ".KR_PRT");
+        EXPECT_EQ(d.Config, "Default");
+    }
+}
+
+TEST(XrefLookup, PartNameBuiltFromPackageIsAPlainFileName)
+{
+    // A package name that holds folder parts must not lead an auto part out of its folder.
+    const TPartNameData d = Lookup({}, "../../x:y*z");
+    EXPECT_EQ(d.Folder, "");
+    EXPECT_EQ(d.PartNameNoExt, ".._.._x_y_z");
+    EXPECT_EQ(d.PartNameNoExt.find('/'), std::string::npos);
+}
+
+TEST(XrefFile, FormatCheckAndLookupLines)
+{
+    sys::TStringList valid{"A=a.prt", "B=", "b=late.prt", "C=c.prt|Cfg", "no separator"};
+    EXPECT_TRUE(XrefHasValidFormat(valid));
+    EXPECT_TRUE(XrefHasValidFormat(sys::TStringList{}));
+    EXPECT_FALSE(XrefHasValidFormat(sys::TStringList{"; comment", "A=a.prt"}));
+    EXPECT_FALSE(XrefHasValidFormat(sys::TStringList{"=a.prt"}));
+
+    sys::TStringList lookup{"stale"};
+    BuildXrefLookupList(valid, lookup);
+    // B's first line has no value, so neither B line counts.
+    EXPECT_EQ(lookup.Text(), "A=a.prt\nC=c.prt|Cfg\n");
+}
+
+TEST_F(LookupFolder, XrefFileLoadsWithEncodingRulesAndAMissingFileKeepsTheTable)
+{
+    const std::string path = Touch("parts.xrf", "\xEF\xBB\xBFR\xC3\xA9s=r.prt\r\nC=\xE9.prt\r\n");
+    sys::TStringList table{"old=old.prt"};
+    EXPECT_FALSE(LoadXrefFile((root_ / "missing.xrf").string(), table));
+    EXPECT_FALSE(LoadXrefFile("", table));
+    EXPECT_EQ(table.Text(), "old=old.prt\n");
+    ASSERT_TRUE(LoadXrefFile(path, table));
+    ASSERT_EQ(table.Count(), 2);
+    EXPECT_EQ(table[0], "R\xC3\xA9s=r.prt");
+    const std::string latin1 = Touch("latin.xrf", "C=\xE9.prt\n");
+    ASSERT_TRUE(LoadXrefFile(latin1, table));
+    EXPECT_EQ(table[0], "C=\xC3\xA9.prt");  // Windows-1252 read as such
+}
+
+TEST_F(LookupFolder, PartExtensionInEveryFolderBeforeAssemblyExtension)
+{
+    const std::string a = Dir("A");
+    const std::string b = Dir("B");
+    Touch("A/x/p.KR_ASM");
+    const std::string part = Touch("B/p.KR_PRT");
+    sys::TStringList log;
+    const TPartLookupResult r = CheckIfPartExistsExt("p", TLookupOptions{{a, b}, true, true, ".KR_PRT", ".KR_ASM"}, log);
+    ASSERT_TRUE(r.Found);
+    EXPECT_EQ(r.Ext, ".KR_PRT");
+    EXPECT_EQ(r.LibPath, b + "/");
+    EXPECT_EQ(r.FoundFile, part);
+    EXPECT_EQ(log[0], "Checking for : p.KR_PRT in : " + a + "/");
+    EXPECT_NE(log.IndexOf("Found directory : x"), -1);
+    EXPECT_EQ(log[log.Count() - 1], "Found : " + part);
+
+    // Without the part file the assembly is found in the sub-folder, and only with sub-folders searched.
+    fs::remove(part);
+    log.Clear();
+    const TPartLookupResult asmFound = CheckIfPartExistsExt("p", TLookupOptions{{a, b}, true, true, ".KR_PRT", ".KR_ASM"}, log);
+    ASSERT_TRUE(asmFound.Found);
+    EXPECT_EQ(asmFound.Ext, ".KR_ASM");
+    EXPECT_EQ(asmFound.LibPath, a + "/x/");
+    log.Clear();
+    const TPartLookupResult flat = CheckIfPartExistsExt("p", TLookupOptions{{a, b}, false, true, ".KR_PRT", ".KR_ASM"}, log);
+    EXPECT_FALSE(flat.Found);
+    EXPECT_EQ(flat.LibPath, "");
+    EXPECT_EQ(flat.Ext, "");
+    EXPECT_EQ(log.Count(), 4);  // one "Checking for" per folder and extension
+}
+
+TEST_F(LookupFolder, FolderWithOrWithoutTrailingDelimiterIsLookedInTheSameWay)
+{
+    const std::string a = Dir("A");
+    Touch("A/p.KR_PRT");
+    for (const std::string& folder : {a, a + "/"}) {
+        std::string dir, file;
+        sys::TStringList log;
+        ASSERT_TRUE(FileExistsRecursive("p.KR_PRT", folder, false, dir, file, log));
+        EXPECT_EQ(dir, a + "/");
+        EXPECT_EQ(log[0], "Checking for : p.KR_PRT in : " + a + "/");
+    }
+}
+
+TEST_F(LookupFolder, NameDifferingOnlyInCaseIsFoundAndExactNameWins)
+{
+    const std::string a = Dir("A");
+    const std::string upper = Touch("A/sub/SOIC8.kr_prt");
+    std::string dir, file;
+    sys::TStringList log;
+    ASSERT_TRUE(FileExistsRecursive("soic8.KR_PRT", a, true, dir, file, log));
+    EXPECT_EQ(file, upper);
+    EXPECT_EQ(dir, a + "/sub/");
+
+    const std::string exact = Touch("A/sub/soic8.KR_PRT");
+    ASSERT_TRUE(FileExistsRecursive("soic8.KR_PRT", a + "/sub", false, dir, file, log));
+    EXPECT_EQ(file, exact);
+
+    // The same holds for a part whose folder the cross-reference file gives.
+    const TPartLookupResult r =
+        CheckIfPartExistsExt(a + "/sub/Soic8", TLookupOptions{{}, false, true, ".KR_PRT", ".KR_ASM"}, log);
+    ASSERT_TRUE(r.Found);
+    EXPECT_EQ(r.LibPath, a + "/sub/");
+    EXPECT_TRUE(r.FoundFile == upper || r.FoundFile == exact) << r.FoundFile;
+}
+
+TEST_F(LookupFolder, SymbolicLinksToFoldersAreNotFollowed)
+{
+    const std::string lib = Dir("Lib");
+    const std::string elsewhere = Dir("Elsewhere");
+    Touch("Elsewhere/p.KR_PRT");
+    fs::create_directory_symlink(elsewhere, root_ / "Lib" / "link");
+    // A loop back to the search folder itself must not make the search run forever.
+    fs::create_directory_symlink(lib, root_ / "Lib" / "loop");
+    std::string dir, file;
+    sys::TStringList log;
+    EXPECT_FALSE(FileExistsRecursive("p.KR_PRT", lib, true, dir, file, log));
+    EXPECT_EQ(log.IndexOf("Found directory : link"), -1);
+    EXPECT_EQ(log.Count(), 1);
+}
+
+TEST_F(LookupFolder, MissingSearchFolderIsLoggedAndTheNextOneIsTried)
+{
+    const std::string missing = (root_ / "none").string();
+    const std::string b = Dir("B");
+    Touch("B/p.KR_PRT");
+    sys::TStringList log;
+    const TPartLookupResult r = CheckIfPartExistsExt("p", TLookupOptions{{missing, b}, true, true, ".KR_PRT", ".KR_ASM"}, log);
+    EXPECT_TRUE(r.Found);
+    ASSERT_GE(log.Count(), 2);
+    EXPECT_EQ(log[1].rfind("Error in File Exists check for : " + missing + "/, Error Code : ", 0), 0u) << log[1];
+
+    std::string dir, file;
+    log.Clear();
+    EXPECT_FALSE(FileExistsRecursive("p.KR_PRT", missing, false, dir, file, log));
+    EXPECT_EQ(log.Count(), 1);  // without sub-folders only the look itself
+}
+
+TEST_F(LookupFolder, PartWithItsOwnFolder)
+{
+    const std::string lib = Dir("Lib");
+    sys::TStringList log;
+    // Without the cross-reference check the part is taken as named, without looking.
+    TPartLookupResult r = CheckIfPartExistsExt(lib + "/soic8", TLookupOptions{{}, false, false, ".KR_PRT", ".KR_ASM"}, log);
+    EXPECT_TRUE(r.Found);
+    EXPECT_EQ(r.Ext, ".KR_PRT");
+    EXPECT_EQ(r.LibPath, lib + "/");
+    EXPECT_EQ(r.FoundFile, lib + "/soic8.KR_PRT");
+    // With it, the part extension and then the assembly extension are tried on disk.
+    r = CheckIfPartExistsExt(lib + "/soic8", TLookupOptions{{}, false, true, ".KR_PRT", ".KR_ASM"}, log);
+    EXPECT_FALSE(r.Found);
+    EXPECT_EQ(r.LibPath, lib + "/");
+    const std::string asmFile = Touch("Lib/soic8.KR_ASM");
+    r = CheckIfPartExistsExt(lib + "/soic8", TLookupOptions{{}, false, true, ".KR_PRT", ".KR_ASM"}, log);
+    EXPECT_TRUE(r.Found);
+    EXPECT_EQ(r.Ext, ".KR_ASM");
+    EXPECT_EQ(r.FoundFile, asmFile);
+    EXPECT_TRUE(log.Empty());
+}
