@@ -44,10 +44,17 @@ enum TFaultKind {
 };
 
 struct TFault {
+    TFault() = default;
+    TFault(std::string call, TFaultKind kind, std::string message = "Torvane: the operation failed", int nthCall = 0,
+           std::string subject = "")
+        : Call(std::move(call)), Kind(kind), Message(std::move(message)), NthCall(nthCall),
+          Subject(std::move(subject)) {}
     std::string Call;  // "IKRRoot.CreateEmptyPart", or just the member "CreateEmptyPart"
     TFaultKind Kind = fkRaise;
     std::string Message = "Torvane: the operation failed";
-    int NthCall = 0;      // 0: every matching call; n: only the n-th matching call (from 1)
+    // 0: every matching call; n: only the n-th matching call (from 1),
+    // counted from the moment the fault was added
+    int NthCall = 0;
     std::string Subject;  // "" any; else only calls whose subject is this name (ASCII case ignored)
 };
 

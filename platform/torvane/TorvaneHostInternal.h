@@ -1,0 +1,184 @@
+#pragma once
+// Internal state of the in-process host shared by its source files.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TorvaneModel.h"
+#include "TorvaneServer.h"
+#include "TorvaneX.h"
+
+namespace TorvaneX {
+
+struct TInstanceState;
+
+struct TDocState {
+    std::weak_ptr<TInstanceState> Instance;
+    int InstanceId = 0;
+    TTorvaneDocument Doc;
+    std::string Path;  // bound file ("" until saved)
+    bool Modified = true;
+    bool Open = true;
+};
+using TDocPtr = std::shared_ptr<TDocState>;
+
+struct TInstanceState {
+    int Id = 0;
+    bool Main = false;
+    bool Initialized = false;
+    bool Alive = true;
+    std::vector<TDocPtr> Docs;  // open documents in opening order
+};
+using TInstancePtr = std::shared_ptr<TInstanceState>;
+
+struct TTorvaneServer::TImpl {
+    int NextInstanceId = 1;
+    std::vector<TInstancePtr> Instances;
+    std::vector<TCall> Journal;
+    struct TRule {
+        TFault Fault;
+        int Seen = 0;
+    };
+    std::vector<TRule> Faults;
+};
+
+// Journal arguments.
+TCallArg ArgS(const std::string& value);
+TCallArg ArgD(double value);
+TCallArg ArgI(int value);
+TCallArg ArgB(bool value);
+TCallArg ArgV(const com::OleVariant& value);
+TCallArg ArgO(const IDispatchPtr& value);
+template <class T>
+TCallArg ArgO(const std::shared_ptr<T>& value) {
+    return ArgO(std::dynamic_pointer_cast<IDispatch>(value));
+}
+
+// Records a call and returns the fault that applies to it (null for none).
+// A fault of kind fkRaise is raised here.
+const TFault* EnterCall(const char* name, const std::string& subject, int instance, std::vector<TCallArg> args);
+
+// Raises the host error for objects of a closed document or a terminated instance.
+void CheckInstance(const TInstanceState& instance);
+void CheckDoc(const TDocState& doc);
+[[noreturn]] void RaiseHostError(const std::string& message);
+// The index of a collection item; raises when it is not a number or out of range.
+int CheckedIndex(const OleVariant& index, std::size_t count, const char* collection);
+int CheckedIndex(int index, std::size_t count, const char* collection);
+
+// The document's extension and file path for folder + name.
+std::string DocumentExtension(int sessionType);
+std::string JoinDocumentPath(const std::string& folder, const std::string& name, int sessionType);
+// Writes the document to `path` and binds it there; raises com::EOleException.
+void SaveDocument(TDocState& doc, const std::string& path);
+
+// Wraps a document as its session interface.
+IDispatchPtr MakeSession(const TDocPtr& doc);
+std::shared_ptr<IKRGeometryFactory> MakeGeometryFactory(const TDocPtr& doc);
+std::shared_ptr<IKROccurrence> MakeOccurrence(const TDocPtr& doc, const std::shared_ptr<TOccurrenceModel>& node);
+TDocPtr NewPartDocument(const TInstancePtr& instance, const std::string& name);
+TDocPtr NewAssemblyDocument(const TInstancePtr& instance, const std::string& name);
+
+// A host object without any of the interfaces (for fkWrongInterface).
+IDispatchPtr MakePlainObject();
+
+std::shared_ptr<IKRDesignPlanes> MakePlanes(const TDocPtr& doc);
+std::shared_ptr<IKRSketches> MakeSketches(const TDocPtr& doc);
+std::shared_ptr<IKRPartFeatures> MakeFeatures(const TDocPtr& doc);
+std::shared_ptr<IKRBodies> MakeBodies(const TDocPtr& doc);
+
+// Concrete classes the inspection reaches through.
+class TVectorImpl : public IKRVector {
+public:
+    explicit TVectorImpl(const TPoint3& v) : V(v) {}
+    double Get_X() override;
+    double Get_Y() override;
+    double Get_Z() override;
+    TPoint3 V;
+};
+
+class TPointImpl : public IKRPoint {
+public:
+    explicit TPointImpl(const TPoint3& p) : P(p) {}
+    double Get_X() override;
+    double Get_Y() override;
+    double Get_Z() override;
+    TPoint3 P;
+};
+
+// Objects that belong to one document.
+class TDocObject {
+public:
+    explicit TDocObject(TDocPtr doc) : Doc(std::move(doc)) {}
+    virtual ~TDocObject() = default;
+    // Checks that the document is open and returns its instance id.
+    int Check() const {
+        CheckDoc(*Doc);
+        return Doc->InstanceId;
+    }
+    TDocPtr Doc;
+};
+
+class TSketchImpl : public IKRSketch, public TDocObject {
+public:
+    TSketchImpl(TDocPtr doc, int index) : TDocObject(std::move(doc)), Index(index) {}
+    void BeginChange() override;
+    void EndChange() override;
+    std::string Get_Name() override;
+    std::shared_ptr<IKRSketchFigures> Get_Figures() override;
+    std::shared_ptr<IAnalyzedSketchData> Analyze(bool disjointEnds, bool openLoops, bool overlaps,
+                                                 bool selfIntersections, bool degenerate, bool heal,
+                                                 double tolerance) override;
+    bool Get_IsClosed() override;
+    TSketchModel& Model() const { return Doc->Doc.Part.Sketches[Index]; }
+    int Index;
+};
+
+class TFeatureImpl : public IKRExtrusionFeature, public TDocObject {
+public:
+    TFeatureImpl(TDocPtr doc, int index) : TDocObject(std::move(doc)), Index(index) {}
+    std::string Get_Name() override;
+    bool Get_HasError() override;
+    int Index;
+};
+
+class TFaceImpl : public IKRFace, public TDocObject {
+public:
+    TFaceImpl(TDocPtr doc, int body, int index) : TDocObject(std::move(doc)), Body(body), Index(index) {}
+    std::shared_ptr<IKRSurface> Get_Geometry() override;
+    bool Get_IsSenseReversed() override;
+    const TFaceModel& Model() const { return Doc->Doc.Part.Bodies[Body].Faces[Index]; }
+    int Body, Index;
+};
+
+class TPlaneImpl : public IKRDesignPlane, public TDocObject {
+public:
+    TPlaneImpl(TDocPtr doc, int index) : TDocObject(std::move(doc)), Index(index) {}
+    std::string Get_Name() override;
+    std::shared_ptr<IKRVector> Get_Normal() override;
+    int Index;
+};
+
+class TOccurrenceImpl : public IKROccurrence, public TDocObject {
+public:
+    TOccurrenceImpl(TDocPtr doc, std::shared_ptr<TOccurrenceModel> node)
+        : TDocObject(std::move(doc)), Node(std::move(node)) {}
+    std::shared_ptr<IKROccurrences> Get_Occurrences() override;
+    void ApplyTransform(const std::shared_ptr<IKRTransformation>& transform) override;
+    void Set_IsAnchored(bool anchored) override;
+    bool Get_IsAnchored() override;
+    void Set_Color(int colour) override;
+    int Get_Color() override;
+    std::string Get_FileName() override;
+    std::shared_ptr<TOccurrenceModel> Node;
+};
+
+// Concrete classes the inspection reaches through.
+class TTransformationImpl : public IKRTransformation {
+public:
+    explicit TTransformationImpl(const TMatrix4& m) : Matrix(m) {}
+    TMatrix4 Matrix;
+};
+
+}  // namespace TorvaneX

@@ -1,0 +1,459 @@
+// The process-wide server: instances, the connection object, the journal and
+// the fault plan, the root and its session list.
+
+#include <algorithm>
+#include <filesystem>
+
+#include "NumText.h"
+#include "SysUtils.h"
+#include "TorvaneDocument.h"
+#include "TorvaneHostInternal.h"
+
+namespace TorvaneX {
+
+namespace {
+
+constexpr int CO_E_NOTINITIALIZED = static_cast<int>(0x800401F0u);
+constexpr int MK_E_UNAVAILABLE = static_cast<int>(0x800401E3u);
+
+TTorvaneServer::TImpl& State() {
+    return TorvaneServer().Impl();
+}
+
+class TPlainObject : public IDispatch {};
+
+TInstancePtr NewInstance(bool main) {
+    auto& s = State();
+    auto inst = std::make_shared<TInstanceState>();
+    inst->Id = s.NextInstanceId++;
+    inst->Main = main;
+    if (main)
+        s.Instances.insert(s.Instances.begin(), inst);
+    else
+        s.Instances.push_back(inst);
+    return inst;
+}
+
+TInstancePtr FindMain() {
+    for (const auto& inst : State().Instances)
+        if (inst->Main)
+            return inst;
+    return nullptr;
+}
+
+void EndInstance(TInstanceState& instance) {
+    instance.Alive = false;
+    for (auto& doc : instance.Docs)
+        doc->Open = false;
+    instance.Docs.clear();
+    auto& list = State().Instances;
+    std::erase_if(list, [&](const TInstancePtr& p) { return p.get() == &instance; });
+}
+
+bool MatchesCall(const std::string& rule, const char* name) {
+    if (sys::SameText(rule, name))
+        return true;
+    const std::string full(name);
+    const auto dot = full.find('.');
+    return dot != std::string::npos && sys::SameText(rule, full.substr(dot + 1));
+}
+
+// ---- root and sessions ----
+
+class TSessionsImpl : public IKRSessions {
+public:
+    explicit TSessionsImpl(TInstancePtr inst) : inst_(std::move(inst)) {}
+    int Get_Count() override {
+        CheckInstance(*inst_);
+        if (auto f = EnterCall("IKRSessions.Get_Count", "", inst_->Id, {}); f && f->Kind == fkReturnNull)
+            return 0;
+        return static_cast<int>(inst_->Docs.size());
+    }
+    IDispatchPtr Get_Item(const OleVariant& index) override {
+        CheckInstance(*inst_);
+        if (auto f = EnterCall("IKRSessions.Get_Item", "", inst_->Id, {ArgV(index)})) {
+            if (f->Kind == fkReturnNull)
+                return nullptr;
+            if (f->Kind == fkWrongInterface)
+                return MakePlainObject();
+        }
+        return MakeSession(inst_->Docs[CheckedIndex(index, inst_->Docs.size(), "Sessions")]);
+    }
+
+private:
+    TInstancePtr inst_;
+};
+
+class TRootImpl : public IKRRoot {
+public:
+    explicit TRootImpl(TInstancePtr inst) : inst_(std::move(inst)) {}
+    void Terminate() override {
+        CheckInstance(*inst_);
+        if (auto f = EnterCall("IKRRoot.Terminate", "", inst_->Id, {}); f && f->Kind == fkReturnNull)
+            return;
+        EndInstance(*inst_);
+    }
+    std::shared_ptr<IKRPartSession> CreateEmptyPart(const std::string& name, bool flag) override {
+        CheckReady();
+        if (auto f = EnterCall("IKRRoot.CreateEmptyPart", name, inst_->Id, {ArgS(name), ArgB(flag)});
+            f && (f->Kind == fkReturnNull || f->Kind == fkWrongInterface))
+            return nullptr;
+        CheckName(name);
+        return std::dynamic_pointer_cast<IKRPartSession>(MakeSession(NewPartDocument(inst_, name)));
+    }
+    std::shared_ptr<IKRAssemblySession> CreateEmptyAssembly(const std::string& name) override {
+        CheckReady();
+        if (auto f = EnterCall("IKRRoot.CreateEmptyAssembly", name, inst_->Id, {ArgS(name)});
+            f && (f->Kind == fkReturnNull || f->Kind == fkWrongInterface))
+            return nullptr;
+        CheckName(name);
+        return std::dynamic_pointer_cast<IKRAssemblySession>(MakeSession(NewAssemblyDocument(inst_, name)));
+    }
+    std::shared_ptr<IKRSessions> Get_Sessions() override {
+        CheckReady();
+        if (auto f = EnterCall("IKRRoot.Get_Sessions", "", inst_->Id, {}); f && f->Kind == fkReturnNull)
+            return nullptr;
+        return std::make_shared<TSessionsImpl>(inst_);
+    }
+    std::string Get_version() override {
+        CheckInstance(*inst_);
+        if (auto f = EnterCall("IKRRoot.Get_version", "", inst_->Id, {}); f && f->Kind == fkReturnNull)
+            return "";
+        return TorvaneServer().Version;
+    }
+
+private:
+    void CheckReady() {
+        CheckInstance(*inst_);
+        if (!inst_->Initialized)
+            RaiseHostError("Torvane has not been initialised");
+    }
+    static void CheckName(const std::string& name) {
+        if (sys::Trim(name).empty() || name.find('/') != std::string::npos)
+            RaiseHostError("Invalid document name '" + name + "'");
+    }
+    TInstancePtr inst_;
+};
+
+class THookImpl : public ITorvaneHook {
+public:
+    explicit THookImpl(TInstancePtr inst) : inst_(std::move(inst)) {}
+    IDispatchPtr Get_Root() override {
+        CheckInstance(*inst_);
+        if (auto f = EnterCall("ITorvaneHook.Get_Root", "", inst_->Id, {})) {
+            if (f->Kind == fkReturnNull)
+                return nullptr;
+            if (f->Kind == fkWrongInterface)
+                return MakePlainObject();
+        }
+        return std::make_shared<TRootImpl>(inst_);
+    }
+    void Initialize(const std::string& server, const std::string& login, const std::string& password, bool flag,
+                    int options) override {
+        CheckInstance(*inst_);
+        if (auto f = EnterCall("ITorvaneHook.Initialize", "", inst_->Id,
+                               {ArgS(server), ArgS(login), ArgS(password), ArgB(flag), ArgI(options)});
+            f && f->Kind == fkReturnNull)
+            return;
+        inst_->Initialized = true;
+    }
+
+private:
+    TInstancePtr inst_;
+};
+
+}  // namespace
+
+// ---- journal arguments ----
+
+TCallArg ArgS(const std::string& value) {
+    TCallArg a;
+    a.Kind = TCallArg::akString;
+    a.Text = value;
+    return a;
+}
+TCallArg ArgD(double value) {
+    TCallArg a;
+    a.Kind = TCallArg::akDouble;
+    a.Double = value;
+    return a;
+}
+TCallArg ArgI(int value) {
+    TCallArg a;
+    a.Kind = TCallArg::akInt;
+    a.Int = value;
+    return a;
+}
+TCallArg ArgB(bool value) {
+    TCallArg a;
+    a.Kind = TCallArg::akBool;
+    a.Bool = value;
+    return a;
+}
+TCallArg ArgV(const com::OleVariant& value) {
+    TCallArg a;
+    a.Kind = TCallArg::akVariant;
+    a.Variant = value;
+    return a;
+}
+TCallArg ArgO(const IDispatchPtr& value) {
+    TCallArg a;
+    if (!value)
+        return a;
+    a.Kind = TCallArg::akObject;
+    const IDispatch* p = value.get();
+    if (dynamic_cast<const IKRSketch*>(p))
+        a.Text = "IKRSketch";
+    else if (dynamic_cast<const IKRDesignPlane*>(p))
+        a.Text = "IKRDesignPlane";
+    else if (dynamic_cast<const IKRFace*>(p))
+        a.Text = "IKRFace";
+    else if (dynamic_cast<const IKRTransformation*>(p))
+        a.Text = "IKRTransformation";
+    else if (dynamic_cast<const IKRVector*>(p))
+        a.Text = "IKRVector";
+    else if (dynamic_cast<const IKRPoint*>(p))
+        a.Text = "IKRPoint";
+    else if (dynamic_cast<const IKRSession*>(p))
+        a.Text = "IKRSession";
+    else
+        a.Text = "IDispatch";
+    return a;
+}
+
+std::string TCallArg::ToString() const {
+    switch (Kind) {
+    case akNull: return "null";
+    case akObject: return Text;
+    case akBool: return Bool ? "true" : "false";
+    case akInt: return sys::IntToStr(Int);
+    case akDouble: return sys::FloatToStr(Double);
+    case akString: return "'" + Text + "'";
+    case akVariant: return Variant.DebugText();
+    }
+    return "null";
+}
+
+std::string TCall::ArgsText() const {
+    std::string text;
+    for (std::size_t i = 0; i < Args.size(); ++i) {
+        if (i)
+            text += ", ";
+        text += Args[i].ToString();
+    }
+    return text;
+}
+
+const TFault* EnterCall(const char* name, const std::string& subject, int instance, std::vector<TCallArg> args) {
+    auto& server = TorvaneServer();
+    auto& s = server.Impl();
+    if (server.JournalEnabled)
+        s.Journal.push_back(TCall{name, subject, instance, std::move(args)});
+    for (auto& rule : s.Faults) {
+        if (!MatchesCall(rule.Fault.Call, name))
+            continue;
+        if (!rule.Fault.Subject.empty() && !sys::SameText(rule.Fault.Subject, subject))
+            continue;
+        ++rule.Seen;
+        if (rule.Fault.NthCall > 0 && rule.Seen != rule.Fault.NthCall)
+            continue;
+        if (rule.Fault.Kind == fkRaise)
+            throw com::EOleException(rule.Fault.Message);
+        return &rule.Fault;
+    }
+    return nullptr;
+}
+
+int CheckedIndex(const OleVariant& index, std::size_t count, const char* collection) {
+    int i = 0;
+    try {
+        i = index.AsInteger();
+    } catch (const sys::Exception& e) {
+        RaiseHostError(std::string(collection) + ": " + e.Message());
+    }
+    return CheckedIndex(i, count, collection);
+}
+
+int CheckedIndex(int index, std::size_t count, const char* collection) {
+    if (index < 0 || index >= static_cast<int>(count))
+        RaiseHostError(std::string(collection) + ": index " + sys::IntToStr(index) + " is out of range");
+    return index;
+}
+
+void RaiseHostError(const std::string& message) {
+    throw com::EOleException(message);
+}
+
+void CheckInstance(const TInstanceState& instance) {
+    if (!instance.Alive)
+        RaiseHostError("The Torvane instance has been terminated");
+}
+
+void CheckDoc(const TDocState& doc) {
+    auto inst = doc.Instance.lock();
+    if (!inst || !inst->Alive)
+        RaiseHostError("The Torvane instance has been terminated");
+    if (!doc.Open)
+        RaiseHostError("The document '" + doc.Doc.Name + "' has been closed");
+}
+
+IDispatchPtr MakePlainObject() {
+    return std::make_shared<TPlainObject>();
+}
+
+std::string DocumentExtension(int sessionType) {
+    return sessionType == KR_ASSEMBLY ? AssemblyExtension : PartExtension;
+}
+
+std::string JoinDocumentPath(const std::string& folder, const std::string& name, int sessionType) {
+    std::string f = folder;
+    while (f.size() > 1 && f.back() == '/')
+        f.pop_back();
+    if (f != "/")
+        f += '/';
+    return f + name + DocumentExtension(sessionType);
+}
+
+void SaveDocument(TDocState& doc, const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target(path);
+    const fs::path folder = target.parent_path();
+    if (folder.empty() || !fs::is_directory(folder, ec))
+        RaiseHostError("Cannot save '" + path + "': the folder does not exist");
+    try {
+        WriteTorvaneDocument(path, doc.Doc);
+    } catch (const sys::Exception& e) {
+        RaiseHostError("Cannot save '" + path + "': " + e.Message());
+    }
+    doc.Path = path;
+    doc.Modified = false;
+}
+
+// ---- the connection object ----
+
+TTorvaneHook::~TTorvaneHook() {
+    server_.reset();
+}
+
+void TTorvaneHook::Connect() {
+    if (server_)
+        return;
+    if (auto f = EnterCall("TTorvaneHook.Connect", "", 0, {ArgI(ConnectKind)}); f && f->Kind == fkReturnNull)
+        return;
+    if (!com::IsComInitialized())
+        throw com::EOleException("CoInitialize has not been called", CO_E_NOTINITIALIZED);
+    TInstancePtr inst;
+    switch (ConnectKind) {
+    case ckRunningOrNew:
+        inst = FindMain();
+        if (!inst)
+            inst = NewInstance(true);
+        break;
+    case ckNewInstance: inst = NewInstance(false); break;
+    case ckRunningInstance:
+        inst = FindMain();
+        if (!inst)
+            throw com::EOleException("Operation unavailable", MK_E_UNAVAILABLE);
+        break;
+    case ckRemote:
+    case ckAttachToInterface: throw com::EOleException("Class not registered");
+    }
+    server_ = std::make_shared<THookImpl>(inst);
+}
+
+void TTorvaneHook::Disconnect() {
+    EnterCall("TTorvaneHook.Disconnect", "", 0, {});
+    server_.reset();
+}
+
+std::shared_ptr<ITorvaneHook> TTorvaneHook::DefaultInterface() {
+    if (auto f = EnterCall("TTorvaneHook.DefaultInterface", "", 0, {}); f && f->Kind == fkReturnNull)
+        return nullptr;
+    return server_;
+}
+
+// ---- the server ----
+
+TTorvaneServer::TTorvaneServer() : impl_(std::make_unique<TImpl>()) {}
+TTorvaneServer::~TTorvaneServer() = default;
+
+TTorvaneServer& TorvaneServer() {
+    static TTorvaneServer server;
+    return server;
+}
+
+void TTorvaneServer::Reset() {
+    while (!impl_->Instances.empty())
+        EndInstance(*impl_->Instances.front());
+    impl_->Journal.clear();
+    impl_->Faults.clear();
+    JournalEnabled = true;
+}
+
+std::vector<TInstanceInfo> TTorvaneServer::Instances() const {
+    std::vector<TInstanceInfo> result;
+    for (const auto& inst : impl_->Instances) {
+        TInstanceInfo info{inst->Id, inst->Main, inst->Initialized, {}};
+        for (const auto& doc : inst->Docs)
+            info.Documents.push_back(doc->Doc.Name);
+        result.push_back(std::move(info));
+    }
+    return result;
+}
+
+bool TTorvaneServer::HasMainInstance() const {
+    return std::any_of(impl_->Instances.begin(), impl_->Instances.end(), [](const auto& i) { return i->Main; });
+}
+
+int TTorvaneServer::PrivateInstanceCount() const {
+    return static_cast<int>(
+        std::count_if(impl_->Instances.begin(), impl_->Instances.end(), [](const auto& i) { return !i->Main; }));
+}
+
+std::shared_ptr<IKRRoot> TTorvaneServer::Root(int instanceId) const {
+    for (const auto& inst : impl_->Instances)
+        if (inst->Id == instanceId)
+            return std::make_shared<TRootImpl>(inst);
+    return nullptr;
+}
+
+std::shared_ptr<IKRRoot> TTorvaneServer::MainRoot() const {
+    for (const auto& inst : impl_->Instances)
+        if (inst->Main)
+            return std::make_shared<TRootImpl>(inst);
+    return nullptr;
+}
+
+const std::vector<TCall>& TTorvaneServer::Journal() const {
+    return impl_->Journal;
+}
+
+void TTorvaneServer::ClearJournal() {
+    impl_->Journal.clear();
+}
+
+std::vector<TCall> TTorvaneServer::Calls(std::string_view name) const {
+    std::vector<TCall> result;
+    const std::string n(name);
+    for (const auto& call : impl_->Journal)
+        if (MatchesCall(n, call.Name.c_str()))
+            result.push_back(call);
+    return result;
+}
+
+int TTorvaneServer::CallCount(std::string_view name) const {
+    const std::string n(name);
+    return static_cast<int>(std::count_if(impl_->Journal.begin(), impl_->Journal.end(),
+                                          [&](const TCall& c) { return MatchesCall(n, c.Name.c_str()); }));
+}
+
+void TTorvaneServer::AddFault(const TFault& fault) {
+    impl_->Faults.push_back({fault, 0});
+}
+
+void TTorvaneServer::ClearFaults() {
+    impl_->Faults.clear();
+}
+
+}  // namespace TorvaneX

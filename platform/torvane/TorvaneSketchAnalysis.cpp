@@ -1,0 +1,684 @@
+#include "TorvaneSketchAnalysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <unordered_map>
+
+namespace TorvaneX {
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr double TwoPi = 2 * Pi;
+
+struct TBox {
+    double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+};
+
+bool Finite(const TSketchFigure& f) {
+    return std::isfinite(f.X1) && std::isfinite(f.Y1) && std::isfinite(f.X2) && std::isfinite(f.Y2) &&
+           std::isfinite(f.XC) && std::isfinite(f.YC) && std::isfinite(f.Radius);
+}
+
+double Normalize(double a) {
+    double r = std::fmod(a, TwoPi);
+    if (r < 0)
+        r += TwoPi;
+    return r;
+}
+
+// Start angle and counter-clockwise sweep of an arc (a circle: 0 and 2 pi).
+void ArcRange(const TSketchFigure& f, double& start, double& sweep) {
+    if (f.Kind == sfCircle) {
+        start = 0;
+        sweep = TwoPi;
+        return;
+    }
+    start = std::atan2(f.Y1 - f.YC, f.X1 - f.XC);
+    const double end = std::atan2(f.Y2 - f.YC, f.X2 - f.XC);
+    sweep = Normalize(end - start);
+    if (sweep == 0)
+        sweep = TwoPi;
+}
+
+bool AngleInRange(double angle, double start, double sweep, double slack) {
+    if (sweep >= TwoPi)
+        return true;
+    const double d = Normalize(angle - start);
+    return d <= sweep + slack || d >= TwoPi - slack;
+}
+
+TBox FigureBox(const TSketchFigure& f) {
+    if (f.Kind == sfLine)
+        return {std::min(f.X1, f.X2), std::min(f.Y1, f.Y2), std::max(f.X1, f.X2), std::max(f.Y1, f.Y2)};
+    const double r = std::abs(f.Radius);
+    return {f.XC - r, f.YC - r, f.XC + r, f.YC + r};
+}
+
+// Union-find over integers.
+struct TUnionFind {
+    std::vector<int> Parent;
+    explicit TUnionFind(int n) : Parent(n) { std::iota(Parent.begin(), Parent.end(), 0); }
+    int Find(int a) {
+        while (Parent[a] != a) {
+            Parent[a] = Parent[Parent[a]];
+            a = Parent[a];
+        }
+        return a;
+    }
+    void Unite(int a, int b) {
+        a = Find(a);
+        b = Find(b);
+        if (a != b)
+            Parent[std::max(a, b)] = std::min(a, b);
+    }
+};
+
+// The ends of the open figures (lines and arcs): end 2i is the start of
+// figure i, 2i+1 its end; circles have none.
+struct TEnds {
+    std::vector<int> Cluster;  // per end: its cluster (-1 for a circle's slots)
+    std::vector<int> ClusterSize;
+};
+
+void EndPoint(const TSketchFigure& f, int which, double& x, double& y) {
+    x = which == 0 ? f.X1 : f.X2;
+    y = which == 0 ? f.Y1 : f.Y2;
+}
+
+struct TCellKey {
+    std::int64_t X, Y;
+    bool operator==(const TCellKey&) const = default;
+};
+struct TCellHash {
+    std::size_t operator()(const TCellKey& k) const {
+        return std::hash<std::int64_t>()(k.X * 73856093LL ^ k.Y * 19349663LL);
+    }
+};
+
+double CellSizeFor(const std::vector<TSketchFigure>& figures, double tolerance) {
+    double extent = 0;
+    for (const auto& f : figures)
+        if (Finite(f))
+            extent = std::max({extent, std::abs(f.X1), std::abs(f.Y1), std::abs(f.X2), std::abs(f.Y2)});
+    return std::max({tolerance, extent * 1e-12, 1e-12});
+}
+
+// Ends within `tolerance` of each other form one cluster (transitively).
+TEnds ClusterEnds(const std::vector<TSketchFigure>& figures, double tolerance) {
+    const int n = static_cast<int>(figures.size());
+    TEnds ends;
+    ends.Cluster.assign(2 * n, -1);
+    const double cell = CellSizeFor(figures, tolerance);
+    const double tol2 = tolerance * tolerance;
+    std::unordered_map<TCellKey, std::vector<int>, TCellHash> grid;
+    grid.reserve(2 * n);
+    auto key = [&](double x, double y) {
+        return TCellKey{static_cast<std::int64_t>(std::floor(x / cell)), static_cast<std::int64_t>(std::floor(y / cell))};
+    };
+    TUnionFind uf(2 * n);
+    for (int i = 0; i < n; ++i) {
+        const auto& f = figures[i];
+        if (f.Kind == sfCircle || !Finite(f))
+            continue;
+        for (int w = 0; w < 2; ++w) {
+            double x, y;
+            EndPoint(f, w, x, y);
+            const TCellKey k = key(x, y);
+            for (std::int64_t dx = -1; dx <= 1; ++dx)
+                for (std::int64_t dy = -1; dy <= 1; ++dy) {
+                    auto it = grid.find({k.X + dx, k.Y + dy});
+                    if (it == grid.end())
+                        continue;
+                    for (int other : it->second) {
+                        double ox, oy;
+                        EndPoint(figures[other / 2], other % 2, ox, oy);
+                        if ((ox - x) * (ox - x) + (oy - y) * (oy - y) <= tol2)
+                            uf.Unite(2 * i + w, other);
+                    }
+                }
+            grid[k].push_back(2 * i + w);
+        }
+    }
+    ends.ClusterSize.assign(2 * n, 0);
+    for (int i = 0; i < n; ++i) {
+        if (figures[i].Kind == sfCircle || !Finite(figures[i]))
+            continue;
+        for (int w = 0; w < 2; ++w) {
+            const int c = uf.Find(2 * i + w);
+            ends.Cluster[2 * i + w] = c;
+            ++ends.ClusterSize[c];
+        }
+    }
+    return ends;
+}
+
+// Connected figures; per component whether it is closed (every cluster of
+// ends it touches has an even size, so that every figure lies on a cycle).
+struct TComponents {
+    std::vector<int> Component;  // per figure (-1: not finite)
+    std::vector<char> Closed;    // per component id (indexed by its root)
+    std::vector<char> IsRoot;
+};
+
+TComponents FindComponents(const std::vector<TSketchFigure>& figures, const TEnds& ends) {
+    const int n = static_cast<int>(figures.size());
+    TUnionFind uf(n);
+    std::vector<int> firstOfCluster(2 * n, -1);
+    for (int i = 0; i < n; ++i)
+        for (int w = 0; w < 2; ++w) {
+            const int c = ends.Cluster[2 * i + w];
+            if (c < 0)
+                continue;
+            if (firstOfCluster[c] < 0)
+                firstOfCluster[c] = i;
+            else
+                uf.Unite(firstOfCluster[c], i);
+        }
+    TComponents comps;
+    comps.Component.assign(n, -1);
+    comps.Closed.assign(n, 1);
+    comps.IsRoot.assign(n, 0);
+    for (int i = 0; i < n; ++i) {
+        if (!Finite(figures[i]))
+            continue;
+        const int r = uf.Find(i);
+        comps.Component[i] = r;
+        comps.IsRoot[r] = 1;
+        for (int w = 0; w < 2; ++w) {
+            const int c = ends.Cluster[2 * i + w];
+            if (c >= 0 && ends.ClusterSize[c] % 2 != 0)
+                comps.Closed[r] = 0;
+        }
+    }
+    return comps;
+}
+
+// ---- pairwise tests ----
+
+struct TPoint2 {
+    double X, Y;
+};
+
+double Dist2(double ax, double ay, double bx, double by) {
+    return (ax - bx) * (ax - bx) + (ay - by) * (ay - by);
+}
+
+// True when (x, y) is within tol of an end of the figure.
+bool NearEnd(const TSketchFigure& f, double x, double y, double tol2) {
+    if (f.Kind == sfCircle)
+        return false;
+    return Dist2(f.X1, f.Y1, x, y) <= tol2 || Dist2(f.X2, f.Y2, x, y) <= tol2;
+}
+
+bool OnArc(const TSketchFigure& f, double x, double y, double tolerance) {
+    if (f.Kind == sfCircle)
+        return true;
+    double start, sweep;
+    ArcRange(f, start, sweep);
+    const double slack = f.Radius > 0 ? tolerance / f.Radius : 0;
+    return AngleInRange(std::atan2(y - f.YC, x - f.XC), start, sweep, slack);
+}
+
+enum TPairResult { prNone, prIntersection, prOverlap };
+
+// Crossing points of two figures that are not joints (an end of both).
+TPairResult LineLine(const TSketchFigure& a, const TSketchFigure& b, double tol) {
+    const double rx = a.X2 - a.X1, ry = a.Y2 - a.Y1, sx = b.X2 - b.X1, sy = b.Y2 - b.Y1;
+    const double la = std::hypot(rx, ry), lb = std::hypot(sx, sy);
+    if (la == 0 || lb == 0)
+        return prNone;
+    const double denom = rx * sy - ry * sx;
+    const double qpx = b.X1 - a.X1, qpy = b.Y1 - a.Y1;
+    if (std::abs(denom) <= 1e-12 * la * lb) {
+        // parallel: collinear when b's start lies on a's line
+        if (std::abs(qpx * ry - qpy * rx) / la > tol)
+            return prNone;
+        const double t0 = (qpx * rx + qpy * ry) / la;
+        const double t1 = ((b.X2 - a.X1) * rx + (b.Y2 - a.Y1) * ry) / la;
+        const double lo = std::max(0.0, std::min(t0, t1)), hi = std::min(la, std::max(t0, t1));
+        if (hi - lo > tol)
+            return prOverlap;
+        return prNone;  // touching ends of collinear lines are a joint
+    }
+    const double t = (qpx * sy - qpy * sx) / denom;
+    const double u = (qpx * ry - qpy * rx) / denom;
+    const double ea = tol / la, eb = tol / lb;
+    if (t < -ea || t > 1 + ea || u < -eb || u > 1 + eb)
+        return prNone;
+    const double x = a.X1 + t * rx, y = a.Y1 + t * ry;
+    const double tol2 = tol * tol;
+    if (NearEnd(a, x, y, tol2) && NearEnd(b, x, y, tol2))
+        return prNone;
+    return prIntersection;
+}
+
+TPairResult LineArc(const TSketchFigure& line, const TSketchFigure& arc, double tol) {
+    const double dx = line.X2 - line.X1, dy = line.Y2 - line.Y1;
+    const double len2 = dx * dx + dy * dy;
+    if (len2 == 0 || arc.Radius <= 0)
+        return prNone;
+    const double fx = line.X1 - arc.XC, fy = line.Y1 - arc.YC;
+    const double b = 2 * (fx * dx + fy * dy);
+    const double c = fx * fx + fy * fy - arc.Radius * arc.Radius;
+    double disc = b * b - 4 * len2 * c;
+    // a tangent line within the tolerance touches
+    const double len = std::sqrt(len2);
+    const double distToCentre = std::abs(fx * dy - fy * dx) / len;
+    if (disc < 0) {
+        if (distToCentre - arc.Radius > tol)
+            return prNone;
+        disc = 0;
+    }
+    const double sq = std::sqrt(disc);
+    const double ts[2] = {(-b - sq) / (2 * len2), (-b + sq) / (2 * len2)};
+    const double e = tol / len, tol2 = tol * tol;
+    for (double t : ts) {
+        if (t < -e || t > 1 + e)
+            continue;
+        const double x = line.X1 + t * dx, y = line.Y1 + t * dy;
+        if (!OnArc(arc, x, y, tol))
+            continue;
+        if (NearEnd(line, x, y, tol2) && NearEnd(arc, x, y, tol2))
+            continue;
+        return prIntersection;
+    }
+    return prNone;
+}
+
+TPairResult ArcArc(const TSketchFigure& a, const TSketchFigure& b, double tol) {
+    if (a.Radius <= 0 || b.Radius <= 0)
+        return prNone;
+    const double d = std::hypot(b.XC - a.XC, b.YC - a.YC);
+    if (d <= tol && std::abs(a.Radius - b.Radius) <= tol) {
+        // the same circle: overlapping when their angle ranges share more than the tolerance
+        double sa, wa, sb, wb;
+        ArcRange(a, sa, wa);
+        ArcRange(b, sb, wb);
+        const double slack = tol / a.Radius;
+        if (wa >= TwoPi || wb >= TwoPi)
+            return prOverlap;
+        // overlap of [sa, sa+wa] and [sb, sb+wb] on the circle
+        const double off = Normalize(sb - sa);
+        double shared = 0;
+        shared += std::max(0.0, std::min(wa, off + wb) - off);
+        shared += std::max(0.0, std::min(wa, off + wb - TwoPi) - 0.0);
+        return shared > slack ? prOverlap : prNone;
+    }
+    if (d > a.Radius + b.Radius + tol || d < std::abs(a.Radius - b.Radius) - tol || d == 0)
+        return prNone;
+    const double aa = (d * d + a.Radius * a.Radius - b.Radius * b.Radius) / (2 * d);
+    const double h = std::sqrt(std::max(0.0, a.Radius * a.Radius - aa * aa));
+    const double ux = (b.XC - a.XC) / d, uy = (b.YC - a.YC) / d;
+    const double px = a.XC + aa * ux, py = a.YC + aa * uy;
+    const TPoint2 pts[2] = {{px - h * uy, py + h * ux}, {px + h * uy, py - h * ux}};
+    const double tol2 = tol * tol;
+    for (const auto& p : pts) {
+        if (!OnArc(a, p.X, p.Y, tol) || !OnArc(b, p.X, p.Y, tol))
+            continue;
+        if (NearEnd(a, p.X, p.Y, tol2) && NearEnd(b, p.X, p.Y, tol2))
+            continue;
+        return prIntersection;
+    }
+    return prNone;
+}
+
+TPairResult TestPair(const TSketchFigure& a, const TSketchFigure& b, double tol) {
+    if (a.Kind == sfLine && b.Kind == sfLine)
+        return LineLine(a, b, tol);
+    if (a.Kind == sfLine)
+        return LineArc(a, b, tol);
+    if (b.Kind == sfLine)
+        return LineArc(b, a, tol);
+    return ArcArc(a, b, tol);
+}
+
+// A uniform grid over the bounding boxes of items, about one cell per item.
+class TBoxGrid {
+public:
+    TBoxGrid(const std::vector<TBox>& boxes, double margin) : boxes_(boxes) {
+        const int n = static_cast<int>(boxes.size());
+        bool any = false;
+        for (const auto& b : boxes) {
+            if (!any) {
+                all_ = b;
+                any = true;
+            }
+            all_.MinX = std::min(all_.MinX, b.MinX);
+            all_.MinY = std::min(all_.MinY, b.MinY);
+            all_.MaxX = std::max(all_.MaxX, b.MaxX);
+            all_.MaxY = std::max(all_.MaxY, b.MaxY);
+        }
+        all_.MinX -= margin;
+        all_.MinY -= margin;
+        all_.MaxX += margin;
+        all_.MaxY += margin;
+        const double w = std::max(all_.MaxX - all_.MinX, 1e-12), h = std::max(all_.MaxY - all_.MinY, 1e-12);
+        const double target = std::max(1, n);
+        double cell = std::sqrt(w * h / target);
+        if (!(cell > 0) || !std::isfinite(cell))
+            cell = std::max(w, h);
+        cols_ = static_cast<int>(std::clamp(std::ceil(w / cell), 1.0, 4.0 * target + 1));
+        rows_ = static_cast<int>(std::clamp(std::ceil(h / cell), 1.0, 4.0 * target + 1));
+        while (static_cast<double>(cols_) * rows_ > 4.0 * target + 16) {
+            cols_ = std::max(1, cols_ / 2);
+            rows_ = std::max(1, rows_ / 2);
+        }
+        cw_ = w / cols_;
+        ch_ = h / rows_;
+        // compressed rows: count, then fill
+        start_.assign(static_cast<std::size_t>(cols_) * rows_ + 1, 0);
+        for (int i = 0; i < n; ++i)
+            ForCells(i, margin, [&](int c) { ++start_[c + 1]; });
+        for (std::size_t c = 1; c < start_.size(); ++c)
+            start_[c] += start_[c - 1];
+        items_.resize(start_.back());
+        std::vector<std::size_t> fill(start_.begin(), start_.end() - 1);
+        for (int i = 0; i < n; ++i)
+            ForCells(i, margin, [&](int c) { items_[fill[c]++] = i; });
+    }
+
+    int Cells() const { return cols_ * rows_; }
+    // The items of a cell.
+    const int* Begin(int c) const { return items_.data() + start_[c]; }
+    const int* End(int c) const { return items_.data() + start_[c + 1]; }
+    int CellOf(double x, double y) const { return Row(y) * cols_ + Col(x); }
+
+private:
+    int Col(double x) const {
+        const double v = std::floor((x - all_.MinX) / cw_);
+        return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(cols_ - 1)));
+    }
+    int Row(double y) const {
+        const double v = std::floor((y - all_.MinY) / ch_);
+        return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(rows_ - 1)));
+    }
+    template <class F>
+    void ForCells(int i, double margin, F f) const {
+        const auto& b = boxes_[i];
+        const int c0 = Col(b.MinX - margin), c1 = Col(b.MaxX + margin);
+        const int r0 = Row(b.MinY - margin), r1 = Row(b.MaxY + margin);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                f(r * cols_ + c);
+    }
+
+    const std::vector<TBox>& boxes_;
+    TBox all_;
+    int cols_ = 1, rows_ = 1;
+    double cw_ = 1, ch_ = 1;
+    std::vector<std::size_t> start_;
+    std::vector<int> items_;
+};
+
+void CountPairs(const std::vector<TSketchFigure>& figures, double tol, int& intersections, int& overlaps) {
+    intersections = overlaps = 0;
+    std::vector<int> ids;
+    std::vector<TBox> boxes;
+    for (int i = 0; i < static_cast<int>(figures.size()); ++i)
+        if (Finite(figures[i])) {
+            ids.push_back(i);
+            boxes.push_back(FigureBox(figures[i]));
+        }
+    if (ids.size() < 2)
+        return;
+    TBoxGrid grid(boxes, tol);
+    for (int c = 0; c < grid.Cells(); ++c) {
+        for (const int* p = grid.Begin(c); p != grid.End(c); ++p)
+            for (const int* q = p + 1; q != grid.End(c); ++q) {
+                const TBox& a = boxes[*p];
+                const TBox& b = boxes[*q];
+                if (a.MinX > b.MaxX + tol || b.MinX > a.MaxX + tol || a.MinY > b.MaxY + tol || b.MinY > a.MaxY + tol)
+                    continue;
+                // each pair once: in the cell holding the corner of their common box
+                if (grid.CellOf(std::max(a.MinX, b.MinX), std::max(a.MinY, b.MinY)) != c)
+                    continue;
+                switch (TestPair(figures[ids[*p]], figures[ids[*q]], tol)) {
+                case prIntersection: ++intersections; break;
+                case prOverlap: ++overlaps; break;
+                case prNone: break;
+                }
+            }
+    }
+}
+
+// The crossings of the horizontal line at py with a loop: onCrossing(x) for
+// each, with the half-open rule at ends lying on the line.
+template <class F>
+void Crossings(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double py, F onCrossing) {
+    auto segment = [&](double y1, double y2, auto xAt) {
+        if ((y1 > py) != (y2 > py))
+            onCrossing(xAt());
+    };
+    for (int index : loop.Figures) {
+        const auto& f = figures[index];
+        if (f.Kind == sfLine) {
+            segment(f.Y1, f.Y2,
+                    [&] { return f.X1 + (py - f.Y1) * (f.X2 - f.X1) / (f.Y2 - f.Y1); });
+            continue;
+        }
+        const double r = f.Radius;
+        if (r <= 0)
+            continue;
+        double start, sweep;
+        ArcRange(f, start, sweep);
+        // split at the top (pi/2) and the bottom (3 pi/2): pieces monotone in y
+        std::vector<double> cuts{0};
+        for (double extreme : {Pi / 2, 3 * Pi / 2}) {
+            const double d = Normalize(extreme - start);
+            if (d > 0 && d < sweep)
+                cuts.push_back(d);
+        }
+        cuts.push_back(sweep);
+        std::sort(cuts.begin(), cuts.end());
+        auto pointAt = [&](double d, double& x, double& y) {
+            if (d == 0 && f.Kind == sfArc) {
+                x = f.X1;
+                y = f.Y1;
+            } else if (d == sweep && f.Kind == sfArc) {
+                x = f.X2;
+                y = f.Y2;
+            } else {
+                x = f.XC + r * std::cos(start + d);
+                y = f.YC + r * std::sin(start + d);
+            }
+        };
+        for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+            double x1, y1, x2, y2;
+            pointAt(cuts[k], x1, y1);
+            pointAt(cuts[k + 1], x2, y2);
+            const double mid = Normalize(start + (cuts[k] + cuts[k + 1]) / 2);
+            const bool right = std::cos(mid) >= 0;
+            segment(y1, y2, [&] {
+                const double dy = py - f.YC;
+                const double dx = std::sqrt(std::max(0.0, r * r - dy * dy));
+                return right ? f.XC + dx : f.XC - dx;
+            });
+        }
+    }
+}
+
+bool PointInLoop(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double px, double py) {
+    bool inside = false;
+    Crossings(figures, loop, py, [&](double x) {
+        if (x > px)
+            inside = !inside;
+    });
+    return inside;
+}
+
+void StartPoint(const TSketchFigure& f, double& x, double& y) {
+    if (f.Kind == sfCircle) {
+        x = f.XC + f.Radius;
+        y = f.YC;
+    } else {
+        x = f.X1;
+        y = f.Y1;
+    }
+}
+
+}  // namespace
+
+bool IsDegenerateFigure(const TSketchFigure& f, double tolerance) {
+    if (!Finite(f))
+        return true;
+    switch (f.Kind) {
+    case sfLine: return std::hypot(f.X2 - f.X1, f.Y2 - f.Y1) <= tolerance;
+    case sfCircle: return f.Radius <= tolerance;
+    case sfArc: return f.Radius <= tolerance || std::hypot(f.X2 - f.X1, f.Y2 - f.Y1) <= tolerance;
+    }
+    return false;
+}
+
+TAnalysisCounts AnalyseSketchFigures(std::vector<TSketchFigure>& figures, const TAnalysisRequest& request) {
+    const double tol = std::isfinite(request.Tolerance) && request.Tolerance > 0 ? request.Tolerance : 0;
+    TAnalysisCounts counts;
+    if (request.Heal) {
+        // snap every cluster of ends onto its first end
+        const TEnds ends = ClusterEnds(figures, tol);
+        const int n = static_cast<int>(figures.size());
+        std::vector<TPoint2> target(2 * n, TPoint2{0, 0});
+        std::vector<char> seen(2 * n, 0);
+        for (int e = 0; e < 2 * n; ++e) {
+            const int c = ends.Cluster[e];
+            if (c < 0)
+                continue;
+            if (!seen[c]) {
+                seen[c] = 1;
+                EndPoint(figures[c / 2], c % 2, target[c].X, target[c].Y);
+            }
+        }
+        for (int e = 0; e < 2 * n; ++e) {
+            const int c = ends.Cluster[e];
+            if (c < 0 || c == e)
+                continue;
+            auto& f = figures[e / 2];
+            (e % 2 == 0 ? f.X1 : f.X2) = target[c].X;
+            (e % 2 == 0 ? f.Y1 : f.Y2) = target[c].Y;
+        }
+        const auto before = figures.size();
+        std::erase_if(figures, [&](const TSketchFigure& f) { return IsDegenerateFigure(f, tol); });
+        if (request.Degenerate)
+            counts.DegenerateFigures = static_cast<int>(before - figures.size());
+    } else if (request.Degenerate) {
+        for (const auto& f : figures)
+            if (IsDegenerateFigure(f, tol))
+                ++counts.DegenerateFigures;
+    }
+    if (request.DisjointEnds || request.OpenLoops) {
+        const TEnds ends = ClusterEnds(figures, tol);
+        if (request.DisjointEnds)
+            for (std::size_t e = 0; e < ends.Cluster.size(); ++e)
+                if (ends.Cluster[e] >= 0 && ends.ClusterSize[ends.Cluster[e]] == 1)
+                    ++counts.DisjointEnds;
+        if (request.OpenLoops) {
+            const TComponents comps = FindComponents(figures, ends);
+            for (std::size_t i = 0; i < figures.size(); ++i)
+                if (comps.IsRoot[i] && !comps.Closed[i])
+                    ++counts.OpenLoops;
+        }
+    }
+    if (request.Intersections || request.Overlaps) {
+        int intersections = 0, overlaps = 0;
+        CountPairs(figures, tol, intersections, overlaps);
+        if (request.Intersections)
+            counts.Intersections = intersections;
+        if (request.Overlaps)
+            counts.Overlaps = overlaps;
+    }
+    return counts;
+}
+
+bool SketchFiguresClosed(const std::vector<TSketchFigure>& figures, double tolerance) {
+    if (figures.empty())
+        return false;
+    const TEnds ends = ClusterEnds(figures, tolerance);
+    const TComponents comps = FindComponents(figures, ends);
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        if (comps.Component[i] < 0 || !comps.Closed[comps.Component[i]])
+            return false;
+    }
+    return true;
+}
+
+std::vector<TLoopModel> ClosedLoops(const std::vector<TSketchFigure>& figures, double tolerance) {
+    const TEnds ends = ClusterEnds(figures, tolerance);
+    const TComponents comps = FindComponents(figures, ends);
+    const int n = static_cast<int>(figures.size());
+    std::vector<int> loopOf(n, -1);
+    std::vector<TLoopModel> loops;
+    for (int i = 0; i < n; ++i) {
+        const int r = comps.Component[i];
+        if (r < 0 || !comps.Closed[r] || IsDegenerateFigure(figures[i], 0))
+            continue;
+        if (loopOf[r] < 0) {
+            loopOf[r] = static_cast<int>(loops.size());
+            loops.emplace_back();
+        }
+        loops[loopOf[r]].Figures.push_back(i);
+    }
+    if (loops.size() < 2)
+        return loops;
+    // nesting depth: the loops whose area holds a point of this loop
+    std::vector<TBox> boxes(loops.size());
+    for (std::size_t l = 0; l < loops.size(); ++l)
+        LoopBounds(figures, loops[l], boxes[l].MinX, boxes[l].MinY, boxes[l].MaxX, boxes[l].MaxY);
+    TBoxGrid grid(boxes, 0);
+    for (std::size_t l = 0; l < loops.size(); ++l) {
+        double x, y;
+        StartPoint(figures[loops[l].Figures.front()], x, y);
+        int depth = 0;
+        const int c = grid.CellOf(x, y);
+        for (const int* p = grid.Begin(c); p != grid.End(c); ++p) {
+            const auto other = static_cast<std::size_t>(*p);
+            if (other == l)
+                continue;
+            const TBox& b = boxes[other];
+            if (x < b.MinX || x > b.MaxX || y < b.MinY || y > b.MaxY)
+                continue;
+            if (PointInLoop(figures, loops[other], x, y))
+                ++depth;
+        }
+        loops[l].Outer = depth % 2 == 0;
+    }
+    return loops;
+}
+
+void LoopBounds(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double& minX, double& minY,
+                double& maxX, double& maxY) {
+    bool first = true;
+    for (int index : loop.Figures) {
+        const TBox b = FigureBox(figures[index]);
+        if (first) {
+            minX = b.MinX;
+            minY = b.MinY;
+            maxX = b.MaxX;
+            maxY = b.MaxY;
+            first = false;
+        } else {
+            minX = std::min(minX, b.MinX);
+            minY = std::min(minY, b.MinY);
+            maxX = std::max(maxX, b.MaxX);
+            maxY = std::max(maxY, b.MaxY);
+        }
+    }
+    if (first)
+        minX = minY = maxX = maxY = 0;
+}
+
+void PointInsideLoop(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double& x, double& y) {
+    double minX, minY, maxX, maxY;
+    LoopBounds(figures, loop, minX, minY, maxX, maxY);
+    y = (minY + maxY) / 2;
+    std::vector<double> xs;
+    Crossings(figures, loop, y, [&](double cx) { xs.push_back(cx); });
+    std::sort(xs.begin(), xs.end());
+    if (xs.size() >= 2)
+        x = (xs[0] + xs[1]) / 2;
+    else
+        x = (minX + maxX) / 2;
+}
+
+}  // namespace TorvaneX

@@ -1,0 +1,51 @@
+#pragma once
+// Loop analysis of sketch figures inside the host: chaining of figure ends
+// within a tolerance, open loops, disjoint ends, crossing and overlapping
+// figures, degenerate figures, healing, and the closed loops with their
+// nesting that an extrusion uses. Every search goes through a uniform grid,
+// so the work grows about linearly with the number of figures.
+
+#include <vector>
+
+#include "TorvaneModel.h"
+
+namespace TorvaneX {
+
+// The tolerance the host uses for a sketch that was never analysed.
+constexpr double DefaultSketchTolerance = 1e-6;
+
+struct TAnalysisRequest {
+    bool DisjointEnds = true;
+    bool OpenLoops = true;
+    bool Overlaps = true;
+    bool Intersections = true;
+    bool Degenerate = true;
+    bool Heal = false;
+    double Tolerance = 1e-4;
+};
+
+// Zero-length lines, circles or arcs of no radius, arcs whose start is their
+// end, and figures with a coordinate that is not finite.
+bool IsDegenerateFigure(const TSketchFigure& figure, double tolerance);
+
+// Counts what is requested (the others stay 0). With Heal the ends within the
+// tolerance are snapped together and the degenerate figures removed from
+// `figures` first; DegenerateFigures is then the number removed.
+TAnalysisCounts AnalyseSketchFigures(std::vector<TSketchFigure>& figures, const TAnalysisRequest& request);
+
+// At least one figure and every figure on a closed loop.
+bool SketchFiguresClosed(const std::vector<TSketchFigure>& figures, double tolerance);
+
+// The closed loops of the figures; Outer is set for loops at an even nesting
+// depth (material of a profile), cleared for odd ones (openings).
+std::vector<TLoopModel> ClosedLoops(const std::vector<TSketchFigure>& figures, double tolerance);
+
+// A point inside the loop (in the sketch frame), found on a horizontal line
+// through the middle of its bounding box.
+void PointInsideLoop(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double& x, double& y);
+
+// Bounding box of the figures of a loop in the sketch frame.
+void LoopBounds(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double& minX, double& minY,
+                double& maxX, double& maxY);
+
+}  // namespace TorvaneX
