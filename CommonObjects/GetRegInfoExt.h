@@ -94,7 +94,7 @@ private:
     enum class TReadKind;
     template <class T>
     T Read(const std::string& Name, TReadKind kind, T fallback);
-    bool Write(const std::string& Name, const std::function<void(sys::TRegistry&)>& write);
+    bool Write(const std::function<void(sys::TRegistry&)>& write);
 
     std::string FRegDir;
     std::shared_ptr<sys::TRegistry> FRegistry;
