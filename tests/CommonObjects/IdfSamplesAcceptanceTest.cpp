@@ -1,0 +1,290 @@
+// Acceptance over real IDF file pairs from other tools, read in place from the
+// samples folder (IDF_SAMPLES_DIR, else the folder the build names). Each known
+// pair states what the files hold and what the reader makes of them; every other
+// pair found in the folder is checked against what holds for any input.
+
+#include "IDFfile.h"
+#include "SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path SamplesDir()
+{
+    if (const char* env = std::getenv("IDF_SAMPLES_DIR"); env && *env) return env;
+    return PLATEWRIGHT_SAMPLES_DIR;
+}
+
+#define REQUIRE_SAMPLES(dir)                                                                                     \
+    if (!fs::is_directory(dir))                                                                                  \
+    GTEST_SKIP() << "IDF samples folder " << (dir).string()                                                      \
+                 << " not found: set IDF_SAMPLES_DIR to a folder of IDF file pairs to run the acceptance suite"
+
+std::unique_ptr<TIDFfile> LoadPair(const fs::path& board, const fs::path& library, bool& ok)
+{
+    auto f = std::make_unique<TIDFfile>();
+    f->OutputUnits = utCM;
+    f->IgnoreRegionalDecPoint = true;
+    f->BoardFile = TIDFfile::MakeFilePath(board.string());
+    if (!library.empty()) f->LibFile = TIDFfile::MakeFilePath(library.string());
+    ok = f->LoadFiles();
+    return f;
+}
+
+using THoleKind = std::pair<TPlatingStyle, THoleType>;
+
+struct TPairExpectation {
+    std::string board, library;
+    bool ok;
+    int version;
+    std::string units, name;
+    bool panel;
+    double thickness;  // cm, of the board or panel outline
+    std::map<TSectionType, int> sections;
+    std::map<TSectionType, int> records;
+    std::vector<std::string> errors;    // exact, with the sample folder's path written as {dir}
+    std::vector<std::string> warnings;
+    std::map<THoleKind, int> holes;     // by plating and type (version 3 files)
+    int bottomParts = -1;               // placements on the bottom side
+    std::map<TOwnerType, int> status;   // placements by status
+};
+
+const std::vector<TPairExpectation>& Expectations()
+{
+    static const std::vector<TPairExpectation> all = {
+        {"idf-parser/board.emn", "idf-parser/library.emp", true, 3, "THOU", "sample_board", false, 0.15748,
+         {{stHEADER, 1}, {stBOARD_OUTLINE, 1}, {stROUTE_OUTLINE, 1}, {stPLACE_OUTLINE, 2}, {stROUTE_KEEPOUT, 1},
+          {stPLACE_KEEPOUT, 2}, {stDRILLED_HOLES, 1}, {stNOTES, 1}, {stPLACEMENT, 1}, {stELECTRICAL, 5}},
+         {{stBOARD_OUTLINE, 29}, {stROUTE_OUTLINE, 15}, {stPLACE_OUTLINE, 20}, {stROUTE_KEEPOUT, 2},
+          {stPLACE_KEEPOUT, 10}, {stDRILLED_HOLES, 91}, {stNOTES, 3}, {stPLACEMENT, 11}, {stELECTRICAL, 34}},
+         {}, {},
+         {{{psPTH, htPIN}, 76}, {{psPTH, htVIA}, 8}, {{psNPTH, htMTG}, 4}, {{psPTH, htMTG}, 2}, {{psNPTH, htTOOL}, 1}},
+         3, {}},
+        {"idf-parser/panel.emn", "", true, 3, "THOU", "sample_panel", true, 0.15748,
+         {{stHEADER, 1}, {stPANEL_OUTLINE, 1}, {stPLACE_KEEPOUT, 2}, {stDRILLED_HOLES, 1}, {stPLACEMENT, 1}},
+         {{stPANEL_OUTLINE, 5}, {stPLACE_KEEPOUT, 10}, {stDRILLED_HOLES, 3}, {stPLACEMENT, 2}},
+         {}, {}, {{{psNPTH, htTOOL}, 3}}, 1, {{otMCAD, 2}}},
+        {"idf-parser/beaglebone.emn", "idf-parser/beaglebone.emp", true, 3, "THOU", "BEAGLEBONE_REVC2.brd", false,
+         0.206248,
+         {{stHEADER, 1}, {stBOARD_OUTLINE, 1}, {stPLACE_KEEPOUT, 4}, {stDRILLED_HOLES, 1}, {stPLACEMENT, 1},
+          {stELECTRICAL, 98}},
+         {{stBOARD_OUTLINE, 9}, {stPLACE_KEEPOUT, 26}, {stDRILLED_HOLES, 961}, {stPLACEMENT, 447},
+          {stELECTRICAL, 504}},
+         {},
+         {"Library file : ELECTRICAL | Package Name: TP60C_SMD>Line:112 thickness is zero"},
+         {{{psPTH, htVIA}, 827}, {{psPTH, htPIN}, 131}, {{psNPTH, htPIN}, 3}}, 280, {{otPLACED, 447}}},
+        {"idf-parser/esp.emn", "idf-parser/esp.emp", true, 3, "MM", "esp_4l.emn", false, 0.16,
+         {{stHEADER, 1}, {stBOARD_OUTLINE, 1}, {stDRILLED_HOLES, 1}, {stPLACEMENT, 1}, {stELECTRICAL, 30}},
+         {{stBOARD_OUTLINE, 13}, {stDRILLED_HOLES, 452}, {stPLACEMENT, 218}, {stELECTRICAL, 135}},
+         {}, {}, {{{psPTH, htVIA}, 334}, {{psPTH, htPIN}, 118}}, 130, {{otPLACED, 203}, {otMCAD, 15}}},
+        // Records wrapped over two lines: the board header's first head line lacks its
+        // creation and version fields, which ends the load before any section.
+        {"idf2ap210/mech.brd", "idf2ap210/mech.lib", false, 3, "", "", false, 0.0, {}, {},
+         {"HEADER>Line:1 Field 5 is missing"}, {}, {}, -1, {}},
+        {"idf2ap210/flasher.brd", "idf2ap210/flasher.lib", true, 2, "THOU", "design", false, 0.1524,
+         {{stHEADER, 1}, {stBOARD_OUTLINE, 1}, {stDRILLED_HOLES, 1}, {stPLACEMENT, 1}, {stELECTRICAL, 5}},
+         {{stBOARD_OUTLINE, 5}, {stDRILLED_HOLES, 11}, {stPLACEMENT, 10}, {stELECTRICAL, 25}},
+         {}, {}, {}, 4, {}},
+        {"libiges/video.emn", "libiges/video.emp", true, 3, "MM", "video.kicad_pcb", false, 0.16002,
+         {{stHEADER, 1}, {stBOARD_OUTLINE, 1}, {stDRILLED_HOLES, 1}, {stPLACEMENT, 1}, {stELECTRICAL, 30}},
+         {{stBOARD_OUTLINE, 23}, {stDRILLED_HOLES, 913}, {stPLACEMENT, 182}, {stELECTRICAL, 187}},
+         {}, {}, {{{psPTH, htPIN}, 887}, {{psPTH, htMTG}, 26}}, 101, {{otECAD, 182}}},
+        // The header line has four fields (no file version): the load ends at the header.
+        {"freecad-pcb/untitled.emn", "freecad-pcb/untitled.emp", false, 3, "", "", false, 0.0, {}, {},
+         {"HEADER>Line:1 Field 5 is missing"}, {}, {}, -1, {}},
+    };
+    return all;
+}
+
+// What holds for every input: the load returns, a failed load says why, counts
+// agree with records, values are finite, every data line read gives a record or
+// an error line, and every section is in the output unit unless it ended early.
+void CheckInvariants(const TIDFfile& f, bool ok, const std::string& what)
+{
+    if (!ok) {
+        EXPECT_FALSE(f.ErrorLog.Empty()) << what << ": a failed load without an error line";
+    }
+    std::map<std::string, int> linesRead;  // data-line status entries by section keyword
+    for (const auto& s : f.StatusLog) {
+        const auto p = s.find("> Line:");
+        if (p != std::string::npos) ++linesRead[s.substr(0, p)];
+    }
+    std::map<std::string, int> badLines;
+    int omitted = 0;
+    std::set<std::string> droppedKinds;
+    for (const auto& e : f.ErrorLog) {
+        const auto p = e.find("> Line:");
+        if (p != std::string::npos && sys::EndsText(" incorrect number of fields", e)) ++badLines[e.substr(0, p)];
+        if (e.rfind("Part Ommitted from Placement Section", 0) == 0) ++omitted;
+        if (p != std::string::npos && e.find(" Board file entry for ") != std::string::npos) droppedKinds.insert(e.substr(0, p));
+    }
+    std::map<TSectionType, int> records;
+    for (const auto& s : f.SectionList) {
+        ASSERT_NE(s, nullptr);
+        records[s->SectType] += s->Count();
+        if (s->SectType == stDRILLED_HOLES) {
+            EXPECT_EQ(s->NumDrilledHoles, s->Count()) << what;
+        }
+        if (s->SectType == stPLACEMENT) {
+            EXPECT_EQ(s->NumPlacements, s->Count()) << what;
+        }
+        const bool endedEarly = s->Log.Empty();
+        if (!endedEarly && s->SectType != stHEADER) {
+            EXPECT_EQ(s->Units, f.OutputUnits) << what;
+        }
+        for (const auto& r : s->Records()) {
+            EXPECT_TRUE(std::isfinite(r->X) && std::isfinite(r->Y) && std::isfinite(r->Radius) &&
+                        std::isfinite(r->Xorig) && std::isfinite(r->Yorig))
+                << what << ": a value that is not finite in " << IdfKeyword(s->SectType);
+        }
+    }
+    for (const auto& [kind, type] : {std::pair<std::string, TSectionType>{"DRILLED_HOLES", stDRILLED_HOLES},
+                                     {"NOTES", stNOTES}}) {
+        if (droppedKinds.count(kind) || !linesRead.count(kind) || !ok) continue;
+        EXPECT_EQ(linesRead[kind], records[type] + badLines[kind]) << what << ": " << kind << " lines lost silently";
+    }
+    if (ok && !droppedKinds.count("PLACEMENT") && linesRead.count("PLACEMENT")) {
+        EXPECT_EQ(linesRead["PLACEMENT"], records[stPLACEMENT] + omitted) << what << ": placement pairs lost silently";
+    }
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t p = text.find(from); p != std::string::npos; p = text.find(from, p + to.size()))
+        text.replace(p, from.size(), to);
+    return text;
+}
+
+}  // namespace
+
+TEST(IdfSamplesAcceptance, KnownPairsReadAsExpected)
+{
+    const fs::path dir = SamplesDir();
+    REQUIRE_SAMPLES(dir);
+    int checked = 0;
+    for (const auto& x : Expectations()) {
+        const fs::path board = dir / x.board;
+        if (!fs::exists(board)) continue;  // another sample set: only its invariants are checked
+        ++checked;
+        SCOPED_TRACE(x.board);
+        bool ok = !x.ok;
+        auto f = LoadPair(board, x.library.empty() ? fs::path() : dir / x.library, ok);
+        EXPECT_EQ(ok, x.ok);
+        EXPECT_EQ(f->BrdFileVersion, x.version);
+        EXPECT_EQ(f->IDFBoardUnits, x.units);
+        EXPECT_EQ(f->IdfBoardName, x.name);
+        EXPECT_EQ(f->IsPanelFile, x.panel);
+        std::map<TSectionType, int> sections, records;
+        for (const auto& s : f->SectionList) {
+            ++sections[s->SectType];
+            if (s->Count() > 0) records[s->SectType] += s->Count();
+        }
+        EXPECT_EQ(sections, x.sections);
+        EXPECT_EQ(records, x.records);
+        std::vector<std::string> errors;
+        for (const auto& e : x.errors) errors.push_back(Replace(e, "{dir}", dir.string()));
+        EXPECT_EQ(f->ErrorLog.Lines(), errors);
+        EXPECT_EQ(f->WarningLog.Lines(), x.warnings);
+        auto outline = f->FindFirstSection(x.panel ? stPANEL_OUTLINE : stBOARD_OUTLINE);
+        if (x.thickness > 0) {
+            ASSERT_NE(outline, nullptr);
+            EXPECT_NEAR(outline->Thickness, x.thickness, 1e-9);
+        }
+        if (!x.holes.empty()) {
+            std::map<THoleKind, int> holes;
+            for (auto s = f->FindFirstSection(stDRILLED_HOLES); s; s = f->FindNextSection())
+                for (const auto& r : s->Records()) ++holes[THoleKind(r->PlatingStyle, r->HoleType)];
+            EXPECT_EQ(holes, x.holes);
+        }
+        if (x.bottomParts >= 0) {
+            int bottom = 0;
+            std::map<TOwnerType, int> status;
+            for (auto s = f->FindFirstSection(stPLACEMENT); s; s = f->FindNextSection())
+                for (const auto& r : s->Records()) {
+                    bottom += r->Side == ltBOTTOM;
+                    ++status[r->Status];
+                }
+            EXPECT_EQ(bottom, x.bottomParts);
+            if (!x.status.empty()) {
+                EXPECT_EQ(status, x.status);
+            }
+        }
+        CheckInvariants(*f, ok, x.board);
+    }
+    if (checked == 0) std::cout << "[ acceptance ] no known pair in " << dir.string() << "\n";
+}
+
+TEST(IdfSamplesAcceptance, SampleBoardGeometryAndPlacements)
+{
+    const fs::path dir = SamplesDir();
+    REQUIRE_SAMPLES(dir);
+    if (!fs::exists(dir / "idf-parser/board.emn")) GTEST_SKIP() << "idf-parser/board.emn not in " << dir.string();
+    bool ok = false;
+    auto f = LoadPair(dir / "idf-parser/board.emn", dir / "idf-parser/library.emp", ok);
+    ASSERT_TRUE(ok);
+    auto outline = f->FindFirstSection(stBOARD_OUTLINE);
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->NumArcs, 2);      // two half-circle arcs in the outer loop
+    EXPECT_EQ(outline->NumCircles(), 1);  // the round cut-out
+    EXPECT_EQ(outline->NumLoops, 2);
+    EXPECT_EQ(outline->OwnerType, otMCAD);
+    // Library parts keep their PROP lines.
+    int props = 0;
+    for (auto s = f->FindFirstSection(stELECTRICAL); s; s = f->FindNextSection()) props += s->Properties.Count();
+    EXPECT_EQ(props, 4);
+    auto placement = f->FindFirstSection(stPLACEMENT);
+    ASSERT_NE(placement, nullptr);
+    bool rotated = false;
+    for (const auto& r : placement->Records()) rotated = rotated || r->Rotation == 14.0;
+    EXPECT_TRUE(rotated);
+    // Every placed package has its library outline by name.
+    std::set<std::string> packages;
+    for (auto s = f->FindFirstSection(stELECTRICAL); s; s = f->FindNextSection()) packages.insert(s->GeometryName);
+    for (const auto& r : placement->Records())
+        if (r->RefDesignator == apDESIGNATOR) {
+            EXPECT_TRUE(packages.count(r->PackageName)) << r->PackageName;
+        }
+}
+
+TEST(IdfSamplesAcceptance, EveryPairInTheFolderKeepsTheInvariants)
+{
+    const fs::path dir = SamplesDir();
+    REQUIRE_SAMPLES(dir);
+    std::set<std::string> known;
+    for (const auto& x : Expectations()) known.insert((dir / x.board).lexically_normal().string());
+    int pairs = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string ext = sys::AsciiLowerCase(it->path().extension().string());
+        if (ext != ".emn" && ext != ".brd" && ext != ".bdf" && ext != ".idb") continue;
+        const std::string path = it->path().lexically_normal().string();
+        ++pairs;
+        TIDFfile f;
+        f.OutputUnits = utCM;
+        f.IgnoreRegionalDecPoint = true;
+        bool ok = false;
+        // No dialog service is installed: a missing library is a cancelled choice.
+        ASSERT_NO_THROW(ok = f.OpenIDFfilesNoDialogue(path)) << path;
+        CheckInvariants(f, ok, path);
+        int records = 0;
+        for (const auto& s : f.SectionList) records += s->Count();
+        std::cout << "[ acceptance ] " << fs::relative(it->path(), dir).string() << (known.count(path) ? "" : " (no expectations)")
+                  << ": " << (ok ? "loaded" : "failed") << ", library " << (f.LibFile.Path.empty() ? "none" : fs::path(f.LibFile.Path).filename().string())
+                  << ", " << f.SectionList.size() << " sections, " << records << " records, " << f.ErrorLog.Count()
+                  << " error lines, " << f.WarningLog.Count() << " warnings\n";
+    }
+    EXPECT_GT(pairs, 0) << "no IDF board file in " << dir.string();
+}
