@@ -1,0 +1,278 @@
+#include "VarnexIdfImportForm.h"
+
+#include "Paths.h"
+#include "SysUtils.h"
+#include "WinUtils.h"
+
+using namespace TorvaneX;
+
+namespace {
+// A folder text with a trailing "/"; an empty text stays empty.
+std::string WithTrailingDelimiter(const std::string& folder)
+{
+    return folder.empty() ? folder : sys::IncludeTrailingPathDelimiter(folder);
+}
+}  // namespace
+
+TTorvaneIdfImport::TTorvaneIdfImport(QWidget* owner) : TIdfImportFormV4_XE2(owner)
+{
+    CreateHostControls();
+    Loaded();
+}
+
+TTorvaneIdfImport::~TTorvaneIdfImport() = default;
+
+void TTorvaneIdfImport::CreateHostControls()
+{
+    InVaultLabel = new TLabel(PathsGroupBox);
+    InVaultLabel->SetName("InVaultLabel");
+    InVaultLabel->SetCaption("In Vault");
+    InVaultLabel->SetFontColor(0x000000FF);
+    InVaultLabel->SetVisible(false);
+
+    UseVaultCb = new TCheckBox(PathsGroupBox);
+    UseVaultCb->SetName("UseVaultCb");
+    UseVaultCb->SetCaption("Use Torvane Vault");
+    UseVaultCb->HelpContext = 2520;
+    UseVaultCb->OnClick = [this](TObject* s) { UseVaultCbClick(s); };
+
+    AnchorPartsCb = new TCheckBox(MiscGroupBox);
+    AnchorPartsCb->SetName("AnchorPartsCb");
+    AnchorPartsCb->SetCaption("Anchor Parts");
+    AnchorPartsCb->HelpContext = 2510;
+
+    ShowPartCreateCb = new TCheckBox(MiscGroupBox);
+    ShowPartCreateCb->SetName("ShowPartCreateCb");
+    ShowPartCreateCb->SetCaption("Part Creation Visible");
+    ShowPartCreateCb->HelpContext = 2540;
+
+    HolesPerFeatureLabel = new TLabel(HolesGroupBox);
+    HolesPerFeatureLabel->SetName("HolesPerFeatureLabel");
+    HolesPerFeatureLabel->SetCaption("Holes/Feature");
+
+    HolesPerFeatureEdit = new TEdit(HolesGroupBox);
+    HolesPerFeatureEdit->SetName("HolesPerFeatureEdit");
+    HolesPerFeatureEdit->HelpContext = 2530;
+    HolesPerFeatureEdit->OnChange = [this](TObject* s) { HoleFilterSizeEditChange(s); };
+    HolesPerFeatureLabel->SetFocusControl(HolesPerFeatureEdit);
+
+    HoleFilterCb->HelpContext = 2550;
+
+    // Places in the base dialog's fixed layout: beside "Assembly Path from IDF
+    // Files", below the two option boxes of "Miscellaneous", and right of the
+    // hole filter.
+    InVaultLabel->SetBounds(10, 103, 80, 15);
+    UseVaultCb->SetBounds(330, 101, 160, 19);
+    AnchorPartsCb->SetBounds(10, 20, 155, 19);
+    ShowPartCreateCb->SetBounds(10, 42, 155, 19);
+    HolesPerFeatureLabel->SetBounds(362, 98, 76, 15);
+    HolesPerFeatureEdit->SetBounds(440, 94, 57, 23);
+}
+
+// ---- Handlers ---------------------------------------------------------------------
+
+void TTorvaneIdfImport::FormCreate(TObject* Sender)
+{
+    TIdfImportFormV4_XE2::FormCreate(Sender);
+    AssignCommonSettings(Apptitle);
+}
+
+void TTorvaneIdfImport::ImportFormShow(TObject* Sender)
+{
+    TIdfImportFormV4_XE2::ImportFormShow(Sender);
+    RunOnShowFunctions();
+}
+
+void TTorvaneIdfImport::FormDestroy(TObject* Sender)
+{
+    TIdfImportFormV4_XE2::FormDestroy(Sender);
+}
+
+void TTorvaneIdfImport::ImportButtonClick(TObject* Sender)
+{
+    TIdfImportFormV4_XE2::ImportButtonClick(Sender);
+    if (!OkToContinue()) {
+        SetModalResult(sys::mrNone);
+        return;
+    }
+    if (UseVaultCb->Checked())
+        VaultAssemblyFolder = AssemblyPathEdit->Text();
+    else
+        WindowsFileSystemAssemblyFolder = AssemblyPathEdit->Text();
+    LocalSetRegSettings();
+    CreateAssembly();
+}
+
+void TTorvaneIdfImport::AssemblyPathButtonClick(TObject* Sender)
+{
+    TIdfImportFormV4_XE2::AssemblyPathButtonClick(Sender);
+    const std::string folder = WithTrailingDelimiter(AssemblyPathEdit->Text());
+    if (UseVaultCb->Checked())
+        VaultAssemblyFolder = folder;
+    else
+        WindowsFileSystemAssemblyFolder = folder;
+    UpdateButton->Hide();
+}
+
+void TTorvaneIdfImport::UseVaultCbClick(TObject*)
+{
+    // While the settings are read the actions wait for the stored folders;
+    // RunOnShowFunctions runs them once everything is read.
+    if (!fReadingHostSettings)
+        UseVaultCbActions();
+}
+
+// ---- Settings, vault mode -------------------------------------------------------------
+
+void TTorvaneIdfImport::AssignCommonSettings(const std::string& LocalApptitle)
+{
+    Apptitle = LocalApptitle;
+    ImportHelpTopic = "Importing_IDF_files";
+    UpdateHelpTopic = "Updating_An_Assembly";
+    SearchPathHelpTopic = "Setting_Up_Part_Search_Paths";
+    XrefHelpTopic = "Using_Cross_Referencing";
+    SetCaption(Apptitle);
+    if (ImportIDF)
+        ImportIDF->OutputUnits = utCM;
+}
+
+void TTorvaneIdfImport::RunOnShowFunctions()
+{
+    LocalGetRegSettings();
+    fVaultActionsAtShow = true;
+    try {
+        UseVaultCbActions();
+    } catch (...) {
+        fVaultActionsAtShow = false;
+        throw;
+    }
+    fVaultActionsAtShow = false;
+
+    const TCheckBox* holeBoxes[] = {PlatedMountingCB, NonPlatedMountingCB, PlatedPinCB,
+                                    NonPlatedPinCB,   ViaHolesCB,          PlatedToolingCB,
+                                    NonPlatedToolingCB, PlatedOtherCB,     NonPlatedOtherCB};
+    bool anyHoleBox = false;
+    for (const TCheckBox* box : holeBoxes)
+        anyHoleBox = anyHoleBox || box->Enabled();
+    HolesPerFeatureLabel->SetEnabled(anyHoleBox);
+    HolesPerFeatureEdit->SetEnabled(anyHoleBox);
+    UpdateButton->Hide();
+    ShowPartCreateCb->SetEnabled(true);
+}
+
+void TTorvaneIdfImport::LocalGetRegSettings()
+{
+    if (!Reg)
+        return;
+    fReadingHostSettings = true;
+    try {
+        AnchorPartsCb->SetChecked(Reg->GetBooleanFromRegistryExt("AnchorParts", false));
+        ShowPartCreateCb->SetChecked(Reg->GetBooleanFromRegistryExt("PartCreationVisible", false));
+        HolesPerFeatureEdit->SetText(Reg->GetStringFromRegistryExt("HolesPerFeature", "200"));
+        UseVaultCb->SetChecked(Reg->GetBooleanFromRegistryExt("UseTorvaneVault", false));
+        WindowsFileSystemAssemblyFolder = Reg->GetStringFromRegistryExt("WindowsFileSystemAssemblyFolder", "");
+        VaultAssemblyFolder = Reg->GetStringFromRegistryExt("VaultAssemblyFolder", "");
+    } catch (...) {
+        fReadingHostSettings = false;
+        throw;
+    }
+    fReadingHostSettings = false;
+}
+
+void TTorvaneIdfImport::LocalSetRegSettings()
+{
+    if (!Reg)
+        return;
+    Reg->SetBooleanInRegistry("AnchorParts", AnchorPartsCb->Checked());
+    Reg->SetBooleanInRegistry("PartCreationVisible", ShowPartCreateCb->Checked());
+    Reg->SetStringInRegistry("HolesPerFeature", HolesPerFeatureEdit->Text());
+    Reg->SetBooleanInRegistry("UseTorvaneVault", UseVaultCb->Checked());
+    Reg->SetStringInRegistry("WindowsFileSystemAssemblyFolder", WindowsFileSystemAssemblyFolder);
+    Reg->SetStringInRegistry("VaultAssemblyFolder", VaultAssemblyFolder);
+}
+
+void TTorvaneIdfImport::UseVaultCbActions()
+{
+    if (UseVaultCb->Checked()) {
+        // At show the field holds the last assembly folder of either mode; a
+        // stored file-system folder is the better record of that mode.
+        if (!fVaultActionsAtShow || WindowsFileSystemAssemblyFolder.empty())
+            WindowsFileSystemAssemblyFolder = WithTrailingDelimiter(AssemblyPathEdit->Text());
+        VaultAssemblyFolder = WinUtils::GetWindowsTempFolder();
+        // Unticking runs the box's own handling, which refills the field: do it first.
+        AssemblyDirCb->SetChecked(false);
+        AssemblyDirCb->SetEnabled(false);
+        AssemblyPathEdit->SetText(VaultAssemblyFolder);
+        AssemblyPathEdit->SetEnabled(false);
+        InVaultLabel->SetVisible(true);
+    } else {
+        if (!fVaultActionsAtShow || VaultAssemblyFolder.empty())
+            VaultAssemblyFolder = AssemblyPathEdit->Text();
+        AssemblyPathEdit->SetEnabled(true);
+        AssemblyPathEdit->SetText(WindowsFileSystemAssemblyFolder);
+        InVaultLabel->SetVisible(false);
+        AssemblyDirCb->SetEnabled(true);
+        // "Assembly Path from IDF Files" keeps the field on the board's folder.
+        if (AssemblyDirCb->Checked())
+            AssemblyPathEnableCheck();
+    }
+}
+
+// ---- Host connection -------------------------------------------------------------------
+
+bool TTorvaneIdfImport::LocalGetRootAndInit(const TTorvaneHookPtr& Hook, TRootPtr& Root, bool aNew)
+{
+    if (!Hook)
+        return false;
+    try {
+        Hook->ConnectKind = aNew ? ckNewInstance : ckRunningOrNew;
+        Hook->Connect();
+        auto hook = Hook->DefaultInterface();
+        if (!hook)
+            return false;
+        Root = std::dynamic_pointer_cast<IKRRoot>(hook->Get_Root());
+        if (!Root)
+            return false;
+        hook->Initialize("", "", "", false, 0);
+        return true;
+    } catch (const std::exception& e) {
+        ImportIDF->ReportException("Exception conneecting to Torvane", e.what());
+        return false;
+    }
+}
+
+void TTorvaneIdfImport::EndHostInstance(TTorvaneHookPtr& Hook, TRootPtr& Root)
+{
+    // Runs on every way out of a step, so nothing here may raise.
+    if (Root) {
+        try {
+            Root->Terminate();
+        } catch (const std::exception&) {
+        }
+    }
+    if (Hook) {
+        try {
+            Hook->Disconnect();
+        } catch (const std::exception&) {
+        }
+    }
+    Root.reset();
+    Hook.reset();
+}
+
+void TTorvaneIdfImport::ReportNotConnected(const std::string& Comment)
+{
+    ImportIDF->ReportException(Comment, "Torvane is not connected");
+}
+
+int TTorvaneIdfImport::DesignatorColour(const std::string& Des)
+{
+    if (Des.empty())
+        return -1;
+    return GetPrefixColour(std::string(1, Des[0]));
+}
+
+double TTorvaneIdfImport::BoardPartThickness() const
+{
+    return ImportIDF->BoardThickness * fTorvaneFactor;
+}

@@ -1,0 +1,132 @@
+#pragma once
+// TTorvaneIdfImport: the import dialog of the "Torvane" host. It derives from
+// the host-neutral import dialog, adds the host's controls and settings and the
+// vault mode, connects to host instances, and builds the auto parts, the board
+// part and the assembly through the host's automation interface.
+//
+// Each handler of the base dialog that this class replaces calls the base
+// handler first. Definitions by theme:
+//   VarnexIdfImportForm.cpp          controls, handlers, settings, vault mode, connection
+//   VarnexIdfImportFormSketches.cpp  sketches, bosses, cuts and the board's copper, hole and outline features
+//   VarnexIdfImportFormParts.cpp     auto parts and the board part
+//   VarnexIdfImportFormAssembly.cpp  the assembly, placement and the end of the import
+
+#include "IdfImportV4_XE2.h"
+#include "TorvaneX.h"
+
+#include <memory>
+#include <string>
+
+class TTorvaneIdfImport : public TIdfImportFormV4_XE2 {
+public:
+    using TTorvaneHookPtr = std::shared_ptr<TorvaneX::TTorvaneHook>;
+    using TRootPtr = std::shared_ptr<TorvaneX::IKRRoot>;
+    using TPartPtr = std::shared_ptr<TorvaneX::IKRPartSession>;
+    using TAssemblyPtr = std::shared_ptr<TorvaneX::IKRAssemblySession>;
+    using TSketchPtr = std::shared_ptr<TorvaneX::IKRSketch>;
+    using TFeaturesPtr = std::shared_ptr<TorvaneX::IKRPartFeatures>;
+    using TExtrusionPtr = std::shared_ptr<TorvaneX::IKRExtrusionFeature>;
+    using TOccurrencePtr = std::shared_ptr<TorvaneX::IKROccurrence>;
+
+    // Builds the base dialog's controls and the host's own, then runs FormCreate.
+    explicit TTorvaneIdfImport(QWidget* owner = nullptr);
+    ~TTorvaneIdfImport() override;
+
+    // ---- Controls added to the base dialog -------------------------------------
+    TLabel* InVaultLabel = nullptr;            // paths group: "In Vault"
+    TCheckBox* UseVaultCb = nullptr;           // paths group: "Use Torvane Vault"
+    TCheckBox* AnchorPartsCb = nullptr;        // miscellaneous group: "Anchor Parts"
+    TCheckBox* ShowPartCreateCb = nullptr;     // miscellaneous group: "Part Creation Visible"
+    TLabel* HolesPerFeatureLabel = nullptr;    // holes group: "Holes/Feature"
+    TEdit* HolesPerFeatureEdit = nullptr;      // holes group
+
+    // ---- Properties --------------------------------------------------------------
+    // The root of the running host instance the user sees; null when the
+    // connection failed at start-up.
+    TRootPtr TorvaneRoot;
+    std::string WindowsFileSystemAssemblyFolder;
+    std::string VaultAssemblyFolder;
+    // The scale of every element list handed to the host (1.0 at the start of
+    // each import and of each board part).
+    double fTorvaneFactor = 1.0;
+    // Body 0 of the board part while it is being built.
+    std::shared_ptr<TorvaneX::IKRBody> fBoardOutlineBody;
+
+    // ---- Handlers ----------------------------------------------------------------
+    void FormCreate(TObject* Sender) override;
+    void ImportFormShow(TObject* Sender) override;
+    void FormDestroy(TObject* Sender) override;
+    void ImportButtonClick(TObject* Sender) override;
+    void AssemblyPathButtonClick(TObject* Sender) override;
+    void UseVaultCbClick(TObject* Sender);
+
+    // ---- Program entry, settings, vault mode, connection -------------------------
+    void AssignCommonSettings(const std::string& LocalApptitle);
+    void RunOnShowFunctions();
+    void LocalGetRegSettings();
+    void LocalSetRegSettings();
+    void UseVaultCbActions();
+    // Connects Hook to the running host instance (or starts one), or with aNew
+    // to a new private instance, and initialises its root into Root. False
+    // (with an error line for an exception) when that fails.
+    bool LocalGetRootAndInit(const TTorvaneHookPtr& Hook, TRootPtr& Root, bool aNew);
+    // Ends a private instance: Terminate when a root was obtained, Disconnect,
+    // then both are cleared.
+    static void EndHostInstance(TTorvaneHookPtr& Hook, TRootPtr& Root);
+
+    // ---- Sketches, bosses, cuts and faces -----------------------------------------
+    void AddOutlineToSketch(const TSketchPtr& Sketch, TBoardOutlineObjectList& List, bool Progress, bool Heal);
+    void AnalyseAndFixSketch(const TSketchPtr& Sketch, double Tol, sys::TStringList& AnalysisResultList);
+    TExtrusionPtr LocalExtrudeSketch(const TFeaturesPtr& Features, const TSketchPtr& Sketch, bool Reverse,
+                                     double Thickness, const std::string& Name);
+    TExtrusionPtr LocalCutSketch(const TFeaturesPtr& Features, const TSketchPtr& Sketch, const std::string& Name);
+    TExtrusionPtr CreateBaseExtrude(const TPartPtr& PartSession, const std::string& FeatureName,
+                                    TBoardOutlineObjectList& List, bool Reverse, bool ShowProgressBar);
+    void SketchAndCreateBoss(const TPartPtr& PartSession, const TFeaturesPtr& Features, bool Top,
+                             const std::string& FeatureName, TBoardOutlineObjectList& List, double Thickness);
+    void SketchAndCutHoles(const TPartPtr& PartSession, const std::shared_ptr<TorvaneX::IKRFace>& RefFace,
+                           TBoardOutlineObjectList& List);
+    void ProcessPcbFeatureOutlines(const TPartPtr& PartSession);
+    void ProcessDrilledHoles(const TPartPtr& PartSession);
+    void ProcessMiscOutlines(const TPartPtr& PartSession);
+
+    // ---- Board part and auto parts ------------------------------------------------
+    void InitialiseFormSettings();
+    TPartPtr CreatePart(const TRootPtr& aRoot, const std::string& aFilename);
+    bool CreateTorvanePartNew(int Index);
+    void CreateAutoParts();
+    void GetBoardOutlineFromIdf(TBoardOutlineObjectList& List);
+    void CreatePcbPartNew(bool aCloseWhenDone);
+
+    // ---- Assembly and placement ----------------------------------------------------
+    void CreateAssembly();
+    void PlaceBoardOutlinePart(const TAssemblyPtr& AssySession);
+    void PlacePcbParts(const TAssemblyPtr& AssySession);
+    TOccurrencePtr PlacePartFromPartObject(const TAssemblyPtr& aAssySession,
+                                           const TIdfPartPlacementObject& aPartObject);
+
+    // The colour of an auto part: that of its designator's first letter; -1
+    // for an empty designator or a letter without colour.
+    int DesignatorColour(const std::string& Des);
+    // The thickness the board part is extruded to (the depth of bottom-side
+    // components), in the IDF object's output unit scaled by fTorvaneFactor.
+    double BoardPartThickness() const;
+
+private:
+    void CreateHostControls();
+    // ExtrudeBoard of the board-part builder.
+    TExtrusionPtr ExtrudeBoard(const TPartPtr& Part, TBoardOutlineObjectList& List);
+    // CreatePart with the document name and the name its log lines give.
+    TPartPtr CreatePartNamed(const TRootPtr& aRoot, const std::string& aDocName, const std::string& aLogName);
+    // Bosses for the copper, overlay, outline and keepout lists of the board.
+    void AddFeatureBodies(const TPartPtr& PartSession, const TFeaturesPtr& Features, TOutlineListList& Lists,
+                          bool LayerWordInName);
+    // The stop check of the import: on a stop, the end report runs; true then.
+    bool MainStopCheck();
+    // The error line of a step that needs the main root when there is none.
+    void ReportNotConnected(const std::string& Comment);
+    // While the host settings are read, the vault box's click handling waits.
+    bool fReadingHostSettings = false;
+    // At show, a stored non-empty file-system folder survives the vault actions.
+    bool fVaultActionsAtShow = false;
+};

@@ -1,0 +1,220 @@
+// The auto parts (one extruded package outline per part file) and the board
+// part, each built in a private host instance of its own.
+
+#include "TorvaneFeatureUtils.h"
+#include "TorvaneFileUtils.h"
+#include "VarnexIdfImportForm.h"
+
+#include "IdfImportFunctions.h"
+#include "Paths.h"
+#include "SysUtils.h"
+#include "WinUtils.h"
+
+#include <unordered_set>
+
+using namespace TorvaneX;
+
+namespace {
+// Ends the private host instance of a step on every way out.
+class TInstanceEnd {
+public:
+    TInstanceEnd(TTorvaneIdfImport::TTorvaneHookPtr& hook, TTorvaneIdfImport::TRootPtr& root)
+        : hook_(hook), root_(root) {}
+    ~TInstanceEnd() { TTorvaneIdfImport::EndHostInstance(hook_, root_); }
+    TInstanceEnd(const TInstanceEnd&) = delete;
+    TInstanceEnd& operator=(const TInstanceEnd&) = delete;
+
+private:
+    TTorvaneIdfImport::TTorvaneHookPtr& hook_;
+    TTorvaneIdfImport::TRootPtr& root_;
+};
+
+}  // namespace
+
+void TTorvaneIdfImport::InitialiseFormSettings()
+{
+    fTorvaneFactor = 1.0;
+}
+
+TTorvaneIdfImport::TPartPtr TTorvaneIdfImport::CreatePart(const TRootPtr& aRoot, const std::string& aFilename)
+{
+    return CreatePartNamed(aRoot, aFilename, aFilename);
+}
+
+TTorvaneIdfImport::TPartPtr TTorvaneIdfImport::CreatePartNamed(const TRootPtr& aRoot, const std::string& aDocName,
+                                                               const std::string& aLogName)
+{
+    const bool visible = ShowPartCreateCb->Checked();
+    const std::string comment =
+        visible ? "creating PCB: " + aLogName : "creating new part (invisible) : " + aLogName;
+    const TRootPtr& root = visible ? TorvaneRoot : aRoot;
+    if (!root) {
+        if (visible)
+            ReportNotConnected(comment);
+        return nullptr;
+    }
+    try {
+        return root->CreateEmptyPart(aDocName, false);
+    } catch (const std::exception& e) {
+        ImportIDF->ReportException(comment, e.what());
+        return nullptr;
+    }
+}
+
+bool TTorvaneIdfImport::CreateTorvanePartNew(int Index)
+{
+    TIdfPartPlacementObject& placement = *PartPlaceList->GetPartRecord(Index);
+    auto hook = std::make_shared<TTorvaneHook>();
+    TRootPtr root;
+    TInstanceEnd end(hook, root);
+    if (!LocalGetRootAndInit(hook, root, true)) {
+        ImportIDF->ErrorLog.Add("Failed to connect to Varnex for Auto Part : " + placement.PackageName);
+        return true;
+    }
+    const bool vault = UseVaultCb->Checked();
+    const std::string partFileName = sys::ExtractFileName(WinUtils::RemoveExt(placement.ActualPart));
+    // The vault stores a document under its own name: name it after its file.
+    auto part = CreatePartNamed(root, vault ? partFileName : placement.PackageName, placement.PackageName);
+    if (!part)
+        return true;
+    const auto& outline = placement.OutlineList;
+    if (outline && !outline->Empty()) {
+        outline->ApplyFactor(fTorvaneFactor);
+        outline->BodyHeight = placement.Height * fTorvaneFactor;
+        if (placement.Height == 0.0) {
+            outline->BodyHeight = DefaultAutoPartHeight;
+            ImportIDF->ErrorLog.Add("Warning : " + placement.PackageName + " height is zero, default used");
+        }
+        UpDateCaption("Extruding: " + placement.PackageName);
+        if (CreateBaseExtrude(part, PartOutlineFeature, *outline, false, false))
+            ImportIDF->VerifyLog.Add("Extrude created for : " + placement.PackageName);
+        UpDateCaption("");
+        outline->FreeListObjects();
+    }
+    if (auto session = std::dynamic_pointer_cast<IKRSession>(part)) {
+        try {
+            if (vault)
+                session->SaveAll(sys::ExtractFilePath(placement.ActualPart));
+            else
+                TorvaneFileUtils::SaveAsAndClose(session, placement.ActualPart, true);
+        } catch (const std::exception& e) {
+            ImportIDF->ReportException("Exception on Save for Auto Part : " + partFileName, e.what());
+        }
+    }
+    return true;
+}
+
+void TTorvaneIdfImport::CreateAutoParts()
+{
+    ImportIDF->SetProgressTime(true);
+    const int count = PartPlaceList->Count();
+    ProgressInit(count);
+    // The part files already dealt with, by full path without regard to ASCII case.
+    std::unordered_set<std::string> done;
+    for (int i = 0; i < FileLoadList->Count(); ++i)
+        done.insert(sys::AsciiUpperCase((*FileLoadList)[i]));
+    auto markDone = [&](const std::string& path) {
+        if (done.insert(sys::AsciiUpperCase(path)).second)
+            FileLoadList->Add(path);
+    };
+    for (int i = 0; i < count; ++i) {
+        const TIdfPartPlacementObject& placement = *PartPlaceList->GetPartRecord(i);
+        const bool hasOutline = placement.OutlineList && !placement.OutlineList->Empty();
+        if (done.count(sys::AsciiUpperCase(placement.ActualPart))) {
+            // dealt with before
+        } else if (placement.AutoPart && hasOutline &&
+                   (!ReUseCreated() || !TorvaneFileUtils::PartFileExists(placement.ActualPart))) {
+            UpDateCaption(placement.PartName);
+            if (StopCheck())
+                return;
+            CreateTorvanePartNew(i);
+            markDone(placement.ActualPart);
+        } else if (placement.AutoPart && !hasOutline) {
+            // Only the first entry of a package carries its outline; a later
+            // entry of the same part file must not mark it done.
+        } else {
+            markDone(placement.ActualPart);
+        }
+        ProgressStep();
+    }
+    ProgressReset();
+    ImportIDF->SetProgressTime(false);
+    ImportIDF->SummaryLog.Add("Time for creating parts : " + ImportIDF->GetProgressTime());
+}
+
+void TTorvaneIdfImport::GetBoardOutlineFromIdf(TBoardOutlineObjectList& List)
+{
+    auto section = ImportIDF->FindFirstSection(stBOARD_OUTLINE);
+    if (section)
+        IdfImportFunctions::SectionToOutlineList(*section, List, fTorvaneFactor);
+}
+
+TTorvaneIdfImport::TExtrusionPtr TTorvaneIdfImport::ExtrudeBoard(const TPartPtr& Part, TBoardOutlineObjectList& List)
+{
+    Part->Set_Color(65280);
+    UpDateCaption("Extruding: " + BoardOutlineFeature);
+    List.BodyHeight = ImportIDF->BoardThickness * fTorvaneFactor;
+    auto feature = CreateBaseExtrude(Part, BoardOutlineFeature, List, true, true);
+    if (!feature)
+        return feature;
+    fBoardOutlineBody = TorvaneFeatureUtils::GetFirstBody(Part);
+    if (fBoardOutlineBody) {
+        Part->Set_Color(16711680);
+        ProcessPcbFeatureOutlines(Part);
+        if (StopCheck())
+            return feature;
+        ProcessDrilledHoles(Part);
+        if (StopCheck())
+            return feature;
+        ProcessMiscOutlines(Part);
+    }
+    UpDateCaption("");
+    return feature;
+}
+
+void TTorvaneIdfImport::CreatePcbPartNew(bool aCloseWhenDone)
+{
+    ImportIDF->SetProgressTime(true);
+    UpDateCaption("Creating Board Outline Part");
+    InitialiseFormSettings();
+    auto list = TBoardOutlineObjectList::Create();
+    {
+        auto hook = std::make_shared<TTorvaneHook>();
+        TRootPtr root;
+        TInstanceEnd end(hook, root);
+        struct TBodyRelease {
+            TTorvaneIdfImport& form;
+            TBoardOutlineObjectList& list;
+            ~TBodyRelease()
+            {
+                form.fBoardOutlineBody.reset();
+                list.FreeListObjects();
+            }
+        } release{*this, *list};
+        if (LocalGetRootAndInit(hook, root, true)) {
+            const std::string name = sys::ExtractFileName(WinUtils::RemoveExt(BoardPartFilename));
+            if (auto part = CreatePart(root, name)) {
+                GetBoardOutlineFromIdf(*list);
+                if (!list->Empty() && ExtrudeBoard(part, *list))
+                    ImportIDF->VerifyLog.Add("Board Outline feature created");
+                if (!StopCheck()) {
+                    if (auto session = std::dynamic_pointer_cast<IKRSession>(part)) {
+                        UpDateCaption("Saving PCB Part: " + name);
+                        try {
+                            if (UseVaultCb->Checked())
+                                session->SaveAll(WinUtils::GetWindowsTempFolder());
+                            else
+                                TorvaneFileUtils::SaveAsAndClose(session, BoardPartFilename, aCloseWhenDone);
+                        } catch (const std::exception& e) {
+                            ImportIDF->ReportException("Exception on Save for : " + name, e.what());
+                        }
+                        UpDateCaption("");
+                    }
+                }
+            }
+        }
+    }
+    UpDateCaption(" ");
+    ImportIDF->SetProgressTime(false);
+    ImportIDF->SummaryLog.Add("Time for creating outline part : " + ImportIDF->GetProgressTime());
+}

@@ -1,0 +1,321 @@
+// Element lists to host sketches, bosses and cuts, and the board's copper,
+// hole and outline features.
+
+#include "TorvaneFeatureUtils.h"
+#include "VarnexIdfImportForm.h"
+
+#include "SysUtils.h"
+
+using namespace TorvaneX;
+using namespace TorvaneFeatureUtils;
+
+namespace {
+// BeginChange now, EndChange on every way out.
+class TSketchChange {
+public:
+    explicit TSketchChange(const std::shared_ptr<IKRSketch>& sketch) : sketch_(sketch) { sketch_->BeginChange(); }
+    ~TSketchChange()
+    {
+        try {
+            sketch_->EndChange();
+        } catch (const std::exception&) {
+            // An exception already on its way out wins; a failing EndChange
+            // after a clean batch is reported by the host's later calls.
+        }
+    }
+    TSketchChange(const TSketchChange&) = delete;
+    TSketchChange& operator=(const TSketchChange&) = delete;
+
+private:
+    std::shared_ptr<IKRSketch> sketch_;
+};
+
+bool HasFeatureError(const std::shared_ptr<IKRExtrusionFeature>& feature)
+{
+    auto partFeature = std::dynamic_pointer_cast<IKRPartFeature>(feature);
+    return partFeature && partFeature->Get_HasError();
+}
+
+// The features of a part, or null.
+std::shared_ptr<IKRPartFeatures> FeaturesOf(const std::shared_ptr<IKRPartSession>& part)
+{
+    return part ? part->Get_Features() : nullptr;
+}
+
+// Drops the lists of a step and the elements they hold, on every way out.
+class TListsRelease {
+public:
+    explicit TListsRelease(TOutlineListList& lists) : lists_(lists) {}
+    ~TListsRelease()
+    {
+        for (auto& list : lists_)
+            if (list)
+                list->FreeListObjects();
+        lists_.clear();
+    }
+    TListsRelease(const TListsRelease&) = delete;
+    TListsRelease& operator=(const TListsRelease&) = delete;
+
+private:
+    TOutlineListList& lists_;
+};
+}  // namespace
+
+void TTorvaneIdfImport::AddOutlineToSketch(const TSketchPtr& Sketch, TBoardOutlineObjectList& List, bool Progress,
+                                           bool Heal)
+{
+    if (!Sketch)
+        return;
+    TSketchChange change(Sketch);
+    const std::string sketchName = Sketch->Get_Name();
+    if (Progress) {
+        UpDateCaption(sketchName);
+        ProgressInit(List.Count());
+    }
+    auto figures = Sketch->Get_Figures();
+    int lines = 0, arcs = 0, circles = 0, rectangles = 0;
+    for (const auto& element : List.Items()) {
+        if (figures && element) {
+            const TOutlineObject& e = *element;
+            switch (e.Element) {
+            case etLine:
+                figures->AddLine(e.X1, e.Y1, e.X2, e.Y2);
+                ++lines;
+                break;
+            case etArc:
+                // The host draws every arc counter-clockwise from its first point.
+                if (e.IsCW)
+                    figures->AddCircularArcByCenterStartEnd(e.xc, e.yc, e.X2, e.Y2, e.X1, e.Y1);
+                else
+                    figures->AddCircularArcByCenterStartEnd(e.xc, e.yc, e.X1, e.Y1, e.X2, e.Y2);
+                ++arcs;
+                break;
+            case etCircle:
+            case etHole:
+                figures->AddCircle(e.xc, e.yc, OleVariant::Double(e.Rad));
+                ++circles;
+                break;
+            case etRectangle:
+                figures->AddRectangle(e.X1, e.Y1, e.X2, e.Y2);
+                ++rectangles;
+                break;
+            default:
+                break;
+            }
+        }
+        if (Progress)
+            ProgressStep();
+    }
+    if (Progress)
+        ProgressReset();
+    ImportIDF->StatusLog.Add(sketchName + " :" + " Lines : " + sys::IntToStr(lines) + "; Arcs : " +
+                             sys::IntToStr(arcs) + "; Circles : " + sys::IntToStr(circles) +
+                             "; Rectangles : " + sys::IntToStr(rectangles));
+    if (Heal) {
+        UpDateCaption("Analysing Sketch");
+        sys::TStringList results;
+        AnalyseAndFixSketch(Sketch, 1e-4, results);
+        UpDateCaption("");
+        for (int i = 0; i < results.Count(); ++i)
+            ImportIDF->VerifyLog.Add(results[i]);
+    }
+}
+
+void TTorvaneIdfImport::AnalyseAndFixSketch(const TSketchPtr& Sketch, double Tol,
+                                            sys::TStringList& AnalysisResultList)
+{
+    if (!Sketch)
+        return;
+    auto data = Sketch->Analyze(true, true, true, true, true, true, Tol);
+    if (!data)
+        return;
+    const std::pair<std::shared_ptr<IObjectCollector>, const char*> counts[] = {
+        {data->Get_DisjointEnds(), "Disjoint ends: "},
+        {data->Get_OpenLoops(), "Open Loops: "},
+        {data->Get_Intersections(), "Intersections: "},
+        {data->Get_OverLaps(), "Overlaps: "},
+        {data->Get_DegenerateFigures(), "Degenerate Figures: "}};
+    bool added = false;
+    for (const auto& [collector, text] : counts) {
+        if (!collector)
+            continue;
+        const int count = collector->Get_Count();
+        if (count > 0) {
+            AnalysisResultList.Add(text + sys::IntToStr(count));
+            added = true;
+        }
+    }
+    if (added)
+        AnalysisResultList.Insert(0, "Sketch Analysis Results for : " + Sketch->Get_Name());
+}
+
+TTorvaneIdfImport::TExtrusionPtr TTorvaneIdfImport::LocalExtrudeSketch(const TFeaturesPtr& Features,
+                                                                       const TSketchPtr& Sketch, bool Reverse,
+                                                                       double Thickness, const std::string& Name)
+{
+    try {
+        if (!Features)
+            return nullptr;
+        return Features->AddExtrudedBoss(Sketch, OleVariant::Double(Thickness), KR_TO_DEPTH, nullptr, nullptr, 0.0,
+                                         KR_ALONG_NORMAL, nullptr, nullptr, Reverse, OleVariant::SmallInt(0), false,
+                                         Name, "", "");
+    } catch (const std::exception& e) {
+        ImportIDF->ReportException("Exception during Extrusion for : " + Name, e.what());
+        return nullptr;
+    }
+}
+
+TTorvaneIdfImport::TExtrusionPtr TTorvaneIdfImport::LocalCutSketch(const TFeaturesPtr& Features,
+                                                                   const TSketchPtr& Sketch, const std::string& Name)
+{
+    try {
+        if (!Features)
+            return nullptr;
+        return Features->AddExtrudedCutout(Sketch, OleVariant::SmallInt(1), KR_THROUGH_ALL, nullptr, nullptr, 0.0,
+                                           KR_ALONG_NORMAL, nullptr, nullptr, true, OleVariant::SmallInt(0), false,
+                                           Name, "", "");
+    } catch (const std::exception& e) {
+        ImportIDF->ReportException("Exception during Cut for : " + Name, e.what());
+        return nullptr;
+    }
+}
+
+TTorvaneIdfImport::TExtrusionPtr TTorvaneIdfImport::CreateBaseExtrude(const TPartPtr& PartSession,
+                                                                      const std::string& FeatureName,
+                                                                      TBoardOutlineObjectList& List, bool Reverse,
+                                                                      bool ShowProgressBar)
+{
+    auto design = std::dynamic_pointer_cast<IKRDesignSession>(PartSession);
+    if (!design)
+        return nullptr;
+    auto features = design->Get_Features();
+    if (!features)
+        return nullptr;
+    auto plane = GetXyPlane(design);
+    if (!plane)
+        return nullptr;
+    auto sketches = design->Get_Sketches();
+    if (!sketches)
+        return nullptr;
+    auto sketch = sketches->AddSketch(nullptr, plane, FeatureName);
+    if (!sketch)
+        return nullptr;
+    AddOutlineToSketch(sketch, List, ShowProgressBar, true);
+    auto result = LocalExtrudeSketch(features, sketch, Reverse, List.BodyHeight, FeatureName);
+    if (HasFeatureError(result))
+        ImportIDF->ErrorLog.Add("Extrusion failed for : " + FeatureName + "  | Part Feature error");
+    return result;
+}
+
+void TTorvaneIdfImport::SketchAndCreateBoss(const TPartPtr& PartSession, const TFeaturesPtr& Features, bool Top,
+                                            const std::string& FeatureName, TBoardOutlineObjectList& List,
+                                            double Thickness)
+{
+    auto face = GetTopOrBottomFaceFromBody(fBoardOutlineBody, Top);
+    if (!face || !PartSession)
+        return;
+    auto sketches = PartSession->Get_Sketches();
+    if (!sketches)
+        return;
+    auto sketch = sketches->AddSketch(nullptr, face, FeatureName + SketchStr);
+    if (!sketch)
+        return;
+    AddOutlineToSketch(sketch, List, true, true);
+    UpDateCaption("Extruding : " + FeatureName);
+    auto feature = LocalExtrudeSketch(Features, sketch, false, Thickness, FeatureName);
+    if (!feature)
+        ImportIDF->ErrorLog.Add("Failed to add boss for " + FeatureName);
+    else if (HasFeatureError(feature))
+        ImportIDF->ErrorLog.Add("Extrusion failed for : " + FeatureName + "  | Part Feature error");
+    UpDateCaption(" ");
+}
+
+void TTorvaneIdfImport::SketchAndCutHoles(const TPartPtr& PartSession, const std::shared_ptr<IKRFace>& RefFace,
+                                          TBoardOutlineObjectList& List)
+{
+    if (!RefFace || !PartSession)
+        return;
+    auto sketches = PartSession->Get_Sketches();
+    if (!sketches)
+        return;
+    auto sketch = sketches->AddSketch(nullptr, RefFace, List.ListName + SketchStr);
+    if (!sketch)
+        return;
+    AddOutlineToSketch(sketch, List, true, false);
+    if (!sketch->Get_IsClosed()) {
+        ImportIDF->ErrorLog.Add("Cut Extrude failed for " + List.ListName + " | Sketch is Open");
+    } else {
+        UpDateCaption("Cutting: " + List.ListName);
+        auto feature = LocalCutSketch(PartSession->Get_Features(), sketch, List.ListName);
+        // A cut the host reports as failed removed no hole: not a success.
+        if (feature && !HasFeatureError(feature))
+            ImportIDF->VerifyLog.Add("Added " + sys::IntToStr(List.Count()) + " holes to " + List.ListName);
+        else
+            ImportIDF->ErrorLog.Add("Cut Extrude failed for " + List.ListName);
+    }
+    UpDateCaption(" ");
+}
+
+void TTorvaneIdfImport::AddFeatureBodies(const TPartPtr& PartSession, const TFeaturesPtr& Features,
+                                         TOutlineListList& Lists, bool LayerWordInName)
+{
+    for (const auto& list : Lists) {
+        if (!list || list->Empty())
+            continue;
+        const bool top = list->Top;
+        // The host lays a sketch on the bottom face with x along world -x.
+        if (!top)
+            list->Mirror(true, false, true);
+        const std::string name = LayerWordInName ? std::string(top ? "Top" : "Bottom") + list->ListName : list->ListName;
+        if (list->BodyHeight > 0) {
+            SketchAndCreateBoss(PartSession, Features, top, name, *list, list->BodyHeight);
+            if (StopCheck())
+                break;
+        } else {
+            ImportIDF->ErrorLog.Add("Failed to add : " + name + " | extrusion thickness is zero");
+        }
+    }
+}
+
+void TTorvaneIdfImport::ProcessPcbFeatureOutlines(const TPartPtr& PartSession)
+{
+    auto features = FeaturesOf(PartSession);
+    if (!features)
+        return;
+    TOutlineListList lists;
+    TListsRelease release(lists);
+    GetPcbFeatureOutlineLists(lists);
+    AddFeatureBodies(PartSession, features, lists, true);
+}
+
+void TTorvaneIdfImport::ProcessMiscOutlines(const TPartPtr& PartSession)
+{
+    auto features = FeaturesOf(PartSession);
+    if (!features)
+        return;
+    TOutlineListList lists;
+    TListsRelease release(lists);
+    GetMiscFeatureOutlineLists(lists);
+    AddFeatureBodies(PartSession, features, lists, false);
+}
+
+void TTorvaneIdfImport::ProcessDrilledHoles(const TPartPtr& PartSession)
+{
+    if (!FeaturesOf(PartSession))
+        return;
+    auto face = GetTopOrBottomFaceFromBody(fBoardOutlineBody, true);
+    if (!face)
+        return;
+    {
+        TOutlineListList lists;
+        TListsRelease release(lists);
+        GetDrilledHoleOutlineLists(lists);
+        for (const auto& list : lists) {
+            if (!list || list->Empty())
+                continue;
+            list->ApplyFactor(fTorvaneFactor);
+            SketchAndCutHoles(PartSession, face, *list);
+        }
+    }
+    AddHoleFilterDataToLog();
+}
