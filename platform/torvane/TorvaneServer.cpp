@@ -249,19 +249,20 @@ const TFault* EnterCall(const char* name, const std::string& subject, int instan
     auto& s = server.Impl();
     if (server.JournalEnabled)
         s.Journal.push_back(TCall{name, subject, instance, std::move(args)});
+    // every rule counts every call it matches; the first rule that is due applies
+    const TFault* due = nullptr;
     for (auto& rule : s.Faults) {
         if (!MatchesCall(rule.Fault.Call, name))
             continue;
         if (!rule.Fault.Subject.empty() && !sys::SameText(rule.Fault.Subject, subject))
             continue;
         ++rule.Seen;
-        if (rule.Fault.NthCall > 0 && rule.Seen != rule.Fault.NthCall)
-            continue;
-        if (rule.Fault.Kind == fkRaise)
-            throw com::EOleException(rule.Fault.Message);
-        return &rule.Fault;
+        if (!due && (rule.Fault.NthCall <= 0 || rule.Seen == rule.Fault.NthCall))
+            due = &rule.Fault;
     }
-    return nullptr;
+    if (due && due->Kind == fkRaise)
+        throw com::EOleException(due->Message);
+    return due;
 }
 
 int CheckedIndex(const OleVariant& index, std::size_t count, const char* collection) {

@@ -1,0 +1,116 @@
+#include <fstream>
+
+#include "TorvaneFixture.h"
+
+namespace torvane_test {
+namespace {
+
+namespace fs = std::filesystem;
+using DocumentTest = TorvaneTest;
+
+std::shared_ptr<IKRSession> Item(const std::shared_ptr<IKRRoot>& root, int i) {
+    return std::dynamic_pointer_cast<IKRSession>(root->Get_Sessions()->Get_Item(OleVariant::Integer(i)));
+}
+
+TEST_F(DocumentTest, SessionsInOpeningOrderWithTheirTypesAndInterfaces) {
+    auto root = NewRoot();
+    auto part = root->CreateEmptyPart("Pkg", false);
+    auto assy = root->CreateEmptyAssembly("Assy");
+    auto assy2 = root->CreateEmptyAssembly("Assy");  // a second document of the same name
+    ASSERT_TRUE(part && assy && assy2);
+    auto sessions = root->Get_Sessions();
+    ASSERT_EQ(sessions->Get_Count(), 3);
+    EXPECT_EQ(Item(root, 0)->Get_SessionType(), KR_PART);
+    EXPECT_EQ(Item(root, 1)->Get_SessionType(), KR_ASSEMBLY);
+    EXPECT_EQ(Item(root, 2)->Get_Name(), "Assy");
+    auto first = sessions->Get_Item(OleVariant::SmallInt(0));
+    EXPECT_TRUE(std::dynamic_pointer_cast<IKRDesignSession>(first));
+    EXPECT_TRUE(std::dynamic_pointer_cast<IKRPartSession>(first));
+    auto second = sessions->Get_Item(OleVariant::Integer(1));
+    EXPECT_TRUE(std::dynamic_pointer_cast<IKRAssemblySession>(second));
+    EXPECT_FALSE(std::dynamic_pointer_cast<IKRDesignSession>(second));
+    EXPECT_THROW(sessions->Get_Item(OleVariant::Integer(3)), com::EOleException);
+    EXPECT_THROW(sessions->Get_Item(OleVariant("0")), com::EOleException);
+    auto part2 = root->CreateEmptyPart("Empty", false);
+    EXPECT_EQ(part2->Get_Sketches()->Get_Count(), 0);
+    EXPECT_EQ(part2->Get_Features()->Get_Count(), 0);
+    EXPECT_EQ(part2->Get_Bodies()->Get_Count(), 0);
+}
+
+TEST_F(DocumentTest, SaveAsWritesFolderNameAndExtensionWithOrWithoutTrailingSeparator) {
+    auto root = NewRoot();
+    for (const std::string& folderText : {folder.string(), folder.string() + "/"}) {
+        auto part = root->CreateEmptyPart("Pkg", false);
+        auto assy = root->CreateEmptyAssembly("Assy");
+        part->SaveAs(folderText, "Saved Part");
+        assy->SaveAs(folderText, "Saved Assy");
+        EXPECT_TRUE(fs::is_regular_file(folder / "Saved Part.KR_PRT")) << folderText;
+        EXPECT_TRUE(fs::is_regular_file(folder / "Saved Assy.KR_ASM")) << folderText;
+        EXPECT_EQ(part->Get_Name(), "Saved Part");
+        EXPECT_EQ(part->Get_FullName(), (folder / "Saved Part.KR_PRT").string());
+        EXPECT_EQ(ReadTorvaneDocument((folder / "Saved Part.KR_PRT").string()).Name, "Saved Part");
+        part->Close(false);
+        assy->Close(false);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+}
+
+TEST_F(DocumentTest, SaveAsIntoAMissingFolderRaisesAndKeepsTheName) {
+    auto root = NewRoot();
+    auto part = root->CreateEmptyPart("Pkg", false);
+    EXPECT_THROW(part->SaveAs((folder / "missing").string(), "X"), com::EOleException);
+    EXPECT_THROW(part->SaveAs("", "X"), com::EOleException);
+    EXPECT_THROW(part->SaveAs(folder.string(), ""), com::EOleException);
+    EXPECT_EQ(part->Get_Name(), "Pkg");
+    EXPECT_EQ(part->Get_FullName(), "");
+}
+
+TEST_F(DocumentTest, SaveAllStoresUnderTheCurrentNameAndSavesReferencedModifiedParts) {
+    auto root = NewRoot();
+    auto part = root->CreateEmptyPart("Pkg", false);
+    part->SaveAs(folder.string(), "Pkg");
+    auto assy = root->CreateEmptyAssembly("Assy");
+    auto factory = assy->Get_GeometryFactory();
+    assy->Get_RootOccurrence()->Get_Occurrences()->Add(OleVariant(part->Get_FullName()),
+                                                       factory->CreateTranslationTransformByXYZ(0, 0, 0));
+    part->Set_Color(255);  // modified after its save
+    const fs::path vault = folder / "vault";
+    fs::create_directories(vault);
+    assy->SaveAll(vault.string() + "/");
+    EXPECT_TRUE(fs::is_regular_file(vault / "Assy.KR_ASM"));
+    EXPECT_EQ(ReadTorvaneDocument((folder / "Pkg.KR_PRT").string()).Part.Colour, 255);
+    part->SaveAll(vault.string());
+    EXPECT_TRUE(fs::is_regular_file(vault / "Pkg.KR_PRT"));
+    EXPECT_THROW(part->SaveAll((folder / "nowhere").string()), com::EOleException);
+}
+
+TEST_F(DocumentTest, CloseDiscardsTheDocumentAndInvalidatesItsObjects) {
+    auto root = NewRoot();
+    auto part = root->CreateEmptyPart("Pkg", false);
+    auto sketches = part->Get_Sketches();
+    auto other = root->CreateEmptyPart("Other", false);
+    part->Close(false);
+    ASSERT_EQ(root->Get_Sessions()->Get_Count(), 1);
+    EXPECT_EQ(Item(root, 0)->Get_Name(), "Other");
+    EXPECT_THROW(part->Get_Name(), com::EOleException);
+    EXPECT_THROW(sketches->Get_Count(), com::EOleException);
+    EXPECT_FALSE(fs::exists(folder / "Pkg.KR_PRT"));
+}
+
+TEST_F(DocumentTest, PartColourIsKeptAndFaultsReachTheCaller) {
+    auto root = NewRoot();
+    auto part = root->CreateEmptyPart("Pkg", false);
+    EXPECT_EQ(part->Get_Color(), -1);
+    part->Set_Color(65280);
+    part->Set_Color(16711680);
+    EXPECT_EQ(InspectPart(part).Colour, 16711680);
+    TorvaneServer().AddFault({"IKRPartSession.Set_Color", fkRaise, "Colour refused"});
+    EXPECT_THROW(part->Set_Color(1), com::EOleException);
+    TorvaneServer().AddFault({"CreateEmptyPart", fkReturnNull, "", 0, "Nope"});
+    EXPECT_FALSE(root->CreateEmptyPart("nope", false));  // subject compared without case
+    EXPECT_TRUE(root->CreateEmptyPart("Yes", false));
+}
+
+}  // namespace
+}  // namespace torvane_test
