@@ -1,11 +1,34 @@
 // Placed components and their list.
 
+#include "IDFfile.h"
 #include "IdfPartPlacementObject.h"
+#include "OutlineTesting.h"
 #include "SysUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <new>
+
+// Allocation that can be made to fail: after FailAfter more allocations on
+// this thread the next one throws std::bad_alloc (-1: never).
+namespace {
+thread_local int FailAfter = -1;
+}
+
+void* operator new(std::size_t size)
+{
+    if (FailAfter == 0) {
+        FailAfter = -1;
+        throw std::bad_alloc();
+    }
+    if (FailAfter > 0) --FailAfter;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 TEST(IdfPartPlacementObject, CreateWrapsNegativeRotationOnce)
 {
@@ -47,6 +70,39 @@ TEST(IdfPartPlacementObject, CreateSetsArgumentsAndDefaults)
     p->IsElectrical = false;
     EXPECT_EQ(p->IsElectricalAsString(), "Mechanical");
     EXPECT_NE(TIdfPartPlacementObject::Create("R8", "RES0603", "", 0, 0, 0, true)->OutlineList, p->OutlineList);
+}
+
+TEST(IdfPartPlacementObject, AllocationFailurePropagatesWithoutAMessage)
+{
+    outline_testing::TScriptedMessages messages;  // any message box fails the test
+    int failures = 0;
+    for (int n = 0; n < 1000; ++n) {
+        TIdfPartPlacementObjectPtr part;
+        FailAfter = n;
+        try {
+            part = TIdfPartPlacementObject::Create("U1", "A_PACKAGE_NAME_LONGER_THAN_SMALL_STRINGS", "PN", 0, 0, 0,
+                                                   true);
+        } catch (const std::bad_alloc&) {
+            FailAfter = -1;
+            ++failures;
+            continue;
+        }
+        FailAfter = -1;
+        ASSERT_NE(part->OutlineList, nullptr);
+        ASSERT_NE(part->SilkScreen, nullptr);
+        EXPECT_EQ(part->SilkScreen->ListName, "SilkScreen");
+        break;
+    }
+    EXPECT_GT(failures, 2);  // every allocation step of Create failed once
+}
+
+TEST(IdfPartPlacementObject, UpdateActionsKeepTheirOwnOrder)
+{
+    // The placement list's actions and the reader's placement actions differ in order.
+    EXPECT_EQ(static_cast<int>(uaPLACE), 2);
+    EXPECT_EQ(static_cast<int>(uaDELETE), 3);
+    EXPECT_EQ(static_cast<int>(upDELETE), 2);
+    EXPECT_EQ(static_cast<int>(upPLACE), 3);
 }
 
 TEST(IdfPartPlacementObjectList, LookupByPackageFoldsOnlyAsciiLetters)
