@@ -106,7 +106,10 @@ double CellSizeFor(const std::vector<TSketchFigure>& figures, double tolerance) 
     return std::max({tolerance, extent * 1e-12, 1e-12});
 }
 
+bool IsDegenerate(const TSketchFigure& f, double tolerance);
+
 // Ends within `tolerance` of each other form one cluster (transitively).
+// Degenerate figures take no part in the chaining.
 TEnds ClusterEnds(const std::vector<TSketchFigure>& figures, double tolerance) {
     const int n = static_cast<int>(figures.size());
     TEnds ends;
@@ -121,7 +124,7 @@ TEnds ClusterEnds(const std::vector<TSketchFigure>& figures, double tolerance) {
     TUnionFind uf(2 * n);
     for (int i = 0; i < n; ++i) {
         const auto& f = figures[i];
-        if (f.Kind == sfCircle || !Finite(f))
+        if (f.Kind == sfCircle || IsDegenerate(f, tolerance))
             continue;
         for (int w = 0; w < 2; ++w) {
             double x, y;
@@ -144,7 +147,7 @@ TEnds ClusterEnds(const std::vector<TSketchFigure>& figures, double tolerance) {
     }
     ends.ClusterSize.assign(2 * n, 0);
     for (int i = 0; i < n; ++i) {
-        if (figures[i].Kind == sfCircle || !Finite(figures[i]))
+        if (figures[i].Kind == sfCircle || IsDegenerate(figures[i], tolerance))
             continue;
         for (int w = 0; w < 2; ++w) {
             const int c = uf.Find(2 * i + w);
@@ -158,12 +161,12 @@ TEnds ClusterEnds(const std::vector<TSketchFigure>& figures, double tolerance) {
 // Connected figures; per component whether it is closed (every cluster of
 // ends it touches has an even size, so that every figure lies on a cycle).
 struct TComponents {
-    std::vector<int> Component;  // per figure (-1: not finite)
+    std::vector<int> Component;  // per figure (-1: degenerate)
     std::vector<char> Closed;    // per component id (indexed by its root)
     std::vector<char> IsRoot;
 };
 
-TComponents FindComponents(const std::vector<TSketchFigure>& figures, const TEnds& ends) {
+TComponents FindComponents(const std::vector<TSketchFigure>& figures, const TEnds& ends, double tolerance) {
     const int n = static_cast<int>(figures.size());
     TUnionFind uf(n);
     std::vector<int> firstOfCluster(2 * n, -1);
@@ -182,7 +185,7 @@ TComponents FindComponents(const std::vector<TSketchFigure>& figures, const TEnd
     comps.Closed.assign(n, 1);
     comps.IsRoot.assign(n, 0);
     for (int i = 0; i < n; ++i) {
-        if (!Finite(figures[i]))
+        if (IsDegenerate(figures[i], tolerance))
             continue;
         const int r = uf.Find(i);
         comps.Component[i] = r;
@@ -519,6 +522,10 @@ void StartPoint(const TSketchFigure& f, double& x, double& y) {
     }
 }
 
+bool IsDegenerate(const TSketchFigure& f, double tolerance) {
+    return IsDegenerateFigure(f, tolerance);
+}
+
 }  // namespace
 
 bool IsDegenerateFigure(const TSketchFigure& f, double tolerance) {
@@ -574,7 +581,7 @@ TAnalysisCounts AnalyseSketchFigures(std::vector<TSketchFigure>& figures, const 
                 if (ends.Cluster[e] >= 0 && ends.ClusterSize[ends.Cluster[e]] == 1)
                     ++counts.DisjointEnds;
         if (request.OpenLoops) {
-            const TComponents comps = FindComponents(figures, ends);
+            const TComponents comps = FindComponents(figures, ends, tol);
             for (std::size_t i = 0; i < figures.size(); ++i)
                 if (comps.IsRoot[i] && !comps.Closed[i])
                     ++counts.OpenLoops;
@@ -595,7 +602,7 @@ bool SketchFiguresClosed(const std::vector<TSketchFigure>& figures, double toler
     if (figures.empty())
         return false;
     const TEnds ends = ClusterEnds(figures, tolerance);
-    const TComponents comps = FindComponents(figures, ends);
+    const TComponents comps = FindComponents(figures, ends, tolerance);
     for (std::size_t i = 0; i < figures.size(); ++i) {
         if (comps.Component[i] < 0 || !comps.Closed[comps.Component[i]])
             return false;
@@ -605,13 +612,13 @@ bool SketchFiguresClosed(const std::vector<TSketchFigure>& figures, double toler
 
 std::vector<TLoopModel> ClosedLoops(const std::vector<TSketchFigure>& figures, double tolerance) {
     const TEnds ends = ClusterEnds(figures, tolerance);
-    const TComponents comps = FindComponents(figures, ends);
+    const TComponents comps = FindComponents(figures, ends, tolerance);
     const int n = static_cast<int>(figures.size());
     std::vector<int> loopOf(n, -1);
     std::vector<TLoopModel> loops;
     for (int i = 0; i < n; ++i) {
         const int r = comps.Component[i];
-        if (r < 0 || !comps.Closed[r] || IsDegenerateFigure(figures[i], 0))
+        if (r < 0 || !comps.Closed[r])
             continue;
         if (loopOf[r] < 0) {
             loopOf[r] = static_cast<int>(loops.size());
