@@ -30,7 +30,14 @@ public:
         FUsable = tolerance >= 0.0 && std::isfinite(tolerance);
         if (!FUsable) return;
         FExact = tolerance == 0.0;
-        FCell = 2.0 * tolerance;
+        // Cells at least 2^-40 of the largest coordinate wide keep the cell
+        // numbers small enough for the division to be exact to far better
+        // than half a cell.
+        double largest = 0.0;
+        for (const auto& e : items)
+            for (double v : {e->X1, e->Y1, e->X2, e->Y2})
+                if (std::isfinite(v)) largest = std::max(largest, std::fabs(v));
+        FCell = std::max(2.0 * tolerance, std::ldexp(largest, -40));
         FBuckets.reserve(items.size() * 2);
         for (std::size_t k = 0; k < items.size(); ++k) {
             const TOutlineObject& e = *items[k];
@@ -169,6 +176,7 @@ bool TBoardOutlineObjectList::CreateLoops(TBoardOutlineObjectList& theList, doub
     std::vector<char> taken(n, 0);
     TEndPointIndex index(source, taken, tolerance);
 
+    const std::size_t loopsBefore = Temp_List.size();
     TBoardOutlineObjectListPtr openChain;
     std::size_t next = 0;  // lowest index not yet taken
     while (true) {
@@ -208,7 +216,7 @@ bool TBoardOutlineObjectList::CreateLoops(TBoardOutlineObjectList& theList, doub
     // Failure: the closed loops, then the open chain, go back to the front of
     // this list; the untaken elements stay in theList in their order.
     std::vector<TOutlineObjectPtr> front;
-    for (const auto& loop : Temp_List) AppendLoop(front, *loop);
+    for (std::size_t i = loopsBefore; i < Temp_List.size(); ++i) AppendLoop(front, *Temp_List[i]);
     AppendLoop(front, *openChain);
     std::vector<TOutlineObjectPtr> untaken;
     untaken.reserve(n - front.size());
@@ -216,7 +224,7 @@ bool TBoardOutlineObjectList::CreateLoops(TBoardOutlineObjectList& theList, doub
         if (!taken[k]) untaken.push_back(source[k]);
     theList.FItems = std::move(untaken);
     FItems.insert(FItems.begin(), front.begin(), front.end());
-    for (const auto& loop : Temp_List) loop->Clear();
+    for (std::size_t i = loopsBefore; i < Temp_List.size(); ++i) Temp_List[i]->Clear();
     openChain->Clear();
     return false;
 }

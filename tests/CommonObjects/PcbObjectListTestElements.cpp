@@ -103,6 +103,12 @@ TEST(OutlineObject, SwappingAndReversing)
     TOutlineObject b(etArc, 1, 0, 0, 1, 0, 0, 0, 0, 0, false);
     b.ReversePointsWithTolerance(0);
     EXPECT_EQ(b.StartAngle, 90);
+
+    // Altium coordinates: within 100 units of an axis counts as on it.
+    TOutlineObject altium(etArc, 1000, 60, -40, 1000, 0, 0, 0, 0, 0, false);
+    altium.CalculateAltiumArcAnglesUsingEndPoints();
+    EXPECT_EQ(altium.StartAngle, 0);
+    EXPECT_EQ(altium.EndAngle, 90);
 }
 
 TEST(OutlineObject, MirrorLeavesEndsAndAngles)
