@@ -1,0 +1,122 @@
+#include <cmath>
+#include <fstream>
+
+#include "TorvaneFixture.h"
+
+namespace torvane_test {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double Pi = 3.14159265358979323846;
+
+class AssemblyTest : public TorvaneTest {
+protected:
+    void SetUp() override {
+        TorvaneTest::SetUp();
+        root = NewRoot();
+        auto part = root->CreateEmptyPart("Pkg", false);
+        part->SaveAs(folder.string(), "Pkg");
+        partFile = part->Get_FullName();
+        part->Close(false);
+        assy = root->CreateEmptyAssembly("Assy");
+        factory = assy->Get_GeometryFactory();
+    }
+    std::shared_ptr<IKROccurrence> Place(const std::shared_ptr<IKRTransformation>& t) {
+        return assy->Get_RootOccurrence()->Get_Occurrences()->Add(OleVariant(partFile), t);
+    }
+    // Where the occurrence's placement maps a point.
+    static TPoint3 Map(const std::shared_ptr<IKROccurrence>& occ, TPoint3 p) {
+        return TransformPoint(InspectOccurrence(occ).Placement, p);
+    }
+    static void ExpectPoint(const TPoint3& actual, const TPoint3& expected) {
+        EXPECT_NEAR(actual.X, expected.X, 1e-9);
+        EXPECT_NEAR(actual.Y, expected.Y, 1e-9);
+        EXPECT_NEAR(actual.Z, expected.Z, 1e-9);
+    }
+    std::shared_ptr<IKRTransformation> Rotation(TPoint3 axis, TPoint3 point, double angle) {
+        return factory->CreateRotationTransform(factory->CreateVector(axis.X, axis.Y, axis.Z),
+                                                factory->CreatePoint(point.X, point.Y, point.Z), angle);
+    }
+
+    std::shared_ptr<IKRRoot> root;
+    std::shared_ptr<IKRAssemblySession> assy;
+    std::shared_ptr<IKRGeometryFactory> factory;
+    std::string partFile;
+};
+
+TEST_F(AssemblyTest, OccurrenceIsAddedForAnExistingFileAndRefusedOtherwise) {
+    auto occ = Place(factory->CreateTranslationTransformByXYZ(1, 2, 3));
+    ASSERT_TRUE(occ);
+    EXPECT_EQ(occ->Get_FileName(), partFile);
+    ExpectPoint(Map(occ, {0, 0, 0}), {1, 2, 3});
+    auto children = assy->Get_RootOccurrence()->Get_Occurrences();
+    EXPECT_EQ(children->Get_Count(), 1);
+    auto move = factory->CreateTranslationTransformByXYZ(0, 0, 0);
+    EXPECT_THROW(children->Add(OleVariant((folder / "missing.KR_PRT").string()), move), com::EOleException);
+    EXPECT_THROW(children->Add(OleVariant(), move), com::EOleException);
+    EXPECT_THROW(children->Add(OleVariant(partFile), nullptr), com::EOleException);
+    // a damaged own document is refused; a foreign file is kept as it is
+    const fs::path damaged = folder / "Damaged.KR_PRT";
+    std::ofstream(damaged) << "{ \"format\": ";
+    EXPECT_THROW(children->Add(OleVariant(damaged.string()), move), com::EOleException);
+    const fs::path foreign = folder / "Other.step";
+    std::ofstream(foreign) << "ISO-10303-21;";
+    EXPECT_TRUE(children->Add(OleVariant(foreign.string()), move));
+    EXPECT_EQ(children->Get_Count(), 2);
+}
+
+TEST_F(AssemblyTest, RotationIsRightHandedAboutTheLineThroughThePoint) {
+    struct Case {
+        TPoint3 Axis, Point;
+        double Angle;
+        TPoint3 From, To;
+    };
+    const Case cases[] = {
+        {{0, 0, 1}, {0, 0, 0}, Pi / 2, {1, 0, 0}, {0, 1, 0}},
+        {{0, 0, 2}, {5, 5, 0}, Pi / 2, {6, 5, 7}, {5, 6, 7}},           // axis need not be unit
+        {{1, 0, 0}, {0, 3, -0.16}, Pi, {2, 4, -0.16}, {2, 2, -0.16}},   // the bottom-side flip
+        {{1, 1, 1}, {0, 0, 0}, 2 * Pi / 3, {1, 0, 0}, {0, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        auto t = Rotation(c.Axis, c.Point, c.Angle);
+        ExpectPoint(TransformPoint(InspectTransform(t), c.From), c.To);
+    }
+    EXPECT_THROW(Rotation({0, 0, 0}, {0, 0, 0}, 1), com::EOleException);
+    EXPECT_THROW(factory->CreateRotationTransform(nullptr, factory->CreatePoint(0, 0, 0), 1), com::EOleException);
+}
+
+TEST_F(AssemblyTest, ApplyTransformComposesAfterTheCurrentPlacement) {
+    // a bottom-side part at (3, 4) rotated by 30 degrees on a board 0.16 thick
+    const double t = 0.16, rot = 30;
+    auto occ = Place(factory->CreateTranslationTransformByXYZ(3, 4, -t));
+    occ->ApplyTransform(Rotation({1, 0, 0}, {0, 4, -t}, Pi));
+    occ->ApplyTransform(Rotation({0, 0, 1}, {3, 4, 0}, (180 - rot) * Pi / 180));
+    // the part origin stays under its position; its local +z points down
+    ExpectPoint(Map(occ, {0, 0, 0}), {3, 4, -t});
+    const TPoint3 up = Map(occ, {0, 0, 1});
+    EXPECT_NEAR(up.Z, -t - 1, 1e-9);
+    // local +x: kept by the flip about x, then turned by 180 - 30 degrees
+    const TPoint3 x = Map(occ, {1, 0, 0});
+    ExpectPoint(x, {3 + std::cos(150 * Pi / 180), 4 + std::sin(150 * Pi / 180), -t});
+    EXPECT_THROW(occ->ApplyTransform(nullptr), com::EOleException);
+}
+
+TEST_F(AssemblyTest, ColourAndAnchoringAreStoredAndSaved) {
+    auto occ = Place(factory->CreateTranslationTransformByXYZ(0, 0, 0));
+    EXPECT_EQ(occ->Get_Color(), -1);
+    occ->Set_Color(-1);
+    occ->Set_IsAnchored(true);
+    auto second = Place(factory->CreateTranslationTransformByXYZ(1, 0, 0));
+    second->Set_Color(0x0000FF);
+    assy->SaveAs(folder.string() + "/", "Assy");
+    const auto doc = ReadTorvaneDocument((folder / "Assy.KR_ASM").string());
+    ASSERT_EQ(doc.Assembly.Root->Children.size(), 2u);
+    EXPECT_TRUE(doc.Assembly.Root->Children[0]->Anchored);
+    EXPECT_EQ(doc.Assembly.Root->Children[0]->Colour, -1);
+    EXPECT_FALSE(doc.Assembly.Root->Children[1]->Anchored);
+    EXPECT_EQ(doc.Assembly.Root->Children[1]->Colour, 0x0000FF);
+    EXPECT_EQ(doc.Assembly.Root->Children[1]->FileName, partFile);
+}
+
+}  // namespace
+}  // namespace torvane_test
