@@ -169,6 +169,10 @@ TEST(OutlineLoops, OpenChainsFailAndKeepTheirElements)
     EXPECT_FALSE(single.MakeListWithTolerance(single, 0, 0));
     EXPECT_EQ(single.Count(), 1);
     EXPECT_EQ(single.NumLoops, 0);
+    TBoardOutlineObjectList arc;
+    arc.Add(Arc(1, 0, 0, 1, 0, 0, false));
+    EXPECT_FALSE(arc.MakeListWithTolerance(arc, 0, 0));
+    EXPECT_EQ(arc.Count(), 1);
 
     // Three lines of four: the chain in chain order.
     auto sq = Square(0, 0, 10);
