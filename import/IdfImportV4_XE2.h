@@ -374,7 +374,8 @@ public:
     // ---- Public operations: workflow --------------------------------------------
     void RunShow(TObject* Sender);
     void RunPreFileBrowseSetup();
-    void BrowseForIdfFiles();
+    // False when the board dialog was cancelled (the dialog then closes).
+    bool BrowseForIdfFiles();
     void RunPostFileBrowseSetup();
     void UpDateControls(TObject* Sender);
     void AssignFileNames();
@@ -536,6 +537,8 @@ protected:
 private:
     void CreateControls();
     void BindEvents();
+    // Empties the seven string lists the dialog owns.
+    void ClearOwnedLists();
     // Replaces the IDF object by a new one with the same output unit.
     std::shared_ptr<TIDFfile> NewIdfObject();
     // Rebuilds the dialog's IDF object from two file records and loads it.

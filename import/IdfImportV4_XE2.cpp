@@ -1,0 +1,456 @@
+// The import dialog's workflow: creation and destruction, the show sequence,
+// re-picking the board or library file, the base half of Create Assembly and
+// Update Assembly, the end-of-phase report, progress, caption, stop and Cancel.
+
+#include "IdfImportV4_XE2.h"
+
+#include "NumText.h"
+#include "Paths.h"
+#include "Services.h"
+#include "SysUtils.h"
+#include "WinUtils.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// Creates one folder level (a missing parent is not created); the outcome is
+// what DirectoryExists says afterwards.
+void CreateOneFolderLevel(const std::string& folder)
+{
+    if (folder.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directory(std::filesystem::path(sys::ExcludeTrailingPathDelimiter(folder)), ec);
+}
+
+void ErrorBox(const std::string& text) { sys::MessageDlg(text, sys::TMsgDlgType::mtError, sys::TMsgDlgButtons::OK); }
+
+// A folder text made of nothing but separators (what the exit handler makes
+// of an empty field) names no folder of its own: writing there would mean the
+// file-system root.
+bool NamesNoFolder(const std::string& text)
+{
+    return text.find_first_not_of('/') == std::string::npos;
+}
+
+}  // namespace
+
+TIdfImportFormV4_XE2::TIdfImportFormV4_XE2(QWidget* owner) : forms::TForm(owner)
+{
+    CreateControls();
+    BindEvents();
+}
+
+TIdfImportFormV4_XE2::~TIdfImportFormV4_XE2()
+{
+    // OnDestroy of the form layer runs after the members are gone; the owned
+    // objects are released here instead.
+    FormDestroy(this);
+}
+
+// ---------------------------------------------------------------- creation
+
+void TIdfImportFormV4_XE2::FormCreate(TObject*)
+{
+    ImportIDF = std::make_shared<TIDFfile>();
+    FileLoadList = std::make_shared<TSearchStringList>();
+    ClearOwnedLists();
+    FColourHoldingList.Delimiter = '|';
+    FColourHoldingList.StrictDelimiter = true;
+    PartPlaceList = std::make_shared<TIdfPartPlacementObjectList>();
+    NormalMode = true;
+    Apptitle = "Import IDF";
+    NonePlated = "NonPlated";
+    Plated = "Plated";
+    NonPlated = "NonPlated";
+    NoneHoles = "NoneHoles";
+    PinHoles = "PinHoles";
+    ViaHoles = "ViaHoles";
+    MountingHoles = "MountingHoles";
+    ToolHoles = "ToolHoles";
+    OtherHoles = "OtherHoles";
+    SuppressPlaceFeatures->SetEnabled(false);
+    SuppressGroupBox->SetEnabled(false);
+    ConductorThickness = 0.0;
+    RouteKeepoutHeight = 0.0001;
+    StopButton->Hide();
+    fOkToContinue = false;
+}
+
+void TIdfImportFormV4_XE2::FormDestroy(TObject*)
+{
+    FileLoadList.reset();
+    ImportIDF.reset();
+    ClearOwnedLists();
+    PartPlaceList.reset();
+}
+
+void TIdfImportFormV4_XE2::ClearOwnedLists()
+{
+    for (sys::TStringList* list : {&FColourHoldingList, &FSelectedPackageList, &FSelectedDesList, &FPartXrefLookupList,
+                                   &PartXrefTable, &AutoPartsList, &PdmDataList})
+        list->Clear();
+}
+
+std::shared_ptr<TIDFfile> TIdfImportFormV4_XE2::NewIdfObject()
+{
+    auto idf = std::make_shared<TIDFfile>();
+    if (ImportIDF) idf->OutputUnits = ImportIDF->OutputUnits;
+    return idf;
+}
+
+bool TIdfImportFormV4_XE2::ReloadPair(const TFilePath& Board, const TFilePath& Lib)
+{
+    ImportIDF = NewIdfObject();
+    ImportIDF->BoardFile = Board;
+    ImportIDF->LibFile = Lib;
+    return ImportIDF->LoadFiles();
+}
+
+// ---------------------------------------------------------------- show sequence
+
+void TIdfImportFormV4_XE2::ImportFormShow(TObject* Sender) { RunShow(Sender); }
+
+void TIdfImportFormV4_XE2::RunShow(TObject*)
+{
+    RunPreFileBrowseSetup();
+    if (!BrowseForIdfFiles()) return;
+    RunPostFileBrowseSetup();
+}
+
+void TIdfImportFormV4_XE2::CheckRegistryAssigned()
+{
+    if (!Reg)
+        ErrorBox("Registry not assigned in Import Form");
+    else if (Reg->GetBaseAppKey().empty())
+        ErrorBox("Registry Key not assigned in Import Form");
+}
+
+void TIdfImportFormV4_XE2::RunPreFileBrowseSetup()
+{
+    CheckRegistryAssigned();
+    WeHaveDrilledHoles = false;
+    WeHavePads = false;
+    WeHaveTracks = false;
+    WeHaveOverLays = false;
+    WeHaveOverText = false;
+    WeHaveUnknownOtherOutLine = false;
+    FWeHaveSelectedPart = false;
+    FWeHaveSelectedDesignator = false;
+    WeHaveLargeFonts = forms::Screen().PixelsPerInch() == 120;
+    DoFormSizeSettings();
+    if (Reg) GetRegSettings();
+    ImportIDF->IgnoreRegionalDecPoint = IgnoreRegionalDecPoint->Checked();
+    ImportIDF->SetDecimalSep();
+    InitFormUnits();
+    const char sep = sys::DecimalSeparator();
+    if (DefaultHeightEdit->Text().find(sep) == std::string::npos) {
+        HeightUnitsCombo->SetItemIndex(0);
+        FormUnits = utMM;
+        Precision = 3;
+        UpdateUnitsLabels("mm");
+        DefaultHeightEdit->SetText(std::string("10") + sep + "000");
+    }
+    StartUpPath = BoardFilePathEdit->Text();
+    BoardFilePathEdit->SetText("");
+    InitialiseFeatureNames();
+}
+
+bool TIdfImportFormV4_XE2::BrowseForIdfFiles()
+{
+    if (!NormalMode) return true;
+    sys::TOpenDialog& dialog = ImportIDF->OpenDialog;
+    dialog.InitialDir = sys::ExtractFilePath(StartUpPath);
+    dialog.FileName = sys::ExtractFileName(StartUpPath);
+    dialog.Filter = ImportIDF->SetBoardFileBrowseExt();
+    dialog.FilterIndex = 1;
+    dialog.Title = "Select IDF Board file";
+    if (!dialog.Execute()) {
+        SetModalResult(sys::mrCancel);
+        if (!Modal()) Close();
+        return false;
+    }
+    if (ImportIDF->OpenIDFfilesNoDialogue(dialog.FileName)) UpDateControls(this);
+    return true;
+}
+
+void TIdfImportFormV4_XE2::RunPostFileBrowseSetup()
+{
+    const std::string caption = Apptitle + " " + GetVer();
+    SetCaption(caption);
+    ImportIDF->VerifyLog.Add(caption);
+    StaticCaption = caption;
+    BoardNameFromIdfHeader = GetBoardName();
+    AssignFileNames();
+    // The thickness of the first BOARD_OUTLINE section as read (0 without one).
+    ImportIDF->UpdateBoardThickness();
+    BrdThickness = ImportIDF->BoardThickness;
+    UpdateBoardThickness(false);
+    InitSelectionLists();
+    CheckForBoardOutline();
+    CheckForSpecialPcbOutlineSections();
+    SetupHoleFilter();
+    CheckForDrilledHoles();
+    ReportOnFilteredHoles();
+    CheckForIdfKeepoutsAndOutlines();
+    if (UseXrefCheckbox->Checked()) GetXrefPartList();
+    LoadHeightGrid();
+    PageControl1->SetActivePage(TabSheet1);
+    SetHeight(ImportPageHeight);
+    ImportIDF->SummaryLog.AddTabbed({"Font Setting", WeHaveLargeFonts ? "Large" : "Small"});
+    ImportIDF->SummaryLog.Add("");
+    AdviseErrorsOrCloseExt(true, false);
+}
+
+std::string TIdfImportFormV4_XE2::GetBoardName()
+{
+    std::shared_ptr<TSection> section;
+    if (ImportIDF->IsPanelFile) section = ImportIDF->FindFirstSection(stPANEL_OUTLINE);
+    if (!section) section = ImportIDF->FindFirstSection(stBOARD_OUTLINE);
+    if (!section) return "Board";
+    return sys::RemoveFileExt(sys::ExtractFileName(section->GeometryName)) + "Outline";
+}
+
+void TIdfImportFormV4_XE2::AssignFileNames()
+{
+    const std::string folder = AssemblyPathEdit->Text();
+    const std::string boardBase = ImportIDF->BoardFile.FileName;
+    BoardPartFilename = folder + BoardNameFromIdfHeader + PartExt;
+    AssemblyFilename = folder + boardBase + AssyExt;
+    CreatedPartsPath = sys::IncludeTrailingPathDelimiter(folder + boardBase + "AutoParts");
+}
+
+void TIdfImportFormV4_XE2::UpdateBoardThickness(bool ToIdf)
+{
+    std::shared_ptr<TSection> section = ImportIDF->FindFirstSection(stBOARD_OUTLINE);
+    if (!section) return;
+    if (!ToIdf) {
+        BrdThicknessEdit->SetText(
+            sys::FormatFixed(MathUtils::ConvertToUnits(ImportIDF->OutputUnits, FormUnits, section->Thickness),
+                             Precision));
+        return;
+    }
+    double value = 0.0;
+    if (sys::TryStrToFloat(BrdThicknessEdit->Text(), value))
+        section->Thickness = MathUtils::ConvertToUnits(FormUnits, ImportIDF->OutputUnits, value);
+    ImportIDF->UpdateBoardThickness();
+}
+
+void TIdfImportFormV4_XE2::UpDateControls(TObject*)
+{
+    BoardFilePathEdit->SetText(ImportIDF->BoardFile.Path);
+    LibraryFilePathEdit->SetText(ImportIDF->LibFile.Path);
+    if (LibSearchPathCombobox->Items->Count() == 0) LibSearchPathCombobox->Items->Add(ImportIDF->BoardFile.Directory);
+    ImportButton->SetEnabled(true);
+    ColourCheckBoxClick(this);
+    UpdateHeightGrid();
+    UpdateUseLibPartsAndUseXref();
+    AssemblyPathEnableCheck();
+    if (NormalMode) CheckForUpdate();
+}
+
+// ---------------------------------------------------------------- re-picking a file
+
+void TIdfImportFormV4_XE2::BoardFilePathButtonClick(TObject* Sender) { BoardFilePathEditDblClick(Sender); }
+
+void TIdfImportFormV4_XE2::BoardFilePathEditDblClick(TObject*)
+{
+    const TFilePath board = ImportIDF->BoardFile;
+    const TFilePath lib = ImportIDF->LibFile;
+    const std::string boardField = BoardFilePathEdit->Text();
+    ImportIDF = NewIdfObject();
+    if (ImportIDF->OpenIDFfiles(sys::ExtractFilePath(boardField))) {
+        UpDateControls(this);
+        RunPostFileBrowseSetup();
+        return;
+    }
+    // The new object may hold sections of the file that failed: the previous
+    // pair is read again into a fresh object.
+    if (boardField.empty()) return;
+    if (ReloadPair(board, lib)) UpDateControls(this);
+}
+
+void TIdfImportFormV4_XE2::LibraryFilePathButtonClick(TObject* Sender) { LibraryFilePathEditDblClick(Sender); }
+
+void TIdfImportFormV4_XE2::LibraryFilePathEditDblClick(TObject*)
+{
+    const TFilePath board = ImportIDF->BoardFile;
+    const TFilePath lib = ImportIDF->LibFile;
+    sys::TOpenDialog& dialog = ImportIDF->OpenDialog;
+    dialog.Filter = ImportIDF->SetLibFileBrowseExt();
+    dialog.FilterIndex = 1;
+    dialog.FileName = "";
+    dialog.Title = "Select IDF Library file";
+    if (!dialog.Execute()) return;
+    const std::string chosen = dialog.FileName;
+    if (!sys::FileExists(chosen)) return;
+    TFilePath newLib = lib;
+    newLib.Path = chosen;
+    newLib.Directory = sys::ExtractFilePath(chosen);
+    if (ReloadPair(board, newLib)) {
+        UpDateControls(this);
+        RunPostFileBrowseSetup();
+        return;
+    }
+    ReloadPair(board, lib);
+    UpDateControls(this);
+}
+
+// ---------------------------------------------------------------- Create Assembly and Update Assembly
+
+bool TIdfImportFormV4_XE2::ReadDefaultHeight(double& Height)
+{
+    double value = 0.0;
+    if (!sys::TryStrToFloat(DefaultHeightEdit->Text(), value)) {
+        sys::MessageDlg("Numbers must be entered in field : Default Height", sys::TMsgDlgType::mtInformation,
+                        sys::TMsgDlgButtons::OK);
+        return false;
+    }
+    Height = MathUtils::ConvertToUnits(FormUnits, ImportIDF->OutputUnits, value);
+    return true;
+}
+
+void TIdfImportFormV4_XE2::ImportButtonClick(TObject*)
+{
+    fOkToContinue = false;
+    if (!ReadDefaultHeight(DefaultAutoPartHeight) || !PreCreateAssemblyActions()) {
+        SetModalResult(sys::mrNone);
+        return;
+    }
+    PrepareGlobalPlacementList();
+    StopButton->Show();
+    fOkToContinue = true;
+}
+
+void TIdfImportFormV4_XE2::UpdateButtonClick(TObject*)
+{
+    fOkToContinue = false;
+    if (!ReadDefaultHeight(DefaultAutoPartHeight) || !PreCreateAssemblyActions()) return;
+    GetSelectedPackages();
+    GetSelectedDesignators();
+    fOkToContinue = true;
+}
+
+bool TIdfImportFormV4_XE2::PreCreateAssemblyActions()
+{
+    AssignFileNames();
+    if (!CheckAndCreateAssemblyDirectory()) return false;
+    if (!sys::DirectoryExists(CreatedPartsPath)) CreateOneFolderLevel(CreatedPartsPath);
+    ImportIDF->IgnoreRegionalDecPoint = IgnoreRegionalDecPoint->Checked();
+    SaveFeatureNames();
+    SetRegSettings();
+    UpdateIdfWithHeight();
+    UpdateBoardThickness(true);
+    // The components follow the board: bottom-side parts sit at the depth the
+    // board part is extruded to.
+    if (ImportIDF->FindFirstSection(stBOARD_OUTLINE)) BrdThickness = ImportIDF->BoardThickness;
+    return true;
+}
+
+bool TIdfImportFormV4_XE2::CheckAndCreateAssemblyDirectory()
+{
+    if (NamesNoFolder(AssemblyPathEdit->Text())) {
+        ErrorBox("Assembly field is empty");
+        return false;
+    }
+    if (!sys::HasDrive(AssemblyFilename)) {
+        ErrorBox("No Drive specified in Assembly field");
+        return false;
+    }
+    const std::string folder = sys::ExtractFilePath(AssemblyFilename);
+    if (!sys::DirectoryExists(folder)) CreateOneFolderLevel(folder);
+    return sys::DirectoryExists(folder);
+}
+
+void TIdfImportFormV4_XE2::CheckForUpdate()
+{
+    const std::string folder = AssemblyDirCb->Checked()
+                                   ? sys::IncludeTrailingPathDelimiter(sys::ExtractFilePath(BoardFilePathEdit->Text()))
+                                   : AssemblyPathEdit->Text();
+    AssemblyFilename = folder + ImportIDF->BoardFile.FileName + AssyExt;
+    UpdateButton->SetVisible(sys::FileExists(AssemblyFilename));
+}
+
+// ---------------------------------------------------------------- report
+
+void TIdfImportFormV4_XE2::AdviseErrorsOrCloseExt(bool BeforeImport, bool Update)
+{
+    UpDateControls(this);
+    StopButton->Hide();
+    fStopRequest = false;
+    SetModalResult(sys::mrNone);
+    const bool errors = !ImportIDF->ErrorLog.Empty();
+    if (!errors && BeforeImport) return;
+    SetHeight(LogPageHeight);
+    PageControl1->Show();
+    PageControl1->SetActivePage(StatusTab);
+    if (!errors) {
+        SummaryRadioButton->SetChecked(true);
+        LogMemo->Lines->Assign(ImportIDF->SummaryLog);
+        sys::MessageDlg(Update ? "Update Completed Without Errors" : "Import Completed Without Errors",
+                        sys::TMsgDlgType::mtInformation, sys::TMsgDlgButtons::OK);
+        return;
+    }
+    ErrorRadioButton->SetChecked(true);
+    LogMemo->Lines->Assign(ImportIDF->ErrorLog);
+    const std::string pointer = "\n\rGo to the Status tab for details.";
+    std::string text;
+    if (BeforeImport)
+        text = "Errors were found while reading the input files" + pointer;
+    else if (Update)
+        text = "There were errors during the Update process." + pointer;
+    else
+        text = "There were errors during the Import process." + pointer;
+    sys::MessageDlg(text, sys::TMsgDlgType::mtWarning, sys::TMsgDlgButtons::OK);
+}
+
+// ---------------------------------------------------------------- progress, caption, stop, cancel
+
+void TIdfImportFormV4_XE2::ProgressInit(int Max)
+{
+    SetHeight(58);
+    ProgressBar1->Show();
+    ProgressBar1->SetMin(0);
+    ProgressBar1->SetMax(Max);
+    ProgressBar1->SetPosition(0);
+    ProgressBar1->Step = 1;
+    PageControl1->Hide();
+}
+
+void TIdfImportFormV4_XE2::ProgressStep() { ProgressBar1->StepIt(); }
+
+void TIdfImportFormV4_XE2::ProgressReset()
+{
+    ProgressBar1->SetPosition(0);
+    UpDateCaption("");
+}
+
+void TIdfImportFormV4_XE2::UpDateCaption(const std::string& ProgStr)
+{
+    SetCaption(ProgStr.empty() ? StaticCaption : StaticCaption + "  -  " + ProgStr + " . . .");
+}
+
+void TIdfImportFormV4_XE2::StopButtonClick(TObject*) { fStopRequest = true; }
+
+bool TIdfImportFormV4_XE2::StopCheck()
+{
+    forms::Application().ProcessMessages();
+    if (!fStopRequest) return false;
+    ImportIDF->ErrorLog.Add("Received Stop Request : " + sys::TimeToStr(sys::Now()));
+    return true;
+}
+
+void TIdfImportFormV4_XE2::CancelButtonClick(TObject*)
+{
+    SetModalResult(sys::mrCancel);
+    if (!Modal()) Close();
+}
+
+// ---------------------------------------------------------------- small queries
+
+bool TIdfImportFormV4_XE2::ReUseCreated() { return ReUseCreatedParts->Checked(); }
+
+bool TIdfImportFormV4_XE2::UseLibrary() { return UseLibParts->Checked(); }
+
+std::string TIdfImportFormV4_XE2::GetVer() { return WinUtils::FileVersionString(); }

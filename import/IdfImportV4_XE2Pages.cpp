@@ -1,0 +1,214 @@
+// The import dialog's pages: window heights per page, the Summary, Detail and
+// Error views with the jump from an error line to the file text, help and
+// the about box, the assembly-folder field and the search-folder button.
+
+#include "IdfImportV4_XE2.h"
+
+#include "Paths.h"
+#include "Services.h"
+#include "SysUtils.h"
+#include "WinUtils.h"
+
+#include <filesystem>
+#include <system_error>
+
+// ---------------------------------------------------------------- page heights
+
+void TIdfImportFormV4_XE2::DoFormSizeSettings()
+{
+    const bool large = WeHaveLargeFonts;
+    ImportPageHeight = large ? 250 : 220;
+    SettingsTabHeight = large ? 475 : 415;
+    OptionsPageHeight = large ? 500 : 450;
+    FilterPageHeight = large ? 470 : 390;
+    LongFilterPageHeight = large ? 770 : 690;
+    FeatureNamesTabHeight = large ? 470 : 410;
+    LogPageHeight = large ? 470 : 390;
+    BrdPageHeight = large ? 470 : 390;
+    LibPageHeight = large ? 470 : 390;
+}
+
+void TIdfImportFormV4_XE2::PageControl1Change(TObject*)
+{
+    switch (PageControl1->ActivePageIndex()) {
+    case 0: SetHeight(ImportPageHeight); break;
+    case 1: SetHeight(SettingsTabHeight); break;
+    case 2: SetHeight(OptionsPageHeight); break;
+    case 4: SetHeight(FeatureNamesTabHeight); break;
+    case 3: {
+        if (!DesignatorRadioButton->Checked() && !PackageNameRadioButton->Checked()) {
+            // Its click runs this page change again, with the choice made.
+            DesignatorRadioButton->SetChecked(true);
+            if (DesignatorRadioButton->Checked()) return;
+        }
+        const bool byDesignator = DesignatorRadioButton->Checked();
+        TCheckListBox* shown = byDesignator ? SelectedDesignatorsCheckListBox : SelectedPackageNamesCheckListBox;
+        TCheckListBox* hidden = byDesignator ? SelectedPackageNamesCheckListBox : SelectedDesignatorsCheckListBox;
+        shown->Show();
+        hidden->Hide();
+        SetHeight(shown->Count() <= 80 ? FilterPageHeight : LongFilterPageHeight);
+        shown->SetHeight(PageControl1->Height() - 100);
+        if (byDesignator)
+            SelectedDesignatorsCheckListBoxClick(shown);
+        else
+            SelectedPackageNamesCheckListBoxClick(shown);
+        break;
+    }
+    case 5: {
+        SetHeight(LogPageHeight);
+        if (!SummaryRadioButton->Checked() && !DetailRadioButton->Checked() && !ErrorRadioButton->Checked()) {
+            SummaryRadioButton->SetChecked(true);
+            if (SummaryRadioButton->Checked()) return;
+        }
+        LogMemo->Clear();
+        const TSearchStringList& log = SummaryRadioButton->Checked() ? ImportIDF->SummaryLog
+                                       : DetailRadioButton->Checked() ? ImportIDF->VerifyLog
+                                                                      : ImportIDF->ErrorLog;
+        LogMemo->Lines->Assign(log);
+        break;
+    }
+    case 6:
+        BrdMemo->Clear();
+        SetHeight(BrdPageHeight);
+        BrdMemo->Lines->Assign(ImportIDF->BoardStrings);
+        break;
+    case 7:
+        LibMemo->Clear();
+        UpdateIdfWithHeight();
+        SetHeight(LibPageHeight);
+        LibMemo->Lines->Assign(ImportIDF->LibStrings);
+        break;
+    default: break;
+    }
+}
+
+void TIdfImportFormV4_XE2::TabSheet3Show(TObject*) { SetHeight(OptionsPageHeight); }
+
+void TIdfImportFormV4_XE2::SortByRadioGroupClick(TObject* Sender) { PageControl1Change(Sender); }
+void TIdfImportFormV4_XE2::DesignatorRadioButtonClick(TObject* Sender) { PageControl1Change(Sender); }
+void TIdfImportFormV4_XE2::PackageNameRadioButtonClick(TObject* Sender) { PageControl1Change(Sender); }
+void TIdfImportFormV4_XE2::SummaryRadioButtonClick(TObject* Sender) { PageControl1Change(Sender); }
+void TIdfImportFormV4_XE2::DetailRadioButtonClick(TObject* Sender) { PageControl1Change(Sender); }
+void TIdfImportFormV4_XE2::ErrorRadioButtonClick(TObject* Sender) { PageControl1Change(Sender); }
+
+void TIdfImportFormV4_XE2::LogMemoDblClick(TObject* Sender)
+{
+    if (!ErrorRadioButton->Checked()) return;
+    const std::string selected = LogMemo->SelText();
+    if (selected.find("Line:") == std::string::npos) return;
+    const std::string section = sys::AsciiUpperCase(selected.substr(0, selected.find('>')));
+    PageControl1->SetActivePage(section == "MECHANICAL" || section == "ELECTRICAL" ? LibTab : BrdTab);
+    PageControl1Change(Sender);
+}
+
+// ---------------------------------------------------------------- help and about box
+
+void TIdfImportFormV4_XE2::HelpButtonClick(TObject*) { DisplayProductHelp(); }
+
+void TIdfImportFormV4_XE2::DisplayProductHelp()
+{
+    const std::string base = WinUtils::RemoveExt(HelpFilename);
+    if (sys::FileExists(base + ".chm"))
+        DisplayHtmlHelpTopic(base + ".chm", ImportHelpTopic);
+    else if (sys::FileExists(base + ".hlp"))
+        DisplayWinHelpTopic(base + ".hlp", ImportHelpTopic);
+    else
+        sys::MessageDlg(HelpFilename + " does not exist", sys::TMsgDlgType::mtInformation, sys::TMsgDlgButtons::OK);
+}
+
+void TIdfImportFormV4_XE2::DisplayHtmlHelpTopic(const std::string& HelpFile, const std::string& Topic)
+{
+    forms::Application().HelpFile = HelpFile;
+    this->HelpFile = HelpFile;
+    forms::Application().HelpJump(Topic);
+}
+
+void TIdfImportFormV4_XE2::DisplayWinHelpTopic(const std::string& HelpFile, const std::string& Topic)
+{
+    DisplayHtmlHelpTopic(HelpFile, Topic);
+}
+
+void TIdfImportFormV4_XE2::FormKeyDown(TObject*, int& Key, TShiftState)
+{
+    // F1 shows the help context of the focused control from the form's help
+    // file (the form layer does that); without a focused control nothing happens.
+    if (Key == forms::VK_F1 && !ActiveControl()) Key = 0;
+}
+
+void TIdfImportFormV4_XE2::FormClose(TObject*, TCloseAction&) { forms::Application().HelpQuit(); }
+
+void TIdfImportFormV4_XE2::ShowAboutDetails(const std::string& ProductName, const std::string& ParentProduct,
+                                            const std::string& ParentVer)
+{
+    sys::TStringList lines;
+    lines.Add(ProductName);
+    lines.Add("Ver : " + GetVer());
+    lines.Add("Date : " + sys::DateToStr(WinUtils::GetFileDateFromHandle()));
+    lines.Add(ParentProduct + " Version " + ParentVer);
+    lines.Add("Do you want to copy this to the Windows Clipboard?");
+    std::string text;
+    for (int i = 0; i < lines.Count(); ++i) text += (i ? "\n" : "") + lines[i];
+    if (sys::MessageDlg(text, sys::TMsgDlgType::mtConfirmation, sys::TMsgDlgButtons::YesNo) != sys::mrYes) return;
+    lines.Delete(lines.Count() - 1);
+    std::string copied;
+    for (const std::string& line : lines.Lines()) copied += line + "\n";
+    if (sys::Services().Clipboard) sys::Services().Clipboard->SetText(copied);
+}
+
+// ---------------------------------------------------------------- assembly folder
+
+void TIdfImportFormV4_XE2::AssemblyPathEnableCheck()
+{
+    if (AssemblyDirCb->Checked()) {
+        AssemblyPathEdit->SetText(sys::ExtractFilePath(BoardFilePathEdit->Text()));
+        AssemblyPathEdit->SetEnabled(false);
+        AssemblyPathButton->SetEnabled(false);
+        return;
+    }
+    AssemblyPathEdit->SetEnabled(true);
+    AssemblyPathButton->SetEnabled(true);
+    if (Reg) AssemblyPathEdit->SetText(Reg->GetStringFromRegistry("ImportAssemblyPath"));
+}
+
+void TIdfImportFormV4_XE2::AssemblyPathButtonClick(TObject* Sender) { AssemblyPathEditDblClick(Sender); }
+
+void TIdfImportFormV4_XE2::AssemblyPathEditDblClick(TObject*)
+{
+    std::string folder = AssemblyPathEdit->Text();
+    if (!sys::DirectoryExists(folder)) {
+        // Only an absolute folder is created: a relative one would land in
+        // whatever the current folder happens to be.
+        std::error_code ec;
+        if (sys::HasDrive(folder))
+            std::filesystem::create_directory(std::filesystem::path(sys::ExcludeTrailingPathDelimiter(folder)), ec);
+        if (!sys::DirectoryExists(folder)) folder.clear();
+    }
+    auto browse = [&folder] {
+        const auto& browser = sys::Services().FolderBrowser;
+        return browser ? browser->BrowseForFolder("Browse to Assembly Directory", folder) : std::string();
+    };
+    std::string chosen;
+    try {
+        chosen = browse();
+    } catch (const std::exception&) {
+        chosen = browse();
+    }
+    if (!chosen.empty()) AssemblyPathEdit->SetText(sys::IncludeTrailingPathDelimiter(chosen));
+    CheckForUpdate();
+}
+
+void TIdfImportFormV4_XE2::AssemblyPathEditExit(TObject*)
+{
+    const std::string text = AssemblyPathEdit->Text();
+    if (text.empty() || text.back() != '/') AssemblyPathEdit->SetText(text + "/");
+}
+
+void TIdfImportFormV4_XE2::AssemblyDirCbClick(TObject*) { AssemblyPathEnableCheck(); }
+
+// ---------------------------------------------------------------- search folders
+
+void TIdfImportFormV4_XE2::LibSearchPathButtonClick(TObject*)
+{
+    // The search-folder editor is opened here once it exists in this unit's
+    // neighbourhood; until then the button does nothing.
+}
