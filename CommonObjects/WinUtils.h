@@ -36,7 +36,8 @@ bool FileExistsInDirList(const std::string& FileNameNoExt, const std::string& Ex
                          std::string& FileFolder);
 // FileName without the extension of its name part (only that trailing one).
 std::string RemoveExt(const std::string& FileName);
-// "Temp" with a trailing "/" when set, else the user's private temporary folder.
+// "Temp" with a trailing "/" when set, else the user's private temporary folder
+// (sys::TempFolder; EFileError when no private folder can be made).
 std::string GetWindowsTempFolder();
 // The folder browser rooted at aStartFolder; the folder chosen (at or below
 // aStartFolder), or "" on cancel, on a folder outside the root and on any error.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -295,4 +297,28 @@ TEST(RegistryFile, AFileThatIsNoSettingsFileIsNeverOverwritten)
     ASSERT_TRUE(fresh.OpenKey("\\Software\\X", true));
     fresh.WriteInteger("v", 1);
     EXPECT_TRUE(ReadAll(empty).starts_with("Windows Registry Editor Version 5.00"));
+}
+
+TEST(RegistryFile, AParsedCopyIsNeverServedForAnotherFile)
+{
+    TTestFolder folder("registry");
+    const std::string file = folder.Path("cached.reg");
+    const auto text = [](char digit) {
+        return std::string("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\K]\r\n\"v\"=dword:0000000") +
+               digit + "\r\n";
+    };
+    // Old time stamps, so that the store keeps its parsed copy.
+    const auto age = [&] {
+        timespec times[2] = {{1700000000, 0}, {1700000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    };
+    WriteFileAtomic(file, text('1'));
+    age();
+    TRegistry reg(std::make_shared<TFileRegistryStore>(file));
+    ASSERT_TRUE(reg.OpenKey("\\K", false));
+    EXPECT_EQ(reg.ReadInteger("v"), 1);
+    EXPECT_EQ(reg.ReadInteger("v"), 1);  // from the parsed copy
+    WriteFileAtomic(file, text('2'));    // same size and time stamp, another file
+    age();
+    EXPECT_EQ(reg.ReadInteger("v"), 2);
 }
