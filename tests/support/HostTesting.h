@@ -1,0 +1,180 @@
+#pragma once
+// Helpers for the tests of the host layer and the end-to-end runs: a private
+// instance of the in-process host, element lists, and a scripted run of the
+// whole program (RunIdfImport) that answers the board dialog, presses Create
+// Assembly and records what the import left behind. Headers only.
+
+#include "ComObj.h"
+#include "IdfImportV4_XE2.h"
+#include "Paths.h"
+#include "PcbObjectList.h"
+#include "Registry.h"
+#include "ScriptedServices.h"
+#include "TorvaneDocument.h"
+#include "TorvaneIdfCommandLauncher.h"
+#include "TorvaneServer.h"
+#include "TorvaneX.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace host_testing {
+
+using namespace TorvaneX;
+
+// A private host instance, initialised, ended when the object goes.
+struct TPrivateHost {
+    std::shared_ptr<TTorvaneHook> Hook = std::make_shared<TTorvaneHook>();
+    std::shared_ptr<IKRRoot> Root;
+    TPrivateHost()
+    {
+        Hook->ConnectKind = ckNewInstance;
+        Hook->Connect();
+        auto server = Hook->DefaultInterface();
+        Root = std::dynamic_pointer_cast<IKRRoot>(server->Get_Root());
+        server->Initialize("", "", "", false, 0);
+    }
+    ~TPrivateHost()
+    {
+        try {
+            if (Root) Root->Terminate();
+        } catch (const std::exception&) {
+        }
+        Hook->Disconnect();
+    }
+    TPrivateHost(const TPrivateHost&) = delete;
+    TPrivateHost& operator=(const TPrivateHost&) = delete;
+};
+
+// Element builders (lengths as given, cm in the host).
+inline TOutlineObjectPtr Line(double x1, double y1, double x2, double y2)
+{
+    return TOutlineObject::Create(etLine, x1, y1, x2, y2, 0, 0, 0, 0, 0, false);
+}
+inline TOutlineObjectPtr Arc(double x1, double y1, double x2, double y2, double xc, double yc, bool cw)
+{
+    return TOutlineObject::Create(etArc, x1, y1, x2, y2, xc, yc, 0, 0, 0, cw);
+}
+inline TOutlineObjectPtr Circle(double xc, double yc, double r, TElementType kind = etCircle)
+{
+    return TOutlineObject::Create(kind, 0, 0, 0, 0, xc, yc, r, 0, 0, false);
+}
+// A closed rectangle of four lines.
+inline TBoardOutlineObjectListPtr RectangleList(double x1, double y1, double x2, double y2, double height = 0)
+{
+    auto list = TBoardOutlineObjectList::Create();
+    list->Add(Line(x1, y1, x2, y1));
+    list->Add(Line(x2, y1, x2, y2));
+    list->Add(Line(x2, y2, x1, y2));
+    list->Add(Line(x1, y2, x1, y1));
+    list->BodyHeight = height;
+    return list;
+}
+
+// ---- A scripted run of the whole program ----------------------------------------
+
+struct TScriptedImportOptions {
+    std::string BoardFile;
+    std::string LibraryFile;     // answers the library dialog when the reader asks for one
+    std::string AssemblyFolder;  // put into the assembly field before Create Assembly ("" leaves it)
+    std::string SettingsFile;    // the settings store of the run ("" keeps the installed one)
+    // Runs after the show sequence, before Create Assembly is pressed.
+    std::function<void(TTorvaneIdfImport&)> BeforeImport;
+    // Presses Stop at the import's first stop check.
+    bool PressStop = false;
+};
+
+struct TPlacedComponent {
+    std::string Des, PackageName, PartName, ActualPart;
+    double X = 0, Y = 0, Rotation = 0;
+    bool Top = true, AutoPart = false;
+};
+
+struct TScriptedImportResult {
+    bool Shown = false;         // the dialog came up and the board file was answered
+    bool ImportRanToEnd = false;  // the import wrote its elapsed-time line
+    bool DialogOpenAfterImport = false;
+    std::string AssemblyFilename, BoardPartFilename, CreatedPartsPath;
+    double BoardThickness = 0;
+    sys::TStringList ErrorLog, SummaryLog, VerifyLog;
+    std::vector<TPlacedComponent> Placements;
+    std::vector<sys::TPromptRecord> Prompts;
+    std::vector<std::string> ServiceFailures;
+};
+
+// Runs RunIdfImport(false) with scripted services that answer the board (and
+// library) dialog and every box with its default button.
+inline TScriptedImportResult RunScriptedImport(const TScriptedImportOptions& options)
+{
+    TScriptedImportResult result;
+    auto services = sys::TScriptedServices::Create()->Install();
+    services->AutoAnswer = true;
+    services->ExpectOpen(options.BoardFile, "Board");
+    if (!options.LibraryFile.empty())
+        services->ExpectOpen(options.LibraryFile);
+    if (!options.SettingsFile.empty())
+        sys::InstallRegistryStore(std::make_shared<sys::TFileRegistryStore>(options.SettingsFile));
+
+    TorvaneIdfCommandLauncher::OnBeforeShowModal = [&](TTorvaneIdfImport& dialog) {
+        QTimer::singleShot(0, &dialog, [&]() {
+            result.Shown = !dialog.ImportIDF->BoardFile.Path.empty();
+            if (!options.AssemblyFolder.empty()) {
+                dialog.AssemblyDirCb->SetChecked(false);
+                dialog.AssemblyPathEdit->SetText(sys::IncludeTrailingPathDelimiter(options.AssemblyFolder));
+            }
+            if (options.BeforeImport)
+                options.BeforeImport(dialog);
+            if (options.PressStop)
+                QTimer::singleShot(0, &dialog, [&dialog]() { dialog.StopButton->Click(); });
+            const int elapsedBefore = dialog.ImportIDF->SummaryLog.Count();
+            dialog.ImportButton->Click();
+            for (int i = elapsedBefore; i < dialog.ImportIDF->SummaryLog.Count(); ++i)
+                if (dialog.ImportIDF->SummaryLog[i].rfind("Time elapsed : ", 0) == 0)
+                    result.ImportRanToEnd = true;
+            result.DialogOpenAfterImport = dialog.isVisible();
+            result.AssemblyFilename = dialog.AssemblyFilename;
+            result.BoardPartFilename = dialog.BoardPartFilename;
+            result.CreatedPartsPath = dialog.CreatedPartsPath;
+            result.BoardThickness = dialog.ImportIDF->BoardThickness;
+            result.ErrorLog = dialog.ImportIDF->ErrorLog;
+            result.SummaryLog = dialog.ImportIDF->SummaryLog;
+            result.VerifyLog = dialog.ImportIDF->VerifyLog;
+            for (const auto& p : dialog.PartPlaceList->Items())
+                result.Placements.push_back(
+                    {p->Des, p->PackageName, p->PartName, p->ActualPart, p->X, p->Y, p->Rotation, p->Top, p->AutoPart});
+            if (dialog.isVisible())
+                dialog.Close();
+        });
+    };
+    try {
+        TorvaneIdfCommandLauncher::RunIdfImport(false);
+    } catch (...) {
+        TorvaneIdfCommandLauncher::OnBeforeShowModal = nullptr;
+        if (!options.SettingsFile.empty())
+            sys::ResetRegistryStore();
+        throw;
+    }
+    TorvaneIdfCommandLauncher::OnBeforeShowModal = nullptr;
+    if (!options.SettingsFile.empty())
+        sys::ResetRegistryStore();
+    result.Prompts = services->Seen();
+    result.ServiceFailures = services->Failures();
+    sys::ResetServices();
+    return result;
+}
+
+// The occurrences below the root of an assembly document, in order.
+inline std::vector<TOccurrenceModel> Occurrences(const TTorvaneDocument& assembly)
+{
+    std::vector<TOccurrenceModel> out;
+    for (const auto& child : assembly.Assembly.Root->Children)
+        out.push_back(*child);
+    return out;
+}
+
+}  // namespace host_testing
