@@ -3,14 +3,13 @@
 // (real Qt events, delivered as the window system would) and running a
 // modal form with a script that acts while it is shown.
 //
-//   forms::testing::WhileModal(form, [&] {
-//       forms::testing::TypeText(form.NameEdit, "B1");
-//       forms::testing::ClickButton(form.OkButton);
+//   forms::testing::WhileModal(form, {
+//       [&] { forms::testing::TypeText(form.NameEdit, "B1"); },
+//       [&] { forms::testing::ClickButton(form.OkButton); },
 //   });
-//   int result = form.ShowModal();          // the script runs once the form is shown
+//   int result = form.ShowModal();          // the steps run once the form is shown
 //
-// The script runs inside the modal loop; when it returns and the form is
-// still shown, the form is closed (Close()) so that a failing test never hangs.
+// The steps run inside the modal loop, one per turn of it.
 // Headers only.
 
 #include "Forms.h"
@@ -22,6 +21,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <vector>
 #include <string>
 
 namespace forms::testing {
@@ -37,10 +38,23 @@ inline void Activate(QWidget* w)
 }
 
 // A press and a release of the left button at a point of w (its centre by default).
+// A press moves the focus as the window system's press does.
+inline void FocusOnPress(QWidget* w)
+{
+    for (QWidget* x = w; x; x = x->parentWidget()) {
+        if (x->isWindow()) break;
+        if (x->focusPolicy() & Qt::ClickFocus) {
+            if (!x->hasFocus()) x->setFocus(Qt::MouseFocusReason);
+            break;
+        }
+    }
+}
+
 inline void MouseClick(QWidget* w, QPoint at = QPoint(-1, -1), Qt::MouseButton button = Qt::LeftButton,
                        Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     if (at.x() < 0) at = w->rect().center();
+    if (button == Qt::LeftButton) FocusOnPress(w);
     QPointF local(at), global(w->mapToGlobal(at));
     QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, mods);
     QApplication::sendEvent(w, &press);
@@ -52,6 +66,7 @@ inline void MouseClick(QWidget* w, QPoint at = QPoint(-1, -1), Qt::MouseButton b
 inline void MouseDoubleClick(QWidget* w, QPoint at = QPoint(-1, -1))
 {
     if (at.x() < 0) at = w->rect().center();
+    FocusOnPress(w);
     QPointF local(at), global(w->mapToGlobal(at));
     QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
@@ -116,16 +131,50 @@ inline void FocusControl(QWidget* w)
     QApplication::processEvents();
 }
 
-// Runs script once the form's modal loop is running (call before ShowModal).
-inline void WhileModal(TForm& form, std::function<void()> script)
+// Runs the steps one after the other once the form's modal loop is running
+// (call before ShowModal). The modal loop looks at the form's result between
+// two steps, so a step that clicks a closing button ends the run after it.
+// When the steps are done and the form is still open, it is closed; should
+// that be refused, it is hidden, so a failing test never hangs.
+inline void WhileModal(TForm& form, std::vector<std::function<void()>> steps)
 {
     TForm* f = &form;
-    QTimer::singleShot(0, f, [f, script = std::move(script)] {
-        if (!f->isVisible()) return;
-        Activate(f);
-        script();
-        if (f->isVisible() && f->Modal() && f->ModalResult() == sys::mrNone) f->Close();
-    });
+    // Steps left over from an earlier run of the same form stop when a new run is scripted.
+    int session = f->property("whileModalSession").toInt() + 1;
+    f->setProperty("whileModalSession", session);
+    auto shared = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
+    auto index = std::make_shared<std::size_t>(0);
+    auto next = std::make_shared<std::function<void()>>();
+    *next = [f, shared, index, next, session] {
+        if (!f->isVisible() || !f->Modal() || f->property("whileModalSession").toInt() != session) {
+            *next = nullptr;   // ends the cycle of shared pointers
+            return;
+        }
+        if (*index < shared->size()) {
+            if (*index == 0) Activate(f);
+            (*shared)[(*index)++]();
+        } else if (*index == shared->size()) {
+            ++*index;
+            if (f->ModalResult() == sys::mrNone) f->Close();
+        } else {
+            f->hide();
+        }
+        auto again = *next;
+        if (again) QTimer::singleShot(0, f, again);
+    };
+    QTimer::singleShot(0, f, *next);
+}
+
+inline void WhileModal(TForm& form, std::function<void()> script)
+{
+    WhileModal(form, std::vector<std::function<void()>>{std::move(script)});
+}
+
+// A user click on a check box or radio button (on its box, not beside its text).
+inline void ClickBox(QWidget* w)
+{
+    Activate(w);
+    MouseClick(w, QPoint(6, w->height() / 2));
 }
 
 }  // namespace forms::testing
