@@ -475,33 +475,36 @@ void AddActualPartsToPlacementList(TIDFfile& Idf, const TPlacementState& State, 
                                    const TAutoPartRecord& AutoParts)
 {
     const TLookupOptions lookup{State.SearchFolders, State.SearchSubDirs, State.UseXref, State.PartExt, State.AssyExt};
-    std::unordered_set<std::string> buildKeys;  // auto-part keys of this build
-    std::unordered_set<std::string> known;      // keys already in the dialog's list
+    // Auto-part keys of this build (folded) with the part file of their first
+    // entry: keys that differ only in case name one auto part, so their
+    // entries share one file.
+    std::unordered_map<std::string, std::string> buildKeys;
+    std::unordered_set<std::string> known;  // keys already in the dialog's list
     for (const std::string& key : AutoParts.AutoPartsList) known.insert(sys::AsciiUpperCase(key));
 
     for (const auto& part : List.Items()) {
         const std::string key = part->PartFolder + part->PartName;
-        bool autoPart = true;
-        if (!State.UseLibParts) {
-            AutoParts.WeHaveAutoParts = true;
-        } else if (buildKeys.count(sys::AsciiUpperCase(key)) == 0) {
+        const std::string folded = sys::AsciiUpperCase(key);
+        const auto seen = buildKeys.find(folded);
+        if (seen != buildKeys.end()) {
+            part->AutoPart = true;
+            part->ActualPart = seen->second;
+            continue;
+        }
+        if (State.UseLibParts) {
             const TPartLookupResult found = CheckIfPartExistsExt(key, lookup, Idf.VerifyLog);
             if (found.Found) {
-                autoPart = false;
                 part->ActualPart = found.FoundFile;
                 Idf.VerifyLog.Add("Part exists : " + part->ActualPart);
-            } else {
-                AutoParts.WeHaveAutoParts = true;
-                const std::string folded = sys::AsciiUpperCase(key);
-                buildKeys.insert(folded);
-                if (known.insert(folded).second) AutoParts.AutoPartsList.Add(key);
-                Idf.VerifyLog.Add("Auto part : " + key);
+                continue;
             }
+            if (known.insert(folded).second) AutoParts.AutoPartsList.Add(key);
+            Idf.VerifyLog.Add("Auto part : " + key);
         }
-        if (autoPart) {
-            part->AutoPart = true;
-            part->ActualPart = State.CreatedPartsPath + part->PartName + State.PartExt;
-        }
+        AutoParts.WeHaveAutoParts = true;
+        part->AutoPart = true;
+        part->ActualPart = State.CreatedPartsPath + part->PartName + State.PartExt;
+        buildKeys.emplace(folded, part->ActualPart);
     }
 
     if (AutoParts.WeHaveAutoParts && !State.CreatedPartsPath.empty() && !sys::DirectoryExists(State.CreatedPartsPath)) {
