@@ -698,12 +698,14 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     bool MouseDownEvent(QWidget* receiver, QEvent* e, TMouseButton button, TShiftState shift, int x, int y) override;
     bool ClickAt(QWidget* receiver, int x, int y) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     bool sorted_ = false;
     int columns_ = 0;
     int setting_ = 0;
     bool pressing_ = false;
+    int keying_ = 0;
     friend class TListItems;
 };
 

@@ -300,12 +300,17 @@ bool TStringGrid::SetRow(int row) { return SetCurrentCell(col_, row); }
 TGridRect TStringGrid::Selection() const
 {
     QList<QTableWidgetSelectionRange> ranges = selectedRanges();
-    if (ranges.isEmpty()) {
-        if (options_ & goRowSelect) return TGridRect{fixedCols_, row_, columnCount() - 1, row_};
-        return TGridRect{col_, row_, col_, row_};
+    TGridRect g{col_, row_, col_, row_};
+    if (!ranges.isEmpty()) {
+        const auto& r = ranges.first();
+        g = TGridRect{r.leftColumn(), r.topRow(), r.rightColumn(), r.bottomRow()};
     }
-    const auto& r = ranges.first();
-    return TGridRect{r.leftColumn(), r.topRow(), r.rightColumn(), r.bottomRow()};
+    // With whole-row selection the selection spans every column after the fixed ones.
+    if (options_ & goRowSelect) {
+        g.Left = fixedCols_;
+        g.Right = columnCount() - 1;
+    }
+    return g;
 }
 
 void TStringGrid::SetSelection(const TGridRect& r)

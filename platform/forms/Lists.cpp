@@ -5,6 +5,7 @@
 #include "SysUtils.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -197,9 +198,10 @@ TListBox::TListBox(QWidget* parent) : QListWidget(parent), TControl(this), Items
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     // Keyboard moves of the selection are clicks, as the platform reports them; mouse
-    // clicks are handled at the release (ClickFromMouse below).
+    // clicks are handled at the release (ClickFromMouse below). The item Qt makes
+    // current when the list gets the focus is no click.
     connect(this, &QListWidget::currentRowChanged, this, [this](int) {
-        if (setting_ || pressing_) return;
+        if (setting_ || pressing_ || !keying_) return;
         TControl::Click();
     });
 }
@@ -310,6 +312,13 @@ bool TListBox::MouseDownEvent(QWidget* receiver, QEvent* e, TMouseButton button,
     pressing_ = true;
     bool r = TControl::MouseDownEvent(receiver, e, button, shift, x, y);
     return r;
+}
+
+void TListBox::keyPressEvent(QKeyEvent* e)
+{
+    ++keying_;
+    QListWidget::keyPressEvent(e);
+    --keying_;
 }
 
 bool TListBox::ClickAt(QWidget*, int x, int y)

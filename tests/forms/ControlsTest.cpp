@@ -1,0 +1,471 @@
+// The controls' properties and events with real widgets: grid, memo, lists,
+// radio group, progress bar, tree view, labels, geometry and tab order.
+#include "Forms.h"
+#include "FormsTesting.h"
+#include "QtServices.h"
+#include "ScriptedServices.h"
+#include "Screenshot.h"
+#include "SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTextCursor>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace forms;
+namespace ft = forms::testing;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+class Controls : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        services = sys::TScriptedServices::Create()->Install();
+        form = std::make_unique<TForm>();
+        form->SetClientWidth(500);
+        form->SetClientHeight(400);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        EXPECT_TRUE(services->Failures().empty()) << services->Failures().front();
+        EXPECT_EQ(services->Pending(), 0u) << services->PendingText();
+        sys::ResetServices();
+    }
+    TStringGrid* MakeGrid(int cols, int rows)
+    {
+        auto* g = new TStringGrid(form.get());
+        g->SetBounds(8, 8, 400, 200);
+        g->SetColCount(cols);
+        g->SetRowCount(rows);
+        g->SetDefaultColWidth(90);
+        g->SetDefaultRowHeight(15);
+        return g;
+    }
+    std::shared_ptr<sys::TScriptedServices> services;
+    std::unique_ptr<TForm> form;
+    Log log;
+};
+
+// ---------------------------------------------------------------- grid
+
+TEST_F(Controls, GridCellsReadAndWriteAndIgnoreCellsOutsideTheGrid)
+{
+    TStringGrid* g = MakeGrid(2, 3);
+    g->Cells[0][1] = "PCB";
+    g->Cells[1][1] = "clGreen";
+    std::string name = g->Cells[0][1];
+    EXPECT_EQ(name, "PCB");
+    EXPECT_TRUE(g->Cells[1][2].empty());
+    g->Cells[5][5] = "outside";
+    EXPECT_EQ(g->Cells[5][5].Str(), "");
+    EXPECT_EQ(g->ColText(1).Text(), "\nclGreen\n\n");
+    g->ClearCol(0);
+    EXPECT_EQ(g->Cells[0][1].Str(), "");
+    EXPECT_EQ(g->Cells[1][1].Str(), "clGreen");
+    // Fewer rows than fixed rows: the fixed rows follow, as the platform's grid does.
+    g->SetFixedRows(2);
+    g->SetRowCount(2);
+    EXPECT_EQ(g->FixedRows(), 1);
+    EXPECT_THROW(g->SetFixedRows(2), sys::Exception);
+    // The default column width resets every column.
+    g->SetColWidths(0, 178);
+    EXPECT_EQ(g->ColWidths(0), 178);
+    g->SetDefaultColWidth(130);
+    EXPECT_EQ(g->ColWidths(0), 130);
+    EXPECT_EQ(g->ColWidths(1), 130);
+    EXPECT_EQ(g->RowHeights(1), 15);
+}
+
+TEST_F(Controls, GridSelectCellCanRefuseByCodeByMouseAndByKeyboard)
+{
+    TStringGrid* g = MakeGrid(3, 4);
+    g->SetFixedCols(0);
+    g->SetFixedRows(0);
+    g->OnSelectCell = [&](TObject*, int col, int row, bool& can) {
+        log.push_back(std::to_string(col) + "," + std::to_string(row));
+        can = col != 0;   // column 0 holds names that are not edited
+    };
+    EXPECT_TRUE(g->SetCurrentCell(1, 0));
+    EXPECT_FALSE(g->SetCol(0));
+    EXPECT_EQ(g->Col(), 1);
+    form->ShowForm();
+    ft::FocusControl(g);
+    ft::MouseClick(g->viewport(), g->visualRect(g->model()->index(2, 0)).center());
+    EXPECT_EQ(g->Row(), 0);
+    EXPECT_EQ(g->Col(), 1);
+    ft::MouseClick(g->viewport(), g->visualRect(g->model()->index(2, 2)).center());
+    EXPECT_EQ(g->Col(), 2);
+    EXPECT_EQ(g->Row(), 2);
+    ft::PressKey(Qt::Key_Left);
+    ft::PressKey(Qt::Key_Left);   // into column 0: refused
+    EXPECT_EQ(g->Col(), 1);
+    EXPECT_EQ(log, (Log{"1,0", "0,0", "0,2", "2,2", "1,2", "0,2"}));
+}
+
+TEST_F(Controls, GridHeadingRowIsNeverCurrentButReportsMouseDown)
+{
+    TStringGrid* g = MakeGrid(2, 4);
+    g->SetFixedCols(0);
+    g->Cells[0][0] = "Package";
+    int downCol = -2, downRow = -2;
+    g->OnMouseDown = [&](TObject*, TMouseButton b, TShiftState, int x, int y) {
+        if (b == mbLeft) g->MouseToCell(x, y, downCol, downRow);
+    };
+    EXPECT_EQ(g->Row(), 1);
+    form->ShowForm();
+    ft::MouseClick(g->viewport(), g->visualRect(g->model()->index(0, 1)).center());
+    EXPECT_EQ(g->Row(), 1);
+    EXPECT_EQ(downCol, 1);
+    EXPECT_EQ(downRow, 0);
+}
+
+TEST_F(Controls, GridEditingSendsTypedKeysThroughOnKeyPressAndTheCellFollows)
+{
+    TStringGrid* g = MakeGrid(2, 3);
+    g->SetFixedCols(0);
+    g->SetFixedRows(0);
+    g->SetOptions(g->Options() | goEditing);
+    g->SetCurrentCell(1, 1);
+    g->OnKeyPress = [&](TObject*, TChar& key) {
+        if (key != '\b' && !(key >= '0' && key <= '9') && key != '.') key = 0;
+    };
+    int enters = 0;
+    g->OnKeyDown = [&](TObject*, int& key, TShiftState) {
+        if (key == VK_RETURN) ++enters;
+    };
+    form->ShowForm();
+    ft::FocusControl(g);
+    ft::TypeText(nullptr, "1x2.5");
+    EXPECT_TRUE(g->EditorMode());
+    EXPECT_EQ(g->Cells[1][1].Str(), "12.5");
+    ft::PressKey(Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(enters, 1);
+    EXPECT_FALSE(g->EditorMode());
+    EXPECT_EQ(g->Cells[1][1].Str(), "12.5");
+}
+
+TEST_F(Controls, GridDrawCellPaintsOverTheCellWithTheBrushColour)
+{
+    TStringGrid* g = MakeGrid(2, 3);
+    g->SetFixedCols(0);
+    g->SetFixedRows(0);
+    g->SetOptions(g->Options() | goRowSelect);
+    g->Cells[1][2] = "clRed";
+    g->OnDrawCell = [&](TObject*, int col, int row, TRect rect, TGridDrawState) {
+        if (col == 1 && g->Cells[col][row] == "clRed") {
+            g->Canvas()->Brush.Color = 0x0000FF;   // red, 0x00BBGGRR
+            g->Canvas()->FillRect(rect);
+        }
+    };
+    QImage image = RenderControl(g);
+    ASSERT_FALSE(image.isNull());
+    TRect red = g->CellRect(1, 2), plain = g->CellRect(1, 1);
+    QPoint offset = g->viewport()->mapTo(g, QPoint(0, 0));
+    QColor inRed = image.pixelColor(offset.x() + red.Left + 5, offset.y() + red.Top + 5);
+    QColor inPlain = image.pixelColor(offset.x() + plain.Left + 5, offset.y() + plain.Top + 5);
+    EXPECT_EQ(FromQColor(inRed), 0x0000FF);
+    EXPECT_NE(FromQColor(inPlain), 0x0000FF);
+    TGridRect sel = g->Selection();
+    EXPECT_EQ(sel.Left, 0);
+    EXPECT_EQ(sel.Right, 1);
+}
+
+// ---------------------------------------------------------------- memo
+
+TEST_F(Controls, MemoLinesBehaveAsAStringListOfTheText)
+{
+    auto* m = new TMemo(form.get());
+    int changes = 0;
+    m->OnChange = [&](TObject*) { ++changes; };
+    EXPECT_EQ(m->Lines->Count(), 0);
+    m->Lines->Add("Summary");
+    m->Lines->Add("");
+    m->Lines->Add("Error");
+    EXPECT_EQ(m->Lines->Count(), 3);
+    EXPECT_EQ(m->Text(), "Summary\n\nError\n");
+    EXPECT_GT(changes, 0);
+    m->Lines->Insert(1, "Detail");
+    m->Lines->Delete(2);
+    m->Lines->SetStrings(0, "Sum");
+    EXPECT_EQ(m->Lines->Text(), "Sum\nDetail\nError\n");
+    m->SetText("a\r\nb");   // a last line without its break counts
+    EXPECT_EQ(m->Lines->Count(), 2);
+    m->Lines->Add("c");
+    EXPECT_EQ(m->Text(), "a\nb\nc\n");
+    sys::TStringList big;
+    for (int i = 0; i < 5000; ++i) big.Add("line " + std::to_string(i));
+    m->Lines->Assign(big);
+    EXPECT_EQ(m->Lines->Count(), 5000);
+    EXPECT_EQ(m->Lines->Strings(4999), "line 4999");
+    m->Clear();
+    EXPECT_EQ(m->Lines->Count(), 0);
+}
+
+TEST_F(Controls, MemoSelectionAndCaret)
+{
+    auto* m = new TMemo(form.get());
+    m->SetText("first\nsecond line\n");
+    m->SetSelStart(6);
+    m->SetSelLength(6);
+    EXPECT_EQ(m->SelText(), "second");
+    EXPECT_EQ(m->CaretPos().Y, 1);
+    m->SetSelText("2nd");
+    EXPECT_EQ(m->Text(), "first\n2nd line\n");
+    m->SetCaretPos(TPoint{0, 0});
+    EXPECT_EQ(m->SelStart(), 0);
+}
+
+TEST_F(Controls, MemoDoubleClickSelectsTheBlankDelimitedWordBeforeOnDblClick)
+{
+    auto* m = new TMemo(form.get());
+    m->SetBounds(8, 8, 400, 200);
+    m->SetText("Section ELECTRICAL>Line:12 has too few fields\n");
+    std::string selected;
+    m->OnDblClick = [&](TObject*) { selected = m->SelText(); };
+    form->ShowForm();
+    QTextCursor c = m->textCursor();
+    c.setPosition(12);   // inside ELECTRICAL
+    QRect r = m->cursorRect(c);
+    ft::MouseDoubleClick(m->viewport(), r.center());
+    EXPECT_EQ(selected, "ELECTRICAL>Line:12");
+}
+
+// ---------------------------------------------------------------- lists
+
+TEST_F(Controls, ListBoxSortsWithoutRegardToCaseAndClicksOnlyForTheUser)
+{
+    auto* l = new TListBox(form.get());
+    l->SetBounds(8, 8, 200, 150);
+    l->SetSorted(true);
+    for (const char* s : {"r10", "C2", "c1", "R1"}) l->Items->Add(s);
+    EXPECT_EQ(l->Items->Text(), "c1\nC2\nR1\nr10\n");
+    EXPECT_EQ(l->ItemIndex(), -1);
+    l->OnClick = [&](TObject*) { log.push_back("click " + std::to_string(l->ItemIndex())); };
+    l->SetItemIndex(2);
+    EXPECT_TRUE(l->Selected(2));
+    EXPECT_TRUE(log.empty());
+    form->ShowForm();
+    QRect item = l->visualItemRect(l->item(1));
+    ft::MouseClick(l->viewport(), item.center());
+    ft::MouseClick(l->viewport(), QPoint(100, 140));   // below the items: no click
+    ft::PressKey(Qt::Key_Down);
+    EXPECT_EQ(log, (Log{"click 1", "click 2"}));
+}
+
+TEST_F(Controls, CheckListBoxChecksByCodeSilentlyAndReportsTheUsersTicks)
+{
+    auto* l = new TCheckListBox(form.get());
+    l->SetBounds(8, 8, 400, 150);
+    l->SetSorted(true);
+    for (int i = 20; i >= 1; --i) l->Items->Add("U" + std::to_string(i) + "=PKG");
+    l->SetColumns(4);
+    l->OnClickCheck = [&](TObject*) { log.push_back("check"); };
+    l->OnClick = [&](TObject*) { log.push_back("click"); };
+    l->SetChecked(0, true);
+    EXPECT_TRUE(l->Checked(0));
+    EXPECT_FALSE(l->Checked(1));
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(l->Items->Strings(0), "U10=PKG");   // ASCII order: "0" before "="
+    form->ShowForm();
+    // Four columns: the items flow down the first column, then into the next.
+    QRect first = l->visualItemRect(l->item(0)), last = l->visualItemRect(l->item(19));
+    EXPECT_GT(last.left(), first.left());
+    EXPECT_LT(first.width(), 120);
+    ft::FocusControl(l);
+    l->SetItemIndex(1);
+    ft::PressKey(Qt::Key_Space, Qt::NoModifier, " ");
+    EXPECT_TRUE(l->Checked(1));
+    EXPECT_EQ(log, (Log{"check"}));
+}
+
+TEST_F(Controls, ComboBoxItemsSortedAndTextChoosesAnItem)
+{
+    auto* c = new TComboBox(form.get());
+    c->SetSorted(true);
+    c->Items->Add("Thou");
+    c->Items->Add("inch");
+    c->Items->Add("Millimeter");
+    EXPECT_EQ(c->Items->Text(), "inch\nMillimeter\nThou\n");
+    int changes = 0;
+    c->OnChange = [&](TObject*) { ++changes; };
+    c->SetText("THOU");
+    EXPECT_EQ(c->ItemIndex(), 2);
+    c->Items->Clear();
+    EXPECT_EQ(c->ItemIndex(), -1);
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(Controls, RadioGroupItemIndexRunsOnClickWhenItChanges)
+{
+    auto* g = new TRadioGroup(form.get());
+    g->SetBounds(8, 8, 200, 100);
+    g->SetCaption("Sort By");
+    g->Items->Add("Designator");
+    g->Items->Add("Package Name");
+    g->OnClick = [&](TObject*) { log.push_back("click " + std::to_string(g->ItemIndex())); };
+    EXPECT_EQ(g->ItemIndex(), -1);
+    g->SetItemIndex(1);
+    g->SetItemIndex(1);
+    form->ShowForm();
+    ft::ClickBox(g->Buttons(0));
+    EXPECT_EQ(g->ItemIndex(), 0);
+    g->SetItemIndex(-1);
+    EXPECT_EQ(g->ItemIndex(), -1);
+    EXPECT_EQ(log, (Log{"click 1", "click 0"}));
+}
+
+// ---------------------------------------------------------------- other controls
+
+TEST_F(Controls, ProgressBarStepsAndStartsAgainPastItsEnd)
+{
+    auto* p = new TProgressBar(form.get());
+    p->SetMax(3);
+    p->Step = 1;
+    p->SetPosition(0);
+    for (int i = 0; i < 3; ++i) p->StepIt();
+    EXPECT_EQ(p->Position(), 3);
+    p->StepIt();
+    EXPECT_EQ(p->Position(), 0);
+    p->SetPosition(10);
+    EXPECT_EQ(p->Position(), 3);
+}
+
+TEST_F(Controls, TreeViewNodesWithChildren)
+{
+    auto* t = new TTreeView(form.get());
+    TTreeNode* board = t->AddChild(nullptr, "Board");
+    TTreeNode* u1 = t->AddChild(board, "U1");
+    t->AddChild(board, "U2");
+    t->AddChild(u1, "Pin 1");
+    TTreeNode* lib = t->Add(board, "Library");
+    EXPECT_EQ(t->Count(), 5);
+    EXPECT_EQ(t->TopCount(), 2);
+    EXPECT_EQ(board->Count(), 2);
+    EXPECT_EQ(board->Item(1)->Text(), "U2");
+    EXPECT_EQ(u1->Item(0)->Level(), 2);
+    EXPECT_EQ(u1->Parent(), board);
+    EXPECT_EQ(lib->Index(), 1);
+    t->Clear();
+    EXPECT_EQ(t->Count(), 0);
+}
+
+TEST_F(Controls, LabelShowsItsCaptionWithoutTheAccessKeyMark)
+{
+    auto* l = new TLabel(form.get());
+    l->SetCaption("Default &Height:");
+    EXPECT_EQ(l->text().toStdString(), "Default Height:");
+    EXPECT_EQ(l->Caption(), "Default &Height:");
+    auto* e = new TEdit(form.get());
+    l->SetFocusControl(e);
+    EXPECT_EQ(l->text().toStdString(), "Default &Height:");
+    EXPECT_EQ(l->buddy(), e);
+    l->SetCaption("Copper && Tracks");
+    l->SetFocusControl(nullptr);
+    EXPECT_EQ(l->text().toStdString(), "Copper & Tracks");
+}
+
+TEST_F(Controls, EditPropertiesAndSelection)
+{
+    auto* e = new TEdit(form.get());
+    e->SetMaxLength(4);
+    e->SetText("12345");
+    EXPECT_EQ(e->Text(), "1234");
+    e->SetReadOnly(true);
+    e->SetSelStart(1);
+    e->SetSelLength(2);
+    EXPECT_EQ(e->SelText(), "23");
+    e->SetSelText("x");   // by code also in a read-only edit
+    EXPECT_EQ(e->Text(), "1x4");
+    EXPECT_TRUE(e->ReadOnly());
+}
+
+TEST_F(Controls, GeometryAnchorsAndFormSize)
+{
+    form->SetBorderStyle(bsSizeable);
+    auto* grid = MakeGrid(2, 2);
+    grid->SetBounds(10, 20, 300, 200);
+    grid->SetAnchors(akLeft | akTop | akRight | akBottom);
+    auto* ok = new TButton(form.get());
+    ok->SetBounds(400, 360, 75, 25);
+    ok->SetAnchors(akRight | akBottom);
+    auto* panel = new TPanel(form.get());
+    panel->SetAlign(alClient);
+    panel->SendToBack();
+    EXPECT_EQ(grid->Left(), 10);
+    EXPECT_EQ(grid->Width(), 300);
+    form->ShowForm();
+    form->SetClientWidth(600);
+    form->SetClientHeight(450);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->Width(), 400);
+    EXPECT_EQ(grid->Height(), 250);
+    EXPECT_EQ(ok->Left(), 500);
+    EXPECT_EQ(ok->Top(), 410);
+    EXPECT_EQ(panel->Width(), 600);
+    EXPECT_EQ(form->ClientWidth(), 600);
+}
+
+TEST_F(Controls, ADialogFormHasAFixedSize)
+{
+    form->SetCaption("Import IDF");
+    form->SetBounds(250, 200, 531, 220);
+    EXPECT_EQ(form->Caption(), "Import IDF");
+    EXPECT_EQ(form->Height(), 220);
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+    form->SetHeight(390);
+    EXPECT_EQ(form->Height(), 390);
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+}
+
+TEST_F(Controls, TabOrderDecidesWhereTabGoes)
+{
+    auto* a = new TEdit(form.get());
+    auto* b = new TEdit(form.get());
+    auto* c = new TEdit(form.get());
+    EXPECT_EQ(c->TabOrder(), 2);
+    c->SetTabOrder(0);
+    EXPECT_EQ(a->TabOrder(), 1);
+    EXPECT_EQ(b->TabOrder(), 2);
+    form->ShowForm();
+    ft::FocusControl(c);
+    ft::PressKey(Qt::Key_Tab);
+    EXPECT_TRUE(a->Focused());
+    ft::PressKey(Qt::Key_Tab);
+    EXPECT_TRUE(b->Focused());
+}
+
+TEST_F(Controls, VisibleAndEnabledAreTheControlsOwnFlags)
+{
+    auto* group = new TGroupBox(form.get());
+    auto* edit = new TEdit(group);
+    group->SetEnabled(false);
+    group->SetVisible(false);
+    EXPECT_TRUE(edit->Enabled());
+    EXPECT_TRUE(edit->Visible());
+    EXPECT_FALSE(edit->isEnabled());
+    EXPECT_FALSE(edit->Showing());
+    edit->SetVisible(false);
+    EXPECT_FALSE(edit->Visible());
+}
+
+TEST_F(Controls, ScreenCursorIsForcedAndRestored)
+{
+    Screen().SetCursor(crHourGlass);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    Screen().SetCursor(crDefault);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
