@@ -99,14 +99,8 @@ bool TIDFfile::LoadFiles(const sys::TStringList& BoardLines, const sys::TStringL
 bool TIDFfile::PreFormatList(TSearchStringList& Lines, bool Board)
 {
     Lines.DelimitStrings();
-    TSearchStringList kept;
-    kept.Reserve(static_cast<std::size_t>(Lines.Count()));
-    for (const auto& line : Lines) {
-        // A tokenised line starts with the double quote of its first field.
-        const bool comment = line.size() > 1 && line[1] == '#';
-        if (!comment) kept.Add(line);
-    }
-    Lines.Assign(kept);
+    // A tokenised line starts with the double quote of its first field.
+    Lines.DeleteIf([](const std::string& line) { return line.size() > 1 && line[1] == '#'; });
 
     const int headerKeyword = Lines.FindFirst(".HEADER");
     const int headerLine = headerKeyword < 0 ? 0 : headerKeyword + 1;
@@ -353,7 +347,7 @@ void TIDFfile::LoadSections(TSearchStringList& DataStrings)
                 double height = 0.0;
                 if (!sys::TryStrToFloat(IdfStrUtils::FixDecimalSeparator(thickness), height) ||
                     std::fabs(height) < 5e-5)
-                    thickness = "0";
+                    thickness.assign(1, '0');
                 try {
                     auto section = std::make_shared<TSection>(*this, kind, otNONE, ltNONE, name, partNumber, units,
                                                               thickness, DataStrings, firstData, endLine - 1);

@@ -114,6 +114,23 @@ std::string DelimitStr(std::string_view InputStr)
 
 std::vector<std::string> SplitFields(std::string_view TokenisedLine)
 {
+    // The tokeniser writes every field in double quotes, none inside: "a","b c".
+    // Such a line is cut at its quotes; any other text is read as comma text.
+    std::vector<std::string> out;
+    const std::size_t n = TokenisedLine.size();
+    bool regular = n >= 2 && TokenisedLine[0] == '"';
+    std::size_t pos = 1;
+    while (regular) {
+        const std::size_t close = TokenisedLine.find('"', pos);
+        if (close == std::string_view::npos) {
+            regular = false;
+            break;
+        }
+        out.emplace_back(TokenisedLine.substr(pos, close - pos));
+        if (close + 1 == n) return out;
+        regular = close + 2 < n && TokenisedLine[close + 1] == ',' && TokenisedLine[close + 2] == '"';
+        pos = close + 3;
+    }
     sys::TStringList fields;
     fields.SetCommaText(TokenisedLine);
     return fields.Lines();
@@ -222,9 +239,10 @@ std::string FixDecimalSeparator(std::string_view aNumberStr)
 
 std::string ApplyQuotes(std::string_view InputStr)
 {
-    if (InputStr.empty() || InputStr.find_first_of(", ") != std::string_view::npos)
-        return "\"" + std::string(InputStr) + "\"";
-    return std::string(InputStr);
+    if (!InputStr.empty() && InputStr.find_first_of(", ") == std::string_view::npos) return std::string(InputStr);
+    std::string quoted(1, '"');
+    quoted.append(InputStr).push_back('"');
+    return quoted;
 }
 
 std::string BoolToStr(bool input) { return input ? "True" : "False"; }

@@ -26,6 +26,11 @@ public:
     void AddPadded(std::initializer_list<std::string> Strings);
     // Replaces every line by DelimitStr(line) and deletes the lines that come out empty.
     void DelimitStrings();
+    // Deletes every line for which Test is true, in one pass.
+    template <typename Pred> void DeleteIf(Pred Test)
+    {
+        std::erase_if(lines_, Test);
+    }
 
     // Substring search without regard to the case of a to z; -1 when no line is left.
     int FindFirst(std::string_view SearchStr);
@@ -86,5 +91,19 @@ std::string ExtractFileNamePart(std::string_view Path);
 // Removes the trailing extension (from the last "." of the file-name part);
 // a path without one is returned unchanged. Shared by every "remove extension" rule.
 std::string RemoveTrailingExtension(std::string_view Path);
+
+// --- designator ordering (R2 before R10 before R10A) ---
+// -1, 0 or 1: by the leading non-digit root (character codes), then by the
+// number that follows it, then by the rest (character codes).
+int CompareAlphaNumeric(std::string_view s1, std::string_view s2);
+// Sorts List in place into ascending CompareAlphaNumeric order (switches off
+// its kept-sorted mode).
+void SortList(sys::TStringList& List);
+// Leading (startFromBeginning) or trailing characters of s that are not 0 to 9.
+int GetAlphaLength(std::string_view s, bool startFromBeginning);
+// Leading (startFromBeginning) or trailing decimal digits of s.
+int GetNumericLength(std::string_view s, bool startFromBeginning);
+// s read with the process-wide number format; defaultValue when it is not a number.
+double SafeStringToReal(std::string_view s, double defaultValue);
 
 }  // namespace IdfStrUtils

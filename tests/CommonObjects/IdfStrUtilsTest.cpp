@@ -33,6 +33,17 @@ TEST(IdfStrUtilsDelimitStr, FieldsFromBlanksTabsAndQuotes)
     EXPECT_EQ(DelimitStr(" \t "), "\"\"");
 }
 
+TEST(IdfStrUtilsDelimitStr, SplitFieldsReadsCommaText)
+{
+    // Tokenised lines and any other comma text split as the string list reads them.
+    for (const char* text : {"\"a\",\"b c\"", "\"\"", "\"a\"x,b", "a, b ,\"c\"\"d\"", "\"a\",", "\"open", "x,,y", ""}) {
+        sys::TStringList list;
+        list.SetCommaText(text);
+        EXPECT_EQ(SplitFields(text), list.Lines()) << text;
+    }
+    EXPECT_EQ(SplitFields("\"a\",\"b c\",\"1,5\""), (std::vector<std::string>{"a", "b c", "1,5"}));
+}
+
 TEST(IdfStrUtilsDelimitStr, DelimitStringsDropsEmptyLines)
 {
     TSearchStringList list;

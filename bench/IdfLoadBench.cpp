@@ -1,0 +1,119 @@
+// Speed of loading an IDF file pair: synthetic board and library files of the
+// shape of the largest real board seen (about 450 components, 960 holes and
+// 100 library parts), written at 1x, 10x and 100x that size. Reports bytes per
+// second over both files; the figures should stay flat as the size grows.
+
+#include "IDFfile.h"
+#include "NumText.h"
+#include "SysUtils.h"
+#include "TextFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TPairFiles {
+    std::string board, library;
+    std::size_t bytes = 0;
+};
+
+std::string Num(double v) { return sys::FormatFixed(v, 4); }
+
+std::string BoardText(int scale)
+{
+    const int parts = 450 * scale;
+    const int holes = 960 * scale;
+    const int packages = 100 * scale;
+    std::string s;
+    s.reserve(static_cast<std::size_t>(scale) * 110000);
+    s += ".HEADER\r\nBOARD_FILE 3.0 \"Bench Writer 1.0\" 2026/01/01.12:00:00 1\r\n\"bench board\" THOU\r\n.END_HEADER\r\n";
+    s += ".BOARD_OUTLINE MCAD\r\n62.0\r\n0 0 0 0\r\n0 4000 0 0\r\n0 4000 3000 0\r\n0 200 3000 0\r\n0 0 2800 90\r\n"
+         "0 0 0 0\r\n1 2000 1500 0\r\n1 2100 1500 360\r\n.END_BOARD_OUTLINE\r\n";
+    for (int k = 0; k < 4 * scale; ++k) {
+        const double x = 100.0 + (k % 30) * 120.0, y = 100.0 + (k / 30 % 20) * 140.0;
+        s += ".PLACE_KEEPOUT MCAD\r\nBOTTOM 100.0\r\n0 " + Num(x) + " " + Num(y) + " 0\r\n0 " + Num(x + 80) + " " +
+             Num(y) + " 0\r\n0 " + Num(x + 80) + " " + Num(y + 60) + " 120.5\r\n0 " + Num(x) + " " + Num(y) +
+             " 0\r\n.END_PLACE_KEEPOUT\r\n";
+    }
+    s += ".DRILLED_HOLES\r\n";
+    for (int h = 0; h < holes; ++h) {
+        const bool via = h % 7 != 0;
+        s += (via ? "12.0 " : "40.0 ") + Num(10.0 + (h % 390) * 10.0) + " " + Num(10.0 + (h / 390 % 290) * 10.0) +
+             (via ? " PTH BOARD VIA ECAD\r\n" : " PTH U" + sys::IntToStr(h % parts) + " PIN ECAD\r\n");
+    }
+    s += ".END_DRILLED_HOLES\r\n.PLACEMENT\r\n";
+    for (int p = 0; p < parts; ++p) {
+        s += "PKG_" + sys::IntToStr(p % packages) + " \"PN " + sys::IntToStr(p) + "\" U" + sys::IntToStr(p) + "\r\n";
+        s += Num(50.0 + (p % 60) * 60.0) + " " + Num(50.0 + (p / 60 % 45) * 60.0) + " 0.0 " +
+             sys::IntToStr(p % 4 * 90) + ".0 " + (p % 3 ? "BOTTOM" : "TOP") + " PLACED\r\n";
+    }
+    s += ".END_PLACEMENT\r\n";
+    return s;
+}
+
+std::string LibraryText(int scale)
+{
+    const int packages = 100 * scale;
+    std::string s;
+    s.reserve(static_cast<std::size_t>(scale) * 30000);
+    s += ".HEADER\r\nLIBRARY_FILE 3.0 \"Bench Writer 1.0\" 2026/01/01.12:00:00 1\r\n.END_HEADER\r\n";
+    for (int k = 0; k < packages; ++k) {
+        s += ".ELECTRICAL\r\nPKG_" + sys::IntToStr(k) + " \"PN " + sys::IntToStr(k) + "\" THOU 50.0\r\n";
+        s += "0 -40.0 -20.0 0\r\n0 40.0 -20.0 0\r\n0 40.0 20.0 0\r\n0 -40.0 20.0 0\r\n0 -40.0 -20.0 0\r\n";
+        if (k % 3 == 0) s += "1 0.0 0.0 0\r\n1 5.0 0.0 360\r\nPROP HEIGHT 50\r\n";
+        s += ".END_ELECTRICAL\r\n";
+    }
+    return s;
+}
+
+const TPairFiles& Pair(int scale)
+{
+    static TPairFiles pairs[101];
+    TPairFiles& p = pairs[scale];
+    if (p.bytes) return p;
+    const fs::path dir = fs::current_path() / "IdfLoadBench.data";
+    fs::create_directories(dir);
+    const std::string name = "bench_x" + sys::IntToStr(scale);
+    p.board = (dir / (name + ".emn")).string();
+    p.library = (dir / (name + ".emp")).string();
+    const std::string board = BoardText(scale), library = LibraryText(scale);
+    sys::WriteFileAtomic(p.board, board);
+    sys::WriteFileAtomic(p.library, library);
+    p.bytes = board.size() + library.size();
+    return p;
+}
+
+void BM_LoadFiles(benchmark::State& state)
+{
+    const int scale = static_cast<int>(state.range(0));
+    const TPairFiles& files = Pair(scale);
+    std::size_t records = 0;
+    for (auto _ : state) {
+        TIDFfile f;
+        f.OutputUnits = utCM;
+        f.IgnoreRegionalDecPoint = true;
+        f.BoardFile = TIDFfile::MakeFilePath(files.board);
+        f.LibFile = TIDFfile::MakeFilePath(files.library);
+        if (!f.LoadFiles() || !f.ErrorLog.Empty()) {
+            state.SkipWithError("the synthetic pair did not load cleanly");
+            break;
+        }
+        records = 0;
+        for (const auto& s : f.SectionList) records += static_cast<std::size_t>(s->Count());
+        benchmark::DoNotOptimize(records);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.bytes));
+    state.counters["file_bytes"] = static_cast<double>(files.bytes);
+    state.counters["records"] = static_cast<double>(records);
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoadFiles)->Arg(1)->Arg(10)->Arg(100)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
