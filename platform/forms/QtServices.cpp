@@ -215,8 +215,14 @@ public:
         d.Files.Clear();
         for (const QString& f : files) d.Files.Add(save ? ApplyDefaultExt(S(f), d.DefaultExt) : S(f));
         d.FileName = d.Files[0];
-        int fi = static_cast<int>(filters.indexOf(dlg.selectedNameFilter()));
-        if (fi >= 0) d.FilterIndex = fi + 1;
+        // The dialog names the chosen filter by its description (the patterns hidden).
+        QString chosen = dlg.selectedNameFilter();
+        for (int i = 0; i < filters.size(); ++i) {
+            if (filters[i] == chosen || (filters[i].startsWith(chosen) && filters[i].mid(chosen.size()).startsWith(QStringLiteral(" (")))) {
+                d.FilterIndex = i + 1;
+                break;
+            }
+        }
         return true;
     }
 };
