@@ -45,4 +45,38 @@ double ConvertToUnits(TUnitsType FromUnits, TUnitsType ToUnits, double Value);
 void CalcArcDetails(double CX, double CY, double StartX, double StartY, double EndX, double EndY,
                     double& Radius, double& StartAngle, double& EndAngle);
 
+// --- 2D vectors, sweep angles and intersections (angles in degrees) ---
+
+// a equals b within t; t = 0 stands for a relative margin of 1e-12 of the
+// smaller magnitude (at least 1e-12). Non-finite values are never equal.
+bool SameWithin(double a, double b, double t);
+
+// The unit vector from P1 towards P2; (0, 0) when they coincide.
+T2DFloatPoint UnitVect(const T2DFloatPoint& P1, const T2DFloatPoint& P2);
+double Dot(const T2DFloatPoint& P1, const T2DFloatPoint& P2);
+double Cross(const T2DFloatPoint& P1, const T2DFloatPoint& P2);
+// Cosine of the angle between the vectors P1->P2 and P3->P4.
+double VectCosine(const T2DFloatPoint& P1, const T2DFloatPoint& P2, const T2DFloatPoint& P3,
+                  const T2DFloatPoint& P4);
+// That angle in degrees, 0 to 180.
+double VectDegrees(const T2DFloatPoint& P1, const T2DFloatPoint& P2, const T2DFloatPoint& P3,
+                   const T2DFloatPoint& P4);
+// Signed sweep in degrees of the arc about OriginPnt from StartPnt to EndPnt in
+// the sense Rotation (+1 counter-clockwise, -1 clockwise).
+double ArcAngle(const T2DFloatPoint& StartPnt, const T2DFloatPoint& OriginPnt, const T2DFloatPoint& EndPnt,
+                int Rotation);
+// 1 for Value >= 0, else -1.
+int Sign(double Value);
+// The two intersection points of two circles. Circles that only touch or do
+// not meet give the point on the line of centres twice; concentric circles
+// leave the results untouched.
+void CalcArcIntersectionPoints(double ThisArcX, double ThisArcY, double ThisArcRad, double OtherArcX,
+                               double OtherArcY, double OtherArcRad, double& xint1, double& yint1, double& xint2,
+                               double& yint2);
+// X and Y each equal within tol (SameWithin).
+bool ComparePoints(double X1, double Y1, double X2, double Y2, double tol);
+// Intersection of y = m1 x + c1 and y = m2 x + c2; false, X and Y untouched,
+// for parallel lines (slopes equal within 1e-4) or a point that is not finite.
+bool CalcIntersectionPointOfLines(double m1, double c1, double m2, double c2, double& X, double& Y);
+
 }  // namespace MathUtils
