@@ -162,7 +162,7 @@ TEST(IDFfileLoad, HeaderWithoutSecondLineOrWithShortHeadLine)
 TEST(IDFfileLoad, SectionWalkKeywordsAndEnds)
 {
     bool ok = false;
-    auto f = Load(Board3(".end_board_outline\n.NONE\nboard_outline ECAD\n1.6\n0 0 0 0\n0 1 0 0\n"
+    auto f = Load(Board3("# comment lines do not count\n.end_board_outline\n.NONE\nboard_outline ECAD\n1.6\n0 0 0 0\n0 1 0 0\n"
                          ".END_BOARD_OUTLINE\n.NONE\n.notes\n1 2 3 4 \"Note text\"\n.end_notes\n"),
                   "", &ok);
     EXPECT_TRUE(ok) << f->ErrorLog.Text();

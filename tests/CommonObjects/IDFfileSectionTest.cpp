@@ -163,13 +163,15 @@ TEST(IDFfileSection, DrilledHolesVersion3AndVersion2)
                          "1.0 0 0 NPTH U7 A_VERY_LONG_HOLE_KIND MCAD\n"
                          "1.0 0 0 GOLD NOREFDES VIA UNOWNED\n"
                          "1.0 0 0 PTH BOARD VIA\n"
+                         "1.0 0 0 PTH BOARD ÄÖÜÄÖÜÄÖÜÄÖÜÄÖÜ ECAD\n"
                          ".END_DRILLED_HOLES\n"),
                   "");
     const auto s = Only(*f, stDRILLED_HOLES);
     ASSERT_NE(s, nullptr);
-    ASSERT_EQ(s->Count(), 3);
-    EXPECT_EQ(s->NumDrilledHoles, 3);
-    EXPECT_EQ(s->NumLoops, 3);
+    ASSERT_EQ(s->Count(), 4);
+    EXPECT_EQ(s->NumDrilledHoles, 4);
+    EXPECT_EQ(s->NumLoops, 4);
+    EXPECT_EQ((*s)[3].UserHoleType, "ÄÖÜÄÖÜÄÖÜÄÖÜ");  // cut by characters, not bytes
     const TDataRec& a = (*s)[0];
     EXPECT_EQ(a.RecType, rtDRILLED_HOLE);
     EXPECT_DOUBLE_EQ(a.Radius, 0.1);
@@ -188,7 +190,7 @@ TEST(IDFfileSection, DrilledHolesVersion3AndVersion2)
     EXPECT_EQ((*s)[2].PlatingStyle, -1);
     EXPECT_EQ((*s)[2].AssocPart, apNOREFDES);
     EXPECT_EQ(LinesOf(f->ErrorLog), std::vector<std::string>{"DRILLED_HOLES> Line:9 incorrect number of fields"});
-    EXPECT_EQ(LinesOf(s->Log), (std::vector<std::string>{"DRILLED_HOLES", "Drilled holes:   \t3"}));
+    EXPECT_EQ(LinesOf(s->Log), (std::vector<std::string>{"DRILLED_HOLES", "Drilled holes:   \t4"}));
 
     auto v2 = Load(Board2(".DRILLED_HOLES\n40 1000 0 NPTH BOARD\n40 0 0 PTH BOARD PIN ECAD\n.END_DRILLED_HOLES\n"), "");
     const auto h2 = Only(*v2, stDRILLED_HOLES);
