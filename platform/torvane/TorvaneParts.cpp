@@ -369,9 +369,14 @@ void BuildPrism(TPartModel& part, int bodyIndex, int featureIndex, int sketchInd
                                       std::max(prism.WorldMax.Z, p.Z)};
                 }
     }
+    // room for the new faces at once: caps of the outer loops, a wall per figure
+    std::size_t newFaces = 0;
+    for (const auto& loop : loops)
+        newFaces += loop.Figures.size() + (loop.Outer ? 2 : 0);
+    body.Faces.reserve(body.Faces.size() + newFaces);
     prism.Loops = std::move(loops);
     const int prismIndex = static_cast<int>(body.Prisms.size());
-    body.Prisms.push_back(prism);
+    body.Prisms.push_back(std::move(prism));
     const auto& loopsRef = body.Prisms.back().Loops;
 
     if (kind == pkSolid) {
