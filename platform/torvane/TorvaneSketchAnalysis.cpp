@@ -94,7 +94,8 @@ struct TCellKey {
 };
 struct TCellHash {
     std::size_t operator()(const TCellKey& k) const {
-        return std::hash<std::int64_t>()(k.X * 73856093LL ^ k.Y * 19349663LL);
+        const auto x = static_cast<std::uint64_t>(k.X), y = static_cast<std::uint64_t>(k.Y);
+        return std::hash<std::uint64_t>()(x * 73856093u ^ y * 19349663u);
     }
 };
 
