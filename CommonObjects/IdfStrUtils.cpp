@@ -301,6 +301,14 @@ std::string GetFieldValueFromDelimitedNameValueList(std::string_view InputStr, c
     return {};
 }
 
+std::string RemoveQuotes(std::string_view Text)
+{
+    if (Text.empty() || Text.front() != '"' || Text.back() != '"') return std::string(Text);
+    Text.remove_suffix(1);
+    if (!Text.empty()) Text.remove_prefix(1);
+    return std::string(Text);
+}
+
 std::string ExtractFileNamePart(std::string_view Path)
 {
     const std::size_t p = Path.find_last_of("/\\:");

@@ -86,6 +86,10 @@ std::string GetDataFromNameValueDelimitedString(std::string_view NameValueStr, s
 std::string GetFieldValueFromDelimitedNameValueList(std::string_view InputStr, char Delimiter,
                                                     std::string_view FieldName);
 
+// Text without its enclosing double quotes: when the first and the last character
+// are double quotes, both go (a text of one double quote becomes empty).
+std::string RemoveQuotes(std::string_view Text);
+
 // The file-name part of a path: the text after the last "/", "\" or ":".
 std::string ExtractFileNamePart(std::string_view Path);
 // Removes the trailing extension (from the last "." of the file-name part);

@@ -176,5 +176,10 @@ TEST(IdfStrUtilsPaths, RemoveTrailingExtensionTouchesOnlyTheFileNamePart)
     };
     for (const auto& c : cases) EXPECT_EQ(RemoveTrailingExtension(c.path), c.expected) << c.path;
     EXPECT_EQ(ExtractFileNamePart("C:\\a/b\\name"), "name");
+    EXPECT_EQ(RemoveQuotes("\"a b\""), "a b");
+    EXPECT_EQ(RemoveQuotes("\"a b"), "\"a b");
+    EXPECT_EQ(RemoveQuotes("\""), "");
+    EXPECT_EQ(RemoveQuotes("\"\""), "");
+    EXPECT_EQ(RemoveQuotes(""), "");
     EXPECT_EQ(ExtractFileNamePart("D:name"), "name");
 }
