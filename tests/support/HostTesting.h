@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +102,12 @@ struct TScriptedImportResult {
     bool DialogOpenAfterImport = false;
     std::string AssemblyFilename, BoardPartFilename, CreatedPartsPath;
     double BoardThickness = 0;
+    double DefaultAutoPartHeight = 0;
+    bool HasBoardOutline = false;
+    // Colours of the colour table: "PCB" and the letters A to Z.
+    std::map<std::string, int> Colours;
+    // Package sections of the library by upper-cased name: height and record count (first section).
+    std::map<std::string, std::pair<double, int>> Packages;
     sys::TStringList ErrorLog, SummaryLog, VerifyLog;
     std::vector<TPlacedComponent> Placements;
     std::vector<sys::TPromptRecord> Prompts;
@@ -141,6 +148,17 @@ inline TScriptedImportResult RunScriptedImport(const TScriptedImportOptions& opt
             result.BoardPartFilename = dialog.BoardPartFilename;
             result.CreatedPartsPath = dialog.CreatedPartsPath;
             result.BoardThickness = dialog.ImportIDF->BoardThickness;
+            result.DefaultAutoPartHeight = dialog.DefaultAutoPartHeight;
+            result.Colours["PCB"] = dialog.GetPrefixColour("PCB");
+            for (char c = 'A'; c <= 'Z'; ++c)
+                result.Colours[std::string(1, c)] = dialog.GetPrefixColour(std::string(1, c));
+            for (const auto& section : dialog.ImportIDF->SectionList) {
+                if (section->SectType == stBOARD_OUTLINE)
+                    result.HasBoardOutline = true;
+                if (section->SectType == stELECTRICAL || section->SectType == stMECHANICAL)
+                    result.Packages.emplace(sys::AsciiUpperCase(section->GeometryName),
+                                            std::make_pair(section->Thickness, section->Count()));
+            }
             result.ErrorLog = dialog.ImportIDF->ErrorLog;
             result.SummaryLog = dialog.ImportIDF->SummaryLog;
             result.VerifyLog = dialog.ImportIDF->VerifyLog;
