@@ -117,6 +117,69 @@ public:
     void MirrorObject(bool AroundX, bool AroundY, bool ReverseArcs);
     // True when the hole passes the size filter (see the implementation).
     bool HoleFilterTest(bool aIsGreaterThan, double aHoleFilerDiameterValue, double aTolerance) const;
+
+    // --- rotation and offset ---
+    // (xi, yi) turned counter-clockwise about (xo, yo); relative to the pivot
+    // unless offset.
+    static void RotatePoint(double xi, double yi, double xo, double yo, double AngleInRadians, bool offset,
+                            double& x, double& y);
+    // Ends and centre turned about (axo, ayo); an arc recomputes its angles with aTol.
+    void RotateObjectWithTolerance(double axo, double ayo, double aAngleInDegrees, double aTol);
+    void RotateObject(double xo, double yo, double AngleInDegrees);
+    void OffsetObject(double x, double y);
+
+    // --- arcs ---
+    void CalcRadius();
+    void CalcaluateArcCenterPointFromEndPoints() {}
+    void MakeAnglesPositive();
+    void CorrectAltiumArcAngles();
+    void SetArcDirection();
+
+    // --- lines (on the two ends) ---
+    void CalcCenterPointOfLine(double& xc, double& yc) const;
+    // Length of a line; -1 for every other kind.
+    double CalcLineLength() const;
+    // dy / dx; 999999 (upwards) or -999999 for a vertical line.
+    double CalcGradient() const;
+    // False, c = 0, for a vertical line.
+    bool CalcEquationOfLine(double& m, double& c) const;
+    bool CalcEquationOfLineAtRightAngleThroughPoint(double px, double py, double& m, double& c) const;
+    bool CalcEquationOfBisector(double& m, double& c) const;
+    bool ZeroLengthCheck(double aTol) const;
+    bool ZeroLengthArcCheck(double aTol) const;
+
+    // --- precision, scaling and labels ---
+    // As ScaleObject, in extended precision and without a message; a product
+    // that is not finite leaves that field and the ones after it alone (false).
+    bool ScaleObjectExtended(double aFactor);
+    // The lengths written with a float format ("0.000") and read back.
+    void ApplyPrecisionToObject(const std::string& aFormat);
+    void ApplyRoundingToObject();
+    void SetLoopLabelToZero() { LoopLabel = 0; }
+
+    // --- rectangles and pads ---
+    void GetRectangleVertices(double& X1, double& Y1, double& X2, double& Y2, double& x3, double& y3, double& x4,
+                              double& y4) const;
+    void ExpandPadsRectangularPadPad(double aGap);
+    void ExpandPadsOvalPad(double aGap);
+    void ExpandPadsCircularCopperPad(double aGap);
+    void PadsLineToCircle(double x, double y);
+    bool CoordsMatch(const TOutlineObject& aObj, double aTol) const;
+
+    // --- polygon conversion: each appends result lists to List ---
+    bool ElementToPolygon(double aTol, TOutlineListList& List);
+    // Strokes an arc, circle or pad into lines of aSweepAngle degrees; the index
+    // of the new list in List, or -1 (nothing added) for a sweep that is not
+    // positive and finite.
+    int ArcObjectToListInObjectList(double aTol, double aSweepAngle, TOutlineListList& List);
+    bool LineToPolygonSimple(double aTol, TOutlineListList& List);
+    bool ArcToPolygon(double aTol, TOutlineListList& List);
+    bool CircleToPolygon(double aTol, TOutlineListList& List);
+    bool OvalPadToPolygon(double aTol, TOutlineListList& List);
+    bool CircularPadToPolygon(double aTol, TOutlineListList& List);
+    bool RectangularPadToPolygon(double aTol, TOutlineListList& List);
+    bool RoundedRectanglePadToPolygon(double aTol, TOutlineListList& List);
+    bool ChampheredRectanglePadToPolygon(double aTol, TOutlineListList& List);
 };
 
 // One outline, feature, body or group of holes: an ordered list of elements
@@ -206,6 +269,82 @@ public:
 
     // Drops the list's references to its elements (last to first).
     void FreeListObjects();
+
+    // --- adding single elements (index of the new element, or -1) ---
+    int AddLine(double X1, double Y1, double X2, double Y2);
+    int AddPoint0(double x, double y);
+    int AddArc(double X1, double Y1, double X2, double Y2, double xc, double yc, double Rad, double StartAngle,
+               double EndAngle);
+    int AddAltiumAsciiArc(double X1, double Y1, double X2, double Y2, double xc, double yc, double Rad,
+                          double StartAngle, double EndAngle);
+    int AddCircle(double xc, double yc, double Rad);
+    int AddHole(double xc, double yc, double Rad, bool aPlated, TIdfHoleType aHoleType);
+    int AddText(double x, double y, double aRotation, double aHeight, const std::string& aFontName,
+                const std::string& aText, bool aIsTtFont, bool aIsBold, bool aIsItalic);
+
+    // --- points ---
+    static void RotatePoint(double xi, double yi, double xo, double yo, double angle, bool offset, double& x,
+                            double& y);
+    // (xi, yi) turned by -angle about (xo, yo) with its y negated.
+    static void TransformPointFromBottom(double xi, double yi, double xo, double yo, double angle, bool offset,
+                                         double& x, double& y);
+    static int GetQuadrant(double xp, double yp, double xc, double yc);
+    static double CalculateAngle(double xp, double yp, double xc, double yc, double tol);
+
+    // --- loops and shapes ---
+    void AssignLoopLabels(const TOutlineListList& Loops);
+    void SortShapes(TOutlineListList& aShapes);
+    static bool PointsTest(const TBoardOutlineObjectList& tmpList, int index, int idx, double tol);
+    bool MatchObjectAtEitherEnd(TOutlineObject& NextRec, const TOutlineObject& StartRec, const TOutlineObject& Rec,
+                                double tolerance, double closetolerance, bool& LoopClosed) const;
+    // Splits copies of the elements into closed shapes appended to Lists (this
+    // list is not changed); false at the first shape that does not close.
+    bool CreateShapes(double aTolerance, double aCloseTolerance, TOutlineListList& Lists) const;
+    void CloseGapsForShape();
+    bool CloseGapsSimple(double aTolerance);
+    int GetStartIndexOfLoop(int LoopNum) const;
+    bool GetLoopByIndex(int index, TBoardOutlineObjectList& OutList) const;
+    bool GetLoopZero(TBoardOutlineObjectList& OutList) const { return GetLoopByIndex(0, OutList); }
+    bool IgnoreLoopZero(TBoardOutlineObjectList& OutList) const;
+    void DeleteLoopByIndex(int index);
+
+    // --- lengths of lines and arc chords ---
+    void GetMinLengthLine(double& length, int& index) const;
+    double GetAverageLength() const;
+
+    // --- per-index edits ---
+    void CalcArcEndPoints(int index);
+    void CalcArcAnglesFromEndPoints(int index);
+    void CalcCircleData(int index);
+    void AddOffsetToList(double x, double y);
+
+    // --- transforms of the whole list or one element ---
+    void MirrorAlt(int Xm, int Ym);
+    void RotateRecord(int index, double xp, double yp, double rotangle);
+    void TransformRecordFromBottom(int index, double xp, double yp, double AngleInRadians);
+    void RotateAroundPointWithTolerance(double aAngleInDegress, double axo, double ayo, double aTol);
+    void RotateAroundPoint(double AngleInDegress, double xo, double yo);
+    void TransformFromBottom(double AngleInDegress, double xo, double yo);
+    void TransformFromBottomForAltiumAscii(double AngleInDegress, double xo, double yo);
+    static void ScaleLists(const TOutlineListList& aLists, double aFactor);
+
+    // --- element edits ---
+    void ApplyWidth(double width);
+    void UpdateArcEndPoints();
+    void ExpandCirclesByWidth();
+    void UpdateIdfDrilledHoleData();
+    int FindZeroLengthLines(double MaxLength);
+    int DeleteZeroLengthLines(double MaxLength);
+    void ClearList();
+    void ReverseDirectionOfSingleLoopList();
+    void ReverseDirectionOfList();
+
+    // --- shapes and stroking ---
+    // Four lines of the rectangle (xl, yl)-(xh, yh), turned about its centre.
+    void AddRectangleAsLines(double xl, double yl, double xh, double yh, double RotInDegrees);
+    void ArcObjectToLines(int aIndex, double aTol, double aSweepAngle, TBoardOutlineObjectList& List);
+    void StrokeArcsWithSweepAngle(double aTol, double aSweepAngle);
+    void StrokeArcs(double aTol) { StrokeArcsWithSweepAngle(aTol, 5.0); }
 
 private:
     std::vector<TOutlineObjectPtr> FItems;
