@@ -345,6 +345,19 @@ public:
     void ArcObjectToLines(int aIndex, double aTol, double aSweepAngle, TBoardOutlineObjectList& List);
     void StrokeArcsWithSweepAngle(double aTol, double aSweepAngle);
     void StrokeArcs(double aTol) { StrokeArcsWithSweepAngle(aTol, 5.0); }
+    static void StrokeObjectLists(const TOutlineListList& aLists, double aTol);
+
+    // --- point lists (one point per element, in end 1) ---
+    void SeEdgesToLines();
+    bool PolygonPointsToNormalList(double aTol);
+    // Always false.
+    bool PadsPourPointsToNormalList();
+    // ElementToPolygon of every element (its LayerName set to ListName); false
+    // at the first that fails.
+    bool ElementsToPolygons(double aTol, TOutlineListList& List);
+    // The parabola element at aIndex (apex in the centre, focus in the two
+    // angles) replaced by lines about aTol apart in x.
+    void SwParabolaToLines(int aIndex, double aTol);
 
 private:
     std::vector<TOutlineObjectPtr> FItems;
