@@ -88,7 +88,7 @@ std::shared_ptr<IKRSketches> MakeSketches(const TDocPtr& doc);
 std::shared_ptr<IKRPartFeatures> MakeFeatures(const TDocPtr& doc);
 std::shared_ptr<IKRBodies> MakeBodies(const TDocPtr& doc);
 
-// Concrete classes the inspection reaches through.
+// Vectors and points, and the objects of a document that the inspection reaches through.
 class TVectorImpl : public IKRVector {
 public:
     explicit TVectorImpl(const TPoint3& v) : V(v) {}
@@ -174,7 +174,7 @@ public:
     std::shared_ptr<TOccurrenceModel> Node;
 };
 
-// Concrete classes the inspection reaches through.
+// Transformations hold their matrix.
 class TTransformationImpl : public IKRTransformation {
 public:
     explicit TTransformationImpl(const TMatrix4& m) : Matrix(m) {}
