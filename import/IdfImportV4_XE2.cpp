@@ -142,6 +142,8 @@ void TIdfImportFormV4_XE2::RunPreFileBrowseSetup()
     DoFormSizeSettings();
     if (Reg) GetRegSettings();
     ImportIDF->IgnoreRegionalDecPoint = IgnoreRegionalDecPoint->Checked();
+    // Unticked, numbers are read and shown with the separator of the user's locale.
+    if (!ImportIDF->IgnoreRegionalDecPoint) sys::SetDecimalSeparator(sys::SystemDecimalSeparator());
     ImportIDF->SetDecimalSep();
     InitFormUnits();
     const char sep = sys::DecimalSeparator();
