@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace sys {
+class TStringList;
+}
+
 // Element kinds. The order matters: loop building treats etCircle..etOctagonalPad
 // and etHole..etSphere as closed by themselves.
 enum TElementType {
@@ -317,6 +321,15 @@ public:
     void CalcArcAnglesFromEndPoints(int index);
     void CalcCircleData(int index);
     void AddOffsetToList(double x, double y);
+    // dy / dx, each difference within 1e-6 of 0 taken as 0; 1e8 when dx is 0.
+    static double GetGradient(double X1, double Y1, double X2, double Y2);
+    // GetGradient of a line; 1e8 for every other kind.
+    double CalcGradientOfLine(int index) const;
+    // Length of a line; 0 for every other kind.
+    double CalcLengthOfLine(int index) const;
+    // Intersection of the perpendicular bisectors of two elements' ends; false,
+    // xi and yi unchanged, when they are parallel.
+    bool GetIntersectionOfLineBiSectorsByIndex(int i1, int i2, double& xi, double& yi) const;
 
     // --- transforms of the whole list or one element ---
     void MirrorAlt(int Xm, int Ym);
@@ -346,6 +359,44 @@ public:
     void StrokeArcsWithSweepAngle(double aTol, double aSweepAngle);
     void StrokeArcs(double aTol) { StrokeArcsWithSweepAngle(aTol, 5.0); }
     static void StrokeObjectLists(const TOutlineListList& aLists, double aTol);
+
+    // --- queries ---
+    int GetLoopPointCount(int index) const;
+    bool ContainsArcs() const;
+    bool ContainsArcsOnly() const;
+    bool ContainsLinesOnly() const;
+    bool ContainsDrilledHolesOnly() const;
+    bool HasSlots() const { return ListHasSlots(); }
+    void CountElements();
+    void CountHoles();
+    // Appends each element's LayerName unless List already holds it (List's own lookup).
+    void GetLayerList(sys::TStringList& List) const;
+    int CenterCoordExists(double NewXc, double NewYc) const;
+    int GetIndexOfMatchingHoleCoords(const TOutlineObject& aObj, double aTol) const;
+    // The greatest BodyHeight, from 0.
+    static double HeightFromLists(const TOutlineListList& aLists);
+
+    // --- shape tests ---
+    bool IsRect(double tol, bool& DoSidesZeroAndTwo);
+    bool IsRectExt(double aTolerance);
+    void CalcRectangleDetails(bool DoSidesZeroAndTwo, double& xc, double& yc, double& Length1, double& Length2,
+                              double& angle);
+    bool RectangleTest(double tol, double& xc, double& yc, double& Length1, double& Length2, double& angle);
+    bool SquareTest(double tol, double& xc, double& yc, double& Size, double& angle);
+    bool SlottedHoleTest(int tol, double& xc, double& yc, double& HoleSize, double& holelength, double& angle);
+    bool RoundedRectangleTest(int tol, double& xc, double& yc, double& Xsize, double& Ysize, double& angle,
+                              double& CornerRad);
+    bool CircleTest() const;
+    // Overwrites WidthOrHeight of every element with its length.
+    bool IsCircleTestUsingLength(double aTolerance);
+    bool IsCircleMadeFromLines(double aTolerance) const;
+    bool IsOvalShapeTest(int& aLineIndex1, int& aLineIndex2, double aTol, int aElementCount) const;
+    bool StartOfArcTest(int aIndex, double aArcCenterTol) const;
+
+    // --- line geometry by index ---
+    bool CalcInterSectionLinesByIndex(int index1, int index2, double& x, double& y) const;
+    double CalcAngleBetweenLinesByIndex(int index1, int index2) const;
+    bool CalcInterSectionOfBiSectors(int index1, int index2, double& x, double& y) const;
 
     // --- point lists (one point per element, in end 1) ---
     void SeEdgesToLines();
