@@ -3,6 +3,9 @@
 
 #include "IdfImportV4_XE2.h"
 
+#include <QFont>
+#include <QTabBar>
+
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -93,6 +96,13 @@ void TIdfImportFormV4_XE2::CreateControls()
     ProgressBar1->Step = 1;
     PageControl1 = Make<TPageControl>(this, "PageControl1", 0, 0, 531, 416);
     PageControl1->SetAlign(alClient);
+    // A slightly smaller tab font, so that the eight tabs fit the dialog's width.
+    if (QTabBar* tabs = PageControl1->tabBar()) {
+        QFont font = tabs->font();
+        font.setPointSizeF(font.pointSizeF() * 0.85);
+        tabs->setFont(font);
+        tabs->setUsesScrollButtons(false);
+    }
     StopButton = MakeCaptioned<TButton>(this, "StopButton", "Stop", 466, 0, 65, 25);
     StopButton->SetPicture(TButtonPicture::Stop);
     StopButton->BringToFront();
@@ -169,9 +179,9 @@ void TIdfImportFormV4_XE2::CreateControls()
                                      "NonPlatedToolingCB", "PlatedOtherCB",     "NonPlatedOtherCB"};
     for (int i = 0; i < 9; ++i)
         *holeBoxes[i].first = MakeCaptioned<TCheckBox>(HolesGroupBox, holeNames[i], holeBoxes[i].second,
-                                                       10 + (i / 3) * 130, 20 + (i % 3) * 20, 128, 19);
-    AllHolesCbButton = MakeCaptioned<TButton>(HolesGroupBox, "AllHolesCbButton", "All", 402, 18, 45, 25);
-    NoneHolesCbButton = MakeCaptioned<TButton>(HolesGroupBox, "NoneHolesCbButton", "None", 452, 18, 45, 25);
+                                                       10 + (i / 3) * 136, 20 + (i % 3) * 20, 136, 19);
+    AllHolesCbButton = MakeCaptioned<TButton>(HolesGroupBox, "AllHolesCbButton", "All", 418, 18, 40, 25);
+    NoneHolesCbButton = MakeCaptioned<TButton>(HolesGroupBox, "NoneHolesCbButton", "None", 461, 18, 40, 25);
     HoleFilterCb = MakeCaptioned<TCheckBox>(HolesGroupBox, "HoleFilterCb", "Hole Filter", 10, 94, 90, 19);
     HoleFilterGb = MakeCaptioned<TGroupBox>(HolesGroupBox, "HoleFilterGb", "", 104, 82, 250, 38);
     GreaterThanRb = MakeCaptioned<TRadioButton>(HoleFilterGb, "GreaterThanRb", ">=", 8, 12, 44, 19);
@@ -179,26 +189,26 @@ void TIdfImportFormV4_XE2::CreateControls()
     HoleFilterSizeEdit = Make<TEdit>(HoleFilterGb, "HoleFilterSizeEdit", 108, 9, 80, 23);
     HoleFilterUnitsLabel = MakeCaptioned<TLabel>(HoleFilterGb, "HoleFilterUnitsLabel", "mm", 194, 13, 40, 15);
 
-    KeepoutGroup = MakeCaptioned<TGroupBox>(TabSheet3, "KeepoutGroup", "Keepouts", 8, 134, 160, 98);
+    KeepoutGroup = MakeCaptioned<TGroupBox>(TabSheet3, "KeepoutGroup", "Keepouts", 8, 134, 150, 98);
     RouteKeepoutCB = MakeCaptioned<TCheckBox>(KeepoutGroup, "RouteKeepoutCB", "Route", 10, 20, 140, 19);
     PlaceKeepoutCB = MakeCaptioned<TCheckBox>(KeepoutGroup, "PlaceKeepoutCB", "Place", 10, 42, 140, 19);
     ViaKeepoutCB = MakeCaptioned<TCheckBox>(KeepoutGroup, "ViaKeepoutCB", "Via", 10, 64, 140, 19);
-    OutlineGroup = MakeCaptioned<TGroupBox>(TabSheet3, "OutlineGroup", "Outlines", 174, 134, 160, 98);
+    OutlineGroup = MakeCaptioned<TGroupBox>(TabSheet3, "OutlineGroup", "Outlines", 164, 134, 150, 98);
     RouteOutlineCB = MakeCaptioned<TCheckBox>(OutlineGroup, "RouteOutlineCB", "Route", 10, 18, 140, 19);
     PlaceOutlineCB = MakeCaptioned<TCheckBox>(OutlineGroup, "PlaceOutlineCB", "Place", 10, 37, 140, 19);
     PlaceRegionCB = MakeCaptioned<TCheckBox>(OutlineGroup, "PlaceRegionCB", "Place Region", 10, 56, 140, 19);
     OtherOutlineCB = MakeCaptioned<TCheckBox>(OutlineGroup, "OtherOutlineCB", "Other", 10, 75, 140, 19);
-    SuppressGroupBox = MakeCaptioned<TGroupBox>(TabSheet3, "SuppressGroupBox", "Suppress", 340, 134, 175, 46);
+    SuppressGroupBox = MakeCaptioned<TGroupBox>(TabSheet3, "SuppressGroupBox", "Suppress", 320, 134, 195, 46);
     SuppressPlaceFeatures =
-        MakeCaptioned<TCheckBox>(SuppressGroupBox, "SuppressPlaceFeatures", "Suppress Place Features", 10, 20, 160, 19);
-    BoardGroupBox = MakeCaptioned<TGroupBox>(TabSheet3, "BoardGroupBox", "Board", 340, 184, 175, 48);
-    BrdThicknessEdit = Make<TEdit>(BoardGroupBox, "BrdThicknessEdit", 80, 18, 55, 23);
+        MakeCaptioned<TCheckBox>(SuppressGroupBox, "SuppressPlaceFeatures", "Suppress Place Features", 10, 20, 180, 19);
+    BoardGroupBox = MakeCaptioned<TGroupBox>(TabSheet3, "BoardGroupBox", "Board", 320, 184, 195, 48);
+    BrdThicknessEdit = Make<TEdit>(BoardGroupBox, "BrdThicknessEdit", 80, 18, 70, 23);
     BrdThicknessEdit->SetHint("Leave empty to use board thickness entry in IDF Board file");
     BrdThicknessLabel = MakeLabel(BoardGroupBox, "BrdThicknessLabel", "Thic&kness:", 10, 22, BrdThicknessEdit);
     BrdThicknessLabel->SetWidth(68);
-    BoardThicknessUnitsLabel = MakeCaptioned<TLabel>(BoardGroupBox, "BoardThicknessUnitsLabel", "mm", 140, 22, 32, 15);
+    BoardThicknessUnitsLabel = MakeCaptioned<TLabel>(BoardGroupBox, "BoardThicknessUnitsLabel", "mm", 156, 22, 36, 15);
 
-    CopperGroupBox = MakeCaptioned<TGroupBox>(TabSheet3, "CopperGroupBox", "PCB Features", 8, 236, 326, 90);
+    CopperGroupBox = MakeCaptioned<TGroupBox>(TabSheet3, "CopperGroupBox", "PCB Features", 8, 236, 306, 90);
     const std::pair<TCheckBox**, const char*> featureBoxes[] = {{&DoPads, "Pads"},         {&DoVias, "Vias"},
                                                                 {&DoTracks, "Tracks"},     {&DoOverlays, "Overlays"},
                                                                 {&DoOverlayText, "Overlay Text"},
@@ -206,14 +216,14 @@ void TIdfImportFormV4_XE2::CreateControls()
     const char* const featureNames[] = {"DoPads", "DoVias", "DoTracks", "DoOverlays", "DoOverlayText", "DoPolygons"};
     for (int i = 0; i < 6; ++i)
         *featureBoxes[i].first = MakeCaptioned<TCheckBox>(CopperGroupBox, featureNames[i], featureBoxes[i].second,
-                                                          10 + (i / 2) * 105, 18 + (i % 2) * 20, 100, 19);
+                                                          10 + (i / 2) * 98, 18 + (i % 2) * 20, 96, 19);
     CopperThickness = Make<TEdit>(CopperGroupBox, "CopperThickness", 130, 60, 70, 23);
     CopperThicknessLabel =
         MakeLabel(CopperGroupBox, "CopperThicknessLabel", "Copper &Thickness:", 10, 64, CopperThickness);
     CopperThicknessLabel->SetWidth(118);
     CopperThicknessUnitsLabel =
         MakeCaptioned<TLabel>(CopperGroupBox, "CopperThicknessUnitsLabel", "mm", 206, 64, 40, 15);
-    MiscGroupBox = MakeCaptioned<TGroupBox>(TabSheet3, "MiscGroupBox", "Miscellaneous", 340, 236, 175, 90);
+    MiscGroupBox = MakeCaptioned<TGroupBox>(TabSheet3, "MiscGroupBox", "Miscellaneous", 320, 236, 195, 90);
     IgnoreRegionalDecPoint = MakeCaptioned<TCheckBox>(TabSheet3, "IgnoreRegionalDecPoint",
                                                       "Ignore Regional Decimal Point Setting", 10, 334, 290, 19);
     ShowPartUsageButton = MakeCaptioned<TButton>(TabSheet3, "ShowPartUsageButton", "Show Parts", 425, 331, 90, 25);
@@ -284,7 +294,8 @@ void TIdfImportFormV4_XE2::CreateControls()
     DetailRadioButton = MakeCaptioned<TRadioButton>(NewLogRadioGroup, "DetailRadioButton", "Detail", 140, 18, 100, 19);
     ErrorRadioButton = MakeCaptioned<TRadioButton>(NewLogRadioGroup, "ErrorRadioButton", "Error", 270, 18, 100, 19);
     LogMemo = MakeLogMemo(StatusTab, "LogMemo");
-    LogMemo->SetBounds(8, 54, 507, 270);
+    // To 8 pixels above the page's bottom at the design size; it follows the window's height.
+    LogMemo->SetBounds(8, 54, 507, 322);
     LogMemo->SetAnchors(akLeft | akTop | akRight | akBottom);
     BrdTab = MakeSheet(PageControl1, "BrdTab", "&Board");
     BrdMemo = MakeLogMemo(BrdTab, "BrdMemo");
