@@ -9,6 +9,8 @@
 #include <QCloseEvent>
 #include <QTimer>
 
+#include <set>
+
 using import_testing::SmallBoard;
 using import_testing::SmallLibrary;
 
@@ -57,6 +59,48 @@ TEST_F(ImportDialogWorkflow, ShowSequenceLoadsThePairAndFillsTheDialog)
     EXPECT_NE(f.ImportIDF->SummaryLog[font].find("Small"), std::string::npos);
     // No error: no report box (the scripted services would have failed the test).
     EXPECT_TRUE(f.ImportIDF->ErrorLog.Empty());
+}
+
+// The show sequence on the real sample boards: the library beside each board is
+// found by its extension, or asked for when it has another name.
+TEST_F(ImportDialogWorkflow, ShowSequenceOnTheSampleBoards)
+{
+    const std::string samples = PLATEWRIGHT_SAMPLES_DIR;
+    if (!sys::DirectoryExists(samples)) GTEST_SKIP() << "no sample folder " << samples;
+    struct TCase {
+        std::string Board, AskedLibrary;
+    };
+    const TCase cases[] = {{"libiges/video.emn", ""},
+                           {"freecad-pcb/untitled.emn", ""},
+                           {"idf-parser/board.emn", "idf-parser/library.emp"},
+                           {"idf2ap210/flasher.brd", ""},
+                           {"idf2ap210/mech.brd", ""}};
+    services->AutoAnswer = true;  // the reading report of a sample may be either box
+    for (const TCase& c : cases) {
+        const std::string board = samples + "/" + c.Board;
+        if (!sys::FileExists(board)) continue;
+        auto& f = MakeForm();
+        services->ExpectOpen(board, "Select IDF Board file");
+        if (!c.AskedLibrary.empty()) services->ExpectOpen(samples + "/" + c.AskedLibrary, "Select IDF Library file");
+        f.ShowForm();
+        EXPECT_EQ(f.BoardFilePathEdit->Text(), board);
+        EXPECT_FALSE(f.LibraryFilePathEdit->Text().empty()) << c.Board;
+        EXPECT_TRUE(f.ImportButton->Enabled());
+        const auto outlines = idf_testing::SectionsOf(*f.ImportIDF, stBOARD_OUTLINE);
+        if (!outlines.empty()) {
+            EXPECT_NEAR(f.BrdThickness, outlines[0]->Thickness, 1e-12) << c.Board;
+            EXPECT_NE(f.BoardNameFromIdfHeader, "Board") << c.Board;
+        }
+        // One grid row per package name of the library.
+        std::set<std::string> packages;
+        for (TSectionType kind : {stELECTRICAL, stMECHANICAL})
+            for (const auto& s : idf_testing::SectionsOf(*f.ImportIDF, kind))
+                packages.insert(sys::AsciiUpperCase(s->GeometryName));
+        int rows = 0;
+        for (int r = 0; r < f.HeightGrid->RowCount(); ++r) rows += f.HeightGrid->Cell(0, r).empty() ? 0 : 1;
+        EXPECT_EQ(rows, static_cast<int>(packages.size())) << c.Board;
+        EXPECT_EQ(services->Pending(), 0u) << c.Board << ": " << services->PendingText();
+    }
 }
 
 TEST_F(ImportDialogWorkflow, BoardWithoutOutlineIsNamedBoardAndEndsWithTheReadingWarning)
