@@ -355,6 +355,26 @@ public:
     // --- shapes and stroking ---
     // Four lines of the rectangle (xl, yl)-(xh, yh), turned about its centre.
     void AddRectangleAsLines(double xl, double yl, double xh, double yh, double RotInDegrees);
+    void AddRectangle(double length, double width) { AddRectangleAsLines(0.0, 0.0, length, width, 0.0); }
+    void AddBoundingRectangle(double xl, double yl, double xh, double yh);
+    void OutlineFromLists(const TOutlineListList& aLists);
+    void ConvertRectanglesToLines();
+    void AddRoundedRectangle(double x, double y, double Xsize, double Ysize, double AngleInDegrees,
+                             double CornerRadiusPercent, bool aTop);
+    void AddOctagon(double x, double y, double Xsize, double Ysize, double AngleInDegrees);
+    void AddPadsPadShape(double aX, double aY, double aWidth, double aLength, double aCornerRadius);
+    void AddPadsOvalShape(double aX, double aY, double aWidth, double aLength);
+    void AddPadsRoundThermalShape(double aXC, double aYC, int aSpokeOri, double aPadSize, double aOutsize,
+                                  double aSpokeWidth, int aSpokeNum);
+    void CreateOvalShape(double x, double y, double Xsize, double Ysize, double aRot, bool aTop);
+    void AddAltiumOvalShape(double x, double y, double Xsize, double Ysize, double aRot, bool aTop);
+    void AddOvalShape(double p1x, double p1y, double p2x, double p2y, double p3x, double p3y, double p4x, double p4y,
+                      double p5x, double p5y, double p6x, double p6y, double aTol);
+    // Appends the outline of every etSlot element of List to this list.
+    void AddSlotsFromListAsShapes(const TBoardOutlineObjectList& List);
+    // Smallest X1 and Y1, largest X2 and Y2; an empty list leaves the values alone.
+    void GetBoundingRectangle(double& xl, double& yl, double& xh, double& yh) const;
+    void GetCentroid(double& xc, double& yc) const;
     void ArcObjectToLines(int aIndex, double aTol, double aSweepAngle, TBoardOutlineObjectList& List);
     void StrokeArcsWithSweepAngle(double aTol, double aSweepAngle);
     void StrokeArcs(double aTol) { StrokeArcsWithSweepAngle(aTol, 5.0); }
