@@ -1,0 +1,292 @@
+// The search-folder editor: the ordered folder list with add, remove, browse,
+// up and down, the existence check at show, the path-list file (".sp"), help
+// and the editor's settings.
+
+#include "OrderedPaths.h"
+
+#include "Paths.h"
+#include "SysUtils.h"
+#include "TextFile.h"
+#include "WinUtils.h"
+
+#include <unordered_set>
+
+using forms::TButton;
+
+TSearchPath::TSearchPath(QWidget* owner) : TForm(owner)
+{
+    SetName("SearchPath");
+    SetBorderStyle(forms::bsDialog);
+    SetClientWidth(433);
+    SetClientHeight(286);
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnShow = [this](TObject* s) { FormShow(s); };
+    OnDestroy = [this](TObject* s) { FormDestroy(s); };
+
+    Panel1 = new forms::TPanel(this);
+    Panel1->SetName("Panel1");
+    Panel1->SetBounds(8, 8, 345, 233);
+
+    PathList = new forms::TListBox(Panel1);
+    PathList->SetName("PathList");
+    PathList->SetBounds(8, 8, 329, 153);
+    PathList->OnClick = [this](TObject* s) { PathListClick(s); };
+
+    editFolder = new forms::TEdit(Panel1);
+    editFolder->SetName("editFolder");
+    editFolder->SetBounds(8, 169, 297, 21);
+    editFolder->OnChange = [this](TObject* s) { editFolderChange(s); };
+
+    auto button = [this](QWidget* parent, TButton*& b, const char* name, const char* caption, int left, int top,
+                         int width, void (TSearchPath::*handler)(TObject*)) {
+        b = new TButton(parent);
+        b->SetName(name);
+        b->SetCaption(caption);
+        b->SetBounds(left, top, width, 25);
+        if (handler) b->OnClick = [this, handler](TObject* s) { (this->*handler)(s); };
+    };
+    button(Panel1, BrowseButton, "BrowseButton", "...", 311, 167, 26, &TSearchPath::BrowseButtonClick);
+    button(Panel1, AddButton, "AddButton", "Add", 8, 199, 75, &TSearchPath::AddButtonClick);
+    button(Panel1, RemoveButton, "RemoveButton", "Remove", 89, 199, 75, &TSearchPath::RemoveButtonClick);
+    button(this, UpButton, "UpButton", "", 361, 16, 25, &TSearchPath::UpButtonClick);
+    button(this, DownButton, "DownButton", "", 361, 48, 25, &TSearchPath::DownButtonClick);
+    UpButton->SetPicture(forms::TButtonPicture::Up);
+    DownButton->SetPicture(forms::TButtonPicture::Down);
+    button(this, OkButton, "OkButton", "OK", 8, 253, 75, &TSearchPath::OkButtonClick);
+    button(this, CancelButton, "CancelButton", "Cancel", 89, 253, 75, nullptr);
+    button(this, HelpButton, "HelpButton", "Help", 170, 253, 75, &TSearchPath::HelpButtonClick);
+    OkButton->ModalResult = sys::mrOk;
+    OkButton->SetDefault(true);
+    CancelButton->ModalResult = sys::mrCancel;
+    CancelButton->Cancel = true;
+
+    GroupBox1 = new forms::TGroupBox(this);
+    GroupBox1->SetName("GroupBox1");
+    GroupBox1->SetCaption("ASCII File");
+    GroupBox1->SetBounds(361, 150, 65, 91);
+    button(GroupBox1, SaveTo, "SaveTo", "Save to", 6, 20, 53, &TSearchPath::SaveToClick);
+    button(GroupBox1, LoadFrom, "LoadFrom", "Load From", 6, 54, 53, &TSearchPath::LoadFromClick);
+
+    Loaded();
+}
+
+TSearchPath::~TSearchPath() { Destroying(); }
+
+// ---------------------------------------------------------------- creation and show
+
+void TSearchPath::FormCreate(TObject*) { PathList->Items->Clear(); }
+
+void TSearchPath::FormDestroy(TObject*) {}
+
+void TSearchPath::FormShow(TObject*)
+{
+    try {
+        FHaveReg = Reg != nullptr;
+        if (!FHaveReg) sys::ShowMessage("Registry component not assigned");
+        if (FileName.empty()) sys::ShowMessage("Default filename not assigned");
+        if (PathListExt.empty()) sys::ShowMessage("Default extension not assigned");
+        if (!PathListExt.empty() && PathListExt.front() == '.') PathListExt.erase(0, 1);
+        // Without a store there is nothing to read: the editor keeps its place.
+        if (FHaveReg) {
+            SetTop(Reg->GetIntegerFromRegistryExt("SearchPathFormTop", 250));
+            SetLeft(Reg->GetIntegerFromRegistryExt("SearchPathFormLeft", 300));
+            LastDir = Reg->GetStringFromRegistry("SearchPathLastDir");
+        }
+        PathList->SetMultiSelect(false);
+        AddButton->SetEnabled(false);
+        RemoveButton->SetEnabled(false);
+        CheckFolders();
+        if (PathList->Count() > 0) PathList->SetItemIndex(0);
+    } catch (const std::exception&) {
+        // A failure here ends the show handling; the editor is shown as it is.
+    }
+}
+
+void TSearchPath::CheckFolders()
+{
+    const sys::TStringList folders = PathList->Items->ToStringList();
+    for (const std::string& folder : folders) {
+        if (folder.empty() || sys::DirectoryExists(folder)) continue;
+        if (sys::MessageDlg(folder + " does not exist, Delete?", sys::TMsgDlgType::mtWarning,
+                            sys::TMsgDlgButtons::YesNo) != sys::mrYes)
+            continue;
+        const int index = PathList->Items->IndexOf(folder);
+        if (index >= 0) PathList->Items->Delete(index);
+    }
+}
+
+// ---------------------------------------------------------------- the list
+
+void TSearchPath::editFolderChange(TObject*)
+{
+    const std::string text = editFolder->Text();
+    if (text.empty() || PathList->Items->IndexOf(text) >= 0) return;
+    AddButton->SetEnabled(true);
+    RemoveButton->SetEnabled(false);
+}
+
+void TSearchPath::PathListClick(TObject*)
+{
+    const int index = PathList->ItemIndex();
+    if (index < 0) return;
+    RemoveButton->SetEnabled(true);
+    editFolder->SetText(PathList->Items->Get(index));
+}
+
+void TSearchPath::PathListChange(TObject*)
+{
+    if (PathList->Count() > 0) RemoveButton->SetEnabled(true);
+}
+
+void TSearchPath::BrowseButtonClick(TObject*) { editFolder->SetText(WinUtils::SelectFolderAlt("Browse to Folder", "")); }
+
+void TSearchPath::AddButtonClick(TObject*)
+{
+    const std::string folder = editFolder->Text();
+    if (folder.empty()) {
+        AddButton->SetEnabled(false);
+        RemoveButton->SetEnabled(false);
+        return;
+    }
+    forms::TStrings& items = *PathList->Items;
+    const bool add = items.IndexOf(folder) < 0 &&
+                     (sys::DirectoryExists(folder) ||
+                      sys::MessageDlg(folder + " does not exist, continue?", sys::TMsgDlgType::mtInformation,
+                                      sys::TMsgDlgButtons::YesNo) == sys::mrYes);
+    if (add) {
+        if (items.Count() == 1 && items.Get(0).empty())
+            items.Put(0, folder);
+        else
+            items.Add(folder);
+        PathList->SetItemIndex(items.Count() - 1);
+    }
+    AddButton->SetEnabled(false);
+}
+
+void TSearchPath::RemoveButtonClick(TObject*)
+{
+    forms::TStrings& items = *PathList->Items;
+    const int index = items.IndexOf(editFolder->Text());
+    if (index < 0) return;
+    const int selected = PathList->ItemIndex();
+    items.Delete(index);
+    editFolder->Clear();
+    if (selected > 0) {
+        PathList->SetItemIndex(selected - 1);
+        editFolder->SetText(items.Get(selected - 1));
+    } else if (selected == 0 && items.Count() > 0) {
+        PathList->SetItemIndex(0);
+        editFolder->SetText(items.Get(0));
+    }
+    if (items.Count() == 0) {
+        AddButton->SetEnabled(false);
+        RemoveButton->SetEnabled(false);
+    }
+}
+
+void TSearchPath::SwapItems(int a, int b)
+{
+    forms::TStrings& items = *PathList->Items;
+    const std::string first = items.Get(a);
+    items.Put(a, items.Get(b));
+    items.Put(b, first);
+    PathList->SetItemIndex(b);
+}
+
+void TSearchPath::UpButtonClick(TObject*)
+{
+    const int index = PathList->ItemIndex();
+    if (index > 0) SwapItems(index, index - 1);
+}
+
+void TSearchPath::DownButtonClick(TObject*)
+{
+    const int index = PathList->ItemIndex();
+    if (index >= 0 && index < PathList->Count() - 1) SwapItems(index, index + 1);
+}
+
+// ---------------------------------------------------------------- OK and help
+
+void TSearchPath::OkButtonClick(TObject*)
+{
+    if (!Reg) return;
+    Reg->SetIntegerInRegistry("SearchPathFormTop", Top());
+    Reg->SetIntegerInRegistry("SearchPathFormLeft", Left());
+    Reg->SetStringInRegistry("SearchPathLastDir", LastDir);
+}
+
+void TSearchPath::HelpButtonClick(TObject*)
+{
+    HelpFile = HelpFileName;
+    if (sys::FileExists(HelpFileName))
+        sys::Services().HelpViewer->ShowTopic(HelpFileName, SearchPathHelpTopic);
+    else
+        sys::MessageDlg(HelpFileName + " does not exist", sys::TMsgDlgType::mtInformation, sys::TMsgDlgButtons::OK);
+}
+
+// ---------------------------------------------------------------- path-list file
+
+sys::TStringList TSearchPath::SortedPathList(const sys::TStringList& Folders)
+{
+    sys::TStringList sorted(Folders);
+    sorted.Sort();
+    sys::TStringList once;
+    once.Reserve(static_cast<std::size_t>(sorted.Count()));
+    std::unordered_set<std::string> seen;
+    for (const std::string& folder : sorted)
+        if (seen.insert(sys::AsciiUpperCase(folder)).second) once.Add(folder);
+    return once;
+}
+
+void TSearchPath::WritePathListFile(const std::string& Path, const sys::TStringList& Lines)
+{
+    std::string text;
+    for (const std::string& line : Lines) text += line + "\r\n";
+    sys::WriteFileAtomic(Path, text);
+}
+
+sys::TStringList TSearchPath::ReadPathListFile(const std::string& Path)
+{
+    sys::TStringList lines;
+    lines.LoadFromFile(Path);
+    return lines;
+}
+
+void TSearchPath::PrepareFileDialog(sys::TFileDialog& Dialog, const std::string& Verb, const std::string& FilterName) const
+{
+    Dialog.Title = Verb + PromptTitle;
+    Dialog.InitialDir = InitialDir;
+    Dialog.FileName = FileName + "." + PathListExt;
+    Dialog.Filter = "All Files (*.*)|*.*|" + FilterName + "(*." + PathListExt + ")|*." + PathListExt;
+    Dialog.FilterIndex = 2;
+}
+
+void TSearchPath::SaveToClick(TObject*)
+{
+    PrepareFileDialog(SaveDialog1, "Save ", "Path List");
+    if (!SaveDialog1.Execute()) return;
+    const std::string path = SaveDialog1.FileName;
+    const sys::TStringList folders = SortedPathList(PathList->Items->ToStringList());
+    if (!sys::FileExists(path)) {
+        WritePathListFile(path, folders);
+        return;
+    }
+    switch (sys::MessageDlg("Yes to OverWrite, No to Append, Cancel to do nothing", sys::TMsgDlgType::mtConfirmation,
+                            sys::TMsgDlgButtons::YesNoCancel, "Path List File Exists")) {
+    case sys::mrYes: WritePathListFile(path, folders); break;
+    case sys::mrNo: {
+        sys::TStringList lines = ReadPathListFile(path);
+        lines.AddStrings(folders);
+        WritePathListFile(path, lines);
+        break;
+    }
+    default: break;
+    }
+}
+
+void TSearchPath::LoadFromClick(TObject*)
+{
+    PrepareFileDialog(OpenDialog1, "Load ", "PathList");
+    if (!OpenDialog1.Execute()) return;
+    PathList->Items->Assign(ReadPathListFile(OpenDialog1.FileName));
+}
