@@ -418,6 +418,16 @@ public:
     double CalcAngleBetweenLinesByIndex(int index1, int index2) const;
     bool CalcInterSectionOfBiSectors(int index1, int index2, double& x, double& y) const;
 
+    // --- component bodies (the first element tells the kind) ---
+    // The sphere of element 0 becomes its upper half arc and the diameter; true
+    // when the list held the sphere alone. False for an empty list.
+    bool ConvertSphereToElements();
+    void SetAltiumBodyCylinderBasePlaneId(double CompRotationInDegrees, bool Top);
+    // Nothing for an empty list.
+    void SetCylinderCenterHeightAndPlaneOffset(bool aOrientationIsFront, double& PlaneOffset);
+    // Merges the bodies that can be built as one feature; Bodies receives the new lists.
+    static void GroupBodies(TOutlineListList& Bodies);
+
     // --- point lists (one point per element, in end 1) ---
     void SeEdgesToLines();
     bool PolygonPointsToNormalList(double aTol);
