@@ -27,17 +27,6 @@ std::string SamplesDir()
     return PLATEWRIGHT_SAMPLES_DIR;
 }
 
-// Ticks every hole, keepout and outline box the loaded pair offers.
-void TickEverything(TTorvaneIdfImport& dialog)
-{
-    for (forms::TCheckBox* box :
-         {dialog.PlatedMountingCB, dialog.NonPlatedMountingCB, dialog.PlatedPinCB, dialog.NonPlatedPinCB,
-          dialog.ViaHolesCB, dialog.PlatedToolingCB, dialog.NonPlatedToolingCB, dialog.PlatedOtherCB,
-          dialog.NonPlatedOtherCB, dialog.RouteKeepoutCB, dialog.PlaceKeepoutCB, dialog.ViaKeepoutCB,
-          dialog.RouteOutlineCB, dialog.PlaceOutlineCB, dialog.PlaceRegionCB})
-        if (box->Enabled())
-            box->SetChecked(true);
-}
 
 class ImportEndToEndTest : public ::testing::Test {
 protected:
@@ -131,13 +120,7 @@ protected:
             EXPECT_FALSE(base.HasError);
             ASSERT_FALSE(boardPart.Bodies.empty());
         }
-        std::map<std::string, int> added;  // hole list -> holes, from the detail log
-        for (int i = 0; i < r.VerifyLog.Count(); ++i) {
-            const std::string& line = r.VerifyLog[i];
-            const auto to = line.find(" holes to ");
-            if (line.rfind("Added ", 0) == 0 && to != std::string::npos)
-                added[line.substr(to + 10)] = sys::StrToInt(line.substr(6, to - 6));
-        }
+        const std::map<std::string, int> added = HolesAdded(r.VerifyLog);
         std::map<std::string, int> cut;
         for (const auto& f : boardPart.Features)
             if (f.Kind == feCut)
@@ -205,7 +188,7 @@ TEST_F(ImportEndToEndTest, EverySamplePairBuildsItsAssembly)
         std::filesystem::remove_all(folder->Path("assy"));
         std::filesystem::remove(folder->Path("settings.reg"));
         auto options = Options(board, *pair.library ? dir + "/" + pair.library : "");
-        options.BeforeImport = TickEverything;
+        options.BeforeImport = host_testing::TickEverything;
         const auto r = RunScriptedImport(options);
         ASSERT_TRUE(r.Shown);
         EXPECT_TRUE(r.ImportRanToEnd);

@@ -77,6 +77,31 @@ inline TBoardOutlineObjectListPtr RectangleList(double x1, double y1, double x2,
     return list;
 }
 
+// Ticks every hole, keepout and outline box the loaded pair offers.
+inline void TickEverything(TTorvaneIdfImport& dialog)
+{
+    for (forms::TCheckBox* box :
+         {dialog.PlatedMountingCB, dialog.NonPlatedMountingCB, dialog.PlatedPinCB, dialog.NonPlatedPinCB,
+          dialog.ViaHolesCB, dialog.PlatedToolingCB, dialog.NonPlatedToolingCB, dialog.PlatedOtherCB,
+          dialog.NonPlatedOtherCB, dialog.RouteKeepoutCB, dialog.PlaceKeepoutCB, dialog.ViaKeepoutCB,
+          dialog.RouteOutlineCB, dialog.PlaceOutlineCB, dialog.PlaceRegionCB})
+        if (box->Enabled())
+            box->SetChecked(true);
+}
+
+// The holes cut per hole list, from the "Added N holes to L" lines of the detail log.
+inline std::map<std::string, int> HolesAdded(const sys::TStringList& verifyLog)
+{
+    std::map<std::string, int> added;
+    for (int i = 0; i < verifyLog.Count(); ++i) {
+        const std::string& line = verifyLog[i];
+        const auto to = line.find(" holes to ");
+        if (line.rfind("Added ", 0) == 0 && to != std::string::npos)
+            added[line.substr(to + 10)] = sys::StrToInt(line.substr(6, to - 6));
+    }
+    return added;
+}
+
 // ---- A scripted run of the whole program ----------------------------------------
 
 struct TScriptedImportOptions {

@@ -1,0 +1,202 @@
+// The whole import (board file dialog to saved assembly) of the largest
+// sample board, and of synthetic boards made of 10 and 100 copies of it laid
+// side by side, with every hole, keepout and outline box ticked. Reports the
+// time per component and per hole; the growth should be close to linear.
+//
+// The synthetic boards are written at run time into a scratch folder from the
+// sample in place (IDF_SAMPLES_DIR, else the project's samples folder); the
+// benchmark skips when the sample is absent.
+
+#include "../tests/support/HostTesting.h"
+
+#include "NumText.h"
+#include "Paths.h"
+#include "StringList.h"
+#include "SysUtils.h"
+#include "TextFile.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string SampleBoard()
+{
+    const char* env = std::getenv("IDF_SAMPLES_DIR");
+    // The project's samples folder lies beside the source tree.
+    const std::string dir = env ? env : (fs::path(__FILE__).parent_path().parent_path() / ".." / "shared" / "samples").string();
+    return dir + "/idf-parser/beaglebone.emn";
+}
+
+// Below the user's private temporary folder, taken once before the runs
+// point "Temp" elsewhere.
+std::string ScratchFolder()
+{
+    static const std::string folder = sys::TempFolder() + "platewright-bench";
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    for (std::string f; in >> f;)
+        out.push_back(f);
+    return out;
+}
+
+std::string Join(const std::vector<std::string>& fields)
+{
+    std::string s;
+    for (const auto& f : fields)
+        s += (s.empty() ? "" : " ") + f;
+    return s;
+}
+
+std::string Shift(const std::string& number, double by)
+{
+    double v = 0;
+    if (!sys::TryStrToFloat(number, v))
+        return number;
+    return sys::FormatFixed(v + by, 3);
+}
+
+// A board of `copies` copies of the sample laid out in a grid of tiles
+// (tile 3500 x 2250 thou): one rectangular outline around them all, each
+// copy's holes and placements moved to its tile, designators made unique.
+std::string SyntheticBoard(const std::string& sampleText, int copies)
+{
+    sys::TStringList lines;
+    lines.SetText(sampleText);
+    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(copies))));
+    const int rows = (copies + columns - 1) / columns;
+    const double tileX = 3500, tileY = 2250;
+    std::vector<std::string> head, holes, placements, rest;
+    enum { Head, Outline, Holes, Placement, Other } where = Head;
+    for (int i = 0; i < lines.Count(); ++i) {
+        const std::string line = sys::TrimRight(lines[i]);
+        const std::string keyword = sys::AsciiUpperCase(sys::Trim(line));
+        if (keyword.rfind(".BOARD_OUTLINE", 0) == 0) { where = Outline; continue; }
+        if (keyword.rfind(".DRILLED_HOLES", 0) == 0) { where = Holes; continue; }
+        if (keyword.rfind(".PLACEMENT", 0) == 0) { where = Placement; continue; }
+        if (keyword.rfind(".END_", 0) == 0) {
+            if (where == Head) head.push_back(line);
+            if (where == Other) rest.push_back(line);
+            where = Other;
+            continue;
+        }
+        if (where == Head) head.push_back(line);
+        else if (where == Holes) holes.push_back(line);
+        else if (where == Placement) placements.push_back(line);
+        else if (where == Other) rest.push_back(line);
+    }
+    std::string out;
+    for (const auto& l : head) out += l + "\n";
+    const std::string w = sys::FormatFixed(columns * tileX, 2), h = sys::FormatFixed(rows * tileY, 2);
+    out += ".BOARD_OUTLINE ECAD\n81.20\n0 0 0 0\n0 " + w + " 0 0\n0 " + w + " " + h + " 0\n0 0 " + h +
+           " 0\n0 0 0 0\n.END_BOARD_OUTLINE\n";
+    for (const auto& l : rest) out += l + "\n";
+    out += ".DRILLED_HOLES\n";
+    for (int k = 0; k < copies; ++k) {
+        const double dx = (k % columns) * tileX, dy = (k / columns) * tileY;
+        for (const auto& l : holes) {
+            auto f = Fields(l);
+            if (f.size() >= 3) { f[1] = Shift(f[1], dx); f[2] = Shift(f[2], dy); }
+            out += Join(f) + "\n";
+        }
+    }
+    out += ".END_DRILLED_HOLES\n.PLACEMENT\n";
+    for (int k = 0; k < copies; ++k) {
+        const double dx = (k % columns) * tileX, dy = (k / columns) * tileY;
+        for (std::size_t i = 0; i + 1 < placements.size(); i += 2) {
+            std::string first = placements[i];
+            if (k > 0) first += "_" + std::to_string(k);
+            auto second = Fields(placements[i + 1]);
+            if (second.size() >= 2) { second[0] = Shift(second[0], dx); second[1] = Shift(second[1], dy); }
+            out += first + "\n" + Join(second) + "\n";
+        }
+    }
+    out += ".END_PLACEMENT\n";
+    return out;
+}
+
+
+void BM_WholeImport(benchmark::State& state)
+{
+    const int copies = static_cast<int>(state.range(0));
+    const std::string sample = SampleBoard();
+    if (!sys::FileExists(sample)) {
+        state.SkipWithError(("no sample board at " + sample).c_str());
+        return;
+    }
+    sys::TDecimalSeparatorGuard separator('.');
+    const std::string scratch = ScratchFolder() + "/x" + std::to_string(copies);
+    fs::create_directories(scratch);
+    std::string board = sample;
+    if (copies > 1) {
+        board = scratch + "/beaglebone.emn";
+        sys::WriteFileAtomic(board, SyntheticBoard(sys::ReadTextFile(sample), copies));
+        sys::WriteFileAtomic(scratch + "/beaglebone.emp", sys::ReadTextFile(sys::RemoveFileExt(sample) + ".emp"));
+    }
+    setenv("Temp", (scratch + "/temp").c_str(), 1);
+    fs::create_directories(scratch + "/temp");
+
+    std::size_t components = 0, holes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TorvaneX::TorvaneServer().Reset();
+        fs::remove_all(scratch + "/assy");
+        fs::remove(scratch + "/settings.reg");
+        host_testing::TScriptedImportOptions options;
+        options.BoardFile = board;
+        options.AssemblyFolder = scratch + "/assy";
+        options.SettingsFile = scratch + "/settings.reg";
+        options.BeforeImport = host_testing::TickEverything;
+        state.ResumeTiming();
+        const auto result = host_testing::RunScriptedImport(options);
+        state.PauseTiming();
+        if (!result.ImportRanToEnd) {
+            std::string why = "the import did not run to its end";
+            for (int i = 0; i < result.ErrorLog.Count() && i < 3; ++i)
+                why += " | " + result.ErrorLog[i];
+            state.SkipWithError(why.c_str());
+        }
+        components = result.Placements.size();
+        holes = 0;
+        for (const auto& [list, count] : host_testing::HolesAdded(result.VerifyLog))
+            holes += static_cast<std::size_t>(count);
+        state.ResumeTiming();
+    }
+    state.counters["components"] = static_cast<double>(components);
+    state.counters["holes"] = static_cast<double>(holes);
+    state.counters["time_per_component"] = benchmark::Counter(
+        static_cast<double>(components), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["time_per_hole"] = benchmark::Counter(
+        static_cast<double>(holes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    fs::remove_all(scratch);
+}
+BENCHMARK(BM_WholeImport)->Arg(1)->Arg(10)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::string settings = ScratchFolder() + "/settings.reg";
+    setenv("BRENNIC_REGISTRY_FILE", settings.c_str(), 1);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
