@@ -4,6 +4,7 @@
 
 #include "IdfImportV4_XE2.h"
 
+#include "OrderedPaths.h"
 #include "Paths.h"
 #include "Services.h"
 #include "SysUtils.h"
@@ -209,6 +210,16 @@ void TIdfImportFormV4_XE2::AssemblyDirCbClick(TObject*) { AssemblyPathEnableChec
 
 void TIdfImportFormV4_XE2::LibSearchPathButtonClick(TObject*)
 {
-    // The search-folder editor is opened here once it exists in this unit's
-    // neighbourhood; until then the button does nothing.
+    TSearchPath editor(this);
+    editor.SetCaption("Part Search Path");
+    editor.Reg = Reg;
+    editor.FileName = ImportIDF->IdfBoardName;
+    editor.PathListExt = ".sp";
+    editor.InitialDir = AssemblyPathEdit->Text();
+    editor.PathList->Items->Assign(LibSearchPathCombobox->Items->ToStringList());
+    editor.HelpFileName = HelpFilename;
+    editor.SearchPathHelpTopic = SearchPathHelpTopic;
+    if (editor.ShowModal() != sys::mrOk) return;
+    LibSearchPathCombobox->Items->Assign(editor.PathList->Items->ToStringList());
+    if (LibSearchPathCombobox->Items->Count() > 0) LibSearchPathCombobox->SetItemIndex(0);
 }

@@ -4,10 +4,12 @@
 
 #include "ImportDialogTesting.h"
 
+#include "OrderedPaths.h"
 #include "Paths.h"
 #include "Screenshot.h"
 
 #include <QImage>
+#include <QTimer>
 
 using import_testing::SmallBoard;
 using import_testing::SmallLibrary;
@@ -204,6 +206,36 @@ TEST_F(ImportDialogPages, AssemblyFolderFieldBoxBrowseAndExit)
     f.AssemblyPathEdit->SetText(chosen);
     f.AssemblyPathEditExit(f.AssemblyPathEdit);
     EXPECT_EQ(f.AssemblyPathEdit->Text(), chosen + "/");
+}
+
+TEST_F(ImportDialogPages, SearchFolderButtonHandsTheFoldersToTheEditorAndTakesThemBackOnOk)
+{
+    auto& f = Shown();
+    const std::string a = folder->Dir("libA"), b = folder->Dir("libB");
+    f.LibSearchPathCombobox->Items->Clear();
+    f.LibSearchPathCombobox->Items->Add(a);
+    f.SearchPathHelpTopic = "Setting_Up_Part_Search_Paths";
+    for (int result : {sys::mrCancel, sys::mrOk}) {
+        std::vector<std::string> handed;
+        std::string caption, fileName, ext, topic;
+        QTimer::singleShot(0, [&] {
+            auto* editor = dynamic_cast<TSearchPath*>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            handed = editor->PathList->Items->ToStringList().Lines();
+            caption = editor->Caption();
+            fileName = editor->FileName;
+            topic = editor->SearchPathHelpTopic;
+            editor->PathList->Items->Add(b);
+            (result == sys::mrOk ? editor->OkButton : editor->CancelButton)->Click();
+        });
+        f.LibSearchPathButton->Click();
+        EXPECT_EQ(handed, std::vector<std::string>{a});
+        EXPECT_EQ(caption, "Part Search Path");
+        EXPECT_EQ(fileName, f.ImportIDF->IdfBoardName);
+        EXPECT_EQ(topic, "Setting_Up_Part_Search_Paths");
+        EXPECT_EQ(f.LibSearchPathCombobox->Items->Count(), result == sys::mrOk ? 2 : 1);
+    }
+    EXPECT_EQ(f.LibSearchPathCombobox->ItemIndex(), 0);
 }
 
 // A picture of every page, loaded with a real sample board, in the build folder.
