@@ -365,3 +365,13 @@ TEST_F(TorvaneIdfImportTest, ConnectionFailuresReturnFalseWithTheirLogLine)
     EXPECT_EQ(TorvaneServer().PrivateInstanceCount(), instances);
     EXPECT_FALSE(root);
 }
+
+TEST_F(TorvaneIdfImportTest, AnEmptyDesignatorHasNoColourAndBottomPartsFollowTheExtrudedThickness)
+{
+    EXPECT_EQ(dialog->DesignatorColour(""), -1);
+    EXPECT_EQ(dialog->DesignatorColour("#1"), -1);
+    EXPECT_EQ(dialog->DesignatorColour("R12"), dialog->GetPrefixColour("R"));
+    dialog->ImportIDF->BoardThickness = 0.16;
+    dialog->BrdThickness = 0;  // the dialog's copy plays no part in the depth
+    EXPECT_DOUBLE_EQ(dialog->BoardPartThickness(), 0.16);
+}
