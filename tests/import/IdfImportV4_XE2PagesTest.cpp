@@ -153,6 +153,21 @@ TEST_F(ImportDialogPages, HelpContextsComeFromOneTable)
     EXPECT_LE(f.LibMemo->HelpContext, 2230);
 }
 
+TEST_F(ImportDialogPages, F1ShowsTheHelpContextOfTheFocusedControl)
+{
+    auto& f = Shown();
+    f.HelpFile = folder->Path("Help/TorvaneIdf.chm");
+    f.PageControl1->SetActivePage(f.TabSheet2);
+    forms::testing::FocusControl(f.DefaultHeightEdit);
+    ASSERT_TRUE(f.DefaultHeightEdit->Focused());
+    services->ExpectHelp(true);
+    forms::testing::PressKey(Qt::Key_F1);
+    ASSERT_FALSE(services->Seen().empty());
+    EXPECT_EQ(services->Seen().back().Kind, "help");
+    EXPECT_EQ(services->Seen().back().Title, f.HelpFile);
+    EXPECT_EQ(services->Seen().back().Text, sys::IntToStr(TIdfImportFormV4_XE2::HelpContextOf("DefaultHeightEdit")));
+}
+
 TEST_F(ImportDialogPages, AboutBoxCopiesItsLinesWithoutTheQuestion)
 {
     auto& f = MakeForm();
