@@ -4,7 +4,10 @@
 #include "IdfImportV4_XE2.h"
 
 #include "IdfImportLists.h"
+#include "PartXref.h"
 #include "Paths.h"
+
+#include <memory>
 
 namespace {
 
@@ -215,6 +218,25 @@ void TIdfImportFormV4_XE2::ShowPartUsageButtonClick(TObject*) { RunShowPartUsing
 
 void TIdfImportFormV4_XE2::EditXrefButtonClick(TObject*)
 {
-    // The cross-reference editor is not part of this build yet: the button
-    // opens nothing and the cross-reference file stays as it is.
+    // One editor for one use, freed however it closes.
+    auto editor = std::make_unique<TPartXrefForm>(this);
+    editor->SetCaption("IDF Package to Part Cross Reference");
+    editor->FootprintHeading = "IDF Package";
+    editor->ThreeDPartHeading = "Part File";
+    editor->Reg = Reg;
+    editor->PartExt = PartExt;
+    editor->AssyExt = AssyExt;
+    editor->PartXrefExt = ".xrf";
+    editor->PartXrefLibFilename = XrefEdit->Text();
+    editor->HelpFilename = HelpFilename;
+    editor->XrefHelpTopic = XrefHelpTopic;
+    // The search folders, so that "Auto Load" finds the part files.
+    editor->PartDirList = LibSearchPathCombobox->Items->ToStringList();
+    sys::TStringList packages;
+    GetPackageNameList(packages);
+    if (!packages.Empty()) editor->FootprintHolder.AddStrings(packages);
+    if (editor->ShowModal() != sys::mrOk) return;
+    XrefEdit->SetText(editor->PartXrefLibFilename);
+    GetXrefPartList();
+    PrepareGlobalPlacementList();
 }

@@ -5,7 +5,12 @@
 #include "ImportDialogTesting.h"
 #include "ImportListsTesting.h"
 
+#include "PartXref.h"
+
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
 
 namespace {
 
@@ -180,4 +185,44 @@ TEST_F(ImportDialogLists, SelectionPlacementListAndShowParts)
     EXPECT_EQ(f.LogMemo->Lines->Get(0).rfind(f.PartPlaceList->Items()[0]->Des + " = " + f.CreatedPartsPath, 0), 0u);
     EXPECT_TRUE(f.ThisDesignatorIsSelectedExt("u1"));
     EXPECT_FALSE(f.PartSelectionCheckExt("SOIC8"));
+}
+
+TEST_F(ImportDialogLists, EditButtonHandsTheEditorThePackagesAndSearchFolders)
+{
+    auto& f = ShowFixture();
+    const std::string xref = folder->Touch("parts.xrf", "SOIC8=soic8.KR_PRT|Small\n");
+    const std::string lib = folder->Dir("lib");
+    f.LibSearchPathCombobox->Items->Clear();
+    f.LibSearchPathCombobox->Items->Add(lib);
+    f.UseLibParts->SetChecked(true);
+    f.UseXrefCheckbox->SetChecked(true);
+    f.XrefEdit->SetText(xref);
+    f.AssemblyPathEdit->SetText(folder->Dir("out") + "/");
+    f.AssignFileNames();
+
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* editor = dynamic_cast<TPartXrefForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            seen = true;
+            EXPECT_EQ(editor->Caption().rfind("IDF Package to Part Cross Reference", 0), 0u) << editor->Caption();
+            EXPECT_EQ(editor->FootprintHeading, "IDF Package");
+            EXPECT_EQ(editor->ThreeDPartHeading, "Part File");
+            EXPECT_EQ(editor->PartXrefExt, ".xrf");
+            EXPECT_EQ(editor->PartXrefLibFilename, xref);
+            EXPECT_EQ(editor->PartDirList.Text(), lib + "\n");
+            EXPECT_EQ(editor->FootprintHolder.Count(), 7);
+            EXPECT_EQ(editor->Reg, f.Reg);
+            (ok ? editor->OKButton : editor->CancelButton)->Click();
+        });
+        f.EditXrefButtonClick(f.EditXrefButton);
+        EXPECT_TRUE(seen);
+    }
+    // After OK the placement list follows the cross-reference file.
+    EXPECT_EQ(f.XrefEdit->Text(), xref);
+    ASSERT_EQ(f.PartPlaceList->Count(), 10);
+    EXPECT_EQ(f.PartPlaceList->Items()[0]->PartName, "soic8");
+    EXPECT_EQ(f.PartPlaceList->Items()[0]->PartConfig, "Small");
 }
