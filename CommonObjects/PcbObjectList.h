@@ -418,6 +418,19 @@ public:
     double CalcAngleBetweenLinesByIndex(int index1, int index2) const;
     bool CalcInterSectionOfBiSectors(int index1, int index2, double& x, double& y) const;
 
+    // --- gap closing and end-point repair ---
+    // Closes the joints of aList taken as one shape; the number still open.
+    static int CloseGapsInSingleShapeList(TBoardOutlineObjectList& aList, double aTolerance);
+    int FixSingleShape(double aTol);
+    bool CorrectEndPoints(double tolerance);
+    bool ReCalculateEndPoints(double aTolerance);
+    // Marks (IsVia) and counts the elements whose end 2 misses the next element's end 1.
+    int CheckForGapsSimple(double aTol);
+    bool JointArcsAtIntersectionPoint(int aIndex1, int aIndex2);
+    bool CorrectArcCentrePoint(int index, double tol);
+    void CorrectArcCentrePoints(double tol);
+    bool ConsolidateArcsAndReCalcCenterPoints(double aTolerance);
+
     // --- component bodies (the first element tells the kind) ---
     // The sphere of element 0 becomes its upper half arc and the diameter; true
     // when the list held the sphere alone. False for an empty list.
