@@ -1,6 +1,7 @@
 // TBoardOutlineObjectList: kind and layer queries, shape recognition and
 // line geometry by index.
 
+#include "OutlineExtraTesting.h"
 #include "OutlineTesting.h"
 #include "PcbObjectList.h"
 #include "StringList.h"
@@ -13,13 +14,6 @@
 using namespace outline_testing;
 
 namespace {
-
-TBoardOutlineObjectList Of(const std::vector<TOutlineObjectPtr>& items)
-{
-    TBoardOutlineObjectList l;
-    for (const auto& e : items) l.Add(e);
-    return l;
-}
 
 // A regular polygon of n lines about (cx, cy).
 TBoardOutlineObjectList RegularPolygon(int n, double cx, double cy, double r)

@@ -1,6 +1,7 @@
 // TBoardOutlineObjectList: gap closing at joints, arcs joined at their
 // intersection, arc centres from their ends, merging of arc runs.
 
+#include "OutlineExtraTesting.h"
 #include "OutlineTesting.h"
 #include "PcbObjectList.h"
 
@@ -11,13 +12,6 @@
 using namespace outline_testing;
 
 namespace {
-
-TBoardOutlineObjectList Of(const std::vector<TOutlineObjectPtr>& items)
-{
-    TBoardOutlineObjectList l;
-    for (const auto& e : items) l.Add(e);
-    return l;
-}
 
 TBoardOutlineObjectList GappedSquare(double gap)
 {
