@@ -26,6 +26,8 @@ TForm::TForm(QWidget* owner) : QDialog(owner), TControl(this)
 TForm::~TForm()
 {
     Destroying();
+    // The derived form is gone: no handler of a control may run while Qt takes the children down.
+    detail::Detach(this, nullptr);
 }
 
 void TForm::Loaded()

@@ -251,6 +251,13 @@ void Attach(QWidget* w, TControl* c)
     w->installEventFilter(TControlEvents::Instance());
 }
 
+void Detach(QWidget* w, const TControl* c)
+{
+    if (!c || ControlOf(w) == c) w->setProperty(kControlProperty, QVariant());
+    for (QWidget* x : w->findChildren<QWidget*>())
+        if (!c || ControlOf(x) == c) x->setProperty(kControlProperty, QVariant());
+}
+
 }  // namespace detail
 
 // A mouse event that a child control ignored reaches this control's widget too:
@@ -555,7 +562,7 @@ TControl::~TControl()
         ev->pendingDblControl = nullptr;
         ev->pendingDbl = nullptr;
     }
-    widget_->setProperty(kControlProperty, QVariant());
+    detail::Detach(widget_, this);
 }
 
 TForm* TControl::Form() const

@@ -22,6 +22,8 @@ inline std::string S(const QString& s)
 TControl* ControlOf(const QObject* w);
 // Marks w as (part of) control c and routes its input events to c.
 void Attach(QWidget* w, TControl* c);
+// Unmarks w and every widget below it that belongs to c (every control when c is null).
+void Detach(QWidget* w, const TControl* c);
 
 // Windows key code of a Qt key (0 when it has none).
 int VirtualKey(int qtKey);

@@ -390,6 +390,34 @@ TEST_F(Controls, EditPropertiesAndSelection)
     EXPECT_TRUE(e->ReadOnly());
 }
 
+TEST_F(Controls, ADoubleClickRunsOnDblClickOnceAfterTheWidgetsOwnHandling)
+{
+    auto* e = new TEdit(form.get());
+    e->SetBounds(8, 8, 200, 22);
+    e->SetText("C:/Boards/b1.emn");
+    e->SetReadOnly(true);
+    int dbl = 0, clicks = 0;
+    e->OnDblClick = [&](TObject*) { ++dbl; };
+    e->OnClick = [&](TObject*) { ++clicks; };
+    auto* panel = new TPanel(form.get());
+    panel->SetBounds(8, 40, 100, 50);
+    auto* label = new TLabel(panel);   // a double-click on a child is the child's only
+    label->SetBounds(5, 5, 50, 20);
+    label->SetAutoSize(false);
+    int panelDbl = 0, labelDbl = 0;
+    panel->OnDblClick = [&](TObject*) { ++panelDbl; };
+    label->OnDblClick = [&](TObject*) { ++labelDbl; };
+    form->ShowForm();
+    ft::MouseDoubleClick(e);
+    QApplication::processEvents();
+    EXPECT_EQ(dbl, 1);
+    EXPECT_EQ(clicks, 1);
+    ft::MouseDoubleClick(label, QPoint(10, 10));
+    QApplication::processEvents();
+    EXPECT_EQ(labelDbl, 1);
+    EXPECT_EQ(panelDbl, 0);
+}
+
 TEST_F(Controls, GeometryAnchorsAndFormSize)
 {
     form->SetBorderStyle(bsSizeable);

@@ -13,9 +13,12 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -29,17 +32,52 @@ using namespace forms;
 
 namespace {
 
-// Acts on the modal dialog of type W once it is shown (call before opening it).
+// A file dialog reads its folder in the background and may reset its selection
+// when it is done: act once the folder is loaded (or after a while, should the
+// signal have come before we listened).
+inline bool Ready(QWidget* w, int tries)
+{
+    auto* f = qobject_cast<QFileDialog*>(w);
+    if (!f) return true;
+    if (f->property("testFolderLoaded").toBool() || tries < 70) return true;
+    if (!f->property("testListening").toBool()) {
+        f->setProperty("testListening", true);
+        if (auto* model = f->findChild<QFileSystemModel*>())
+            QObject::connect(model, &QFileSystemModel::directoryLoaded, f, [f](const QString&) {
+                f->setProperty("testFolderLoaded", true);
+            });
+    }
+    return false;
+}
+
+// Types a name into the file name field of a file dialog, as the user does.
+inline void Type(QFileDialog* f, const char* name)
+{
+    if (auto* edit = f->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->setText(QString::fromLatin1(name));
+}
+
+// Acts on the modal dialog of type W once it is shown (call before opening it);
+// acts again while the dialog stays open (a file dialog still loading its folder
+// may ignore the first selection), and at last rejects it, so no test hangs.
 template <class W>
 void OnModal(std::function<void(W*)> act, int tries = 100)
 {
     QTimer::singleShot(10, [act, tries] {
         auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (w && w->isVisible()) {
-            act(w);
-        } else if (tries > 0) {
+        if (w && w->isVisible() && !Ready(w, tries)) {
             OnModal<W>(act, tries - 1);
+            return;
         }
+        if (w && w->isVisible()) {
+            if (tries > 0) {
+                act(w);
+            } else {
+                w->reject();
+                return;
+            }
+            if (!w->isVisible()) return;
+        }
+        if (tries >= 0) OnModal<W>(act, tries - 1);
     });
 }
 
@@ -142,7 +180,7 @@ TEST_F(QtServices, OpenDialogTakesFilterFolderFileNameAndTitle)
         directory = f->directory().absolutePath().toStdString();
         filter = f->selectedNameFilter().toStdString();
         f->selectNameFilter(f->nameFilters().at(0));
-        f->selectFile(QStringLiteral("B1.EMN"));
+        Type(f, "B1.EMN");
         static_cast<QDialog*>(f)->accept();
     });
     ASSERT_TRUE(d.Execute());
@@ -167,7 +205,7 @@ TEST_F(QtServices, SaveDialogAddsTheDefaultExtension)
     d.DefaultExt = "xrf";
     d.InitialDir = dir.path().toStdString();
     OnModal<QFileDialog>([](QFileDialog* f) {
-        f->selectFile(QStringLiteral("parts"));
+        Type(f, "parts");
         static_cast<QDialog*>(f)->accept();
     });
     ASSERT_TRUE(d.Execute());
@@ -181,7 +219,7 @@ TEST_F(QtServices, FolderColourAndInputDialogs)
     std::string start;
     OnModal<QFileDialog>([&](QFileDialog* f) {
         start = f->directory().absolutePath().toStdString();
-        f->selectFile(QDir(dir.path()).filePath(QStringLiteral("Assy")));
+        Type(f, "Assy");
         static_cast<QDialog*>(f)->accept();
     });
     std::string folder = sys::Services().FolderBrowser->BrowseForFolder("Browse to Assembly Directory", dir.path().toStdString());
@@ -243,14 +281,14 @@ TEST_F(QtServices, HelpViewerShowsHtmlAndSaysSoForOtherKinds)
     EXPECT_FALSE(sys::Services().HelpViewer->ShowTopic(Path(dir, "TorvaneIdf.chm"), "Importing_IDF_files"));
     EXPECT_FALSE(sys::Services().HelpViewer->ShowContext(Path(dir, "Missing.html"), 1010));
     EXPECT_TRUE(sys::Services().HelpViewer->ShowTopic(html, "Importing_IDF_files"));
-    QTextBrowser* viewer = nullptr;
+    QPointer<QTextBrowser> viewer;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* b = qobject_cast<QTextBrowser*>(w); b && b->isVisible()) viewer = b;
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->source().fragment().toStdString(), "Importing_IDF_files");
     sys::Services().HelpViewer->Quit();
     QApplication::processEvents();
-    EXPECT_FALSE(viewer->isVisible());
+    EXPECT_TRUE(!viewer || !viewer->isVisible());   // closed (and freed)
     EXPECT_TRUE(scripted->Failures().empty());
     EXPECT_EQ(scripted->Pending(), 0u);
 }

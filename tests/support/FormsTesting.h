@@ -136,33 +136,36 @@ inline void FocusControl(QWidget* w)
 // two steps, so a step that clicks a closing button ends the run after it.
 // When the steps are done and the form is still open, it is closed; should
 // that be refused, it is hidden, so a failing test never hangs.
+struct TWhileModalRun {
+    std::vector<std::function<void()>> Steps;
+    std::size_t Next = 0;
+    int Session = 0;
+};
+
+inline void WhileModalTurn(TForm* f, std::shared_ptr<TWhileModalRun> run)
+{
+    if (!f->isVisible() || !f->Modal() || f->property("whileModalSession").toInt() != run->Session) return;
+    if (run->Next < run->Steps.size()) {
+        if (run->Next == 0) Activate(f);
+        run->Steps[run->Next++]();
+    } else if (run->Next == run->Steps.size()) {
+        ++run->Next;
+        if (f->ModalResult() == sys::mrNone) f->Close();
+    } else {
+        f->hide();
+    }
+    QTimer::singleShot(0, f, [f, run] { WhileModalTurn(f, run); });
+}
+
 inline void WhileModal(TForm& form, std::vector<std::function<void()>> steps)
 {
     TForm* f = &form;
+    auto run = std::make_shared<TWhileModalRun>();
+    run->Steps = std::move(steps);
     // Steps left over from an earlier run of the same form stop when a new run is scripted.
-    int session = f->property("whileModalSession").toInt() + 1;
-    f->setProperty("whileModalSession", session);
-    auto shared = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
-    auto index = std::make_shared<std::size_t>(0);
-    auto next = std::make_shared<std::function<void()>>();
-    *next = [f, shared, index, next, session] {
-        if (!f->isVisible() || !f->Modal() || f->property("whileModalSession").toInt() != session) {
-            *next = nullptr;   // ends the cycle of shared pointers
-            return;
-        }
-        if (*index < shared->size()) {
-            if (*index == 0) Activate(f);
-            (*shared)[(*index)++]();
-        } else if (*index == shared->size()) {
-            ++*index;
-            if (f->ModalResult() == sys::mrNone) f->Close();
-        } else {
-            f->hide();
-        }
-        auto again = *next;
-        if (again) QTimer::singleShot(0, f, again);
-    };
-    QTimer::singleShot(0, f, *next);
+    run->Session = f->property("whileModalSession").toInt() + 1;
+    f->setProperty("whileModalSession", run->Session);
+    QTimer::singleShot(0, f, [f, run] { WhileModalTurn(f, run); });
 }
 
 inline void WhileModal(TForm& form, std::function<void()> script)
