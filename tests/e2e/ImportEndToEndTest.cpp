@@ -360,3 +360,67 @@ TEST_F(ImportEndToEndTest, ToolRunsTheImportAndExitsZero)
     EXPECT_NE(text.find("Warning : PKG2 height is zero, default used"), std::string::npos) << text;
     EXPECT_TRUE(sys::FileExists(folder->Path("tool-assy/demo.KR_ASM")));
 }
+
+TEST_F(ImportEndToEndTest, TheHostKeepsRunningWithTheAssemblyOpenAfterTheProgram)
+{
+    const auto r = RunScriptedImport(Options(SmallPair()));
+    ASSERT_TRUE(r.ImportRanToEnd);
+    ASSERT_TRUE(TorvaneServer().HasMainInstance());
+    const auto instances = TorvaneServer().Instances();
+    ASSERT_FALSE(instances.empty());
+    EXPECT_TRUE(instances[0].Main);
+    EXPECT_EQ(instances[0].Documents, (std::vector<std::string>{"demo"}));
+    EXPECT_EQ(TorvaneServer().CallCount("IKRRoot.Terminate"), 3) << "the two auto parts' and the board's instances";
+}
+
+TEST_F(ImportEndToEndTest, ReUseCreatedPartsTakesTheFilesOfAnEarlierRun)
+{
+    const std::string board = SmallPair();
+    ASSERT_TRUE(RunScriptedImport(Options(board)).ImportRanToEnd);
+    TorvaneServer().Reset();
+    auto options = Options(board);
+    options.BeforeImport = [](TTorvaneIdfImport& dialog) { dialog.ReUseCreatedParts->SetChecked(true); };
+    const auto r = RunScriptedImport(options);
+    ASSERT_TRUE(r.ImportRanToEnd);
+    EXPECT_EQ(TorvaneServer().CallCount("CreateEmptyPart"), 1) << "only the board part is built again";
+    CheckDocuments(r, false);
+}
+
+TEST_F(ImportEndToEndTest, AFailedPreparationKeepsTheDialogOpenAndWritesNoHostSetting)
+{
+    auto options = Options(SmallPair());
+    options.AssemblyFolder.clear();
+    options.BeforeImport = [](TTorvaneIdfImport& dialog) {
+        dialog.AssemblyDirCb->SetChecked(false);
+        dialog.AssemblyPathEdit->SetText("");
+        dialog.AnchorPartsCb->SetChecked(true);
+    };
+    const auto r = RunScriptedImport(options);
+    EXPECT_FALSE(r.ImportRanToEnd);
+    EXPECT_TRUE(r.DialogOpenAfterImport);
+    bool refused = false;
+    for (const auto& prompt : r.Prompts)
+        refused = refused || prompt.Text.find("Assembly field is empty") != std::string::npos;
+    EXPECT_TRUE(refused);
+    const std::string settings = sys::FileExists(folder->Path("settings.reg"))
+                                     ? sys::ReadTextFile(folder->Path("settings.reg"))
+                                     : std::string();
+    EXPECT_EQ(settings.find("AnchorParts"), std::string::npos);
+    EXPECT_EQ(TorvaneServer().CallCount("CreateEmptyPart"), 0);
+}
+
+TEST_F(ImportEndToEndTest, AboutModeShowsTheProductDetailsWithoutConnecting)
+{
+    auto services = sys::TScriptedServices::Create()->Install();
+    services->AutoAnswer = true;
+    TorvaneIdfCommandLauncher::RunIdfImport(true);
+    EXPECT_FALSE(TorvaneServer().HasMainInstance());
+    EXPECT_EQ(TorvaneServer().CallCount("TTorvaneHook.Connect"), 0);
+    bool shown = false;
+    for (const auto& prompt : services->Seen())
+        shown = shown || (prompt.Text.rfind("Torvane Platewright\n", 0) == 0 &&
+                          prompt.Text.find("\nTorvane Version 0\n") != std::string::npos);
+    EXPECT_TRUE(shown) << (services->Seen().empty() ? "no prompt" : services->Seen()[0].Text);
+    EXPECT_TRUE(services->Failures().empty());
+    sys::ResetServices();
+}
