@@ -147,22 +147,7 @@ int TBoardOutlineObjectList::CountLoops()
     return NumLoops;
 }
 
-void TBoardOutlineObjectList::DeleteLoopZero()
-{
-    TBoardOutlineObjectList rest;
-    rest.NumLoops = NumLoops;
-    rest.LineCount = LineCount;
-    rest.ArcCount = ArcCount;
-    rest.BodyHeight = BodyHeight;
-    rest.offset = offset;
-    rest.ListName = ListName;
-    rest.AttributeName = AttributeName;
-    rest.Top = Top;
-    for (const auto& e : FItems)
-        if (e->LoopLabel != 0) rest.AddFromRecord(*e);
-    Clear();
-    AddFromList(rest);
-}
+void TBoardOutlineObjectList::DeleteLoopZero() { DeleteLoopByIndex(0); }
 
 void TBoardOutlineObjectList::ApplyFactor(double aFactor)
 {
