@@ -7,11 +7,20 @@
 // functions rather than members of the file object.
 
 #include "IDFfile.h"
+#include "IdfStrUtils.h"
 #include "PcbObjectList.h"
 
 #include <string>
 
 namespace IdfImportFunctions {
+
+// One pair of enclosing double quotes removed (a lone double quote becomes empty).
+inline std::string RemoveQuotes(const std::string& Text) { return IdfStrUtils::RemoveQuotes(Text); }
+// The trailing extension of the file-name part removed (the one rule of the system).
+inline std::string RemoveExtension(const std::string& FilenameWithExt)
+{
+    return IdfStrUtils::RemoveTrailingExtension(FilenameWithExt);
+}
 
 // htPIN, htVIA, htMTG and htTOOL map to their element kinds; anything else
 // (htNONE, htOTHER, an unknown value) to htIdfOther.

@@ -344,3 +344,13 @@ TEST(IdfSamples, OutlinesCloseIntoOrderedLoopsAndHoleListsAddUp)
     EXPECT_GT(outlines, 0);
     EXPECT_GT(holeSections, 0);
 }
+
+TEST(IdfImportFunctionsNames, QuotesAndTrailingExtension)
+{
+    EXPECT_EQ(IdfImportFunctions::RemoveQuotes("\"R 1\""), "R 1");
+    EXPECT_EQ(IdfImportFunctions::RemoveQuotes("\"R1"), "\"R1");
+    EXPECT_EQ(IdfImportFunctions::RemoveQuotes("\""), "");
+    EXPECT_EQ(IdfImportFunctions::RemoveExtension("/parts.prt/r1.prt"), "/parts.prt/r1");
+    EXPECT_EQ(IdfImportFunctions::RemoveExtension("Board.emn.emn"), "Board.emn");
+    EXPECT_EQ(IdfImportFunctions::RemoveExtension("/a.b/noext"), "/a.b/noext");
+}
