@@ -184,6 +184,25 @@ public:
     bool RectangularPadToPolygon(double aTol, TOutlineListList& List);
     bool RoundedRectanglePadToPolygon(double aTol, TOutlineListList& List);
     bool ChampheredRectanglePadToPolygon(double aTol, TOutlineListList& List);
+
+    // --- descriptions (numbers with the current decimal separator) ---
+    // "Line", "Arc", ..., "UnKnown" for the rectangle kinds without a name.
+    static std::string ElementName(TElementType aElement);
+    std::string GetElementName() const { return ElementName(Element); }
+    // "Pin", "Via", "Mtg", "Tooling", "Other"; empty for htIdfNONE.
+    static std::string HoleTypeWord(TIdfHoleType aHoleType);
+    // "Plated" or "Non-Plated".
+    std::string PlatingWord() const;
+    // "Cw" or "Counter_Cw".
+    std::string DirectionWord() const;
+    // Kind, ends, centre, radius, angles and texts in "0.000".
+    std::string ShowAll() const;
+    // The kind's geometry in "0.000000000" (angles in "0.00"), then layer and width.
+    std::string InfoByElement() const;
+    // " : " label " | " kind " > " InfoByElement, plating of a hole, direction of an arc, comment.
+    std::string GetInfo() const;
+    // Every field after "|", in "0.0000".
+    std::string FormattedOutput() const;
 };
 
 // One outline, feature, body or group of holes: an ordered list of elements
@@ -452,6 +471,28 @@ public:
     // The parabola element at aIndex (apex in the centre, focus in the two
     // angles) replaced by lines about aTol apart in x.
     void SwParabolaToLines(int aIndex, double aTol);
+
+    // --- labels and properties ---
+    // Every LoopLabel 0, NumLoops 1.
+    void SetLoopLabelsToZero();
+    // aList takes this list's properties; it then holds copies of its former
+    // elements (not the elements themselves).
+    void CopyPropertiesToList(TBoardOutlineObjectList& aList) const;
+    // "Top" or "Bottom".
+    std::string GetLayerStr() const { return Top ? "Top" : "Bottom"; }
+
+    // --- dumps ---
+    // Name, properties, one line per element (its index and GetInfo), and for
+    // a non-empty list the shortest and the average length.
+    void ShowOutlineObjectsToList(sys::TStringList& List) const;
+    // Name, properties as "Key=value" fields, one line per element (FormattedOutput).
+    void FormattedOutputToList(sys::TStringList& List) const;
+    // The dump in a message box that offers to copy it to the clipboard (also
+    // for an empty list).
+    void ShowOutlineObjects() const;
+    // The dumps of aLists in one box; with no lists this list's dump, or
+    // "No Objects in List for : " and its name when it is empty.
+    void ShowLists(const TOutlineListList& aLists) const;
 
 private:
     std::vector<TOutlineObjectPtr> FItems;

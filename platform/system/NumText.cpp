@@ -163,4 +163,73 @@ std::string FormatFixed(double value, int digits)
     return out;
 }
 
+std::string FormatFloat(std::string_view pattern, double value)
+{
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    // The pattern: integer placeholders, then optionally "." and the decimal
+    // placeholders; any other character stands where it is written, before or
+    // after the number.
+    const std::size_t first = pattern.find_first_of("0#.");
+    const std::size_t last = pattern.find_last_of("0#.");
+    std::string prefix, suffix;
+    std::string_view body;
+    if (first != std::string_view::npos) {
+        prefix = std::string(pattern.substr(0, first));
+        suffix = std::string(pattern.substr(last + 1));
+        body = pattern.substr(first, last - first + 1);
+    } else {
+        prefix = std::string(pattern);
+    }
+    const std::size_t point = body.find('.');
+    const std::string_view intPart = body.substr(0, point);
+    const std::string_view decPart = point == std::string_view::npos ? std::string_view() : body.substr(point + 1);
+    int minInt = 0, minDec = 0, maxDec = 0;
+    for (char c : intPart)
+        if (c == '0') ++minInt;
+    for (char c : decPart) {
+        if (c != '0' && c != '#') continue;
+        ++maxDec;
+        if (c == '0') minDec = maxDec;
+    }
+    // The exact decimal digits of the value (a double has at most 1074
+    // fractional digits), cut after the last placeholder and rounded by the
+    // first digit cut off: halves away from zero.
+    static thread_local char buf[1500];
+    const double magnitude = std::fabs(value);
+    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, 1074);
+    std::string exact(buf, res.ptr);
+    const std::size_t dot = exact.find('.');
+    std::string digits = exact.substr(0, dot) + exact.substr(dot + 1, static_cast<std::size_t>(maxDec));
+    const bool roundUp = exact[dot + 1 + static_cast<std::size_t>(maxDec)] >= '5';
+    if (roundUp) {
+        std::size_t k = digits.size();
+        while (k > 0) {
+            --k;
+            if (digits[k] == '9') {
+                digits[k] = '0';
+            } else {
+                ++digits[k];
+                break;
+            }
+            if (k == 0) digits.insert(digits.begin(), '1');
+        }
+    }
+    std::string intDigits = digits.substr(0, digits.size() - static_cast<std::size_t>(maxDec));
+    std::string decDigits = digits.substr(digits.size() - static_cast<std::size_t>(maxDec));
+    while (!intDigits.empty() && intDigits.front() == '0') intDigits.erase(intDigits.begin());
+    if (static_cast<int>(intDigits.size()) < minInt)
+        intDigits.insert(0, static_cast<std::size_t>(minInt) - intDigits.size(), '0');
+    while (static_cast<int>(decDigits.size()) > minDec && decDigits.back() == '0') decDigits.pop_back();
+    const bool zero = digits.find_first_not_of('0') == std::string::npos;
+    std::string out = prefix;
+    if (value < 0 && !zero) out += '-';
+    out += intDigits;
+    if (!decDigits.empty()) {
+        out.push_back(g_separator);
+        out += decDigits;
+    }
+    return out + suffix;
+}
+
 }  // namespace sys

@@ -39,5 +39,13 @@ double StrToFloatDef(std::string_view s, double def);
 std::string FloatToStr(double value);
 // The "%0.*f" format: fixed notation with `digits` digits after the separator.
 std::string FormatFixed(double value, int digits);
+// The platform's float format for the patterns of digit placeholders the system
+// uses ("0", "0.000", "0.0#", "#0.00"): a "0" is a digit that is always written,
+// a "#" one written only when it is not a leading or trailing zero; the "." of
+// the pattern becomes the current separator. The value is rounded at the last
+// placeholder, halves away from zero (0.25 with "0.0" gives "0.3"); a result
+// that is all zeros has no sign. "NAN", "INF", "-INF" for the values without
+// digits.
+std::string FormatFloat(std::string_view pattern, double value);
 
 }  // namespace sys

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace sys;
 
 TEST(NumText, FloatToStrGeneralFormat)
@@ -41,4 +43,37 @@ TEST(NumText, StrictParsing)
     EXPECT_DOUBLE_EQ(v, 1.5);
     EXPECT_FALSE(TryStrToFloat("1.5", v));
     EXPECT_THROW(StrToFloat("x"), EConvertError);
+}
+
+TEST(NumText, FormatFloatPatterns)
+{
+    TDecimalSeparatorGuard g('.');
+    const struct {
+        const char* pattern;
+        double value;
+        const char* text;
+    } cases[] = {
+        {"0.0", 0.25, "0.3"},          // halves away from zero
+        {"0.0", -0.25, "-0.3"},
+        {"0.0", 0.15, "0.1"},          // 0.15 is stored just below the half
+        {"0.00", 2.675, "2.67"},       // so is 2.675
+        {"0", 2.5, "3"},
+        {"0", 0.4, "0"},
+        {"0.000", -0.0004, "0.000"},   // no sign on zero
+        {"0.000", 12.3456, "12.346"},
+        {"0.000000000", 1.0, "1.000000000"},
+        {"0.0#", 0.5, "0.5"},
+        {"0.0#", 0.125, "0.13"},
+        {"0.0#", 3.0, "3.0"},
+        {"#.##", 0.5, ".5"},
+        {"#0.00", 9.996, "10.00"},
+        {"0.00", 999.999, "1000.00"},
+        {"0.00000", 1e-7, "0.00000"},
+        {"0.0", 1e20, "100000000000000000000.0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.pattern, c.value), c.text) << c.pattern << " " << c.value;
+    EXPECT_EQ(FormatFloat("0.0", std::nan("")), "NAN");
+    EXPECT_EQ(FormatFloat("0.0", -HUGE_VAL), "-INF");
+    SetDecimalSeparator(',');
+    EXPECT_EQ(FormatFloat("0.000", 1.5), "1,500");
 }
