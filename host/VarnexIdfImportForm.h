@@ -8,7 +8,7 @@
 // handler first. Definitions by theme:
 //   VarnexIdfImportForm.cpp          controls, handlers, settings, vault mode, connection
 //   VarnexIdfImportFormSketches.cpp  sketches, bosses, cuts and the board's copper, hole and outline features
-//   VarnexIdfImportFormParts.cpp     auto parts and the board part
+//   VarnexIdfImportFormParts.cpp     auto parts and the board part (both builders)
 //   VarnexIdfImportFormAssembly.cpp  the assembly, placement and the end of the import
 
 #include "IdfImportV4_XE2.h"
@@ -97,6 +97,17 @@ public:
     void CreateAutoParts();
     void GetBoardOutlineFromIdf(TBoardOutlineObjectList& List);
     void CreatePcbPartNew(bool aCloseWhenDone);
+    // The older board-part builder, built like CreatePcbPartNew except that:
+    // it first closes, unsaved, a part open in the user's host that is named
+    // like the IDF board file (not the board part): unsaved work in such a
+    // part is lost, since the host cannot tell whether a document was
+    // modified; the board sketch is named BoardOutlineSketchName and the
+    // board extruded directly; no stop check runs between the board's steps
+    // and no "Board Outline feature created" line is written; a failing
+    // save-as is logged; the part is closed in both modes. A host failure
+    // while the part is created or built is not caught: the part's instance
+    // is still ended, and no timing line follows.
+    void CreatePcbPart();
 
     // ---- Assembly and placement ----------------------------------------------------
     void CreateAssembly();
@@ -116,6 +127,20 @@ private:
     void CreateHostControls();
     // ExtrudeBoard of the board-part builder.
     TExtrusionPtr ExtrudeBoard(const TPartPtr& Part, TBoardOutlineObjectList& List);
+    // After the board's extrusion: body 0 is the board body; with one, the
+    // part turns blue and gets the copper features, the holes and the
+    // outlines (with StopChecks, a stop check after the first two; true when
+    // it stopped).
+    bool AddBoardFeatures(const TPartPtr& Part, bool StopChecks);
+    // The older builder's steps inside the part's own instance Root.
+    void BuildOlderPcbPart(const TRootPtr& Root, TBoardOutlineObjectList& List);
+    // A new sketch on the XY plane of the part; Features is set to the part's
+    // features. Null without design session, features, XY plane or sketches.
+    TSketchPtr AddXyPlaneSketch(const TPartPtr& PartSession, const std::string& SketchName, TFeaturesPtr& Features);
+    // LocalExtrudeSketch, with the "Extrusion failed for : " line when the
+    // feature has an error.
+    TExtrusionPtr ExtrudeAndCheck(const TFeaturesPtr& Features, const TSketchPtr& Sketch, bool Reverse,
+                                  double Thickness, const std::string& Name);
     // CreatePart with the document name and the name its log lines give.
     TPartPtr CreatePartNamed(const TRootPtr& aRoot, const std::string& aDocName, const std::string& aLogName);
     // Bosses for the copper, overlay, outline and keepout lists of the board.

@@ -29,6 +29,24 @@ private:
     TTorvaneIdfImport::TRootPtr& root_;
 };
 
+// Drops the board body (it refers into the part's instance) and the board
+// outline's elements on every way out of a board-part builder.
+class TBoardPartRelease {
+public:
+    TBoardPartRelease(TTorvaneIdfImport& form, TBoardOutlineObjectList& list) : form_(form), list_(list) {}
+    ~TBoardPartRelease()
+    {
+        form_.fBoardOutlineBody.reset();
+        list_.FreeListObjects();
+    }
+    TBoardPartRelease(const TBoardPartRelease&) = delete;
+    TBoardPartRelease& operator=(const TBoardPartRelease&) = delete;
+
+private:
+    TTorvaneIdfImport& form_;
+    TBoardOutlineObjectList& list_;
+};
+
 }  // namespace
 
 void TTorvaneIdfImport::InitialiseFormSettings()
@@ -155,21 +173,26 @@ TTorvaneIdfImport::TExtrusionPtr TTorvaneIdfImport::ExtrudeBoard(const TPartPtr&
     UpDateCaption("Extruding: " + BoardOutlineFeature);
     List.BodyHeight = ImportIDF->BoardThickness * fTorvaneFactor;
     auto feature = CreateBaseExtrude(Part, BoardOutlineFeature, List, true, true);
-    if (!feature)
-        return feature;
+    if (feature)
+        AddBoardFeatures(Part, true);
+    return feature;
+}
+
+bool TTorvaneIdfImport::AddBoardFeatures(const TPartPtr& Part, bool StopChecks)
+{
     fBoardOutlineBody = TorvaneFeatureUtils::GetFirstBody(Part);
     if (fBoardOutlineBody) {
         Part->Set_Color(16711680);
         ProcessPcbFeatureOutlines(Part);
-        if (StopCheck())
-            return feature;
+        if (StopChecks && StopCheck())
+            return true;
         ProcessDrilledHoles(Part);
-        if (StopCheck())
-            return feature;
+        if (StopChecks && StopCheck())
+            return true;
         ProcessMiscOutlines(Part);
     }
     UpDateCaption("");
-    return feature;
+    return false;
 }
 
 void TTorvaneIdfImport::CreatePcbPartNew(bool aCloseWhenDone)
@@ -182,15 +205,7 @@ void TTorvaneIdfImport::CreatePcbPartNew(bool aCloseWhenDone)
         auto hook = std::make_shared<TTorvaneHook>();
         TRootPtr root;
         TInstanceEnd end(hook, root);
-        struct TBodyRelease {
-            TTorvaneIdfImport& form;
-            TBoardOutlineObjectList& list;
-            ~TBodyRelease()
-            {
-                form.fBoardOutlineBody.reset();
-                list.FreeListObjects();
-            }
-        } release{*this, *list};
+        TBoardPartRelease release(*this, *list);
         if (LocalGetRootAndInit(hook, root, true)) {
             const std::string name = sys::ExtractFileName(WinUtils::RemoveExt(BoardPartFilename));
             if (auto part = CreatePart(root, name)) {
@@ -217,4 +232,72 @@ void TTorvaneIdfImport::CreatePcbPartNew(bool aCloseWhenDone)
     UpDateCaption(" ");
     ImportIDF->SetProgressTime(false);
     ImportIDF->SummaryLog.Add("Time for creating outline part : " + ImportIDF->GetProgressTime());
+}
+
+void TTorvaneIdfImport::CreatePcbPart()
+{
+    ImportIDF->SetProgressTime(true);
+    UpDateCaption("Creating Board Outline Part");
+    InitialiseFormSettings();
+    try {
+        TorvaneFileUtils::CloseDocIfOpen(TorvaneRoot, ImportIDF->BoardFile.Path, KR_PART);
+        auto list = TBoardOutlineObjectList::Create();
+        auto hook = std::make_shared<TTorvaneHook>();
+        TRootPtr root;
+        TInstanceEnd end(hook, root);
+        TBoardPartRelease release(*this, *list);
+        if (LocalGetRootAndInit(hook, root, true))
+            BuildOlderPcbPart(root, *list);
+    } catch (...) {
+        UpDateCaption(" ");
+        throw;
+    }
+    UpDateCaption(" ");
+    ImportIDF->SetProgressTime(false);
+    ImportIDF->SummaryLog.Add("Time for creating outline part : " + ImportIDF->GetProgressTime());
+}
+
+void TTorvaneIdfImport::BuildOlderPcbPart(const TRootPtr& Root, TBoardOutlineObjectList& List)
+{
+    const std::string name = sys::ExtractFileName(WinUtils::RemoveExt(BoardPartFilename));
+    TPartPtr part;
+    if (!ShowPartCreateCb->Checked()) {
+        part = Root->CreateEmptyPart(name, false);
+    } else if (TorvaneRoot) {
+        part = TorvaneRoot->CreateEmptyPart(name, false);
+    } else {
+        ReportNotConnected("creating PCB: " + name);
+        return;
+    }
+    if (!part)
+        return;
+
+    TFeaturesPtr features;
+    if (auto sketch = AddXyPlaneSketch(part, BoardOutlineSketchName, features)) {
+        GetBoardOutlineFromIdf(List);
+        if (!List.Empty()) {
+            AddOutlineToSketch(sketch, List, true, true);
+            part->Set_Color(65280);
+            UpDateCaption("Extruding: " + BoardOutlineFeature);
+            if (ExtrudeAndCheck(features, sketch, true, ImportIDF->BoardThickness * fTorvaneFactor,
+                                BoardOutlineFeature))
+                AddBoardFeatures(part, false);
+        }
+    }
+
+    UpDateCaption("Saving PCB Part: " + name);
+    try {
+        if (UseVaultCb->Checked())
+            part->SaveAll(WinUtils::GetWindowsTempFolder());
+        else
+            TorvaneFileUtils::SaveAs(part, BoardPartFilename);
+    } catch (const std::exception& e) {
+        ImportIDF->ReportException("Exception on Save for : " + name, e.what());
+    }
+    UpDateCaption("");
+    try {
+        part->Close(false);
+    } catch (const std::exception& e) {
+        ImportIDF->ReportException("Exception on Close for : " + name, e.what());
+    }
 }

@@ -185,11 +185,23 @@ TTorvaneIdfImport::TExtrusionPtr TTorvaneIdfImport::CreateBaseExtrude(const TPar
                                                                       TBoardOutlineObjectList& List, bool Reverse,
                                                                       bool ShowProgressBar)
 {
+    TFeaturesPtr features;
+    auto sketch = AddXyPlaneSketch(PartSession, FeatureName, features);
+    if (!sketch)
+        return nullptr;
+    AddOutlineToSketch(sketch, List, ShowProgressBar, true);
+    return ExtrudeAndCheck(features, sketch, Reverse, List.BodyHeight, FeatureName);
+}
+
+TTorvaneIdfImport::TSketchPtr TTorvaneIdfImport::AddXyPlaneSketch(const TPartPtr& PartSession,
+                                                                  const std::string& SketchName,
+                                                                  TFeaturesPtr& Features)
+{
     auto design = std::dynamic_pointer_cast<IKRDesignSession>(PartSession);
     if (!design)
         return nullptr;
-    auto features = design->Get_Features();
-    if (!features)
+    Features = design->Get_Features();
+    if (!Features)
         return nullptr;
     auto plane = GetXyPlane(design);
     if (!plane)
@@ -197,13 +209,16 @@ TTorvaneIdfImport::TExtrusionPtr TTorvaneIdfImport::CreateBaseExtrude(const TPar
     auto sketches = design->Get_Sketches();
     if (!sketches)
         return nullptr;
-    auto sketch = sketches->AddSketch(nullptr, plane, FeatureName);
-    if (!sketch)
-        return nullptr;
-    AddOutlineToSketch(sketch, List, ShowProgressBar, true);
-    auto result = LocalExtrudeSketch(features, sketch, Reverse, List.BodyHeight, FeatureName);
+    return sketches->AddSketch(nullptr, plane, SketchName);
+}
+
+TTorvaneIdfImport::TExtrusionPtr TTorvaneIdfImport::ExtrudeAndCheck(const TFeaturesPtr& Features,
+                                                                    const TSketchPtr& Sketch, bool Reverse,
+                                                                    double Thickness, const std::string& Name)
+{
+    auto result = LocalExtrudeSketch(Features, Sketch, Reverse, Thickness, Name);
     if (HasFeatureError(result))
-        ImportIDF->ErrorLog.Add("Extrusion failed for : " + FeatureName + "  | Part Feature error");
+        ImportIDF->ErrorLog.Add("Extrusion failed for : " + Name + "  | Part Feature error");
     return result;
 }
 
