@@ -66,7 +66,8 @@ void CreatePartPlacementTransforms(const AssemblyPtr& aAssemblySession, double a
 }
 
 std::shared_ptr<IKROccurrence> PlacePartExt(const std::string& aPartName, const AssemblyPtr& aAssemblySession,
-                                            double ax, double ay, double aBoardThickness, double aRot, bool aTop)
+                                            double ax, double ay, double aBoardThickness, double aRot, bool aTop,
+                                            TransformPtr* aXform)
 {
     OleVariant file;
     const std::string onDisk = aPartName.empty() ? std::string() : sys::ResolveFileName(aPartName);
@@ -75,6 +76,8 @@ std::shared_ptr<IKROccurrence> PlacePartExt(const std::string& aPartName, const 
     TransformPtr xform, rotXform, bottomXform;
     CreatePartPlacementTransforms(aAssemblySession, ax, ay, aBoardThickness, aRot, aTop, xform, rotXform,
                                   bottomXform);
+    if (aXform)
+        *aXform = xform;
     try {
         if (!aAssemblySession)
             return nullptr;

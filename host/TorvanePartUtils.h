@@ -32,9 +32,10 @@ void CreatePartPlacementTransforms(const AssemblyPtr& aAssemblySession, double a
 // Adds the part file to the assembly's root occurrence at its placement: the
 // move first, then (top side) the rotation unless aRot is exactly 0, or
 // (bottom side) the flip and then the rotation. Null when the host refuses;
-// host exceptions are swallowed (the result is then null).
+// host exceptions are swallowed (the result is then null). aXform, when
+// given, receives the move.
 std::shared_ptr<TorvaneX::IKROccurrence> PlacePartExt(const std::string& aPartName, const AssemblyPtr& aAssemblySession,
                                                       double ax, double ay, double aBoardThickness, double aRot,
-                                                      bool aTop);
+                                                      bool aTop, TransformPtr* aXform = nullptr);
 
 }  // namespace TorvanePartUtils

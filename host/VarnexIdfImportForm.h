@@ -16,6 +16,29 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+// What placing the entries of a placement list takes from the dialog, read
+// once before placing starts, so that placing itself reads no widget.
+struct TPlacementSettings {
+    // The depth of bottom-side components (BoardPartThickness).
+    double BoardThickness = 0;
+    // "Anchor Parts".
+    bool AnchorParts = false;
+    // Per entry of the list: the colour of its auto part (-1 for a library part).
+    std::vector<int> PartColours;
+};
+
+// What placing one entry of a placement list did.
+struct TPlacedEntry {
+    // The entry's part file exists, so placing it was tried.
+    bool HasPartFile = false;
+    std::shared_ptr<TorvaneX::IKROccurrence> Occurrence;
+    // The move the occurrence was added with.
+    std::shared_ptr<TorvaneX::IKRTransformation> Xform;
+    // The colour it was given (-1: none).
+    int Colour = -1;
+};
 
 class TTorvaneIdfImport : public TIdfImportFormV4_XE2 {
 public:
@@ -115,6 +138,18 @@ public:
     void PlacePcbParts(const TAssemblyPtr& AssySession);
     TOccurrencePtr PlacePartFromPartObject(const TAssemblyPtr& aAssySession,
                                            const TIdfPartPlacementObject& aPartObject);
+    // The settings placing takes from the dialog, for the current placement list.
+    TPlacementSettings PlacementSettings();
+    // The placing of one entry that PlacePcbParts repeats: an entry whose part
+    // file exists is added to the assembly, coloured and anchored as Settings
+    // say; a part the host does not add, or an exception, becomes an error
+    // line in ErrorLines. Reads nothing of the dialog.
+    static TPlacedEntry PlacePlacementEntry(const TAssemblyPtr& AssySession, const TIdfPartPlacementObjectList& List,
+                                            int Index, const TPlacementSettings& Settings,
+                                            sys::TStringList& ErrorLines);
+
+    // The error-log line of an exception, as the IDF object's ReportException writes it.
+    static std::string ExceptionLine(const std::string& aComment, const std::string& aErrorDetail);
 
     // The colour of an auto part: that of its designator's first letter; -1
     // for an empty designator or a letter without colour.
@@ -146,6 +181,12 @@ private:
     // Bosses for the copper, overlay, outline and keepout lists of the board.
     void AddFeatureBodies(const TPartPtr& PartSession, const TFeaturesPtr& Features, TOutlineListList& Lists,
                           bool LayerWordInName);
+    // Adds the entry's part file to the assembly at its placement, colours an
+    // auto part with aColour and anchors it with aAnchor; aXform, when given,
+    // receives the move it was added with.
+    static TOccurrencePtr PlaceOccurrence(const TAssemblyPtr& aAssySession, const TIdfPartPlacementObject& aPartObject,
+                                          double aBoardThickness, int aColour, bool aAnchor,
+                                          std::shared_ptr<TorvaneX::IKRTransformation>* aXform = nullptr);
     // The stop check of the import: on a stop, the end report runs; true then.
     bool MainStopCheck();
     // The error line of a step that needs the main root when there is none.

@@ -117,20 +117,11 @@ void TTorvaneIdfImport::PlacePcbParts(const TAssemblyPtr& AssySession)
     ImportIDF->SetProgressTime(true);
     const int count = PartPlaceList->Count();
     ProgressInit(count);
+    const TPlacementSettings settings = PlacementSettings();
     for (int i = 0; i < count; ++i) {
-        const TIdfPartPlacementObject& placement = *PartPlaceList->GetPartRecord(i);
-        if (TorvaneFileUtils::PartFileExists(placement.ActualPart)) {
-            try {
-                if (!PlacePartFromPartObject(AssySession, placement))
-                    ImportIDF->ErrorLog.Add("Failed to place part : " + placement.Des + " | " +
-                                            placement.PackageName);
-            } catch (const std::exception& e) {
-                ImportIDF->ReportException("Exception placing : " + placement.Des + "  | " + placement.ActualPart,
-                                           e.what());
-            }
-            if (StopCheck())
-                return;
-        }
+        if (PlacePlacementEntry(AssySession, *PartPlaceList, i, settings, ImportIDF->ErrorLog).HasPartFile &&
+            StopCheck())
+            return;
         ProgressStep();
     }
     ImportIDF->SetProgressTime(false);
@@ -138,18 +129,58 @@ void TTorvaneIdfImport::PlacePcbParts(const TAssemblyPtr& AssySession)
     ImportIDF->SummaryLog.Add("Time for placing parts : " + ImportIDF->GetProgressTime());
 }
 
+TPlacementSettings TTorvaneIdfImport::PlacementSettings()
+{
+    TPlacementSettings settings;
+    settings.BoardThickness = BoardPartThickness();
+    settings.AnchorParts = AnchorPartsCb->Checked();
+    for (const auto& placement : PartPlaceList->Items())
+        settings.PartColours.push_back(placement->AutoPart ? DesignatorColour(placement->Des) : -1);
+    return settings;
+}
+
+TPlacedEntry TTorvaneIdfImport::PlacePlacementEntry(const TAssemblyPtr& AssySession,
+                                                    const TIdfPartPlacementObjectList& List, int Index,
+                                                    const TPlacementSettings& Settings, sys::TStringList& ErrorLines)
+{
+    TPlacedEntry entry;
+    const TIdfPartPlacementObject& placement = *List.GetPartRecord(Index);
+    if (!TorvaneFileUtils::PartFileExists(placement.ActualPart))
+        return entry;
+    entry.HasPartFile = true;
+    entry.Colour = placement.AutoPart ? Settings.PartColours.at(Index) : -1;
+    try {
+        entry.Occurrence = PlaceOccurrence(AssySession, placement, Settings.BoardThickness, entry.Colour,
+                                           Settings.AnchorParts, &entry.Xform);
+        if (!entry.Occurrence)
+            ErrorLines.Add("Failed to place part : " + placement.Des + " | " + placement.PackageName);
+    } catch (const std::exception& e) {
+        ErrorLines.Add(ExceptionLine(
+            "Exception placing : " + placement.Des + "  | " + placement.ActualPart, e.what()));
+    }
+    return entry;
+}
+
 TTorvaneIdfImport::TOccurrencePtr TTorvaneIdfImport::PlacePartFromPartObject(
     const TAssemblyPtr& aAssySession, const TIdfPartPlacementObject& aPartObject)
 {
     if (!TorvaneFileUtils::PartFileExists(aPartObject.ActualPart))
         return nullptr;
+    return PlaceOccurrence(aAssySession, aPartObject, BoardPartThickness(),
+                           aPartObject.AutoPart ? DesignatorColour(aPartObject.Des) : -1, AnchorPartsCb->Checked());
+}
+
+TTorvaneIdfImport::TOccurrencePtr TTorvaneIdfImport::PlaceOccurrence(
+    const TAssemblyPtr& aAssySession, const TIdfPartPlacementObject& aPartObject, double aBoardThickness,
+    int aColour, bool aAnchor, std::shared_ptr<TorvaneX::IKRTransformation>* aXform)
+{
     auto occurrence = TorvanePartUtils::PlacePartExt(aPartObject.ActualPart, aAssySession, aPartObject.X,
-                                                     aPartObject.Y, BoardPartThickness(), aPartObject.Rotation,
-                                                     aPartObject.Top);
+                                                     aPartObject.Y, aBoardThickness, aPartObject.Rotation,
+                                                     aPartObject.Top, aXform);
     if (occurrence) {
         if (aPartObject.AutoPart)
-            occurrence->Set_Color(DesignatorColour(aPartObject.Des));
-        if (AnchorPartsCb->Checked())
+            occurrence->Set_Color(aColour);
+        if (aAnchor)
             occurrence->Set_IsAnchored(true);
     }
     return occurrence;
