@@ -17,6 +17,7 @@
 
 namespace sys {
 class TStringList;
+class TRegistryStore;
 }
 
 // Element kinds. The order matters: loop building treats etCircle..etOctagonalPad
@@ -203,6 +204,35 @@ public:
     std::string GetInfo() const;
     // Every field after "|", in "0.0000".
     std::string FormattedOutput() const;
+
+    // --- text sizing and placement (TextHeight and results in metres) ---
+    // TextHeightFactor and TextWidthFactor from the "FontData" value below
+    // aRegKey (below "\Software\Brennic\"; the default store when aStore is
+    // null); the default value is written when it is missing or empty.
+    void SetTextScaleFactors(const std::string& aRegKey, std::shared_ptr<sys::TRegistryStore> aStore = nullptr);
+    // TextWidthFactor from the fixed table of fonts.
+    void SetTextWidthFactor();
+    void SetAltiumTextHeightAndWidthFactors(double& HeightFactor, double& WidthFactor) const;
+    // The text measured at one pixel per thou (FontUtils): the length of
+    // Comment by the widest character, and the ascent. WidthFactor is not set.
+    void GetSwTextSize(double& aTextHeight, double& aTextLength, double& WidthFactor) const;
+    // Average character width times TextWidthFactor; ascent times TextHeightFactor.
+    void GetAltiumTtTextSize(double& aTextHeight, double& aTextLength) const;
+    // Average character width times 2.1; the whole cell height.
+    void GetAltiumStrokeTextSize(double& aTextHeight, double& aTextLength) const;
+    // Start and end of the text line, its height and flips (0 or 1).
+    void GetSwTextParams(bool aTop, double& aX1, double& aY1, double& aX2, double& aY2, double& SwTextHeight,
+                         int& VerticalFlip, int& HorizontalFlip) const;
+    // As GetSwTextParams for the stroke or TrueType text of this system; a
+    // StartAngle of 360 becomes 0.
+    void GetSwPlatewrightTextParams(bool aTop, double& aX1, double& aY1, double& aX2, double& aY2,
+                                    double& SwTextHeight, int& VerticalFlip, int& HorizontalFlip);
+    // StartAngle snapped to a right angle for the side; JustifyLeft false at 180.
+    void AdjustInventorTextBox(bool aTop, bool& JustifyLeft);
+
+private:
+    double TextCharacterCount() const;
+    void TextLineEnds(double aAngle, double aLength, double& aX1, double& aY1, double& aX2, double& aY2) const;
 };
 
 // One outline, feature, body or group of holes: an ordered list of elements
@@ -391,7 +421,10 @@ public:
                       double p5x, double p5y, double p6x, double p6y, double aTol);
     // Appends the outline of every etSlot element of List to this list.
     void AddSlotsFromListAsShapes(const TBoardOutlineObjectList& List);
-    // Smallest X1 and Y1, largest X2 and Y2; an empty list leaves the values alone.
+    // The box of the elements: lines and arcs by both ends (an arc's bulge is
+    // not counted), circles, circular pads and holes by centre and radius,
+    // texts by their position, other kinds by their smallest end 1 and largest
+    // end 2. An empty list leaves the values alone.
     void GetBoundingRectangle(double& xl, double& yl, double& xh, double& yh) const;
     void GetCentroid(double& xc, double& yc) const;
     void ArcObjectToLines(int aIndex, double aTol, double aSweepAngle, TBoardOutlineObjectList& List);
@@ -494,6 +527,77 @@ public:
     // "No Objects in List for : " and its name when it is empty.
     void ShowLists(const TOutlineListList& aLists) const;
 
+    // --- single-list transforms ---
+    // Inverts IsCW of every arc.
+    void ReverseArcs();
+    // Exchanges StartAngle and EndAngle of every element (ends and IsCW stay).
+    void ReverseDirection();
+    void MakeAllAnglesPositive();
+    // ScaleObjectExtended on every element, then offset and BodyHeight; a
+    // product that is not finite leaves its value alone.
+    void ApplyFactorExtended(double aFactor);
+    // ApplyPrecisionToObject on every element, then offset and BodyHeight.
+    void ApplyPrecision(const std::string& aFormat);
+    void ApplyRounding();
+    // Moves the centre of the first element by half its WidthOrHeight when the
+    // cylinder lies along y or x; nothing for an empty list.
+    void SetAltiumBodyCylinderOrigin();
+    // Chains the elements of theList (moved out) into loops, open chains kept,
+    // ordered into this list; the number of closed loops.
+    int MakeListForProtelAscii(TBoardOutlineObjectList& theList, double tolerance);
+
+    // --- lists of lists (null entries are passed over) ---
+    static void AddOffsetToListsInObjectList(double x, double y, const TOutlineListList& aList);
+    static void RotateListsInObjectList(double angle, double xo, double yo, const TOutlineListList& aList);
+    static void MirrorListsInObjectList(bool AroundX, bool AroundY, bool ReverseArcs, const TOutlineListList& aList);
+    static void ReverseArcsInObjectLists(const TOutlineListList& aLists);
+    static void ApplyFactorToObjectLists(const TOutlineListList& aList, double aFactor);
+    static void FreeObjectListObjects(const TOutlineListList& aList);
+    // Appends a new list with copies of aList's elements and its properties;
+    // its index.
+    static int AddListToObjectList(const TBoardOutlineObjectList& aList, TOutlineListList& TargetList);
+    static void AddListsToObjectListFromObjectList(const TOutlineListList& aList, TOutlineListList& TargetList);
+    // As AddListToObjectList, at position 0.
+    static void InsertListIntoObjectLists(const TBoardOutlineObjectList& aListToInsert,
+                                          TOutlineListList& TargetObjectList);
+    // Does nothing.
+    static void MoveObjectListObjects(const TOutlineListList&, const TOutlineListList&) {}
+
+    // --- measures (an empty list's box corner counts as (0, 0)) ---
+    void GetCentroidLocal(double& xc, double& yc) const;
+    void GetOffsetFromCentroid(double x, double y, double& xo, double& yo) const;
+    void GetOffsetFromBottomLeft(double x, double y, double& xo, double& yo) const;
+    // The elements replaced by one etRectangle of their box (nothing for an empty list).
+    void MakeBoundingRectangle();
+    // Appends an etRectangle of aList's box (none for an empty list) and takes aList's properties.
+    void AddFromBoundingRectangle(const TBoardOutlineObjectList& aList);
+    // Which ends of two elements are closest (the first of start-start,
+    // start-end, end-start, end-end within 0.01 of the least).
+    void GetClosestEndPointsByIndex(int i1, int i2, bool& Ele1IsEnd2, bool& Ele2IsEnd2) const;
+    // Intersection of two lines (a vertical one by its x); false, xi and yi
+    // unchanged, for parallel lines.
+    bool GetIntersectionOfLinesByIndex(int i1, int i2, double& xi, double& yi) const;
+
+    // --- IDF outline point lines ("label sep x sep y sep angle") ---
+    void FormatForIDF(sys::TStringList& IdfList, double IDFFactor, const std::string& sep) const;
+    void FormatForIdfKeepout(sys::TStringList& IdfList, double IDFFactor, const std::string& sep) const;
+
+    // --- clipboard pictures (the clipboard service's SetPicture) ---
+    // The drawing of the list, lengths times 0.0001; nothing for an empty list.
+    void CopyToClipboard() const;
+    void CopyToClipboardInputInThou() const;
+    // The elements of every list in one drawing, in black.
+    static void CopyListsToClipboard(const TOutlineListList& aLists, bool aInThou);
+    static void CopyObjectListToClipboardInputInThou(const TOutlineListList& aList);
+
+    // --- moving and copying ---
+    // Appends copies of the elements of every list, then orders the list into loops.
+    bool PopulateFromObjectLists(const TOutlineListList& aLists, double aTol);
+
 private:
+    // MakeListWithTolerance of the list's elements through a separate working
+    // list; what cannot be chained stays after the loops.
+    bool OrderIntoLoops(double aTol);
+
     std::vector<TOutlineObjectPtr> FItems;
 };

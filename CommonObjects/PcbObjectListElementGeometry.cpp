@@ -14,18 +14,6 @@ constexpr double DegToRad = MathUtils::Pi / 180.0;
 // Gradient that marks a vertical line of an element (upwards; negated downwards).
 constexpr double VerticalGradient = 999999.0;
 
-// Digits after the decimal point of a float format such as "0.000" or "0.##"
-// (its first section; 0 without a point).
-int FormatDecimals(const std::string& aFormat)
-{
-    const std::string section = aFormat.substr(0, aFormat.find(';'));
-    const auto point = section.find('.');
-    if (point == std::string::npos) return 0;
-    int digits = 0;
-    for (std::size_t i = point + 1; i < section.size() && (section[i] == '0' || section[i] == '#'); ++i) ++digits;
-    return digits;
-}
-
 }  // namespace
 
 void TOutlineObject::RotatePoint(double xi, double yi, double xo, double yo, double AngleInRadians, bool offset,
@@ -171,11 +159,10 @@ bool TOutlineObject::ScaleObjectExtended(double aFactor)
 
 void TOutlineObject::ApplyPrecisionToObject(const std::string& aFormat)
 {
-    const int digits = FormatDecimals(aFormat);
     for (double* field : {&X1, &Y1, &X2, &Y2, &xc, &yc, &Rad, &WidthOrHeight, &HoleSize, &TextHeight}) {
         double value = 0.0;
         // A value that does not come back as a number (not finite) stays.
-        if (sys::TryStrToFloat(sys::FormatFixed(*field, digits), value)) *field = value;
+        if (sys::TryStrToFloat(sys::FormatFloat(aFormat, *field), value)) *field = value;
     }
 }
 

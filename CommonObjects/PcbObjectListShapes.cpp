@@ -38,11 +38,35 @@ void TBoardOutlineObjectList::GetBoundingRectangle(double& xl, double& yl, doubl
     if (FItems.empty()) return;
     xl = yl = 2147483647.0;
     xh = yh = -2147483647.0;
+    const auto take = [&](double x, double y) {
+        xl = std::min(xl, x);
+        yl = std::min(yl, y);
+        xh = std::max(xh, x);
+        yh = std::max(yh, y);
+    };
     for (const auto& e : FItems) {
-        xl = std::min(xl, e->X1);
-        yl = std::min(yl, e->Y1);
-        xh = std::max(xh, e->X2);
-        yh = std::max(yh, e->Y2);
+        switch (e->Element) {
+        case etLine:
+        case etArc:
+            take(e->X1, e->Y1);
+            take(e->X2, e->Y2);
+            break;
+        case etCircle:
+        case etCircularPad:
+        case etHole:
+            // Their ends are not always their corners (holes and pads keep
+            // them at 0).
+            take(e->xc - e->Rad, e->yc - e->Rad);
+            take(e->xc + e->Rad, e->yc + e->Rad);
+            break;
+        case etText: take(e->xc, e->yc); break;
+        default:
+            xl = std::min(xl, e->X1);
+            yl = std::min(yl, e->Y1);
+            xh = std::max(xh, e->X2);
+            yh = std::max(yh, e->Y2);
+            break;
+        }
     }
 }
 

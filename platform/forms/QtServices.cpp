@@ -5,7 +5,10 @@
 #include "FormsInternal.h"
 #include "SysUtils.h"
 
+#include "QtPicture.h"
+
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QColor>
 #include <QColorDialog>
@@ -14,12 +17,15 @@
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace forms {
@@ -274,6 +280,21 @@ class TQtClipboardService : public sys::IClipboardService {
 public:
     void SetText(const std::string& text) override { QGuiApplication::clipboard()->setText(Q(text)); }
     std::string GetText() override { return S(QGuiApplication::clipboard()->text()); }
+    // The drawing as SVG, and as PNG for programs that take only bitmaps.
+    void SetPicture(const sys::TVectorPicture& picture) override
+    {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            throw sys::Exception("There is no clipboard without a graphical application");
+        const QByteArray svg = VectorPictureToSvg(picture);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!VectorPictureToImage(picture).save(&buffer, "PNG")) throw sys::Exception("The picture cannot be drawn");
+        auto* data = new QMimeData;
+        data->setData("image/svg+xml", svg);
+        data->setData("image/png", png);
+        QGuiApplication::clipboard()->setMimeData(data);
+    }
 };
 
 // Help files in HTML are shown in a window of the program's own; there is no
@@ -328,6 +349,12 @@ public:
     // A positive height is the height of a line (cell), a negative one that of the characters.
     sys::TFontMetrics Metrics(const std::string& fontName, int pixelHeight) override
     {
+        // A font cannot be made without a graphical application.
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            sys::TFontMetrics none;
+            none.Ok = false;
+            return none;
+        }
         QFontMetrics fm(Font(fontName, pixelHeight));
         sys::TFontMetrics m;
         m.Height = fm.height();
@@ -339,7 +366,14 @@ public:
     }
     int TextWidth(const std::string& fontName, int pixelHeight, const std::string& text) override
     {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 0;
         return QFontMetrics(Font(fontName, pixelHeight)).horizontalAdvance(Q(text));
+    }
+    int PixelsPerInch() override
+    {
+        const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+        const QScreen* screen = app ? QGuiApplication::primaryScreen() : nullptr;
+        return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96;
     }
 
 private:
@@ -350,10 +384,23 @@ private:
             f.setPixelSize(std::max(1, -pixelHeight));
             return f;
         }
+        // The largest size whose line height fits: from a guess in proportion
+        // to the line height at the asked size, one pixel at a time.
         int h = std::max(1, pixelHeight);
         f.setPixelSize(h);
-        // The largest size whose line height fits.
+        const int line = QFontMetrics(f).height();
+        if (line > pixelHeight && line > 0) {
+            h = std::max(1, static_cast<int>(static_cast<long long>(h) * pixelHeight / line));
+            f.setPixelSize(h);
+        }
         while (h > 1 && QFontMetrics(f).height() > pixelHeight) f.setPixelSize(--h);
+        for (;;) {
+            QFont larger(f);
+            larger.setPixelSize(h + 1);
+            if (h + 1 > pixelHeight || QFontMetrics(larger).height() > pixelHeight) break;
+            f = larger;
+            ++h;
+        }
         return f;
     }
 };

@@ -167,6 +167,8 @@ std::string FormatFloat(std::string_view pattern, double value)
 {
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    // Only the first section of a pattern of sections ("pos;neg;zero") is used.
+    pattern = pattern.substr(0, pattern.find(';'));
     // The pattern: integer placeholders, then optionally "." and the decimal
     // placeholders; any other character stands where it is written, before or
     // after the number.

@@ -135,8 +135,16 @@ bool TScriptedServices::ShowContext(const std::string& helpFile, int context)
     return false;
 }
 
-TFontMetrics TScriptedServices::Metrics(const std::string&, int pixelHeight)
+void TScriptedServices::SetPicture(const TVectorPicture& picture)
 {
+    if (!PictureError.empty()) throw Exception(PictureError);
+    Pictures.push_back(picture);
+}
+
+TFontMetrics TScriptedServices::Metrics(const std::string& fontName, int pixelHeight)
+{
+    FontRequests.push_back({fontName, pixelHeight});
+    if (HasScriptedMetrics) return ScriptedMetrics;
     TFontMetrics m;
     m.Height = pixelHeight;
     m.Ascent = pixelHeight * 4 / 5;

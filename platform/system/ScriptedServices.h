@@ -61,10 +61,30 @@ public:
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
     void SetText(const std::string& text) override { ClipboardText = text; }
     std::string GetText() override { return ClipboardText; }
+    // Records the picture; raises sys::Exception(PictureError) when that is set.
+    void SetPicture(const TVectorPicture& picture) override;
+    std::vector<TVectorPicture> Pictures;
+    std::string PictureError;
     bool ShowTopic(const std::string& helpFile, const std::string& topic) override;
     bool ShowContext(const std::string& helpFile, int context) override;
+    // Font metrics: the scripted answer when one is set (for every request),
+    // else metrics proportional to the height; every request is recorded.
     TFontMetrics Metrics(const std::string& fontName, int pixelHeight) override;
     int TextWidth(const std::string& fontName, int pixelHeight, const std::string& text) override;
+    int PixelsPerInch() override { return ScriptedPixelsPerInch; }
+    struct TFontRequest {
+        std::string FontName;
+        int PixelHeight = 0;
+    };
+    std::vector<TFontRequest> FontRequests;
+    bool HasScriptedMetrics = false;
+    TFontMetrics ScriptedMetrics;
+    int ScriptedPixelsPerInch = 96;
+    void ScriptMetrics(const TFontMetrics& metrics)
+    {
+        ScriptedMetrics = metrics;
+        HasScriptedMetrics = true;
+    }
 
 private:
     TScriptedServices() = default;

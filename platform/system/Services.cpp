@@ -60,6 +60,7 @@ public:
     bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
     void SetText(const std::string& text) override { clip_ = text; }
     std::string GetText() override { return clip_; }
+    void SetPicture(const TVectorPicture&) override {}
     bool ShowTopic(const std::string&, const std::string&) override { return false; }
     bool ShowContext(const std::string&, int) override { return false; }
     TFontMetrics Metrics(const std::string&, int pixelHeight) override

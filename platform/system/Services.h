@@ -108,11 +108,45 @@ public:
     virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;
 };
 
+// A vector drawing for the clipboard, as the system's element lists make it.
+struct TVectorPoint {
+    int X = 0;
+    int Y = 0;
+    bool operator==(const TVectorPoint&) const = default;
+};
+// Two opposite corners of a box.
+struct TVectorBox {
+    TVectorPoint Corner1, Corner2;
+};
+// An arc of the ellipse in Box, counter-clockwise (in drawing coordinates, y
+// upwards) from the ray through Start to the ray through End; the same ray
+// twice is the whole ellipse.
+struct TVectorArc {
+    TVectorBox Box;
+    TVectorPoint Start, End;
+};
+struct TVectorPicture {
+    int Width = 0, Height = 0;  // the frame, in hundredths of a millimetre
+    std::string Creator, Description;
+    // Anisotropic mapping of drawing coordinates to device units of 0.4 mm
+    // (the frame is Width / 40 by Height / 40 units), per axis:
+    // device = (v - WindowOrg) * ViewportExt / WindowExt + ViewportOrg, an
+    // extent of 0 mapping one to one. Device y runs downwards.
+    TVectorPoint WindowOrg, WindowExt, ViewportOrg, ViewportExt;
+    int PenWidth = 1;  // solid, in drawing units
+    int Colour = 0;    // of the pen and of the discs, 0x00BBGGRR
+    std::vector<std::vector<TVectorPoint>> Polylines;
+    std::vector<TVectorArc> Arcs;
+    std::vector<TVectorBox> Discs;  // filled ellipses in their boxes
+};
+
 class IClipboardService {
 public:
     virtual ~IClipboardService() = default;
     virtual void SetText(const std::string& text) = 0;
     virtual std::string GetText() = 0;
+    // Puts the drawing on the clipboard; raises sys::Exception on failure.
+    virtual void SetPicture(const TVectorPicture& picture) = 0;
 };
 
 class IHelpViewerService {
@@ -132,13 +166,17 @@ struct TFontMetrics {
     int Descent = 0;
     int AverageCharWidth = 0;
     int MaxCharWidth = 0;
+    bool Ok = true;   // false: the font could not be measured (every value 0)
 };
 
 class IFontMetricsService {
 public:
     virtual ~IFontMetricsService() = default;
+    // A positive height is the height of a line (cell), a negative one that of the characters.
     virtual TFontMetrics Metrics(const std::string& fontName, int pixelHeight) = 0;
     virtual int TextWidth(const std::string& fontName, int pixelHeight, const std::string& text) = 0;
+    // The screen's pixels per inch (96 without a screen).
+    virtual int PixelsPerInch() { return 96; }
 };
 
 // The installed services. Until something is installed, every call goes to a

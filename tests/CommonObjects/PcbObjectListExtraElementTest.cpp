@@ -148,7 +148,7 @@ TEST(ElementGeometry, PrecisionRoundingAndScaling)
     EXPECT_DOUBLE_EQ(e->X1, 1.23);
     EXPECT_DOUBLE_EQ(e->Y1, -2.5);
     EXPECT_DOUBLE_EQ(e->X2, 3.5);
-    EXPECT_NEAR(e->Y2, 0.12, 0.0051);
+    EXPECT_DOUBLE_EQ(e->Y2, 0.13);  // the float format rounds halves away from zero
     e->ApplyRoundingToObject();
     EXPECT_EQ(e->X1, 1);
     EXPECT_EQ(e->Y1, -2);  // halves go to the even neighbour

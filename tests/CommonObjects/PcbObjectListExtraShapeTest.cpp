@@ -97,7 +97,7 @@ TEST(ShapeBuilders, BoundingRectangleAndCentroid)
     EXPECT_EQ(xc, 0.25);
     c.AddCircle(4, 0, 1);
     c.GetCentroid(xc, yc);
-    EXPECT_EQ(xc, 2);
+    EXPECT_EQ(xc, 2.125);  // a circle's box is its centre +- its radius: (-0.75, -1)-(5, 1)
     EXPECT_EQ(yc, 0);
 }
 
