@@ -4,6 +4,7 @@
 
 #include "IdfStrUtils.h"
 #include "MathUtils.h"
+#include "PcbObjectList.h"
 #include "Services.h"
 #include "DateTime.h"
 
@@ -14,6 +15,8 @@
 #include <vector>
 
 class TBoardOutlineObjectList;
+class TIdfPartPlacementObject;
+class TIdfPartPlacementObjectList;
 class TIDFfile;
 
 // ---------------------------------------------------------------- enumerations
@@ -197,6 +200,9 @@ struct TFilePath {
     std::string Extension;
 };
 
+// The local date and time as IDF headers carry it: yyyy/mm/dd.hh:nn:ss.
+std::string BuildDateString();
+
 // ---------------------------------------------------------------- the file object
 
 class TIDFfile {
@@ -282,6 +288,115 @@ public:
     std::string GetNameValueData(const std::string& NameValueStr, const std::string& Delim, bool Name) const;
     void UpdateBoardThickness();
 
+    // ------------------------------------------------ writing IDF text
+    // Every length is converted from its section's unit into SaveUnits and
+    // written "%0.*f" at FloatPrecision with "." as decimal separator, whatever
+    // the process-wide separator; a value without keyword is written "NONE".
+
+    // Asks for the file pair when needed and writes both files. Raises
+    // sys::Exception, before any dialog, for units other than MM and THOU,
+    // versions other than 2 and 3 and equal extensions. False when the user
+    // cancels the dialog or refuses to replace a file (nothing is written then).
+    bool SaveIDFfiles(int IDFVersion, TUnitsType SaveUnits, int FloatPrecision, std::string& DefaultPath,
+                      const std::string& BrdExt, const std::string& LibExt, bool PromptOnOverwrite);
+    // Appends the board text to BrdList and the library text to LibList.
+    void SaveIDFToLists(int IDFVersion, TUnitsType SaveUnits, int FloatPrecision, sys::TStringList& BrdList,
+                        sys::TStringList& LibList);
+    // BoardStrings := the board text, sections in list order.
+    void WriteBoardFileData(int IDFVersion, int FloatPrecision, TUnitsType SaveUnits);
+    // BoardStrings := the board text: header, outline, holes, the other outlines
+    // and notes in list order, placement.
+    void WriteBoardFileDataExt(int IDFVersion, int FloatPrecision, TUnitsType SaveUnits);
+    // Appends the header section; LibStrings then becomes a copy of BoardStrings.
+    void WriteBoardHeader(const TSection& Section, int IDFVersion, int FloatPrecision, TUnitsType SaveUnits);
+    // Appends an outline or keepout section (BOARD_OUTLINE to PLACE_REGION) that
+    // holds enough records; anything else writes nothing.
+    void WriteOutlines(const TSection& Section, int IDFVersion, int FloatPrecision, TUnitsType SaveUnits);
+    void WriteDrilledHoles(const TSection& Section, int IDFVersion, int FloatPrecision, TUnitsType SaveUnits);
+    // Completes empty side, status and part number of the records in place.
+    void WritePlacement(TSection& Section, int IDFVersion, int FloatPrecision, TUnitsType SaveUnits);
+    // Version 3 only.
+    void WriteNotes(const TSection& Section, int IDFVersion, int FloatPrecision, TUnitsType SaveUnits);
+    // One line per line, arc and circle record of an outline section.
+    void AddSectionData(const TSection& ThisSection, TSearchStringList& TargetStrings, int FloatPrecision,
+                        TUnitsType SourceUnits, TUnitsType SaveUnits) const;
+    // LibStrings := the library text, sections in list order.
+    void WriteLibraryFileData(int IDFVersion, int FloatPrecision, TUnitsType SaveUnits);
+    // The same text through the section writers below.
+    void WriteLibraryFileDataExt(int IDFVersion, int FloatPrecision, TUnitsType SaveUnits);
+    void WriteLibraryHeader(const TSection& Section, int IDFVersion, int FloatPrecision, TUnitsType SaveUnits);
+    void WriteLibElecOrMechSection(const TSection& Section, int IDFVersion, int FloatPrecision,
+                                   TUnitsType SaveUnits);
+    void WriteAltiumBodiesSection(const TSection& Section, int IDFVersion, int FloatPrecision,
+                                  TUnitsType SaveUnits);
+
+    // ------------------------------------------------ element lists to sections
+    // Sections built here are owned by ECAD and added at the end of SectionList.
+
+    // Appends the records of every loop of OutlineList (loop n labelled n).
+    void OutlineObjectListToSection(TSection& Section, TBoardOutlineObjectList& OutlineList);
+    // One note per element when Section is a NOTES section.
+    void AddTextToNotesSectionFromList(TSection& Section, const TBoardOutlineObjectList& List);
+    int CreateSectionFromOutlineList(TSectionType SectionType, const std::string& GeometryName, TUnitsType Units,
+                                     TBoardOutlineObjectList& Outline, double Thickness, TLayerType Layer,
+                                     const std::string& Comment);
+    // Scales Outline (the caller's list) from Units into OutputUnits; the
+    // section records OutputUnits.
+    int AddGeometrySection(std::shared_ptr<TSection>& Section, TSectionType SectionType,
+                           const std::string& GeometryName, TUnitsType Units, TBoardOutlineObjectList& Outline,
+                           double Thickness, TLayerType Layer, const std::string& Comment);
+    // One section for the whole list; -1 when none was added.
+    int AddOutlineSectionFromOutlineObjectList(const std::string& SectionName, TSectionType SectionType,
+                                               TLayerType LayerType, TBoardOutlineObjectList& List,
+                                               double Thickness, TUnitsType Units);
+    // One section per loop; the index of the last, -1 when none was added.
+    int AddMultipleOutlineSectionsFromOutlineObjectList(const std::string& SectionName, TSectionType SectionType,
+                                                        TLayerType LayerType, TBoardOutlineObjectList& List,
+                                                        double Thickness, TUnitsType Units);
+    int AddHeader(const std::string& aGeometryName, TUnitsType aUnits);
+    void CreateHeader(const std::string& IdfBoardName, TUnitsType Units);
+    void CreatePlacementSectionFromPartPlacementList(const TIdfPartPlacementObjectList& PlaceList, TUnitsType Units);
+    // One library section (or body sections) per package, from its first component.
+    void CreateLibraryFileDataFromPartPlacementList(const TIdfPartPlacementObjectList& aPlaceList, TUnitsType aUnits);
+    void CreateLibEntryFromCompOutline(const TIdfPartPlacementObject& aObj, TUnitsType aUnits);
+    void CreateLibEntriesForBodies(TIdfPartPlacementObject& aObj, TUnitsType aUnits);
+    // Turns a cylinder or sphere first element of the body list into a circle.
+    int BodyOutlineListToIdf(TIdfPartPlacementObject& aObj, TUnitsType aUnits, int aIndex);
+    // Shares the other object's sections (appended) and copies its board path.
+    void AssignFromIdfFile(const TIDFfile& IDFfile);
+    static TPlatingStyle PlatingStyleFromBoolean(bool aPlated);
+    static TLayerType TopOrBottomLayerFromBoolean(bool aTop);
+
+    // ------------------------------------------------ naming tables
+    // Names are compared without regard to the case of a to z unless stated.
+
+    static std::string SectionNameFromSectionType(TSectionType aSectionType);
+    static std::string SectionNameFromType(const TSection& aSection);
+    static std::string LayerNameFromLayerType(TLayerType LayerType);
+    static std::string FeatureDetailFromSectionAndLayer(TSectionType aSectionType, TLayerType aLayerType);
+    static std::string DrilledHoleFeatureDetail(TIdfHoleType aHoleType, TPlatingStyle aPlatingStyle);
+    static TSectionType SectionTypeFromName(const std::string& SectionName);
+    static bool IdfOutlineTest(const std::string& OutlineName);
+    static void SectionInfoFromFeatureName(const std::string& ElementName, TSectionType& SectionType,
+                                           std::string& Name, TLayerType& Layer);
+    static bool IsSpecialOtherOutlineSection(const TSection& Section);
+    static bool IsSpecialOtherOutlineSectionFromName(const std::string& Name);
+    static void PopulateDrilledHolesSketchList(sys::TStringList& SketchList);
+    static std::string BuildHoleId(THoleType HoleType, TPlatingStyle PlatingStyle);
+    // Compares with regard to case; an unknown name leaves both outputs alone.
+    static void HoleSectionDataFromAttributeField(const std::string& AttributeName, THoleType& HoleType,
+                                                  TPlatingStyle& PlatingStyle);
+    static std::string BuildSpecialPcbFeatureAttributeName(const std::string& aFeatureName, bool aTop);
+    // Decodes nothing: SectionType keeps its value.
+    static void DecodeSectionDataFromAttributeName(const std::string& AttributeName, TSectionType& SectionType);
+    static std::string BuildGenericIdfSectionAttributeNameWithIndex(const TSection& Section, int Index);
+    static std::string PlaceRegionComponentGroupNameFromFeatureName(const std::string& aFeatureName);
+    static std::string UnitsToStr(TUnitsType aUnits);
+    static TUnitsType StrToUnits(const std::string& aUnitStr);
+    // The first existing library file for the board's extension, in the order
+    // of the extension map; empty when there is none.
+    std::string GetLibFileExtension(const std::string& BoardPath) const;
+
     // Fills a TFilePath from a path.
     static TFilePath MakeFilePath(const std::string& Path);
     // The path of an existing file: the path itself, else a file in the same
@@ -298,6 +413,11 @@ private:
     bool PreFormatList(TSearchStringList& Lines, bool Board);
     void ReadHeader(TSearchStringList& DataStrings, int r, const std::vector<std::string>& Head,
                     std::string& Name, std::string& Units);
+    // The release field written on header lines: the leading digits of the
+    // file-version text, "1" when it has none.
+    std::string FileVersionField() const;
+    // Appends a section; its index.
+    int AddSectionToList(const std::shared_ptr<TSection>& Section);
 
     std::string fileVersion_ = "1.0";
     TSectionType findType_ = stNONE;

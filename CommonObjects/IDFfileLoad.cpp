@@ -224,7 +224,6 @@ void TIDFfile::LoadSections(TSearchStringList& DataStrings)
     // Running values handed to each section; the name and units carry over
     // from one section to the next, the thickness belongs to one section only.
     std::string name, partNumber, units, thickness;
-    std::string cylOrSphere;
     const int count = DataStrings.Count();
     int r = 0;
     while (r < count) {
@@ -370,15 +369,19 @@ void TIDFfile::LoadSections(TSearchStringList& DataStrings)
                 thickness = head[3];
                 const std::string& offsetText = head[4];
                 const std::string& colourText = head[5];
-                if (head.size() == 7) cylOrSphere = head[6];
+                // Each body starts without shape text of its own.
+                const std::string cylOrSphere = head.size() == 7 ? head[6] : std::string();
                 StatusLog.Add("Library file : " + keyword + " | Package Name: " + name + ">" + "Line:" +
                               sys::IntToStr(r + 1));
                 double height = 0.0;
-                if (!sys::TryStrToFloat(thickness, height) || std::fabs(height) < 5e-5) thickness = "0";
+                if (!sys::TryStrToFloat(IdfStrUtils::FixDecimalSeparator(thickness), height) ||
+                    std::fabs(height) < 5e-5)
+                    thickness = "0";
                 try {
                     auto section = std::make_shared<TSection>(*this, kind, otNONE, ltNONE, name, partNumber, units,
                                                               thickness, DataStrings, firstData, endLine - 1);
-                    section->Offset = sys::StrToFloat(offsetText) * section->UnitFactor();
+                    section->Offset =
+                        sys::StrToFloat(IdfStrUtils::FixDecimalSeparator(offsetText)) * section->UnitFactor();
                     section->BodyColour = sys::StrToInt(colourText);
                     section->CylOrSphereData = cylOrSphere;
                     SectionList.push_back(section);

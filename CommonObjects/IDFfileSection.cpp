@@ -78,17 +78,9 @@ void TSection::Delete(int index)
 void TSection::SetUnitFactor(TIDFfile& IDFParent, const std::string& UnitsText)
 {
     Units = IdfEnumValue<TUnitsType>(UnitsText);
-    switch (Units) {
-    case utMM: unitFactor_ = 0.001; break;
-    case utTHOU: unitFactor_ = 2.54e-5; break;
-    case utTNM: unitFactor_ = 1e-8; break;  // ten nanometres
-    default:
-        unitFactor_ = 1.0;
-        Units = utNONE;
-        break;
-    }
-    // Metres into the output unit (1 for metres and for the units without a factor).
-    unitFactor_ *= MathUtils::ConvertToUnits(utMETRE, IDFParent.OutputUnits, 1.0);
+    // The file units a section may name; any other reads as metres.
+    if (Units != utMM && Units != utTHOU && Units != utTNM) Units = utNONE;
+    unitFactor_ = MathUtils::IdfUnitFactor(Units) / MathUtils::IdfUnitFactor(IDFParent.OutputUnits);
 }
 
 double TSection::Length(const std::string& field) const { return Number(field) * unitFactor_; }

@@ -79,6 +79,18 @@ double ConvertToUnits(TUnitsType FromUnits, TUnitsType ToUnits, double Value)
     }
 }
 
+double IdfUnitFactor(TUnitsType Units)
+{
+    switch (Units) {
+    case utMM: return 0.001;
+    case utTHOU: return 2.54e-5;
+    case utTNM: return 1e-8;
+    case utINCH: return 0.0254;
+    case utCM: return 0.01;
+    default: return 1.0;
+    }
+}
+
 void CalcArcDetails(double CX, double CY, double StartX, double StartY, double EndX, double EndY,
                     double& Radius, double& StartAngle, double& EndAngle)
 {

@@ -40,6 +40,12 @@ bool IsFinitePoint(const T2DFloatPoint& P);
 // utTNM counts as one metre; a conversion into utNONE or utTNM yields 1.
 double ConvertToUnits(TUnitsType FromUnits, TUnitsType ToUnits, double Value);
 
+// Metres per unit as IDF files use the units: utMM 0.001, utTHOU 2.54e-5,
+// utTNM 1e-8 (ten nanometres), utINCH 0.0254, utMETRE 1, utCM 0.01, and 1 for
+// utNONE and any other value. A length in From times
+// IdfUnitFactor(From) / IdfUnitFactor(To) is the length in To.
+double IdfUnitFactor(TUnitsType Units);
+
 // Radius (centre to start point) and the start and end angles in degrees of an
 // arc with centre (CX, CY). The angles lie above -90 up to 270.
 void CalcArcDetails(double CX, double CY, double StartX, double StartY, double EndX, double EndY,

@@ -618,22 +618,7 @@ std::string BuildIdfSectionFeatureNameWithIndex(const TSection& Section, int Ind
 
 std::string BuildGenericIdfSectionAttributeNameWithIndex(const TSection& Section, int Index)
 {
-    if (Section.SectType < stBOARD_OUTLINE || Section.SectType > stPLACE_KEEPOUT) return std::string();
-    std::string sectionPart = IdfKeyword(Section.SectType);
-    if (Section.SectType == stOTHER_OUTLINE) sectionPart += "_" + Section.GeometryName;
-    std::string layerPart;
-    switch (Section.LayerType) {
-    case ltTOP: layerPart = "_Top_"; break;
-    case ltBOTTOM: layerPart = "_Bottom_"; break;
-    case ltBOTH: layerPart = "_Both_"; break;
-    case ltINNER: layerPart = "_Inner _"; break;
-    case ltALL: layerPart = "_All_"; break;
-    default: layerPart = "_"; break;
-    }
-    if (Section.SectType == stBOARD_OUTLINE) return sectionPart;
-    if (Section.SectType == stOTHER_OUTLINE) return sectionPart + layerPart;
-    layerPart.pop_back();
-    return sectionPart + "_" + layerPart + "|" + sys::IntToStr(Index);
+    return TIDFfile::BuildGenericIdfSectionAttributeNameWithIndex(Section, Index);
 }
 
 std::string SpecialAttributeName(bool Top, std::string_view FeatureName)

@@ -296,7 +296,7 @@ TEST(IDFfileLoad, LibrarySectionsAndBodyElements)
     EXPECT_DOUBLE_EQ(bodies[0]->Offset, 0.05);
     EXPECT_EQ(bodies[0]->BodyColour, 255);
     EXPECT_EQ(bodies[0]->CylOrSphereData, "CYL");
-    EXPECT_EQ(bodies[1]->CylOrSphereData, "CYL");  // kept from the body element before it
+    EXPECT_EQ(bodies[1]->CylOrSphereData, "");  // each body starts without shape text
     EXPECT_EQ(LinesOf(bodies[0]->Log), std::vector<std::string>{"ALTIUMBODYELEMENT"});
     EXPECT_EQ(f->SummaryLog[f->SummaryLog.Count() - 1], "Altium Body Parts\t2");
 }

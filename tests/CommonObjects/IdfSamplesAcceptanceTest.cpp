@@ -288,3 +288,135 @@ TEST(IdfSamplesAcceptance, EveryPairInTheFolderKeepsTheInvariants)
     }
     EXPECT_GT(pairs, 0) << "no IDF board file in " << dir.string();
 }
+
+namespace {
+
+// The sections the writers put into text, by kind in list order: the first of
+// the kinds a board file holds once, every other section with enough records.
+std::map<TSectionType, std::vector<std::shared_ptr<TSection>>> WrittenSections(const TIDFfile& f)
+{
+    std::map<TSectionType, std::vector<std::shared_ptr<TSection>>> out;
+    std::set<TSectionType> once;
+    for (const auto& s : f.SectionList) {
+        TSectionType t = s->SectType;
+        const bool single = t == stHEADER || t == stBOARD_OUTLINE || t == stPANEL_OUTLINE || t == stDRILLED_HOLES ||
+                            t == stPLACEMENT;
+        const TSectionType key = t == stPANEL_OUTLINE ? stBOARD_OUTLINE : t;
+        if (single && !once.insert(key).second) continue;
+        int minimum = 2;
+        if (t == stHEADER) minimum = 0;
+        if (t == stPLACE_REGION) minimum = 3;
+        if (t == stDRILLED_HOLES || t == stPLACEMENT || t == stNOTES) minimum = 1;
+        if (t == stNOTES && f.BrdFileVersion < 3) continue;
+        if (s->Count() >= minimum) out[t].push_back(s);
+    }
+    return out;
+}
+
+void ExpectSameSections(const TIDFfile& a, const TIDFfile& b, const std::string& what)
+{
+    const auto sa = WrittenSections(a);
+    const auto sb = WrittenSections(b);
+    ASSERT_EQ(sa.size(), sb.size()) << what;
+    const double tol = 1e-5;  // cm: well above the written precision of 1e-6 mm or thou
+    for (const auto& [type, list] : sa) {
+        ASSERT_TRUE(sb.count(type)) << what << " " << IdfKeyword(type);
+        const auto& other = sb.at(type);
+        ASSERT_EQ(list.size(), other.size()) << what << " " << IdfKeyword(type);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const TSection& x = *list[i];
+            const TSection& y = *other[i];
+            SCOPED_TRACE(what + " " + IdfKeyword(type) + " " + x.GeometryName);
+            EXPECT_EQ(x.GeometryName, y.GeometryName);
+            EXPECT_EQ(x.LayerType, y.LayerType);
+            if (type != stHEADER) {
+                EXPECT_NEAR(x.Thickness, y.Thickness, tol);
+            }
+            ASSERT_EQ(x.Count(), y.Count());
+            for (int k = 0; k < x.Count(); ++k) {
+                const TDataRec& p = x[k];
+                const TDataRec& q = y[k];
+                EXPECT_EQ(p.RecType, q.RecType) << k;
+                EXPECT_EQ(p.Loop, q.Loop) << k;
+                EXPECT_NEAR(p.X, q.X, tol) << k;
+                EXPECT_NEAR(p.Y, q.Y, tol) << k;
+                if (p.RecType == rtARC) {
+                    EXPECT_NEAR(p.Xorig, q.Xorig, 1e-4) << k;
+                    EXPECT_NEAR(p.Yorig, q.Yorig, 1e-4) << k;
+                }
+                if (p.RecType == rtDRILLED_HOLE) {
+                    EXPECT_NEAR(p.Radius, q.Radius, tol) << k;
+                    EXPECT_EQ(p.PlatingStyle, q.PlatingStyle) << k;
+                    EXPECT_EQ(p.AssocPart, q.AssocPart) << k;
+                    EXPECT_EQ(p.Designator, q.Designator) << k;
+                    EXPECT_EQ(p.HoleType, q.HoleType) << k;
+                    EXPECT_EQ(p.HoleOwner, q.HoleOwner) << k;
+                }
+                if (p.RecType == rtPLACEMENT) {
+                    EXPECT_EQ(p.PackageName, q.PackageName) << k;
+                    EXPECT_EQ(p.PartNo, q.PartNo) << k;
+                    EXPECT_EQ(p.Designator, q.Designator) << k;
+                    EXPECT_NEAR(p.Offset, q.Offset, tol) << k;
+                    EXPECT_NEAR(p.Rotation, q.Rotation, 1e-6) << k;
+                    EXPECT_EQ(p.Side, q.Side) << k;
+                    EXPECT_EQ(p.Status, q.Status) << k;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+// Every pair that reads is written in its own version and units at precision 6
+// and read back: the same sections, records, arc centres, holes and placements.
+TEST(IdfSamplesAcceptance, EveryPairSurvivesARoundTrip)
+{
+    const fs::path dir = SamplesDir();
+    REQUIRE_SAMPLES(dir);
+    // The known pairs with their libraries, then every other board in the folder.
+    std::vector<std::pair<fs::path, fs::path>> pairs;
+    std::set<std::string> known;
+    for (const auto& x : Expectations()) {
+        known.insert((dir / x.board).lexically_normal().string());
+        if (fs::exists(dir / x.board)) pairs.emplace_back(dir / x.board, x.library.empty() ? fs::path() : dir / x.library);
+    }
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string ext = sys::AsciiLowerCase(it->path().extension().string());
+        if (!it->is_regular_file(ec) || (ext != ".emn" && ext != ".brd" && ext != ".bdf" && ext != ".idb")) continue;
+        if (!known.count(it->path().lexically_normal().string())) pairs.emplace_back(it->path(), fs::path("?"));
+    }
+    int written = 0;
+    for (const auto& [board, library] : pairs) {
+        const std::string what = fs::relative(board, dir).string();
+        bool ok = false;
+        std::unique_ptr<TIDFfile> f;
+        if (library == "?") {
+            f = std::make_unique<TIDFfile>();
+            f->OutputUnits = utCM;
+            f->IgnoreRegionalDecPoint = true;
+            ok = f->OpenIDFfilesNoDialogue(board.string());
+        } else {
+            f = LoadPair(board, library, ok);
+        }
+        if (!ok) continue;
+        ++written;
+        const TUnitsType units = sys::SameText(f->IDFBoardUnits, "THOU") ? utTHOU : utMM;
+        sys::TStringList brd, lib;
+        f->SaveIDFToLists(f->BrdFileVersion, units, 6, brd, lib);
+        TIDFfile back;
+        back.OutputUnits = utCM;
+        back.IgnoreRegionalDecPoint = true;
+        back.BoardFile = f->BoardFile;
+        back.LibFile = f->LibFile;
+        EXPECT_TRUE(back.LoadFiles(brd, lib)) << what << back.ErrorLog.Text();
+        EXPECT_TRUE(back.ErrorLog.Empty()) << what << "\n" << back.ErrorLog.Text();
+        EXPECT_EQ(back.BrdFileVersion, f->BrdFileVersion) << what;
+        EXPECT_EQ(back.IdfBoardName, f->IdfBoardName) << what;
+        ExpectSameSections(*f, back, what);
+        std::cout << "[ round trip ] " << what << ": " << brd.Count() << " board lines, " << lib.Count()
+                  << " library lines\n";
+    }
+    EXPECT_GT(written, 0) << "no IDF pair that reads in " << dir.string();
+}

@@ -1,0 +1,614 @@
+// Writing IDF text: golden board and library texts in version 3 and 2, the
+// writer rules, the faults the writers must not have (vanishing fields, lost
+// units, separators), the header builders of WriteToIdf and saving a file pair.
+
+#include "IDFfile.h"
+#include "IdfFileTesting.h"
+#include "SysUtils.h"
+#include "ScriptedServices.h"
+#include "WriteToIdf.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace idf_testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kDate = "2026/03/05.07:04:09";
+
+// Pins the clock at the date above for one test.
+class TPinnedClock {
+public:
+    TPinnedClock()
+    {
+        sys::SetNowProvider([] { return sys::EncodeDateTime(2026, 3, 5, 7, 4, 9); });
+    }
+    ~TPinnedClock() { sys::SetNowProvider({}); }
+};
+
+// Every kind of board section, in millimetres.
+const std::string kBoardBody =
+    ".BOARD_OUTLINE MCAD\n1.6\n"
+    "0 0 0 0\n0 20 0 0\n0 20 10 0\n0 10 20 90\n0 0 0 0\n"  // a quarter arc counter-clockwise
+    "1 5 5 0\n1 6 5 360\n"                                     // a circle cut-out
+    ".END_BOARD_OUTLINE\n"
+    ".OTHER_OUTLINE ECAD\n\"Fence Top\" 0.5 BOTTOM\n0 0 0 0\n0 1 0 0\n.END_OTHER_OUTLINE\n"
+    ".ROUTE_OUTLINE ECAD\nALL\n0 0 0 0\n0 2 0 0\n.END_ROUTE_OUTLINE\n"
+    ".PLACE_OUTLINE MCAD\nTOP 3\n0 0 0 0\n0 3 0 0\n.END_PLACE_OUTLINE\n"
+    ".ROUTE_KEEPOUT ECAD\nBOTH\n0 0 0 0\n0 4 0 0\n.END_ROUTE_KEEPOUT\n"
+    ".VIA_KEEPOUT ECAD\n0 0 0 0\n0 5 0 0\n.END_VIA_KEEPOUT\n"
+    ".PLACE_KEEPOUT MCAD\nBOTTOM 2.5\n0 0 0 0\n0 0 6 0\n0 6 6 -90\n.END_PLACE_KEEPOUT\n"
+    ".PLACE_REGION UNOWNED\nTOP G1\n0 0 0 0\n0 7 0 0\n0 7 7 0\n.END_PLACE_REGION\n"
+    ".DRILLED_HOLES\n1 10 10 PTH BOARD PIN ECAD\n0.5 2 3 NPTH U3 MTG MCAD\n.END_DRILLED_HOLES\n"
+    ".NOTES\n1 2 1.5 6 \"A note\"\n.END_NOTES\n"
+    ".PLACEMENT\nSOIC8 \"74HC 00\" U1\n10 20 0.1 90 TOP PLACED\n"
+    "R0603 RES R1\n5 6 0 270.5 BOTTOM MCAD\n.END_PLACEMENT\n";
+
+const std::string kLibBody =
+    ".ELECTRICAL\n\"SO IC8\" PN1 MM 1.2\n0 0 0 0\n0 2 0 0\n0 2 2 90\n.END_ELECTRICAL\n"
+    ".MECHANICAL\nBRKT BR1 MM 5\n0 0 0 0\n.END_MECHANICAL\n"
+    ".ALTIUMBODYELEMENT\nSOIC8 PN1 MM 1 0.2 255 90|0|XY\n0 1 1 0\n0 2 1 360\n.END_ALTIUMBODYELEMENT\n"
+    ".ALTIUMBODYELEMENT\nSOIC8 PN1 MM 2 0 16711680\n0 0 0 0\n0 1 0 0\n.END_ALTIUMBODYELEMENT\n";
+
+std::vector<std::string> GoldenV3()
+{
+    return {
+        ".HEADER",
+        "BOARD_FILE 3.0 \"Test Tool\" " + kDate + " 1",
+        "demo MM",
+        ".END_HEADER",
+        ".BOARD_OUTLINE MCAD",
+        "1.600",
+        "0 0.000 0.000 0.000",
+        "0 20.000 0.000 0.000",
+        "0 20.000 10.000 0.000",
+        "0 10.000 20.000 90.000",
+        "0 0.000 0.000 0.000",
+        "1 5.000 5.000 0.000",
+        "1 6.000 5.000 360.000",
+        ".END_BOARD_OUTLINE",
+        ".DRILLED_HOLES",
+        "1.000 10.000 10.000 PTH BOARD PIN ECAD",
+        "0.500 2.000 3.000 NPTH U3 MTG MCAD",
+        ".END_DRILLED_HOLES",
+        ".OTHER_OUTLINE ECAD",
+        "\"Fence Top\" 0.500 BOTTOM",
+        "0 0.000 0.000 0.000",
+        "0 1.000 0.000 0.000",
+        ".END_OTHER_OUTLINE",
+        ".ROUTE_OUTLINE ECAD",
+        "ALL",
+        "0 0.000 0.000 0.000",
+        "0 2.000 0.000 0.000",
+        ".END_ROUTE_OUTLINE",
+        ".PLACE_OUTLINE MCAD",
+        "TOP 3.000",
+        "0 0.000 0.000 0.000",
+        "0 3.000 0.000 0.000",
+        ".END_PLACE_OUTLINE",
+        ".ROUTE_KEEPOUT ECAD",
+        "BOTH",
+        "0 0.000 0.000 0.000",
+        "0 4.000 0.000 0.000",
+        ".END_ROUTE_KEEPOUT",
+        ".VIA_KEEPOUT ECAD",
+        "0 0.000 0.000 0.000",
+        "0 5.000 0.000 0.000",
+        ".END_VIA_KEEPOUT",
+        ".PLACE_KEEPOUT MCAD",
+        "BOTTOM 2.500",
+        "0 0.000 0.000 0.000",
+        "0 0.000 6.000 0.000",
+        "0 6.000 6.000 -90.000",
+        ".END_PLACE_KEEPOUT",
+        ".PLACE_REGION UNOWNED",
+        "TOP G1",
+        "0 0.000 0.000 0.000",
+        "0 7.000 0.000 0.000",
+        "0 7.000 7.000 0.000",
+        ".END_PLACE_REGION",
+        ".NOTES",
+        "1.000 2.000 1.500 6.000 \"A note\"",
+        ".END_NOTES",
+        ".PLACEMENT",
+        "SOIC8 \"74HC 00\" U1",
+        "10.000 20.000 0.100 90.000 TOP PLACED",
+        "R0603 RES R1",
+        "5.000 6.000 0.000 270.500 BOTTOM MCAD",
+        ".END_PLACEMENT",
+    };
+}
+
+// The same sections in version 2, thou: no owners, no layer of OTHER_OUTLINE,
+// nothing before the records of ROUTE_OUTLINE and PLACE_OUTLINE, the minimum
+// height of PLACE_KEEPOUT, five hole fields, no notes, no placement offset.
+std::vector<std::string> GoldenV2()
+{
+    return {
+        ".HEADER",
+        "BOARD_FILE 2.0 \"Test Tool\" " + kDate + " 1",
+        "demo THOU",
+        ".END_HEADER",
+        ".BOARD_OUTLINE",
+        "62.99",
+        "0 0.00 0.00 0.00",
+        "0 787.40 0.00 0.00",
+        "0 787.40 393.70 0.00",
+        "0 393.70 787.40 90.00",
+        "0 0.00 0.00 0.00",
+        "1 196.85 196.85 0.00",
+        "1 236.22 196.85 360.00",
+        ".END_BOARD_OUTLINE",
+        ".DRILLED_HOLES",
+        "39.37 393.70 393.70 PTH BOARD ",
+        "19.69 78.74 118.11 NPTH U3 ",
+        ".END_DRILLED_HOLES",
+        ".OTHER_OUTLINE",
+        "\"Fence Top\" 19.69",
+        "0 0.00 0.00 0.00",
+        "0 39.37 0.00 0.00",
+        ".END_OTHER_OUTLINE",
+        ".ROUTE_OUTLINE",
+        "0 0.00 0.00 0.00",
+        "0 78.74 0.00 0.00",
+        ".END_ROUTE_OUTLINE",
+        ".PLACE_OUTLINE",
+        "0 0.00 0.00 0.00",
+        "0 118.11 0.00 0.00",
+        ".END_PLACE_OUTLINE",
+        ".ROUTE_KEEPOUT",
+        "BOTH",
+        "0 0.00 0.00 0.00",
+        "0 157.48 0.00 0.00",
+        ".END_ROUTE_KEEPOUT",
+        ".VIA_KEEPOUT",
+        "0 0.00 0.00 0.00",
+        "0 196.85 0.00 0.00",
+        ".END_VIA_KEEPOUT",
+        ".PLACE_KEEPOUT",
+        "BOTTOM 98.43 0.00",
+        "0 0.00 0.00 0.00",
+        "0 0.00 236.22 0.00",
+        "0 236.22 236.22 -90.00",
+        ".END_PLACE_KEEPOUT",
+        ".PLACE_REGION",
+        "TOP G1",
+        "0 0.00 0.00 0.00",
+        "0 275.59 0.00 0.00",
+        "0 275.59 275.59 0.00",
+        ".END_PLACE_REGION",
+        ".PLACEMENT",
+        "SOIC8 \"74HC 00\" U1",
+        "393.70 787.40 90.00 TOP PLACED",
+        "R0603 RES R1",
+        "196.85 236.22 270.50 BOTTOM MCAD",
+        ".END_PLACEMENT",
+    };
+}
+
+}  // namespace
+
+TEST(IdfWriter, BoardTextInVersion3AndVersion2)
+{
+    TPinnedClock clock;
+    bool ok = false;
+    auto f = Load(Board3(kBoardBody), Library(kLibBody), &ok);
+    ASSERT_TRUE(ok) << f->ErrorLog.Text();
+    f->WriteBoardFileDataExt(3, 3, utMM);
+    EXPECT_EQ(LinesOf(f->BoardStrings), GoldenV3());
+    // The header writer leaves a copy of the board text in the library buffer.
+    const auto golden = GoldenV3();
+    EXPECT_EQ(LinesOf(f->LibStrings), std::vector<std::string>(golden.begin(), golden.begin() + 4));
+    f->WriteBoardFileDataExt(2, 2, utTHOU);
+    EXPECT_EQ(LinesOf(f->BoardStrings), GoldenV2());
+}
+
+TEST(IdfWriter, BoardTextInListOrder)
+{
+    TPinnedClock clock;
+    auto f = Load(Board3(kBoardBody), "");
+    f->IsPanelFile = true;
+    f->ExchangePackageNameAndPartType = true;
+    f->WriteBoardFileData(3, 3, utMM);
+    const auto lines = LinesOf(f->BoardStrings);
+    // List order: the holes come after the other outlines; always BOARD_FILE;
+    // no exchange and two blanks before the rotation.
+    ASSERT_EQ(lines.size(), GoldenV3().size());
+    EXPECT_EQ(lines[1], "BOARD_FILE 3.0 \"Test Tool\" " + kDate + " 1");
+    EXPECT_EQ(lines[14], ".OTHER_OUTLINE ECAD");
+    EXPECT_EQ(lines[50], ".DRILLED_HOLES");
+    EXPECT_EQ(lines[lines.size() - 5], "SOIC8 \"74HC 00\" U1");
+    EXPECT_EQ(lines[lines.size() - 4], "10.000 20.000 0.100  90.000 TOP PLACED");
+
+    // The section writer exchanges package name and part number, and names a panel.
+    f->BoardStrings.Clear();
+    f->WriteBoardHeader(*f->SectionList[0], 3, 3, utMM);
+    EXPECT_EQ(f->BoardStrings[1], "PANEL_FILE 3.0 \"Test Tool\" " + kDate + " 1");
+    f->BoardStrings.Clear();
+    f->WritePlacement(*SectionsOf(*f, stPLACEMENT)[0], 3, 3, utMM);
+    EXPECT_EQ(f->BoardStrings[1], "\"74HC 00\" SOIC8 U1");
+}
+
+TEST(IdfWriter, SkipRulesAndCompletion)
+{
+    TIDFfile f;
+    std::shared_ptr<TSection> s;
+    auto add = [&](TSectionType t, int records) {
+        f.AddSection(s, t, "N", utMM);
+        for (int i = 0; i < records; ++i) {
+            TDataRec r;
+            r.RecType = t == stPLACEMENT ? rtPLACEMENT : t == stDRILLED_HOLES ? rtDRILLED_HOLE : rtLINE;
+            r.X = i;
+            s->Add(r);
+        }
+        return s;
+    };
+    add(stHEADER, 0);
+    add(stBOARD_OUTLINE, 1);  // too few: written nowhere, and no later outline is taken
+    add(stBOARD_OUTLINE, 2);
+    add(stPLACE_REGION, 2);
+    add(stPLACE_OUTLINE, 1);
+    add(stROUTE_KEEPOUT, 2);
+    add(stDRILLED_HOLES, 0);
+    add(stDRILLED_HOLES, 1);
+    auto placement = add(stPLACEMENT, 1);
+    add(stPLACEMENT, 1);
+    f.WriteBoardFileDataExt(3, 1, utMM);
+    std::vector<std::string> heads;
+    for (const auto& line : f.BoardStrings)
+        if (line.rfind(".", 0) == 0 && line.rfind(".END_", 0) != 0) heads.push_back(line);
+    EXPECT_EQ(heads, (std::vector<std::string>{".HEADER", ".ROUTE_KEEPOUT ECAD", ".PLACEMENT"}));
+    // The placement record is completed in place.
+    EXPECT_EQ((*placement)[0].PartNo, "Unknown");
+    EXPECT_EQ((*placement)[0].Side, ltTOP);
+    EXPECT_EQ((*placement)[0].Status, otPLACED);
+    EXPECT_EQ(f.BoardStrings[f.BoardStrings.Count() - 3], "\"\" Unknown \"\"");
+    EXPECT_EQ(f.BoardStrings[f.BoardStrings.Count() - 2], "0.0 0.0 0.0 0.0 TOP PLACED");
+}
+
+TEST(IdfWriter, RecordLines)
+{
+    TIDFfile f;
+    TSection s;
+    s.SectType = stBOARD_OUTLINE;
+    auto add = [&](TRecordType t, double x, double y, double xo = 0, double yo = 0, int dir = 0) {
+        TDataRec r;
+        r.RecType = t;
+        r.X = x;
+        r.Y = y;
+        r.Xorig = xo;
+        r.Yorig = yo;
+        r.Direction = static_cast<signed char>(dir);
+        s.Add(r);
+    };
+    add(rtARC, 1, 1, 0, 0, 1);         // first record: no start point, written as a line
+    add(rtLINE, 10, 0);
+    add(rtARC, 0, -10, 0, 0, -1);      // clockwise quarter
+    add(rtARC, -10, 0, 0, 0, 1);       // counter-clockwise three quarters
+    add(rtDRILLED_HOLE, 3, 3);         // another kind: no line
+    add(rtCIRCLE, 4, 4);
+    TSearchStringList out;
+    f.AddSectionData(s, out, 3, utMM, utMM);
+    EXPECT_EQ(LinesOf(out), (std::vector<std::string>{"0 1.000 1.000 0.000", "0 10.000 0.000 0.000",
+                                                      "0 0.000 -10.000 -90.000", "0 -10.000 0.000 270.000",
+                                                      "0 4.000 4.000 360.000"}));
+    out.Clear();
+    f.AddSectionData(s, out, 3, utMM, utTNM);  // one factor for every unit
+    EXPECT_EQ(out[1], "0 1000000.000 0.000 0.000");
+    out.Clear();
+    s.Delete(0);
+    f.AddSectionData(s, out, 1, utCM, utTHOU);
+    EXPECT_EQ(out[0], "0 3937.0 0.0 0.0");
+}
+
+TEST(IdfWriter, OneMillimetreInEveryUnit)
+{
+    struct Case { TUnitsType units; const char* text; };
+    const Case cases[] = {{utMM, "1.000"}, {utTHOU, "39.370"}, {utTNM, "100000.000"}, {utINCH, "0.039"},
+                          {utMETRE, "0.001"}, {utCM, "0.100"}, {utNONE, "0.001"}};
+    for (const Case& c : cases) {
+        TIDFfile f;
+        std::shared_ptr<TSection> s;
+        f.AddSection(s, stHEADER, "B", utMM);
+        f.AddSection(s, stBOARD_OUTLINE, "B", utMM);
+        s->Thickness = 1.0;
+        s->Add(TDataRec{});
+        s->Add(TDataRec{});
+        f.WriteBoardFileDataExt(3, 3, c.units);
+        EXPECT_EQ(f.BoardStrings[2], "B " + IdfKeyword(c.units)) << c.text;
+        EXPECT_EQ(f.BoardStrings[5], c.text) << IdfKeyword(c.units);
+    }
+}
+
+TEST(IdfWriter, FileVersionWrittenWithItsLeadingDigits)
+{
+    TPinnedClock clock;
+    struct Case { const char* release; const char* written; };
+    for (const Case& c : {Case{"12", "12"}, Case{"1.0", "1"}, Case{"\"\"", "1"}}) {
+        bool ok = false;
+        auto f = Load(".HEADER\nBOARD_FILE 3.0 T 2026/01/01.12:00:00 " + std::string(c.release) +
+                          "\nB MM\n.END_HEADER\n",
+                      "", &ok);
+        ASSERT_TRUE(ok) << c.release << f->ErrorLog.Text();
+        sys::TStringList brd, lib;
+        f->SaveIDFToLists(3, utMM, 3, brd, lib);
+        EXPECT_EQ(brd[1], "BOARD_FILE 3.0 T " + kDate + " " + c.written);
+        EXPECT_EQ(lib[1], "LIBRARY_FILE 3.0 T " + kDate + " " + c.written);
+        // The text reads back.
+        auto back = Load(brd.Text(), lib.Text(), &ok);
+        EXPECT_TRUE(ok) << back->ErrorLog.Text();
+    }
+}
+
+TEST(IdfWriter, LibraryText)
+{
+    TPinnedClock clock;
+    auto f = Load(Board3(""), Library(kLibBody));
+    const std::vector<std::string> golden = {
+        ".HEADER",
+        "LIBRARY_FILE 3.0 \"Test Tool\" " + kDate + " 1",  // from the board's header section
+        ".END_HEADER",
+        ".ELECTRICAL",
+        "\"SO IC8\" PN1 MM 1.200",
+        "0 0.000 0.000 0.000",
+        "0 2.000 0.000 0.000",
+        "0 2.000 2.000 90.000",
+        ".END_ELECTRICAL",
+        ".ALTIUMBODYELEMENT",
+        "SOIC8 PN1 MM 1.000 0.200 255 90|0|XY",
+        "0 1.000 1.000 0.000",
+        "0 2.000 1.000 360.000",
+        ".END_ALTIUMBODYELEMENT",
+        ".ALTIUMBODYELEMENT",
+        "SOIC8 PN1 MM 2.000 0.000 16711680",
+        "0 0.000 0.000 0.000",
+        "0 1.000 0.000 0.000",
+        ".END_ALTIUMBODYELEMENT",
+    };
+    f->WriteLibraryFileData(3, 3, utMM);
+    EXPECT_EQ(LinesOf(f->LibStrings), golden);
+    const auto first = LinesOf(f->LibStrings);
+    f->WriteLibraryFileDataExt(3, 3, utMM);
+    EXPECT_EQ(LinesOf(f->LibStrings), first);
+    f->WriteLibraryFileData(2, 3, utTHOU);
+    EXPECT_EQ(f->LibStrings[1], "LIBRARY_FILE 2.0 \"Test Tool\" " + kDate + " 1");
+    EXPECT_EQ(f->LibStrings[4], "\"SO IC8\" PN1 THOU 47.244");
+    EXPECT_EQ(f->LibStrings[10], "SOIC8 PN1 THOU 39.370 7.874 255 90|0|XY");
+}
+
+// Values that have no keyword, a designator with a blank and a user hole type
+// must come back from the text as they went in.
+TEST(IdfWriter, EveryFieldReadsBack)
+{
+    TIDFfile f;
+    f.OutputUnits = utMM;
+    std::shared_ptr<TSection> s;
+    TDataRec line;
+    line.RecType = rtLINE;
+    f.AddSection(s, stHEADER, "B", utMM);
+    f.AddSection(s, stBOARD_OUTLINE, "B", utMM);
+    s->OwnerType = static_cast<TOwnerType>(-1);
+    s->Add(line);
+    line.X = 1.0;
+    s->Add(line);
+    f.AddSection(s, stROUTE_KEEPOUT, "K", utMM);
+    s->LayerType = static_cast<TLayerType>(-1);
+    s->Add(line);
+    line.Y = 1.0;
+    s->Add(line);
+    f.AddSection(s, stDRILLED_HOLES, "H", utMM);
+    TDataRec h;
+    h.RecType = rtDRILLED_HOLE;
+    h.Radius = 0.5;
+    h.PlatingStyle = static_cast<TPlatingStyle>(-1);
+    h.AssocPart = apDESIGNATOR;
+    h.Designator = "U 7";
+    h.HoleType = htOTHER;
+    h.UserHoleType = "SLOT";
+    h.HoleOwner = static_cast<TOwnerType>(-1);
+    s->Add(h);
+    f.AddSection(s, stPLACEMENT, "P", utMM);
+    TDataRec p;
+    p.RecType = rtPLACEMENT;
+    p.PackageName = "PK";
+    p.PartNo = "PN";
+    p.Designator = "U1";
+    p.Side = static_cast<TLayerType>(-1);
+    p.Status = static_cast<TOwnerType>(-1);  // as version 2's FIXED reads
+    s->Add(p);
+    for (int version : {2, 3}) {
+        SCOPED_TRACE(version);
+        sys::TStringList brd, lib;
+        f.SaveIDFToLists(version, utMM, 3, brd, lib);
+        bool ok = false;
+        auto back = Load(brd.Text(), lib.Text(), &ok);
+        ASSERT_TRUE(ok) << back->ErrorLog.Text();
+        EXPECT_TRUE(back->ErrorLog.Empty()) << back->ErrorLog.Text() << brd.Text();
+        ASSERT_EQ(SectionsOf(*back, stBOARD_OUTLINE).size(), 1u);
+        ASSERT_EQ(SectionsOf(*back, stROUTE_KEEPOUT).size(), 1u);
+        EXPECT_EQ(SectionsOf(*back, stROUTE_KEEPOUT)[0]->LayerType, ltNONE);
+        const auto holes = SectionsOf(*back, stDRILLED_HOLES);
+        ASSERT_EQ(holes.size(), 1u);
+        ASSERT_EQ(holes[0]->Count(), 1);
+        EXPECT_EQ((*holes[0])[0].Designator, "U 7");
+        EXPECT_EQ((*holes[0])[0].PlatingStyle, psNONE);
+        if (version == 3) {
+            EXPECT_EQ(SectionsOf(*back, stBOARD_OUTLINE)[0]->OwnerType, otNONE);
+            EXPECT_EQ((*holes[0])[0].HoleType, htOTHER);
+            EXPECT_EQ((*holes[0])[0].UserHoleType, "SLOT");
+            EXPECT_EQ((*holes[0])[0].HoleOwner, otNONE);
+        }
+        const auto placed = SectionsOf(*back, stPLACEMENT);
+        ASSERT_EQ(placed.size(), 1u);
+        ASSERT_EQ(placed[0]->Count(), 1);
+        EXPECT_EQ((*placed[0])[0].Side, ltTOP);
+        EXPECT_EQ((*placed[0])[0].Status, otPLACED);
+    }
+}
+
+// Under a decimal comma the text still carries "." and reads back in either process.
+TEST(IdfWriter, RoundTripUnderADecimalComma)
+{
+    TPinnedClock clock;
+    auto f = Load(Board3(kBoardBody), Library(kLibBody));
+    sys::TStringList brd, lib;
+    {
+        const sys::TDecimalSeparatorGuard comma(',');
+        f->SaveIDFToLists(3, utMM, 3, brd, lib);
+    }
+    EXPECT_EQ(brd.Text().find(','), std::string::npos);
+    EXPECT_EQ(lib.Text().find(','), std::string::npos);
+    EXPECT_EQ(brd.Lines(), GoldenV3());
+    const sys::TDecimalSeparatorGuard comma(',');
+    auto back = std::make_unique<TIDFfile>();
+    back->OutputUnits = utCM;
+    back->LoadFiles(brd, lib);
+    EXPECT_TRUE(back->ErrorLog.Empty()) << back->ErrorLog.Text();
+    const auto bodies = SectionsOf(*back, stALTIUMBODYELEMENT);
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_NEAR(bodies[0]->Thickness, 0.1, 1e-12);
+    EXPECT_NEAR(bodies[0]->Offset, 0.02, 1e-12);
+    EXPECT_EQ(bodies[0]->CylOrSphereData, "90|0|XY");
+}
+
+TEST(IdfReader, EachBodyStartsWithoutShapeText)
+{
+    auto f = Load(Board3(""), Library(kLibBody));
+    const auto bodies = SectionsOf(*f, stALTIUMBODYELEMENT);
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_EQ(bodies[0]->CylOrSphereData, "90|0|XY");
+    EXPECT_EQ(bodies[1]->CylOrSphereData, "");
+}
+
+TEST(WriteToIdf, HeaderSections)
+{
+    TPinnedClock clock;
+    auto services = sys::TScriptedServices::Create()->Install();
+    services->ExpectMessage("Board File Header String Unassigned", sys::mrOk);
+    sys::TStringList f;
+    f.Add("kept");
+    WriteToIdf::CreateIdfHeaderSection(f, "My Board", "", "Brennic", 3, ' ');
+    EXPECT_EQ(f.Lines(), (std::vector<std::string>{".HEADER", "BOARD_FILE 3.0 Brennic " + kDate + " 1",
+                                                   "\"My Board\" MM", ".END_HEADER", "kept"}));
+    ASSERT_EQ(services->Seen().size(), 1u);
+    EXPECT_EQ(services->Seen()[0].Text, "Programmer Error\n\rBoard File Header String Unassigned");
+    EXPECT_EQ(services->Seen()[0].Type, sys::MsgDlgTypeName(sys::TMsgDlgType::mtError));
+
+    sys::TStringList g;
+    {
+        const sys::TDecimalSeparatorGuard comma(',');
+        WriteToIdf::CreateIdfHeaderSection(g, "B,1", "THOU", "Brennic IDF", 2, ',');
+        WriteToIdf::CreateIdfLibraryHeaderSection(g, "Src", 3, ' ');
+    }
+    EXPECT_EQ(g.Lines(), (std::vector<std::string>{".HEADER", "LIBRARY_FILE 3.0 Src " + kDate + " 1", ".END_HEADER",
+                                                   ".HEADER", "BOARD_FILE,2.0,\"Brennic IDF\"," + kDate + ",1",
+                                                   "B,1,THOU", ".END_HEADER"}));
+    sys::TStringList h;
+    WriteToIdf::CreateIdfHeaderSection(h, "B", "MM", "S", 4, ' ');  // no file line for another version
+    EXPECT_EQ(h.Lines(), (std::vector<std::string>{".HEADER", "B MM", ".END_HEADER"}));
+    EXPECT_EQ(WriteToIdf::FixIdfName(""), "");
+    EXPECT_EQ(WriteToIdf::FixIdfName("a,b"), "a,b");
+    EXPECT_TRUE(WriteToIdf::HasSpaces("a b"));
+    EXPECT_EQ(WriteToIdf::BuildDateString(), kDate);
+    EXPECT_TRUE(services->Failures().empty());
+    sys::ResetServices();
+}
+
+// ---------------------------------------------------------------- saving a file pair
+
+class IdfSave : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = ScratchFolder();
+        services = sys::TScriptedServices::Create()->Install();
+        f = Load(Board3(kBoardBody), Library(kLibBody));
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(services->Failures().empty()) << services->Failures().front();
+        EXPECT_EQ(services->Pending(), 0u) << services->PendingText();
+        sys::ResetServices();
+    }
+    // The pair read back as the reader reads files.
+    void ExpectReadable(const std::string& board, const std::string& library)
+    {
+        TIDFfile back;
+        back.OutputUnits = utMM;
+        back.BoardFile = TIDFfile::MakeFilePath(board);
+        back.LibFile = TIDFfile::MakeFilePath(library);
+        EXPECT_TRUE(back.LoadFiles()) << back.ErrorLog.Text();
+        EXPECT_TRUE(back.ErrorLog.Empty()) << back.ErrorLog.Text();
+        EXPECT_EQ(SectionsOf(back, stPLACEMENT).size(), 1u);
+        EXPECT_EQ(SectionsOf(back, stELECTRICAL).size(), 1u);
+    }
+    fs::path dir;
+    std::shared_ptr<sys::TScriptedServices> services;
+    std::unique_ptr<TIDFfile> f;
+};
+
+TEST_F(IdfSave, WritesWithoutDialogWhenThePathIsUsable)
+{
+    std::string path = (dir / "new" / "board.emn").string();  // one folder level is created
+    EXPECT_TRUE(f->SaveIDFfiles(3, utMM, 3, path, ".emn", ".emp", false));
+    EXPECT_EQ(path, (dir / "new" / "board.emn").string());
+    ExpectReadable(path, (dir / "new" / "board.emp").string());
+    EXPECT_EQ(f->SaveDialog.Filter, "IDF Board files (*.emn)|*.EMN");
+    EXPECT_EQ(f->SaveDialog.Title, "Save IDF files [*.EMN]");
+    EXPECT_TRUE(services->Seen().empty());
+}
+
+TEST_F(IdfSave, DialogChoosesTheNameAndCancelWritesNothing)
+{
+    std::string path = (dir / "a" / "b" / "board.brd").string();  // two levels: not created
+    services->ExpectSave("", "Save IDF files [*.BRD]");
+    EXPECT_FALSE(f->SaveIDFfiles(2, utTHOU, 3, path, ".brd", ".lib", false));
+    EXPECT_EQ(path, (dir / "a" / "b" / "board.brd").string());
+    EXPECT_FALSE(fs::exists(dir / "a"));
+    EXPECT_EQ(f->SaveDialog.InitialDir, "");
+
+    const std::string chosen = (dir / "chosen.txt").string();
+    services->ExpectSave(chosen);
+    EXPECT_TRUE(f->SaveIDFfiles(2, utTHOU, 3, path, ".brd", ".lib", false));
+    EXPECT_EQ(path, (dir / "chosen.brd").string());
+    ExpectReadable(path, (dir / "chosen.lib").string());
+}
+
+TEST_F(IdfSave, RefusalsRaiseBeforeAnyDialog)
+{
+    std::string path;  // would need the dialog
+    for (TUnitsType u : {utTNM, utINCH, utCM, utMETRE, utNONE})
+        EXPECT_THROW(f->SaveIDFfiles(3, u, 3, path, ".emn", ".emp", false), sys::Exception) << IdfKeyword(u);
+    for (int v : {1, 4}) EXPECT_THROW(f->SaveIDFfiles(v, utMM, 3, path, ".emn", ".emp", false), sys::Exception);
+    EXPECT_THROW(f->SaveIDFfiles(3, utMM, 3, path, ".emn", ".EMN", false), sys::Exception);
+    EXPECT_TRUE(services->Seen().empty());
+}
+
+TEST_F(IdfSave, ExistingFilesAreConfirmed)
+{
+    const std::string board = (dir / "b.emn").string();
+    const std::string lib = (dir / "b.emp").string();
+    WriteText(board, "old board");
+    WriteText(lib, "old library");
+    // The dialog confirms the board; the library is asked for, and No keeps both.
+    std::string path = board;
+    services->ExpectSave(board);
+    services->ExpectMessage("b.emp", sys::mrNo);
+    EXPECT_FALSE(f->SaveIDFfiles(3, utMM, 3, path, ".emn", ".emp", true));
+    EXPECT_TRUE(f->SaveDialog.Options & sys::ofOverwritePrompt);
+    EXPECT_EQ(sys::ReadFileBytes(board), "old board");
+    EXPECT_EQ(sys::ReadFileBytes(lib), "old library");
+
+    // The board does not exist, so no dialog: the library alone is asked for.
+    fs::remove(board);
+    services->ExpectMessage("b.emp", sys::mrYes);
+    EXPECT_TRUE(f->SaveIDFfiles(3, utMM, 3, path, ".emn", ".emp", true));
+    ExpectReadable(board, lib);
+
+    // Without the prompt both are replaced unasked.
+    EXPECT_TRUE(f->SaveIDFfiles(3, utMM, 3, path, ".emn", ".emp", false));
+    EXPECT_FALSE(f->SaveDialog.Options & sys::ofOverwritePrompt);
+}
