@@ -330,6 +330,11 @@ public:
     void WriteAltiumBodiesSection(const TSection& Section, int IDFVersion, int FloatPrecision,
                                   TUnitsType SaveUnits);
 
+    // ------------------------------------------------ maintenance and the sample pair
+
+    // Appends a sample IDF 3.0 pair in millimetres for a new board to brd and lib.
+    static void CreateIDFDataForNewECAD(sys::TStringList& brd, sys::TStringList& lib, const std::string& BoardName);
+
     // ------------------------------------------------ element lists to sections
     // Sections built here are owned by ECAD and added at the end of SectionList.
 
