@@ -1,7 +1,9 @@
 // The whole import (board file dialog to saved assembly) of the largest
 // sample board, and of synthetic boards made of 10 and 100 copies of it laid
-// side by side, with every hole, keepout and outline box ticked. Reports the
-// time per component and per hole; the growth should be close to linear.
+// side by side, with the dialog's defaults and with every hole, keepout and
+// outline box ticked. Reports the time per component and per hole and the
+// process's peak resident memory after each run; the growth should be close
+// to linear.
 //
 // The synthetic boards are written at run time into a scratch folder from the
 // sample in place (IDF_SAMPLES_DIR, else the project's samples folder); the
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -103,8 +106,10 @@ std::string SyntheticBoard(const std::string& sampleText, int copies)
     std::string out;
     for (const auto& l : head) out += l + "\n";
     const std::string w = sys::FormatFixed(columns * tileX, 2), h = sys::FormatFixed(rows * tileY, 2);
-    out += ".BOARD_OUTLINE ECAD\n81.20\n0 0 0 0\n0 " + w + " 0 0\n0 " + w + " " + h + " 0\n0 0 " + h +
-           " 0\n0 0 0 0\n.END_BOARD_OUTLINE\n";
+    for (const std::string& part : {std::string(".BOARD_OUTLINE ECAD\n81.20\n0 0 0 0\n"), "0 " + w + " 0 0\n",
+                                     "0 " + w + " " + h + " 0\n", "0 0 " + h + " 0\n",
+                                     std::string("0 0 0 0\n.END_BOARD_OUTLINE\n")})
+        out += part;
     for (const auto& l : rest) out += l + "\n";
     out += ".DRILLED_HOLES\n";
     for (int k = 0; k < copies; ++k) {
@@ -120,7 +125,10 @@ std::string SyntheticBoard(const std::string& sampleText, int copies)
         const double dx = (k % columns) * tileX, dy = (k / columns) * tileY;
         for (std::size_t i = 0; i + 1 < placements.size(); i += 2) {
             std::string first = placements[i];
-            if (k > 0) first += "_" + std::to_string(k);
+            if (k > 0) {
+                first += '_';
+                first += std::to_string(k);
+            }
             auto second = Fields(placements[i + 1]);
             if (second.size() >= 2) { second[0] = Shift(second[0], dx); second[1] = Shift(second[1], dy); }
             out += first + "\n" + Join(second) + "\n";
@@ -131,9 +139,22 @@ std::string SyntheticBoard(const std::string& sampleText, int copies)
 }
 
 
+// The process's peak resident memory so far, in MiB.
+double PeakResidentMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// Arguments: the number of copies, and 1 to tick every hole, keepout and
+// outline box (0 keeps the dialog's defaults). Only the product's own run is
+// timed: the dialog, the reader and Create Assembly, with the host's call
+// journal off as in the programs; nothing is read back.
 void BM_WholeImport(benchmark::State& state)
 {
     const int copies = static_cast<int>(state.range(0));
+    const bool everything = state.range(1) != 0;
     const std::string sample = SampleBoard();
     if (!sys::FileExists(sample)) {
         state.SkipWithError(("no sample board at " + sample).c_str());
@@ -155,13 +176,15 @@ void BM_WholeImport(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         TorvaneX::TorvaneServer().Reset();
+        TorvaneX::TorvaneServer().JournalEnabled = false;
         fs::remove_all(scratch + "/assy");
         fs::remove(scratch + "/settings.reg");
         host_testing::TScriptedImportOptions options;
         options.BoardFile = board;
         options.AssemblyFolder = scratch + "/assy";
         options.SettingsFile = scratch + "/settings.reg";
-        options.BeforeImport = host_testing::TickEverything;
+        if (everything)
+            options.BeforeImport = host_testing::TickEverything;
         state.ResumeTiming();
         const auto result = host_testing::RunScriptedImport(options);
         state.PauseTiming();
@@ -181,11 +204,25 @@ void BM_WholeImport(benchmark::State& state)
     state.counters["holes"] = static_cast<double>(holes);
     state.counters["time_per_component"] = benchmark::Counter(
         static_cast<double>(components), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["time_per_hole"] = benchmark::Counter(
-        static_cast<double>(holes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    if (holes > 0)
+        state.counters["time_per_hole"] = benchmark::Counter(
+            static_cast<double>(holes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["peak_rss_MiB"] = PeakResidentMiB();
     fs::remove_all(scratch);
 }
-BENCHMARK(BM_WholeImport)->Arg(1)->Arg(10)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Smallest first, so that the peak after each run is that run's (the peak of
+// a process only grows); a run alone (--benchmark_filter) gives its own peak.
+BENCHMARK(BM_WholeImport)
+    ->ArgNames({"copies", "everything"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({10, 0})
+    ->Args({10, 1})
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -1,7 +1,10 @@
 #include "TorvaneDocument.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -15,16 +18,6 @@ namespace {
 using nlohmann::json;
 
 constexpr int MaxOccurrenceDepth = 64;
-
-// Doubles: finite values as JSON numbers (written in their shortest exact
-// form), the others as the texts "NaN", "Infinity", "-Infinity".
-json Num(double v) {
-    if (std::isnan(v))
-        return "NaN";
-    if (std::isinf(v))
-        return v > 0 ? "Infinity" : "-Infinity";
-    return v;
-}
 
 class TReader {
 public:
@@ -43,7 +36,10 @@ public:
         return *it;
     }
     double Double(const json& j, const char* key) const {
-        const json& v = Member(j, key);
+        return Number(Member(j, key), key);
+    }
+    // A number, or one of the texts "NaN", "Infinity", "-Infinity".
+    double Number(const json& v, const char* key) const {
         if (v.is_number())
             return v.get<double>();
         if (v.is_string()) {
@@ -94,8 +90,7 @@ public:
         const json& v = Array(j, key);
         if (v.size() != 3)
             Fail(std::string("'") + key + "' does not hold three numbers");
-        json o = {{"x", v[0]}, {"y", v[1]}, {"z", v[2]}};
-        return {Double(o, "x"), Double(o, "y"), Double(o, "z")};
+        return {Number(v[0], key), Number(v[1], key), Number(v[2], key)};
     }
     TSketchFrame Frame(const json& j) const {
         return {Point(j, "origin"), Point(j, "xAxis"), Point(j, "yAxis"), Point(j, "normal")};
@@ -135,10 +130,8 @@ public:
         const json& m = Array(j, "placement");
         if (m.size() != 16)
             Fail("'placement' does not hold 16 numbers");
-        for (std::size_t i = 0; i < 16; ++i) {
-            json o = {{"v", m[i]}};
-            node.Placement[i] = Double(o, "v");
-        }
+        for (std::size_t i = 0; i < 16; ++i)
+            node.Placement[i] = Number(m[i], "placement");
         node.Anchored = Bool(j, "anchored");
         node.Colour = Int(j, "colour");
         for (const json& c : Array(j, "children")) {
@@ -241,6 +234,23 @@ public:
                 face.Prism = Index(f, "prism", body.Prisms.size());
                 face.Loop = Int(f, "loop");
                 face.Figure = Int(f, "figure");
+                if (face.Kind == fcSide && !f.contains("surface")) {
+                    // the wall of a figure, all of it following from the figure and its prism
+                    if (face.Prism < 0 || body.Prisms[face.Prism].Sketch < 0)
+                        Fail("a side face refers to a figure that does not exist");
+                    const TPrismModel& prism = body.Prisms[face.Prism];
+                    const TSketchModel& sketch = part.Sketches[prism.Sketch];
+                    if (face.Figure < 0 || face.Figure >= static_cast<int>(sketch.Figures.size()))
+                        Fail("a side face refers to a figure that does not exist");
+                    TFaceModel wall = SideFaceModel(sketch.Frame, sketch.Figures[face.Figure], prism.Direction,
+                                                    prism.Start, prism.End);
+                    wall.Feature = face.Feature;
+                    wall.Prism = face.Prism;
+                    wall.Loop = face.Loop;
+                    wall.Figure = face.Figure;
+                    body.Faces.push_back(wall);
+                    continue;
+                }
                 face.Surface = Enum<TSurfaceKind>(f, "surface", {{"plane", suPlane}, {"cylinder", suCylinder}});
                 face.Point = Point(f, "point");
                 face.Normal = Point(f, "normal");
@@ -265,158 +275,359 @@ private:
     std::string file_;
 };
 
-json PointJson(const TPoint3& p) {
-    return json::array({Num(p.X), Num(p.Y), Num(p.Z)});
-}
+// Writes a document as one line of JSON, member by member, without building a
+// tree first. Objects and lists are opened and closed explicitly; the writer
+// puts the commas.
+class TWriter {
+public:
+    std::string Out;
 
-json FrameJson(const TSketchFrame& f) {
-    return {{"origin", PointJson(f.Origin)},
-            {"xAxis", PointJson(f.XAxis)},
-            {"yAxis", PointJson(f.YAxis)},
-            {"normal", PointJson(f.Normal)}};
-}
-
-json VariantJson(const com::OleVariant& v) {
-    json j = {{"type", com::OleVariant::TypeName(v.VarType())}};
-    switch (v.VarType()) {
-    case com::varEmpty: break;
-    case com::varDouble: j["value"] = Num(v.AsDouble()); break;
-    case com::varSmallint:
-    case com::varInteger: j["value"] = v.AsInteger(); break;
-    case com::varOleStr: j["value"] = v.AsString(); break;
+    void Open(char bracket) {
+        Separate();
+        Out += bracket;
+        first_ = true;
     }
-    return j;
-}
+    void Close(char bracket) {
+        Out += bracket;
+        first_ = false;
+    }
+    // "key": (the value follows)
+    void Key(const char* key) {
+        Separate();
+        Out += '"';
+        Out += key;
+        Out += "\": ";
+        first_ = true;  // the value takes no comma
+    }
+    void Text(std::string_view text) {
+        if (!sys::IsValidUtf8(text))
+            throw ETorvaneDocumentError("The text '" + std::string(text) + "' is not valid UTF-8");
+        Separate();
+        Out += '"';
+        for (const char c : text) {
+            switch (c) {
+            case '"': Out += "\\\""; break;
+            case '\\': Out += "\\\\"; break;
+            case '\b': Out += "\\b"; break;
+            case '\f': Out += "\\f"; break;
+            case '\n': Out += "\\n"; break;
+            case '\r': Out += "\\r"; break;
+            case '\t': Out += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    static const char hex[] = "0123456789abcdef";
+                    Out += "\\u00";
+                    Out += hex[(c >> 4) & 0xF];
+                    Out += hex[c & 0xF];
+                } else {
+                    Out += c;
+                }
+            }
+        }
+        Out += '"';
+    }
+    void Int(long long v) {
+        Separate();
+        char buf[24];
+        Out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    }
+    void Bool(bool v) {
+        Separate();
+        Out += v ? "true" : "false";
+    }
+    // Finite values in their shortest form that reads back to the same
+    // double; negative zero keeps its sign as "-0.0"; the others as texts.
+    void Number(double v) {
+        if (std::isnan(v))
+            return Text("NaN");
+        if (std::isinf(v))
+            return Text(v > 0 ? "Infinity" : "-Infinity");
+        Separate();
+        if (v == 0 && std::signbit(v)) {
+            Out += "-0.0";
+            return;
+        }
+        char buf[32];
+        Out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    }
 
-json OccurrenceJson(const TOccurrenceModel& node) {
-    json m = json::array();
-    for (double v : node.Placement)
-        m.push_back(Num(v));
-    json children = json::array();
-    for (const auto& c : node.Children)
-        children.push_back(OccurrenceJson(*c));
-    return {{"file", node.FileName},
-            {"placement", m},
-            {"anchored", node.Anchored},
-            {"colour", node.Colour},
-            {"children", children}};
-}
+    // Members of the common kinds.
+    void Member(const char* key, const std::string& v) { Key(key), Text(v); }
+    void Member(const char* key, const char* v) { Key(key), Text(v); }
+    void Member(const char* key, int v) { Key(key), Int(v); }
+    void Member(const char* key, bool v) { Key(key), Bool(v); }
+    void Member(const char* key, double v) { Key(key), Number(v); }
+    void Member(const char* key, const TPoint3& p) {
+        Key(key);
+        Open('[');
+        Number(p.X), Number(p.Y), Number(p.Z);
+        Close(']');
+    }
+    void Member(const char* key, const TSketchFrame& f) {
+        Key(key);
+        Open('{');
+        Member("origin", f.Origin);
+        Member("xAxis", f.XAxis);
+        Member("yAxis", f.YAxis);
+        Member("normal", f.Normal);
+        Close('}');
+    }
+    void VariantMember(const char* key, const com::OleVariant& v) {
+        Key(key);
+        Open('{');
+        Member("type", com::OleVariant::TypeName(v.VarType()));
+        switch (v.VarType()) {
+        case com::varEmpty: break;
+        case com::varDouble: Member("value", v.AsDouble()); break;
+        case com::varSmallint:
+        case com::varInteger: Member("value", v.AsInteger()); break;
+        case com::varOleStr: Member("value", v.AsString()); break;
+        }
+        Close('}');
+    }
+
+private:
+    void Separate() {
+        if (!first_)
+            Out += ',';
+        first_ = false;
+    }
+    bool first_ = true;
+};
 
 const char* FigureKindName(TSketchFigureKind k) {
     return k == sfLine ? "line" : k == sfArc ? "arc" : "circle";
 }
 
-json PartJson(const TPartModel& part) {
-    json planes = json::array();
-    for (const auto& p : part.Planes)
-        planes.push_back({{"name", p.Name}, {"frame", FrameJson(p.Frame)}});
-    json sketches = json::array();
-    for (const auto& s : part.Sketches) {
-        json support = s.SupportKind == spPlane ? json{{"kind", "plane"}, {"plane", s.SupportPlane}}
-                                                : json{{"kind", "face"}, {"body", s.SupportBody}, {"face", s.SupportFace}};
-        json figures = json::array();
-        for (const auto& f : s.Figures) {
-            json jf = {{"kind", FigureKindName(f.Kind)}};
-            json world;
-            if (f.Kind != sfCircle) {
-                jf["x1"] = Num(f.X1);
-                jf["y1"] = Num(f.Y1);
-                jf["x2"] = Num(f.X2);
-                jf["y2"] = Num(f.Y2);
-                world["start"] = PointJson(s.Frame.ToWorld(f.X1, f.Y1));
-                world["end"] = PointJson(s.Frame.ToWorld(f.X2, f.Y2));
-            }
-            if (f.Kind != sfLine) {
-                jf["xc"] = Num(f.XC);
-                jf["yc"] = Num(f.YC);
-                jf["radius"] = Num(f.Radius);
-                world["centre"] = PointJson(s.Frame.ToWorld(f.XC, f.YC));
-            }
-            jf["world"] = world;
-            figures.push_back(std::move(jf));
-        }
-        sketches.push_back({{"name", s.Name},
-                            {"support", support},
-                            {"frame", FrameJson(s.Frame)},
-                            {"figures", std::move(figures)},
-                            {"analysed", s.Analysed},
-                            {"tolerance", Num(s.AnalysisTolerance)},
-                            {"healed", s.Healed},
-                            {"analysis",
-                             {{"disjointEnds", s.Analysis.DisjointEnds},
-                              {"openLoops", s.Analysis.OpenLoops},
-                              {"intersections", s.Analysis.Intersections},
-                              {"overlaps", s.Analysis.Overlaps},
-                              {"degenerateFigures", s.Analysis.DegenerateFigures}}}});
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+bool SameBits(const TPoint3& a, const TPoint3& b) {
+    return SameBits(a.X, b.X) && SameBits(a.Y, b.Y) && SameBits(a.Z, b.Z);
+}
+
+// Whether a side face is the wall of a circle exactly as SideFaceModel sweeps
+// it, so that its figure and prism say all there is to it.
+bool IsCircleWall(const TPartModel& part, const TBodyModel& body, const TFaceModel& face) {
+    if (face.Kind != fcSide || face.Prism < 0 || face.Prism >= static_cast<int>(body.Prisms.size()))
+        return false;
+    const TPrismModel& prism = body.Prisms[face.Prism];
+    if (prism.Sketch < 0 || prism.Sketch >= static_cast<int>(part.Sketches.size()))
+        return false;
+    const TSketchModel& sketch = part.Sketches[prism.Sketch];
+    if (face.Figure < 0 || face.Figure >= static_cast<int>(sketch.Figures.size()) ||
+        sketch.Figures[face.Figure].Kind != sfCircle)
+        return false;
+    const TFaceModel wall =
+        SideFaceModel(sketch.Frame, sketch.Figures[face.Figure], prism.Direction, prism.Start, prism.End);
+    return wall.Surface == face.Surface && SameBits(wall.Point, face.Point) && SameBits(wall.Normal, face.Normal) &&
+           SameBits(wall.Radius, face.Radius) && wall.SenseReversed == face.SenseReversed &&
+           SameBits(wall.Frame.Origin, face.Frame.Origin) && SameBits(wall.Frame.XAxis, face.Frame.XAxis) &&
+           SameBits(wall.Frame.YAxis, face.Frame.YAxis) && SameBits(wall.Frame.Normal, face.Frame.Normal);
+}
+
+void WriteOccurrence(TWriter& w, const TOccurrenceModel& node) {
+    w.Open('{');
+    w.Member("file", node.FileName);
+    w.Key("placement");
+    w.Open('[');
+    for (double v : node.Placement)
+        w.Number(v);
+    w.Close(']');
+    w.Member("anchored", node.Anchored);
+    w.Member("colour", node.Colour);
+    w.Key("children");
+    w.Open('[');
+    for (const auto& c : node.Children)
+        WriteOccurrence(w, *c);
+    w.Close(']');
+    w.Close('}');
+}
+
+void WriteSketch(TWriter& w, const TSketchModel& s) {
+    w.Open('{');
+    w.Member("name", s.Name);
+    w.Key("support");
+    w.Open('{');
+    if (s.SupportKind == spPlane) {
+        w.Member("kind", "plane");
+        w.Member("plane", s.SupportPlane);
+    } else {
+        w.Member("kind", "face");
+        w.Member("body", s.SupportBody);
+        w.Member("face", s.SupportFace);
     }
-    json features = json::array();
+    w.Close('}');
+    w.Member("frame", s.Frame);
+    w.Key("figures");
+    w.Open('[');
+    for (const auto& f : s.Figures) {
+        w.Open('{');
+        w.Member("kind", FigureKindName(f.Kind));
+        if (f.Kind != sfCircle) {
+            w.Member("x1", f.X1);
+            w.Member("y1", f.Y1);
+            w.Member("x2", f.X2);
+            w.Member("y2", f.Y2);
+        }
+        if (f.Kind != sfLine) {
+            w.Member("xc", f.XC);
+            w.Member("yc", f.YC);
+            w.Member("radius", f.Radius);
+        }
+        // a circle's centre in the world follows from the frame; lines and
+        // arcs carry their points for readers of other tools
+        if (f.Kind != sfCircle) {
+            w.Key("world");
+            w.Open('{');
+            w.Member("start", s.Frame.ToWorld(f.X1, f.Y1));
+            w.Member("end", s.Frame.ToWorld(f.X2, f.Y2));
+            if (f.Kind == sfArc)
+                w.Member("centre", s.Frame.ToWorld(f.XC, f.YC));
+            w.Close('}');
+        }
+        w.Close('}');
+    }
+    w.Close(']');
+    w.Member("analysed", s.Analysed);
+    w.Member("tolerance", s.AnalysisTolerance);
+    w.Member("healed", s.Healed);
+    w.Key("analysis");
+    w.Open('{');
+    w.Member("disjointEnds", s.Analysis.DisjointEnds);
+    w.Member("openLoops", s.Analysis.OpenLoops);
+    w.Member("intersections", s.Analysis.Intersections);
+    w.Member("overlaps", s.Analysis.Overlaps);
+    w.Member("degenerateFigures", s.Analysis.DegenerateFigures);
+    w.Close('}');
+    w.Close('}');
+}
+
+void WriteFeature(TWriter& w, const TFeatureModel& f) {
+    w.Open('{');
+    w.Member("kind", f.Kind == feBoss ? "boss" : "cut");
+    w.Member("name", f.Name);
+    w.Member("sketch", f.Sketch);
+    w.VariantMember("depth", f.Depth);
+    w.Member("endCondition", f.EndCondition);
+    w.Member("arg6", f.Arg6);
+    w.Member("direction", f.Direction);
+    w.Member("reverse", f.Reverse);
+    w.VariantMember("arg11", f.Arg11);
+    w.Member("arg12", f.Arg12);
+    w.Member("arg14", f.Arg14);
+    w.Member("arg15", f.Arg15);
+    w.Member("hasError", f.HasError);
+    w.Member("errorText", f.ErrorText);
+    w.Member("body", f.Body);
+    w.Close('}');
+}
+
+void WriteBody(TWriter& w, const TPartModel& part, const TBodyModel& b) {
+    w.Open('{');
+    w.Key("prisms");
+    w.Open('[');
+    for (const auto& p : b.Prisms) {
+        w.Open('{');
+        w.Member("feature", p.Feature);
+        w.Member("sketch", p.Sketch);
+        w.Member("kind", p.Kind == pkSolid ? "solid" : "opening");
+        w.Member("direction", p.Direction);
+        w.Member("start", p.Start);
+        w.Member("end", p.End);
+        w.Key("loops");
+        w.Open('[');
+        for (const auto& l : p.Loops) {
+            w.Open('{');
+            w.Key("figures");
+            w.Open('[');
+            for (int i : l.Figures)
+                w.Int(i);
+            w.Close(']');
+            w.Member("outer", l.Outer);
+            w.Close('}');
+        }
+        w.Close(']');
+        w.Member("worldMin", p.WorldMin);
+        w.Member("worldMax", p.WorldMax);
+        w.Close('}');
+    }
+    w.Close(']');
+    w.Key("faces");
+    w.Open('[');
+    for (const auto& f : b.Faces) {
+        w.Open('{');
+        w.Member("kind", f.Kind == fcCap ? "cap" : "side");
+        w.Member("feature", f.Feature);
+        w.Member("prism", f.Prism);
+        w.Member("loop", f.Loop);
+        w.Member("figure", f.Figure);
+        if (!IsCircleWall(part, b, f)) {
+            w.Member("surface", f.Surface == suPlane ? "plane" : "cylinder");
+            w.Member("point", f.Point);
+            w.Member("normal", f.Normal);
+            w.Member("radius", f.Radius);
+            w.Member("senseReversed", f.SenseReversed);
+            w.Member("frame", f.Frame);
+        }
+        w.Close('}');
+    }
+    w.Close(']');
+    w.Close('}');
+}
+
+void WritePart(TWriter& w, const TPartModel& part) {
+    w.Open('{');
+    w.Member("colour", part.Colour);
+    w.Key("planes");
+    w.Open('[');
+    for (const auto& p : part.Planes) {
+        w.Open('{');
+        w.Member("name", p.Name);
+        w.Member("frame", p.Frame);
+        w.Close('}');
+    }
+    w.Close(']');
+    w.Key("sketches");
+    w.Open('[');
+    for (const auto& s : part.Sketches)
+        WriteSketch(w, s);
+    w.Close(']');
+    w.Key("features");
+    w.Open('[');
     for (const auto& f : part.Features)
-        features.push_back({{"kind", f.Kind == feBoss ? "boss" : "cut"},
-                            {"name", f.Name},
-                            {"sketch", f.Sketch},
-                            {"depth", VariantJson(f.Depth)},
-                            {"endCondition", f.EndCondition},
-                            {"arg6", Num(f.Arg6)},
-                            {"direction", f.Direction},
-                            {"reverse", f.Reverse},
-                            {"arg11", VariantJson(f.Arg11)},
-                            {"arg12", f.Arg12},
-                            {"arg14", f.Arg14},
-                            {"arg15", f.Arg15},
-                            {"hasError", f.HasError},
-                            {"errorText", f.ErrorText},
-                            {"body", f.Body}});
-    json bodies = json::array();
-    for (const auto& b : part.Bodies) {
-        json prisms = json::array();
-        for (const auto& p : b.Prisms) {
-            json loops = json::array();
-            for (const auto& l : p.Loops)
-                loops.push_back({{"figures", l.Figures}, {"outer", l.Outer}});
-            prisms.push_back({{"feature", p.Feature},
-                              {"sketch", p.Sketch},
-                              {"kind", p.Kind == pkSolid ? "solid" : "opening"},
-                              {"direction", PointJson(p.Direction)},
-                              {"start", Num(p.Start)},
-                              {"end", Num(p.End)},
-                              {"loops", std::move(loops)},
-                              {"worldMin", PointJson(p.WorldMin)},
-                              {"worldMax", PointJson(p.WorldMax)}});
-        }
-        json faces = json::array();
-        for (const auto& f : b.Faces)
-            faces.push_back({{"kind", f.Kind == fcCap ? "cap" : "side"},
-                             {"feature", f.Feature},
-                             {"prism", f.Prism},
-                             {"loop", f.Loop},
-                             {"figure", f.Figure},
-                             {"surface", f.Surface == suPlane ? "plane" : "cylinder"},
-                             {"point", PointJson(f.Point)},
-                             {"normal", PointJson(f.Normal)},
-                             {"radius", Num(f.Radius)},
-                             {"senseReversed", f.SenseReversed},
-                             {"frame", FrameJson(f.Frame)}});
-        bodies.push_back({{"prisms", std::move(prisms)}, {"faces", std::move(faces)}});
-    }
-    return {{"colour", part.Colour},
-            {"planes", std::move(planes)},
-            {"sketches", std::move(sketches)},
-            {"features", std::move(features)},
-            {"bodies", std::move(bodies)}};
+        WriteFeature(w, f);
+    w.Close(']');
+    w.Key("bodies");
+    w.Open('[');
+    for (const auto& b : part.Bodies)
+        WriteBody(w, part, b);
+    w.Close(']');
+    w.Close('}');
 }
 
 }  // namespace
 
 std::string DocumentToJson(const TTorvaneDocument& document) {
-    json j = {{"format", DocumentFormatName},
-              {"version", DocumentFormatVersion},
-              {"kind", document.SessionType == KR_ASSEMBLY ? "assembly" : "part"},
-              {"name", document.Name}};
-    if (document.SessionType == KR_ASSEMBLY)
-        j["assembly"] = {{"root", OccurrenceJson(*document.Assembly.Root)}};
-    else
-        j["part"] = PartJson(document.Part);
-    return j.dump(1, '\t') + "\n";
+    TWriter w;
+    w.Open('{');
+    w.Member("format", DocumentFormatName);
+    w.Member("version", DocumentFormatVersion);
+    w.Member("kind", document.SessionType == KR_ASSEMBLY ? "assembly" : "part");
+    w.Member("name", document.Name);
+    if (document.SessionType == KR_ASSEMBLY) {
+        w.Key("assembly");
+        w.Open('{');
+        w.Key("root");
+        WriteOccurrence(w, *document.Assembly.Root);
+        w.Close('}');
+    } else {
+        w.Key("part");
+        WritePart(w, document.Part);
+    }
+    w.Close('}');
+    w.Out += '\n';
+    return std::move(w.Out);
 }
 
 TTorvaneDocument DocumentFromJson(const std::string& text, const std::string& fileName) {

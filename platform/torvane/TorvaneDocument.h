@@ -12,7 +12,7 @@ namespace TorvaneX {
 constexpr const char* PartExtension = ".KR_PRT";
 constexpr const char* AssemblyExtension = ".KR_ASM";
 constexpr const char* DocumentFormatName = "Torvane document";
-constexpr int DocumentFormatVersion = 1;
+constexpr int DocumentFormatVersion = 2;
 
 // A document file that cannot be read or is not a valid host document; the
 // message names the file and what is wrong with it.

@@ -1,8 +1,10 @@
 #pragma once
 // Internal state of the in-process host shared by its source files.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "TorvaneModel.h"
@@ -23,12 +25,29 @@ struct TDocState {
 };
 using TDocPtr = std::shared_ptr<TDocState>;
 
+// What tells one file from another and a file from its earlier contents.
+struct TFileIdentity {
+    std::uint64_t Device = 0, Inode = 0;
+    std::int64_t Size = 0, ModifiedNs = 0;
+    bool operator==(const TFileIdentity&) const = default;
+};
+// The identity of the regular file at `path` (links followed); false when
+// there is none.
+bool FileIdentity(const std::string& path, TFileIdentity& identity);
+// The key of a document file in an instance's list of known files: the
+// absolute path with "." and ".." resolved as text.
+std::string DocumentFileKey(const std::string& path);
+
 struct TInstanceState {
     int Id = 0;
     bool Main = false;
     bool Initialized = false;
     bool Alive = true;
     std::vector<TDocPtr> Docs;  // open documents in opening order
+    // Document files this instance has read and found valid, with the
+    // identity the file had then: a file whose identity has not changed since
+    // is not read again.
+    std::unordered_map<std::string, TFileIdentity> KnownFiles;
 };
 using TInstancePtr = std::shared_ptr<TInstanceState>;
 
@@ -36,6 +55,9 @@ struct TTorvaneServer::TImpl {
     int NextInstanceId = 1;
     std::vector<TInstancePtr> Instances;
     std::vector<TCall> Journal;
+    // Document files the host has written (by any instance), with the identity
+    // they had just after: as long as it holds they need no check.
+    std::unordered_map<std::string, TFileIdentity> WrittenFiles;
     struct TRule {
         TFault Fault;
         int Seen = 0;

@@ -132,6 +132,14 @@ struct TFaceModel {
     TSketchFrame Frame;  // the frame of a sketch placed on this face
 };
 
+// The wall a prism sweeps from one figure of its sketch (frame `frame`) along
+// `direction` over the distances `start` to `end`: a plane for a line, a
+// cylinder for an arc or circle, its point half way along the sweep. Kind,
+// surface, point, normal, radius and frame are set; the indexes are left to
+// the caller.
+TFaceModel SideFaceModel(const TSketchFrame& frame, const TSketchFigure& figure, const TPoint3& direction,
+                         double start, double end);
+
 struct TBodyModel {
     std::vector<TPrismModel> Prisms;
     std::vector<TFaceModel> Faces;

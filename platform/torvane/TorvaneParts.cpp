@@ -421,44 +421,13 @@ void BuildPrism(TPartModel& part, int bodyIndex, int featureIndex, int sketchInd
             }
     }
     // side faces: one per figure of every loop, at half height
-    const double mid = (start + end) / 2;
     for (int l = 0; l < static_cast<int>(loopsRef.size()); ++l)
         for (int index : loopsRef[l].Figures) {
-            const TSketchFigure& f = sketch.Figures[index];
-            TFaceModel face;
-            face.Kind = fcSide;
+            TFaceModel face = SideFaceModel(fr, sketch.Figures[index], direction, start, end);
             face.Feature = featureIndex;
             face.Prism = prismIndex;
             face.Loop = l;
             face.Figure = index;
-            const TPoint3 shift = Scale(direction, mid);
-            if (f.Kind == sfLine) {
-                face.Surface = suPlane;
-                face.Point = Add(fr.ToWorld((f.X1 + f.X2) / 2, (f.Y1 + f.Y2) / 2), shift);
-                const TPoint3 along = Unit(Add(fr.ToWorld(f.X2, f.Y2), Scale(fr.ToWorld(f.X1, f.Y1), -1)));
-                face.Normal = Unit(Cross(along, direction));
-                face.Frame.Origin = face.Point;
-                face.Frame.XAxis = along;
-                face.Frame.YAxis = direction;
-                face.Frame.Normal = face.Normal;
-            } else {
-                face.Surface = suCylinder;
-                face.Radius = f.Radius;
-                double a = 0;
-                if (f.Kind == sfArc) {
-                    const double a1 = std::atan2(f.Y1 - f.YC, f.X1 - f.XC);
-                    double sweep = std::atan2(f.Y2 - f.YC, f.X2 - f.XC) - a1;
-                    while (sweep <= 0)
-                        sweep += 2 * 3.14159265358979323846;
-                    a = a1 + sweep / 2;
-                }
-                face.Point = Add(fr.ToWorld(f.XC + f.Radius * std::cos(a), f.YC + f.Radius * std::sin(a)), shift);
-                face.Normal = direction;
-                face.Frame.Origin = Add(fr.ToWorld(f.XC, f.YC), Scale(direction, start));
-                face.Frame.XAxis = fr.XAxis;
-                face.Frame.YAxis = fr.YAxis;
-                face.Frame.Normal = direction;
-            }
             body.Faces.push_back(face);
         }
 }
@@ -749,6 +718,42 @@ std::shared_ptr<IKRPartFeatures> MakeFeatures(const TDocPtr& doc) {
 }
 std::shared_ptr<IKRBodies> MakeBodies(const TDocPtr& doc) {
     return std::make_shared<TBodiesImpl>(doc);
+}
+
+TFaceModel SideFaceModel(const TSketchFrame& fr, const TSketchFigure& f, const TPoint3& direction, double start,
+                         double end) {
+    TFaceModel face;
+    face.Kind = fcSide;
+    const double mid = (start + end) / 2;
+    const TPoint3 shift = Scale(direction, mid);
+    if (f.Kind == sfLine) {
+        face.Surface = suPlane;
+        face.Point = Add(fr.ToWorld((f.X1 + f.X2) / 2, (f.Y1 + f.Y2) / 2), shift);
+        const TPoint3 along = Unit(Add(fr.ToWorld(f.X2, f.Y2), Scale(fr.ToWorld(f.X1, f.Y1), -1)));
+        face.Normal = Unit(Cross(along, direction));
+        face.Frame.Origin = face.Point;
+        face.Frame.XAxis = along;
+        face.Frame.YAxis = direction;
+        face.Frame.Normal = face.Normal;
+    } else {
+        face.Surface = suCylinder;
+        face.Radius = f.Radius;
+        double a = 0;
+        if (f.Kind == sfArc) {
+            const double a1 = std::atan2(f.Y1 - f.YC, f.X1 - f.XC);
+            double sweep = std::atan2(f.Y2 - f.YC, f.X2 - f.XC) - a1;
+            while (sweep <= 0)
+                sweep += 2 * 3.14159265358979323846;
+            a = a1 + sweep / 2;
+        }
+        face.Point = Add(fr.ToWorld(f.XC + f.Radius * std::cos(a), f.YC + f.Radius * std::sin(a)), shift);
+        face.Normal = direction;
+        face.Frame.Origin = Add(fr.ToWorld(f.XC, f.YC), Scale(direction, start));
+        face.Frame.XAxis = fr.XAxis;
+        face.Frame.YAxis = fr.YAxis;
+        face.Frame.Normal = direction;
+    }
+    return face;
 }
 
 }  // namespace TorvaneX

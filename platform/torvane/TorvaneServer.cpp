@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "NumText.h"
 #include "SysUtils.h"
 #include "TorvaneDocument.h"
@@ -329,6 +331,27 @@ void SaveDocument(TDocState& doc, const std::string& path) {
     }
     doc.Path = path;
     doc.Modified = false;
+    // the host knows what it has just written and does not read it back
+    TFileIdentity identity;
+    if (FileIdentity(path, identity))
+        State().WrittenFiles[DocumentFileKey(path)] = identity;
+}
+
+bool FileIdentity(const std::string& path, TFileIdentity& identity) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    identity.Device = static_cast<std::uint64_t>(st.st_dev);
+    identity.Inode = static_cast<std::uint64_t>(st.st_ino);
+    identity.Size = static_cast<std::int64_t>(st.st_size);
+    identity.ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+std::string DocumentFileKey(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return (ec ? std::filesystem::path(path) : absolute).lexically_normal().string();
 }
 
 // ---- the connection object ----
@@ -389,6 +412,7 @@ void TTorvaneServer::Reset() {
         EndInstance(*impl_->Instances.front());
     impl_->Journal.clear();
     impl_->Faults.clear();
+    impl_->WrittenFiles.clear();
     JournalEnabled = true;
 }
 

@@ -3,7 +3,6 @@
 // and the inspection of live objects.
 
 #include <algorithm>
-#include <filesystem>
 
 #include "TorvaneDocument.h"
 #include "TorvaneHostInternal.h"
@@ -164,16 +163,11 @@ public:
         if (file.VarType() != com::varOleStr || file.AsString().empty())
             RaiseHostError("Occurrences.Add: no file given");
         const std::string& path = file.AsString();
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec))
+        TFileIdentity identity;
+        if (!FileIdentity(path, identity))
             RaiseHostError("Occurrences.Add: the file '" + path + "' does not exist");
-        if (sys::EndsText(PartExtension, path) || sys::EndsText(AssemblyExtension, path)) {
-            try {
-                ReadTorvaneDocument(path);
-            } catch (const sys::Exception& e) {
-                RaiseHostError("Occurrences.Add: " + e.Message());
-            }
-        }
+        if (sys::EndsText(PartExtension, path) || sys::EndsText(AssemblyExtension, path))
+            CheckDocumentFile(path, identity);
         auto child = std::make_shared<TOccurrenceModel>();
         child->FileName = path;
         child->Placement = transform->Matrix;
@@ -195,6 +189,27 @@ public:
     }
 
 private:
+    // A host document is read once per instance to check it, again only when
+    // the file has changed since; a file as the host itself wrote it is not
+    // read at all.
+    void CheckDocumentFile(const std::string& path, const TFileIdentity& identity) {
+        auto instance = Doc->Instance.lock();
+        const std::string key = DocumentFileKey(path);
+        const auto same = [&](const std::unordered_map<std::string, TFileIdentity>& files) {
+            const auto known = files.find(key);
+            return known != files.end() && known->second == identity;
+        };
+        if (same(TorvaneServer().Impl().WrittenFiles) || (instance && same(instance->KnownFiles)))
+            return;
+        try {
+            ReadTorvaneDocument(path);
+        } catch (const sys::Exception& e) {
+            RaiseHostError("Occurrences.Add: " + e.Message());
+        }
+        if (instance)
+            instance->KnownFiles[key] = identity;
+    }
+
     std::shared_ptr<TOccurrenceModel> node_;
 };
 

@@ -1,6 +1,9 @@
 #include <cmath>
 #include <fstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "TorvaneFixture.h"
 
 namespace torvane_test {
@@ -116,6 +119,94 @@ TEST_F(AssemblyTest, ColourAndAnchoringAreStoredAndSaved) {
     EXPECT_FALSE(doc.Assembly.Root->Children[1]->Anchored);
     EXPECT_EQ(doc.Assembly.Root->Children[1]->Colour, 0x0000FF);
     EXPECT_EQ(doc.Assembly.Root->Children[1]->FileName, partFile);
+}
+
+
+// Placing a host document checks it once; a file that changes is checked again.
+class PartFileCheckTest : public AssemblyTest {
+protected:
+    // A valid part document written by someone other than the host.
+    void WriteValid(const fs::path& file, const std::string& name = "Foreign") {
+        TTorvaneDocument doc;
+        doc.Name = name;
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << DocumentToJson(doc);
+    }
+    static void WriteDamaged(const fs::path& file) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << "{ \"format\": ";
+    }
+    std::shared_ptr<IKROccurrence> PlaceFile(const std::string& file) {
+        return assy->Get_RootOccurrence()->Get_Occurrences()->Add(OleVariant(file),
+                                                                  factory->CreateTranslationTransformByXYZ(0, 0, 0));
+    }
+    TTorvaneHook otherHook_;
+};
+
+TEST_F(PartFileCheckTest, AFileChangedBetweenTwoPlacementsIsReadAgain) {
+    const fs::path file = folder / "Foreign.KR_PRT";
+    WriteValid(file);
+    EXPECT_TRUE(PlaceFile(file.string()));
+    WriteDamaged(file);  // other size and time
+    EXPECT_THROW(PlaceFile(file.string()), com::EOleException);
+    WriteValid(file);
+    EXPECT_TRUE(PlaceFile(file.string()));
+    // replaced by another file under the same name: another inode
+    const fs::path other = folder / "Other.KR_PRT";
+    WriteDamaged(other);
+    fs::rename(other, file);
+    EXPECT_THROW(PlaceFile(file.string()), com::EOleException);
+
+    // a document the host saved is not read back, but is once someone changes it
+    EXPECT_TRUE(Place(factory->CreateTranslationTransformByXYZ(0, 0, 0)));
+    WriteDamaged(partFile);
+    EXPECT_THROW(Place(factory->CreateTranslationTransformByXYZ(0, 0, 0)), com::EOleException);
+}
+
+TEST_F(PartFileCheckTest, AFileWhoseIdentityHoldsIsNotReadAgain) {
+    // same inode, size and time stamp: the damage goes unseen, as the file
+    // is taken to be the one read before
+    const fs::path file = folder / "Foreign.KR_PRT";
+    WriteValid(file, "Abcdefghij");
+    EXPECT_TRUE(PlaceFile(file.string()));
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    std::string text = DocumentToJson([] {
+        TTorvaneDocument doc;
+        doc.Name = "Abcdefghij";
+        return doc;
+    }());
+    text.replace(text.find("\"part\""), 6, "\"trap\"");
+    std::fstream(file, std::ios::binary | std::ios::in | std::ios::out) << text;
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    EXPECT_TRUE(PlaceFile(file.string()));
+    // another instance has not read it: it sees the damage
+    auto other = Connect(ckNewInstance, otherHook_);
+    auto otherAssy = other->CreateEmptyAssembly("Other");
+    EXPECT_THROW(otherAssy->Get_RootOccurrence()->Get_Occurrences()->Add(
+                     OleVariant(file.string()), otherAssy->Get_GeometryFactory()->CreateTranslationTransformByXYZ(0, 0, 0)),
+                 com::EOleException);
+}
+
+TEST_F(PartFileCheckTest, PathsThroughALinkOrDotDotAreEachRight) {
+    const fs::path sub = folder / "sub";
+    fs::create_directories(sub);
+    const fs::path file = sub / "Foreign.KR_PRT";
+    WriteValid(file);
+    fs::create_symlink(file, folder / "Link.KR_PRT");
+    fs::create_directory_symlink(sub, folder / "linked");
+    const std::vector<std::string> paths = {file.string(), (sub / ".." / "sub" / "Foreign.KR_PRT").string(),
+                                            (folder / "Link.KR_PRT").string(),
+                                            (folder / "linked" / "Foreign.KR_PRT").string()};
+    for (const auto& path : paths)
+        EXPECT_TRUE(PlaceFile(path)) << path;
+    WriteDamaged(file);
+    for (const auto& path : paths)
+        EXPECT_THROW(PlaceFile(path), com::EOleException) << path;
+    WriteValid(file);
+    for (const auto& path : paths)
+        EXPECT_TRUE(PlaceFile(path)) << path;
+    // the file names as given stay the occurrences' names
+    EXPECT_EQ(InspectOccurrence(PlaceFile(paths[1])).FileName, paths[1]);
 }
 
 }  // namespace
