@@ -332,6 +332,30 @@ public:
 
     // ------------------------------------------------ maintenance and the sample pair
 
+    // Empties the section list (a section is freed when no other holder shares it).
+    void ClearAllSections();
+    // Removes every section of the type; the others keep their order.
+    void DeleteSectionByType(TSectionType aSectionType);
+    // Empties SummaryLog, VerifyLog, ErrorLog, WarningLog and StatusLog.
+    void ClearAllLogs();
+    // Sets the non-empty arguments in BoardFile (LibFile).
+    void SetBoardFileFields(const std::string& Path, const std::string& Dir, const std::string& Name,
+                            const std::string& ext);
+    void SetLibraryFileFields(const std::string& Path, const std::string& Dir, const std::string& Name,
+                              const std::string& ext);
+    // Rebuilds SummaryLog from the object's file data.
+    void CreateIdfSummary();
+    // Write the text (version 3, precision 3, thou) and show it with the copy question.
+    void ShowBoardFile();
+    void ShowLibraryFile();
+    // Designator | package | part number of each record of the first PLACEMENT section.
+    void ShowPlacementSection();
+    // BoardStrings and LibStrings := the written text (version 3, precision 3, Units).
+    void LoadLists(TUnitsType Units);
+    // True when the text written with these arguments reads back without errors
+    // or warnings; else the read-back's error and warning lines join this object's logs.
+    bool ValidateIdfData(int aIDFVersion, int aFloatPrecision, TUnitsType aSaveUnits);
+
     // Appends a sample IDF 3.0 pair in millimetres for a new board to brd and lib.
     static void CreateIDFDataForNewECAD(sys::TStringList& brd, sys::TStringList& lib, const std::string& BoardName);
 

@@ -6,6 +6,7 @@
 
 #include "NumText.h"
 #include "SysUtils.h"
+#include "WinUtils.h"
 #include "WriteToIdf.h"
 
 #include <algorithm>
@@ -108,4 +109,119 @@ void TIDFfile::CreateIDFDataForNewECAD(sys::TStringList& brd, sys::TStringList& 
     WriteToIdf::CreateIdfLibraryHeaderSection(library, "Brennic", 3, ' ');
     SampleLibrary(library);
     lib.AddStrings(library);
+}
+
+// ---------------------------------------------------------------- sections and logs
+
+void TIDFfile::ClearAllSections()
+{
+    SectionList.clear();
+    findIndex_ = 0;
+}
+
+void TIDFfile::DeleteSectionByType(TSectionType aSectionType)
+{
+    std::erase_if(SectionList, [&](const std::shared_ptr<TSection>& s) { return s && s->SectType == aSectionType; });
+    findIndex_ = 0;
+}
+
+void TIDFfile::ClearAllLogs()
+{
+    for (TSearchStringList* log : {&SummaryLog, &VerifyLog, &ErrorLog, &WarningLog, &StatusLog}) log->Clear();
+}
+
+namespace {
+
+void SetFields(TFilePath& f, const std::string& Path, const std::string& Dir, const std::string& Name,
+               const std::string& ext)
+{
+    if (!Path.empty()) f.Path = Path;
+    if (!Dir.empty()) f.Directory = Dir;
+    if (!Name.empty()) f.FileName = Name;
+    if (!ext.empty()) f.Extension = ext;
+}
+
+}  // namespace
+
+void TIDFfile::SetBoardFileFields(const std::string& Path, const std::string& Dir, const std::string& Name,
+                                  const std::string& ext)
+{
+    SetFields(BoardFile, Path, Dir, Name, ext);
+}
+
+void TIDFfile::SetLibraryFileFields(const std::string& Path, const std::string& Dir, const std::string& Name,
+                                    const std::string& ext)
+{
+    SetFields(LibFile, Path, Dir, Name, ext);
+}
+
+// ---------------------------------------------------------------- summary and displays
+
+void TIDFfile::CreateIdfSummary()
+{
+    SummaryLog.Clear();
+    SummaryLog.AddTabbed({"IDF Import Log ", sys::DateTimeToStr(sys::Now())});
+    SummaryLog.AddTabbed({"Board File:    ", BoardFile.Path});
+    SummaryLog.AddTabbed({"Lib File:      ", LibFile.Path});
+    SummaryLog.AddTabbed({"Board Name:    ", IdfBoardName});
+    SummaryLog.AddTabbed({"Board Units:   ", IDFBoardUnits});
+    SummaryLog.AddTabbed({"Board IDF Ver:", sys::IntToStr(BrdFileVersion) + ".0"});
+    SummaryLog.AddTabbed({"Board Source:  ", Source});
+    SummaryLog.AddTabbed({"Board Created: ", BrdCreated});
+    SummaryLog.AddTabbed({"Board Release: ", BrdRelease});
+    SummaryLog.AddTabbed({"Parts:         ", PartsOnPCB});
+    SummaryLog.AddTabbed({"Drilled Holes  ", DrilledHolesInPCB});
+    SummaryLog.AddTabbed({"Lib Name:   ", IDFLibraryName});
+    SummaryLog.AddTabbed({"Lib IDF Ver:  ", sys::IntToStr(LibFileVersion) + ".0"});
+    SummaryLog.AddTabbed({"Lib Created:  ", LibCreated});
+    SummaryLog.AddTabbed({"Lib Release:  ", LibRelease});
+    SummaryLog.AddTabbed({"Elec Parts   ", sys::IntToStr(ElecPartCount)});
+    SummaryLog.AddTabbed({"Mech Parts   ", sys::IntToStr(MechPartCount)});
+    if (AltiumBodyCount > 0) SummaryLog.AddTabbed({"Altium Body Parts   ", sys::IntToStr(AltiumBodyCount)});
+    SummaryLog.AddTabbed({"Decimal Separator:  ", DecimalSepStr()});
+}
+
+void TIDFfile::ShowBoardFile()
+{
+    WriteBoardFileData(3, 3, utTHOU);
+    WinUtils::DisplayStringListInMessageBoxWithClipboardOption(BoardStrings);
+}
+
+void TIDFfile::ShowLibraryFile()
+{
+    WriteLibraryFileData(3, 3, utTHOU);
+    WinUtils::DisplayStringListInMessageBoxWithClipboardOption(LibStrings);
+}
+
+void TIDFfile::ShowPlacementSection()
+{
+    sys::TStringList lines;
+    for (const auto& s : SectionList) {
+        if (!s || s->SectType != stPLACEMENT) continue;
+        for (const auto& r : s->Records()) lines.Add(r->Designator + " | " + r->PackageName + " | " + r->PartNo);
+        break;
+    }
+    WinUtils::DisplayStringListInMessageBoxWithClipboardOption(lines);
+}
+
+void TIDFfile::LoadLists(TUnitsType Units)
+{
+    WriteBoardFileData(3, 3, Units);
+    WriteLibraryFileData(3, 3, Units);
+}
+
+bool TIDFfile::ValidateIdfData(int aIDFVersion, int aFloatPrecision, TUnitsType aSaveUnits)
+{
+    WriteBoardFileDataExt(aIDFVersion, aFloatPrecision, aSaveUnits);
+    WriteLibraryFileData(aIDFVersion, aFloatPrecision, aSaveUnits);
+    TIDFfile check;
+    check.OutputUnits = OutputUnits;
+    check.IgnoreRegionalDecPoint = IgnoreRegionalDecPoint;
+    check.BoardFile = BoardFile;
+    check.LibFile = LibFile;
+    check.LoadFiles(BoardStrings, LibStrings);
+    if (check.ErrorLog.Empty() && check.WarningLog.Empty()) return true;
+    ErrorLog.AddStrings(check.ErrorLog);
+    WarningLog.AddStrings(check.WarningLog);
+    return false;
 }

@@ -109,3 +109,98 @@ TEST(IdfSample, LibraryHeadersAndAnEmptyName)
     EXPECT_EQ(services->Pending(), 0u);
     sys::ResetServices();
 }
+
+TEST(IdfMaintenance, SummaryLines)
+{
+    TPinnedClock clock;
+    auto f = LoadSample("Demo");
+    f->CreateIdfSummary();
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"IDF Import Log ", sys::DateTimeToStr(sys::Now())}, {"Board File:    ", ""}, {"Lib File:      ", ""},
+        {"Board Name:    ", "Demo"}, {"Board Units:   ", "MM"}, {"Board IDF Ver:", "3.0"},
+        {"Board Source:  ", "Brennic"}, {"Board Created: ", "2026/03/05.07:04:09"}, {"Board Release: ", "1"},
+        {"Parts:         ", "2"}, {"Drilled Holes  ", "7"}, {"Lib Name:   ", "Brennic IDF"},
+        {"Lib IDF Ver:  ", "3.0"}, {"Lib Created:  ", "2008/09/24.21:05:06"}, {"Lib Release:  ", "1"},
+        {"Elec Parts   ", "2"}, {"Mech Parts   ", "0"}, {"Decimal Separator:  ", "Dot - Regional Setting Ignored"},
+    };
+    ASSERT_EQ(f->SummaryLog.Count(), 18);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::string& line = f->SummaryLog[static_cast<int>(i)];
+        SCOPED_TRACE(line);
+        EXPECT_EQ(line.rfind(expected[i].first, 0), 0u);
+        EXPECT_TRUE(sys::EndsText("\t" + expected[i].second, line) || (expected[i].second.empty() && line.back() == '\t'));
+    }
+    TSearchStringList reference;
+    reference.AddTabbed({"Drilled Holes  ", "7"});
+    EXPECT_EQ(f->SummaryLog[10], reference[0]);
+    f->AltiumBodyCount = 1;
+    f->CreateIdfSummary();
+    ASSERT_EQ(f->SummaryLog.Count(), 19);
+    EXPECT_EQ(f->SummaryLog[17].rfind("Altium Body Parts   ", 0), 0u);
+}
+
+TEST(IdfMaintenance, SectionsLogsAndPaths)
+{
+    auto f = LoadSample("Demo");
+    std::vector<TSectionType> before;
+    for (const auto& s : f->SectionList)
+        if (s->SectType != stPLACE_KEEPOUT) before.push_back(s->SectType);
+    f->DeleteSectionByType(stPLACE_KEEPOUT);
+    std::vector<TSectionType> after;
+    for (const auto& s : f->SectionList) after.push_back(s->SectType);
+    EXPECT_EQ(after, before);
+
+    std::weak_ptr<TSection> alone = f->SectionList[1];
+    std::shared_ptr<TSection> shared = f->SectionList[2];
+    f->ClearAllSections();
+    EXPECT_TRUE(f->SectionList.empty());
+    EXPECT_TRUE(alone.expired());
+    EXPECT_EQ(shared.use_count(), 1);
+
+    ASSERT_FALSE(f->StatusLog.Empty());
+    f->ClearAllLogs();
+    for (const TSearchStringList* log : {&f->SummaryLog, &f->VerifyLog, &f->ErrorLog, &f->WarningLog, &f->StatusLog})
+        EXPECT_TRUE(log->Empty());
+
+    f->BoardFile = TIDFfile::MakeFilePath("/a/b.emn");
+    f->SetBoardFileFields("", "/new/", "", "");
+    EXPECT_EQ(f->BoardFile.Path, "/a/b.emn");
+    EXPECT_EQ(f->BoardFile.Directory, "/new/");
+    EXPECT_EQ(f->BoardFile.FileName, "b");
+    f->SetLibraryFileFields("/x/y.emp", "/x/", "y", ".emp");
+    EXPECT_EQ(f->LibFile.Path, "/x/y.emp");
+    EXPECT_EQ(f->LibFile.Extension, ".emp");
+}
+
+TEST(IdfMaintenance, ReadBackCheck)
+{
+    auto f = LoadSample("Demo");
+    EXPECT_TRUE(f->ValidateIdfData(3, 3, utMM)) << f->ErrorLog.Text() << f->WarningLog.Text();
+    EXPECT_TRUE(f->ValidateIdfData(2, 3, utTHOU)) << f->ErrorLog.Text() << f->WarningLog.Text();
+    EXPECT_TRUE(f->WarningLog.Empty());
+    EXPECT_FALSE(f->ValidateIdfData(3, 3, utINCH));
+    EXPECT_TRUE(sys::ContainsText(f->WarningLog.Text(), "The units defined in the Board File Header section are incorrect : INCH"));
+    EXPECT_TRUE(f->ErrorLog.Empty()) << f->ErrorLog.Text();
+}
+
+TEST(IdfMaintenance, Displays)
+{
+    auto services = sys::TScriptedServices::Create()->Install();
+    auto f = LoadSample("Demo");
+    services->ExpectMessage(".BOARD_OUTLINE ECAD", sys::mrYes);
+    f->ShowBoardFile();
+    EXPECT_TRUE(sys::ContainsText(services->ClipboardText, "Demo THOU"));
+    EXPECT_EQ(f->BoardStrings[0], ".HEADER");
+    services->ExpectMessage(".ELECTRICAL", sys::mrNo);
+    f->ShowLibraryFile();
+    EXPECT_EQ(f->LibStrings[4], "Template1 PartNum1 THOU 39.370");
+    services->ExpectMessage("Tmp1 | Template1 | PartNum1", sys::mrNo);
+    f->ShowPlacementSection();
+    EXPECT_TRUE(sys::ContainsText(services->Seen().back().Text, "Tmp2 | Template2 | PartNum2"));
+    f->LoadLists(utMM);
+    EXPECT_EQ(f->BoardStrings[2], "Demo MM");
+    EXPECT_EQ(f->LibStrings[4], "Template1 PartNum1 MM 1.000");
+    EXPECT_TRUE(services->Failures().empty()) << services->Failures().front();
+    EXPECT_EQ(services->Pending(), 0u);
+    sys::ResetServices();
+}

@@ -415,6 +415,14 @@ TEST(IdfSamplesAcceptance, EveryPairSurvivesARoundTrip)
         EXPECT_EQ(back.BrdFileVersion, f->BrdFileVersion) << what;
         EXPECT_EQ(back.IdfBoardName, f->IdfBoardName) << what;
         ExpectSameSections(*f, back, what);
+        // The read-back check brings no error line; warnings only where the data draw them.
+        const int errors = f->ErrorLog.Count();
+        const int warnings = f->WarningLog.Count();
+        f->ValidateIdfData(f->BrdFileVersion, 3, units);
+        EXPECT_EQ(f->ErrorLog.Count(), errors) << what << "\n" << f->ErrorLog.Text();
+        for (int i = warnings; i < f->WarningLog.Count(); ++i) {
+            EXPECT_TRUE(sys::EndsText("thickness is zero", f->WarningLog[i])) << what << ": " << f->WarningLog[i];
+        }
         std::cout << "[ round trip ] " << what << ": " << brd.Count() << " board lines, " << lib.Count()
                   << " library lines\n";
     }
