@@ -75,7 +75,10 @@ bool TIDFfile::DerivePair(const std::string& BoardPath, TPairMode Mode)
     // A library written with another case of letters belongs to the board as well.
     const std::string found = FindFileIgnoringCase(LibFile.Path);
     if (!found.empty()) LibFile.Path = found;
-    return !found.empty();
+    // A folder of the library's name is no missing library: reading it says
+    // that it could not be opened.
+    std::error_code ec;
+    return !found.empty() || fs::is_directory(LibFile.Path, ec);
 }
 
 std::string TIDFfile::SetBoardFileBrowseExt() const
@@ -121,6 +124,12 @@ bool TIDFfile::OpenIDFfilesNoDialogue(const std::string& IdfBrdFile)
 {
     StatusLog.Add("Board File>" + IdfBrdFile);
     std::error_code ec;
+    if (fs::is_directory(IdfBrdFile, ec)) {
+        // Said as for any file that cannot be opened.
+        BoardFile = MakeFilePath(IdfBrdFile);
+        ReadFile(IdfBrdFile, BoardStrings);
+        return false;
+    }
     if (!fs::is_regular_file(IdfBrdFile, ec)) return false;
     if (!DerivePair(IdfBrdFile, TPairMode::NoDialogue)) {
         OpenDialog.FilterIndex = 1;

@@ -139,6 +139,11 @@ public:
              const std::string& Name, const std::string& PartNumber, const std::string& Units,
              const std::string& aThickness, const TSearchStringList& DataStrings, int DataStart, int DataEnd);
     static std::shared_ptr<TSection> CreateNew() { return std::make_shared<TSection>(); }
+    // The records point into the section's own storage, which a move takes along.
+    TSection(const TSection&) = delete;
+    TSection& operator=(const TSection&) = delete;
+    TSection(TSection&&) = default;
+    TSection& operator=(TSection&&) = default;
 
     TSectionType SectType = stNONE;
     TOwnerType OwnerType = otECAD;
@@ -170,8 +175,9 @@ public:
     TDataRec& Items(int index) { return (*this)[index]; }
     const TDataRec& Items(int index) const { return (*this)[index]; }
     TDataRec& Add(const TDataRec& record);
+    TDataRec& Add(TDataRec&& record);
     void Delete(int index);
-    const std::vector<std::unique_ptr<TDataRec>>& Records() const { return records_; }
+    const std::vector<TDataRec*>& Records() const { return records_; }
 
 private:
     void SetUnitFactor(TIDFfile& IDFParent, const std::string& Units);
@@ -183,9 +189,13 @@ private:
     // -1 for a valid pair, 1 for a bad first line, 2 for a bad second line.
     static int PlacementSectionRecordValidation(int R1Count, int R2Count, int IdfVer);
     void WriteLog(const TIDFfile& IDFParent, const std::string& NameHandedIn);
-    double Length(const std::string& field) const;
+    void CheckThickness(TIDFfile& IDFParent, const std::string& Text);
+    double Length(std::string_view field) const;
 
-    std::vector<std::unique_ptr<TDataRec>> records_;
+    // The records live in chunks that are filled and never moved; records_
+    // holds them in file order.
+    std::vector<std::vector<TDataRec>> chunks_;
+    std::vector<TDataRec*> records_;
     int numCircles_ = 0;
     int numNotes_ = 0;
     double unitFactor_ = 1.0;
@@ -211,6 +221,9 @@ public:
     virtual ~TIDFfile();
     TIDFfile(const TIDFfile&) = delete;
     TIDFfile& operator=(const TIDFfile&) = delete;
+
+    // A board or library file larger than this is refused unread.
+    static constexpr std::size_t LargestFileBytes = std::size_t{1} << 30;
 
     int BrdFileVersion = 3;
     int LibFileVersion = 3;
@@ -264,11 +277,13 @@ public:
     bool OpenIDFfiles(const std::string& DefaultPath);
     // The same from a given board file; asks for the library only when the derived one is missing.
     bool OpenIDFfilesNoDialogue(const std::string& IdfBrdFile);
-    // Reads BoardFile.Path (and LibFile.Path when set), checks and parses them.
+    // Reads BoardFile.Path (and LibFile.Path when set) into tokenised lines,
+    // checks and parses them.
     // Never raises: every failure is an ErrorLog line and False.
     bool LoadFiles();
     // The same from lines already in memory (the paths are used only in log lines).
     bool LoadFiles(const sys::TStringList& BoardLines, const sys::TStringList& LibLines);
+    // The check of both tokenised files (the header line's file type).
     bool PreFormatIdfData();
     bool LoadIdfData();
     void LoadSections(TSearchStringList& DataStrings);
@@ -438,10 +453,12 @@ private:
     enum class TPairMode { WithDialog, NoDialogue };
     // Fills BoardFile and LibFile; true when the derived library file exists.
     bool DerivePair(const std::string& BoardPath, TPairMode Mode);
-    bool ReadFile(const std::string& Path, TSearchStringList& Lines);
+    enum class TReadResult { Lines, Empty, TooLarge, Failed };
+    // Reads a file into tokenised lines; a failure is an ErrorLog line.
+    TReadResult ReadFile(const std::string& Path, TSearchStringList& Lines);
     bool PreFormatList(TSearchStringList& Lines, bool Board);
-    void ReadHeader(TSearchStringList& DataStrings, int r, const std::vector<std::string>& Head,
-                    std::string& Name, std::string& Units);
+    void ReadHeader(TSearchStringList& DataStrings, int r, const IdfStrUtils::TIdfFields& Head, std::string& Name,
+                    std::string& Units);
     // The release field written on header lines: the leading digits of the
     // file-version text, "1" when it has none.
     std::string FileVersionField() const;
@@ -458,6 +475,9 @@ private:
     sys::TDateTime progressFinish_ = 0.0;
     std::string decimalSepStr_;
     int missingPlaceRegionNames_ = 0;
+    // Whether each file had any line before tokenising.
+    bool boardHadLines_ = false;
+    bool libHadLines_ = false;
 
     friend class TSection;
 };

@@ -6,10 +6,16 @@
 
 #include "NumText.h"
 #include "SysUtils.h"
+#include "TextFile.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-using IdfStrUtils::SplitFields;
+using IdfStrUtils::TIdfFields;
 
 namespace {
 
@@ -20,13 +26,13 @@ std::string ErrorText(const std::exception& e)
 }
 
 // Field n (from 1) of a line; a line without it is a failure.
-const std::string& Field(const std::vector<std::string>& fields, std::size_t n)
+std::string_view Field(const TIdfFields& fields, std::size_t n)
 {
     if (n < 1 || n > fields.size()) throw sys::Exception("Field " + sys::IntToStr(static_cast<long long>(n)) + " is missing");
     return fields[n - 1];
 }
 
-int VersionOf(const std::string& field) { return !field.empty() && field[0] == '2' ? 2 : 3; }
+int VersionOf(std::string_view field) { return !field.empty() && field[0] == '2' ? 2 : 3; }
 
 bool IsLibraryKind(TSectionType kind)
 {
@@ -53,18 +59,44 @@ std::string BoardSectionFailure(TSectionType kind, const std::string& name)
     }
 }
 
+struct TFileCloser {
+    int fd;
+    ~TFileCloser() { ::close(fd); }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- reading the files
 
-bool TIDFfile::ReadFile(const std::string& Path, TSearchStringList& Lines)
+TIDFfile::TReadResult TIDFfile::ReadFile(const std::string& Path, TSearchStringList& Lines)
 {
     try {
-        Lines.LoadFromFile(Path);
-        return true;
+        // Open once and ask the open file: what is checked is what is read.
+        // Not blocking: a pipe or device never holds the reader up.
+        const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) throw sys::EFileError("Cannot open file \"" + Path + "\". " + std::strerror(errno));
+        const TFileCloser closer{fd};
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) throw sys::EFileError("Cannot open file \"" + Path + "\". " + std::strerror(errno));
+        if (S_ISDIR(st.st_mode)) throw sys::EFileError("Cannot open file \"" + Path + "\". It is a folder");
+        if (!S_ISREG(st.st_mode)) throw sys::EFileError("Cannot open file \"" + Path + "\". It is not a regular file");
+        if (st.st_size > static_cast<off_t>(LargestFileBytes)) return TReadResult::TooLarge;
+        std::string bytes;
+        if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+        char buffer[65536];
+        while (true) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) throw sys::EFileError("Cannot read file \"" + Path + "\"");
+            if (n == 0) break;
+            if (bytes.size() + static_cast<std::size_t>(n) > LargestFileBytes) return TReadResult::TooLarge;
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+        const int lines = Lines.SetTokenisedText(sys::DecodeOwnedText(std::move(bytes)));
+        return lines > 0 ? TReadResult::Lines : TReadResult::Empty;
     } catch (const std::exception& e) {
         ErrorLog.Add(ErrorText(e));
-        return false;
+        return TReadResult::Failed;
     }
 }
 
@@ -72,8 +104,23 @@ bool TIDFfile::LoadFiles()
 {
     StatusLog.Add("LoadFiles");
     try {
-        if (!ReadFile(BoardFile.Path, BoardStrings)) return false;
-        if (!LibFile.Path.empty() && !ReadFile(LibFile.Path, LibStrings)) return false;
+        const TReadResult board = ReadFile(BoardFile.Path, BoardStrings);
+        if (board == TReadResult::Failed) return false;
+        if (board == TReadResult::TooLarge) {
+            ErrorLog.Add(BoardFile.Path + " is not a valid IDF Board or IDF Panel file.");
+            return false;
+        }
+        TReadResult library = TReadResult::Empty;
+        if (!LibFile.Path.empty()) {
+            library = ReadFile(LibFile.Path, LibStrings);
+            if (library == TReadResult::Failed) return false;
+            if (library == TReadResult::TooLarge) {
+                ErrorLog.Add(LibFile.Path + " is not a valid library file.");
+                return false;
+            }
+        }
+        boardHadLines_ = board == TReadResult::Lines;
+        libHadLines_ = library == TReadResult::Lines;
         return PreFormatIdfData() && LoadIdfData();
     } catch (const std::exception& e) {
         ErrorLog.Add(CurrentStatus() + " " + ErrorText(e));
@@ -85,8 +132,21 @@ bool TIDFfile::LoadFiles(const sys::TStringList& BoardLines, const sys::TStringL
 {
     StatusLog.Add("LoadFiles");
     try {
-        BoardStrings.Assign(BoardLines);
-        LibStrings.Assign(LibLines);
+        auto bytesOf = [](const sys::TStringList& lines) {
+            std::size_t n = 0;
+            for (const auto& line : lines) n += line.size() + 1;
+            return n;
+        };
+        if (bytesOf(BoardLines) > LargestFileBytes) {
+            ErrorLog.Add(BoardFile.Path + " is not a valid IDF Board or IDF Panel file.");
+            return false;
+        }
+        if (bytesOf(LibLines) > LargestFileBytes) {
+            ErrorLog.Add(LibFile.Path + " is not a valid library file.");
+            return false;
+        }
+        boardHadLines_ = BoardStrings.SetTokenisedLines(BoardLines) > 0;
+        libHadLines_ = LibStrings.SetTokenisedLines(LibLines) > 0;
         return PreFormatIdfData() && LoadIdfData();
     } catch (const std::exception& e) {
         ErrorLog.Add(CurrentStatus() + " " + ErrorText(e));
@@ -98,16 +158,14 @@ bool TIDFfile::LoadFiles(const sys::TStringList& BoardLines, const sys::TStringL
 
 bool TIDFfile::PreFormatList(TSearchStringList& Lines, bool Board)
 {
-    Lines.DelimitStrings();
-    // A tokenised line starts with the double quote of its first field.
-    Lines.DeleteIf([](const std::string& line) { return line.size() > 1 && line[1] == '#'; });
-
     const int headerKeyword = Lines.FindFirst(".HEADER");
     const int headerLine = headerKeyword < 0 ? 0 : headerKeyword + 1;
-    std::string fileType;
+    std::string_view fileType;
     // A file of nothing but comments, or one that ends at its header keyword, has no header line.
+    // Only the first field is looked at, however long the line.
+    TIdfFields fields;
     if (headerLine < Lines.Count()) {
-        const auto fields = SplitFields(Lines[headerLine]);
+        fields = TIdfFields(Lines[headerLine]);
         if (!fields.empty()) fileType = fields[0];
     }
     if (Board) {
@@ -130,13 +188,13 @@ bool TIDFfile::PreFormatIdfData()
 {
     bool result = true;
     // An empty board file is no board file; an empty library file is allowed.
-    if (BoardStrings.Empty()) {
+    if (!boardHadLines_) {
         ErrorLog.Add(BoardFile.Path + " is not a valid IDF Board or IDF Panel file.");
         result = false;
     } else if (!PreFormatList(BoardStrings, true)) {
         result = false;
     }
-    if (!LibStrings.Empty() && !PreFormatList(LibStrings, false)) result = false;
+    if (libHadLines_ && !PreFormatList(LibStrings, false)) result = false;
     return result;
 }
 
@@ -163,18 +221,18 @@ bool TIDFfile::LoadIdfData()
     }
 }
 
-void TIDFfile::ReadHeader(TSearchStringList& DataStrings, int r, const std::vector<std::string>& Head,
-                          std::string& Name, std::string& Units)
+void TIDFfile::ReadHeader(TSearchStringList& DataStrings, int r, const TIdfFields& Head, std::string& Name,
+                          std::string& Units)
 {
     SetDecimalSep();
     const TFileType fileType = IdfEnumValue<TFileType>(Field(Head, 1));
     if (fileType == ftBOARD_FILE || fileType == ftPANEL_FILE) {
-        const std::string& release = Field(Head, 5);
+        const std::string_view release = Field(Head, 5);
         BrdFileVersion = VersionOf(Head[1]);
         Source = Head[2];
         FileCreated = BrdCreated = Head[3];
         fileVersion_ = BrdRelease = release;
-        const auto second = r + 2 < DataStrings.Count() ? SplitFields(DataStrings[r + 2]) : std::vector<std::string>();
+        const TIdfFields second = r + 2 < DataStrings.Count() ? TIdfFields(DataStrings[r + 2]) : TIdfFields();
         if (second.size() <= 1) return;
         if (second.size() != 2) {
             WarningLog.Add("The second line of the Board File Header section has an incorrect number of entries");
@@ -209,7 +267,7 @@ void TIDFfile::ReadHeader(TSearchStringList& DataStrings, int r, const std::vect
         SummaryLog.AddTabbed({"Board Release: ", BrdRelease});
         SummaryLog.AddTabbed({"Target Units: ", IdfKeyword(OutputUnits)});
     } else if (fileType == ftLIBRARY_FILE) {
-        const std::string& release = Field(Head, 5);
+        const std::string_view release = Field(Head, 5);
         LibFileVersion = VersionOf(Head[1]);
         IDFLibraryName = IdfStrUtils::ExtractFileNamePart(Head[2]);
         LibCreated = Head[3];
@@ -227,7 +285,7 @@ void TIDFfile::LoadSections(TSearchStringList& DataStrings)
     const int count = DataStrings.Count();
     int r = 0;
     while (r < count) {
-        const auto keyFields = SplitFields(DataStrings[r]);
+        const TIdfFields keyFields(DataStrings[r]);
         std::string key;
         if (!keyFields.empty())
             for (char c : keyFields[0])
@@ -240,7 +298,7 @@ void TIDFfile::LoadSections(TSearchStringList& DataStrings)
         const std::string keyword = IdfKeyword(kind);
         if (!IsLibraryKind(kind)) StatusLog.Add(keyword + ">Line:" + sys::IntToStr(r + 1));
         if (r + 1 >= count) throw sys::Exception("Head line missing");
-        const auto head = SplitFields(DataStrings[r + 1]);
+        const TIdfFields head(DataStrings[r + 1]);
         TOwnerType owner = otUNOWNED;
         TLayerType layer = ltTOP;
         const int endLine = DataStrings.FindAfter(".END_" + keyword, r);
@@ -359,7 +417,9 @@ void TIDFfile::LoadSections(TSearchStringList& DataStrings)
                 ErrorLog.Add("Library File Line: " + sys::IntToStr(r) +
                              " > Incorrect number of fields (should be 4 - there are " +
                              sys::IntToStr(static_cast<long long>(head.size())) + ")");
-                ErrorLog.Add(std::string(12, ' ') + IdfStrUtils::FieldsCommaText(head));
+                std::string fields(12, ' ');
+                head.AppendCommaText(fields);
+                ErrorLog.Add(std::move(fields));
             }
         } else if (kind == stALTIUMBODYELEMENT) {
             if (head.size() >= 6) {
@@ -367,10 +427,10 @@ void TIDFfile::LoadSections(TSearchStringList& DataStrings)
                 partNumber = head[1];
                 units = head[2];
                 thickness = head[3];
-                const std::string& offsetText = head[4];
-                const std::string& colourText = head[5];
+                const std::string_view offsetText = head[4];
+                const std::string_view colourText = head[5];
                 // Each body starts without shape text of its own.
-                const std::string cylOrSphere = head.size() == 7 ? head[6] : std::string();
+                const std::string cylOrSphere = head.size() == 7 ? std::string(head[6]) : std::string();
                 StatusLog.Add("Library file : " + keyword + " | Package Name: " + name + ">" + "Line:" +
                               sys::IntToStr(r + 1));
                 double height = 0.0;

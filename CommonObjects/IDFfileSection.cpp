@@ -6,21 +6,43 @@
 #include "NumText.h"
 #include "SysUtils.h"
 
+#include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cmath>
 
-using IdfStrUtils::SplitFields;
+using IdfStrUtils::TIdfFields;
 
 namespace {
 
 constexpr std::size_t kUserHoleTypeWidth = 12;
 constexpr std::size_t kPartTextWidth = 255;
+// A thickness or height at or above this many metres is reported.
+constexpr double kLargestThicknessMetres = 1.0;
 
-double Number(const std::string& field) { return sys::StrToFloat(IdfStrUtils::FixDecimalSeparator(field)); }
+double Number(std::string_view field) { return IdfStrUtils::FixedNumber(field); }
 
 bool IsOutlineKind(TSectionType kind)
 {
     return (kind >= stBOARD_OUTLINE && kind <= stPLACE_REGION) || kind == stELECTRICAL || kind == stMECHANICAL ||
            kind == stALTIUMBODYELEMENT;
+}
+
+// "<prefix><line>" as a status line, built in one piece.
+void AddLineStatus(TIDFfile& IDFParent, const std::string& prefix, int line)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, line).ptr;
+    std::string status;
+    status.reserve(prefix.size() + static_cast<std::size_t>(end - digits));
+    status.append(prefix).append(digits, end);
+    IDFParent.StatusLog.Add(std::move(status));
+}
+
+// The fields of a line of a section's data (none beyond the list).
+TIdfFields FieldsOf(const TSearchStringList& DataStrings, int i)
+{
+    return i >= 0 && i < DataStrings.Count() ? TIdfFields(DataStrings[i]) : TIdfFields();
 }
 
 }  // namespace
@@ -38,8 +60,10 @@ TSection::TSection(TIDFfile& IDFParent, TSectionType SectionType, TOwnerType Own
       LayerType(LayerType_)
 {
     SetUnitFactor(IDFParent, Units_);
-    const std::string thickness = IdfStrUtils::FixDecimalSeparator(aThickness);
-    if (!thickness.empty()) Thickness = sys::StrToFloat(thickness) * unitFactor_;
+    if (!aThickness.empty()) {
+        Thickness = Number(aThickness) * unitFactor_;
+        CheckThickness(IDFParent, aThickness);
+    }
 
     if (IsOutlineKind(SectType)) {
         if (!ReadOutline(IDFParent, DataStrings, DataStart, DataEnd)) return;  // ended early: file units stay
@@ -54,6 +78,16 @@ TSection::TSection(TIDFfile& IDFParent, TSectionType SectionType, TOwnerType Own
     Units = IDFParent.OutputUnits;
 }
 
+void TSection::CheckThickness(TIDFfile& IDFParent, const std::string& Text)
+{
+    // Zero has warnings of its own (see ReadOutline).
+    if (std::fabs(Thickness) <= 1e-7) return;
+    const double metres = Thickness * MathUtils::ConvertToUnits(IDFParent.OutputUnits, utMETRE, 1.0);
+    if (std::isfinite(metres) && metres > 0.0 && metres < kLargestThicknessMetres) return;
+    IDFParent.WarningLog.Add(IDFParent.CurrentStatus() + " thickness " + Text +
+                             " is not a finite positive number below 1 m");
+}
+
 TDataRec& TSection::operator[](int index)
 {
     if (index < 0 || index >= Count())
@@ -63,10 +97,16 @@ TDataRec& TSection::operator[](int index)
 
 const TDataRec& TSection::operator[](int index) const { return const_cast<TSection&>(*this)[index]; }
 
-TDataRec& TSection::Add(const TDataRec& record)
+TDataRec& TSection::Add(const TDataRec& record) { return Add(TDataRec(record)); }
+
+TDataRec& TSection::Add(TDataRec&& record)
 {
-    records_.push_back(std::make_unique<TDataRec>(record));
-    return *records_.back();
+    // Chunks grow with the section, so at most half of the room is unused.
+    if (chunks_.empty() || chunks_.back().size() == chunks_.back().capacity())
+        chunks_.emplace_back().reserve(std::max<std::size_t>(16, records_.size()));
+    TDataRec& stored = chunks_.back().emplace_back(std::move(record));
+    records_.push_back(&stored);
+    return stored;
 }
 
 void TSection::Delete(int index)
@@ -83,7 +123,7 @@ void TSection::SetUnitFactor(TIDFfile& IDFParent, const std::string& UnitsText)
     unitFactor_ = MathUtils::IdfUnitFactor(Units) / MathUtils::IdfUnitFactor(IDFParent.OutputUnits);
 }
 
-double TSection::Length(const std::string& field) const { return Number(field) * unitFactor_; }
+double TSection::Length(std::string_view field) const { return Number(field) * unitFactor_; }
 
 bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStrings, int DataStart, int DataEnd)
 {
@@ -108,17 +148,17 @@ bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStr
         }
     }
     const std::string prefix = IdfKeyword(SectType) + "> Line:";
-    std::vector<std::string> previous;  // fields of line i - 1, split once
-    if (DataStart >= 1 && DataStart - 1 < DataStrings.Count()) previous = SplitFields(DataStrings[DataStart - 1]);
+    TIdfFields previous;  // fields of line i - 1
+    if (DataStart >= 1) previous = FieldsOf(DataStrings, DataStart - 1);
     for (int i = DataStart; i <= DataEnd; ++i) {
-        IDFParent.StatusLog.Add(prefix + sys::IntToStr(i + 1));
-        std::vector<std::string> fields = SplitFields(DataStrings[i]);
+        AddLineStatus(IDFParent, prefix, i + 1);
+        TIdfFields fields(DataStrings[i]);
         if (fields.empty()) {
             IDFParent.ErrorLog.Add(IDFParent.CurrentStatus() + " No outline data");
             return false;
         }
         if (sys::SameText(fields[0], "PROP")) {
-            Properties.Add(IdfStrUtils::FieldsCommaText(fields));
+            Properties.Add(fields.CommaText());
         } else if (fields.size() == 4) {
             TDataRec rec;
             rec.Loop = sys::StrToInt(fields[0]);
@@ -141,9 +181,8 @@ bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStr
                 rec.Direction = angle > 0 ? 1 : -1;
                 T2DFloatPoint start;
                 T2DFloatPoint centre;
-                bool usable = previous.size() >= 3 &&
-                              sys::TryStrToFloat(IdfStrUtils::FixDecimalSeparator(previous[1]), start.X) &&
-                              sys::TryStrToFloat(IdfStrUtils::FixDecimalSeparator(previous[2]), start.Y);
+                bool usable = previous.size() >= 3 && IdfStrUtils::TryFixedNumber(previous[1], start.X) &&
+                              IdfStrUtils::TryFixedNumber(previous[2], start.Y);
                 if (usable) {
                     start.X *= unitFactor_;
                     start.Y *= unitFactor_;
@@ -159,16 +198,24 @@ bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStr
                     keep = false;
                 }
             }
-            if (keep) Add(rec);
+            if (keep) Add(std::move(rec));
         } else {
             IDFParent.ErrorLog.Add(IDFParent.CurrentStatus() + " incorrect number of fields");
         }
         previous = std::move(fields);
     }
     if (records_.empty()) throw sys::Exception("No outline points");
-    const int firstLoop = records_.front()->Loop;
-    for (auto& rec : records_) rec->Loop -= firstLoop;
-    NumLoops = records_.back()->Loop + 1;
+    // Labels count from the first one; a label or a loop count that does not
+    // fit in 32 bits cannot be read.
+    const long long firstLoop = records_.front()->Loop;
+    for (TDataRec* rec : records_) {
+        const long long relative = rec->Loop - firstLoop;
+        if (relative < INT_MIN || relative > INT_MAX) throw sys::Exception("Loop label out of range");
+        rec->Loop = static_cast<int>(relative);
+    }
+    const long long loops = static_cast<long long>(records_.back()->Loop) + 1;
+    if (loops > INT_MAX) throw sys::Exception("Too many loops");
+    NumLoops = static_cast<int>(loops);
     return true;
 }
 
@@ -178,8 +225,8 @@ void TSection::ReadDrilledHoles(TIDFfile& IDFParent, const TSearchStringList& Da
     const std::string prefix = IdfKeyword(SectType) + "> Line:";
     const bool v3 = IDFParent.BrdFileVersion > 2;
     for (int i = DataStart; i <= DataEnd; ++i) {
-        IDFParent.StatusLog.Add(prefix + sys::IntToStr(i + 1));
-        const auto f = SplitFields(DataStrings[i]);
+        AddLineStatus(IDFParent, prefix, i + 1);
+        const TIdfFields f(DataStrings[i]);
         if (f.size() != (v3 ? 7u : 5u)) {
             IDFParent.ErrorLog.Add(IDFParent.CurrentStatus() + " incorrect number of fields");
             continue;
@@ -207,7 +254,7 @@ void TSection::ReadDrilledHoles(TIDFfile& IDFParent, const TSearchStringList& Da
             }
             rec.HoleOwner = IdfEnumValue<TOwnerType>(f[6]);
         }
-        Add(rec);
+        Add(std::move(rec));
     }
     NumLoops = NumDrilledHoles;
 }
@@ -216,8 +263,8 @@ void TSection::ReadNotes(TIDFfile& IDFParent, const TSearchStringList& DataStrin
 {
     const std::string prefix = IdfKeyword(SectType) + "> Line:";
     for (int i = DataStart; i <= DataEnd; ++i) {
-        IDFParent.StatusLog.Add(prefix + sys::IntToStr(i + 1));
-        const auto f = SplitFields(DataStrings[i]);
+        AddLineStatus(IDFParent, prefix, i + 1);
+        const TIdfFields f(DataStrings[i]);
         if (f.size() != 5) {
             IDFParent.ErrorLog.Add(IDFParent.CurrentStatus() + " incorrect number of fields");
             continue;
@@ -230,7 +277,7 @@ void TSection::ReadNotes(TIDFfile& IDFParent, const TSearchStringList& DataStrin
         rec.TextLength = Length(f[3]);
         rec.Designator = f[4];
         ++numNotes_;
-        Add(rec);
+        Add(std::move(rec));
     }
 }
 
@@ -251,17 +298,21 @@ void TSection::ReadPlacement(TIDFfile& IDFParent, const TSearchStringList& DataS
     for (int k = 0; k < pairs; ++k) {
         const int line1 = DataStart + 2 * k;
         const int line2 = line1 + 1;
-        IDFParent.StatusLog.Add(prefix + sys::IntToStr(line1 + 1));
-        const auto f1 = SplitFields(DataStrings[line1]);
-        const auto f2 = line2 < DataStrings.Count() ? SplitFields(DataStrings[line2]) : std::vector<std::string>();
-        const int check = PlacementSectionRecordValidation(static_cast<int>(f1.size()), static_cast<int>(f2.size()),
+        AddLineStatus(IDFParent, prefix, line1 + 1);
+        const TIdfFields f1(DataStrings[line1]);
+        const TIdfFields f2 = FieldsOf(DataStrings, line2);
+        const int check = PlacementSectionRecordValidation(static_cast<int>(std::min<std::size_t>(f1.size(), INT_MAX)),
+                                                           static_cast<int>(std::min<std::size_t>(f2.size(), INT_MAX)),
                                                            version);
         if (check != -1) {
             IDFParent.ErrorLog.Add(check == 1
                                        ? "Part Ommitted from Placement Section - incorrect number of fields in first line:"
                                        : "Part Ommitted from Placement Section - incorrect number of fields in second line:");
-            IDFParent.ErrorLog.Add("Line 1: " + IdfStrUtils::FieldsCommaText(f1));
-            IDFParent.ErrorLog.Add("Line 2: " + IdfStrUtils::FieldsCommaText(f2));
+            for (const auto& [label, fields] : {std::pair{"Line 1: ", &f1}, std::pair{"Line 2: ", &f2}}) {
+                std::string line(label);
+                fields->AppendCommaText(line);
+                IDFParent.ErrorLog.Add(std::move(line));
+            }
             continue;
         }
         TDataRec rec;
@@ -290,7 +341,7 @@ void TSection::ReadPlacement(TIDFfile& IDFParent, const TSearchStringList& DataS
             rec.Status = IdfEnumValue<TOwnerType>(f2[5]);
         }
         ++NumPlacements;
-        Add(rec);
+        Add(std::move(rec));
     }
 }
 

@@ -59,7 +59,7 @@ void SectionToOutlineList(const TSection& Section, TBoardOutlineObjectList& List
     const auto& records = Section.Records();
     if (records.empty()) return;
 
-    const TDataRec* prev = records.front().get();
+    const TDataRec* prev = records.front();
     // Any first record but a hole is the start point of the first loop.
     if (prev->RecType == rtDRILLED_HOLE) {
         auto hole = NewHole(*prev, Factor);
@@ -70,7 +70,7 @@ void SectionToOutlineList(const TSection& Section, TBoardOutlineObjectList& List
         const TDataRec& cur = *records[i];
         // A record that starts another loop adds no element.
         if (cur.Loop == prev->Loop) {
-            const TDataRec* next = (i + 1 < records.size()) ? records[i + 1].get() : nullptr;
+            const TDataRec* next = (i + 1 < records.size()) ? records[i + 1] : nullptr;
             if (auto element = ElementOf(*prev, cur, next, Factor)) {
                 element->LoopLabel = cur.Loop;
                 List.Add(element);

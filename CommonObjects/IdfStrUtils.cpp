@@ -3,6 +3,8 @@
 #include "NumText.h"
 #include "SysUtils.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsBlankOrBelow(char c) { return static_cast<unsigned char>(c) <= ' '; }
@@ -42,6 +44,44 @@ void TSearchStringList::DelimitStrings()
     lines_ = std::move(kept);
 }
 
+namespace {
+
+// Appends the tokenised line unless it is empty or a comment.
+void AddTokenised(std::vector<std::string>& lines, std::string_view line)
+{
+    std::string tokenised;
+    IdfStrUtils::AppendDelimited(tokenised, line);
+    // A tokenised line starts with the double quote of its first field.
+    if (tokenised == "\"\"" || tokenised[1] == '#') return;
+    lines.push_back(std::move(tokenised));
+}
+
+}  // namespace
+
+int TSearchStringList::SetTokenisedText(std::string_view Text)
+{
+    lines_.clear();
+    int count = 0;
+    std::size_t start = 0;
+    const std::size_t n = Text.size();
+    while (start < n) {
+        std::size_t end = start;
+        while (end < n && Text[end] != '\r' && Text[end] != '\n') ++end;
+        AddTokenised(lines_, Text.substr(start, end - start));
+        ++count;
+        if (end < n && Text[end] == '\r' && end + 1 < n && Text[end + 1] == '\n') ++end;
+        start = end + 1;
+    }
+    return count;
+}
+
+int TSearchStringList::SetTokenisedLines(const sys::TStringList& Lines)
+{
+    lines_.clear();
+    for (const auto& line : Lines) AddTokenised(lines_, line);
+    return Lines.Count();
+}
+
 int TSearchStringList::FindFirst(std::string_view SearchStr) { return FindAfter(SearchStr, 0); }
 
 int TSearchStringList::FindAfter(std::string_view SearchStr, int StartPos)
@@ -67,73 +107,156 @@ namespace IdfStrUtils {
 
 std::string DelimitStr(std::string_view InputStr)
 {
-    std::string s = sys::Trim(InputStr);
-    for (char& c : s)
-        if (c == '\t') c = ' ';
-    const bool quoted = s.find('"') != std::string::npos;
-    if (quoted) {
-        // An empty quoted field reads as UNKNOWN.
-        std::string paired;
-        paired.reserve(s.size() + 8);
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            if (s[i] == '"' && i + 1 < s.size() && s[i + 1] == '"') {
-                paired += "\"UNKNOWN\"";
-                ++i;
-            } else {
-                paired += s[i];
-            }
-        }
-        s = ReplaceQuotedChars(paired, ' ', '\0');
-        std::string unquoted;
-        unquoted.reserve(s.size());
-        for (char c : s)
-            if (c != '"') unquoted += c;
-        s = std::move(unquoted);
-    }
     std::string out;
-    out.reserve(s.size() + 16);
-    std::size_t pos = 0;
-    bool first = true;
-    auto emit = [&](std::string_view field) {
-        if (!first) out += ',';
-        first = false;
-        out += '"';
-        for (char c : field) out += (quoted && c == '\0') ? ' ' : c;
-        out += '"';
-    };
-    while (true) {
-        const std::size_t blank = s.find(' ', pos);
-        if (blank == std::string::npos) break;
-        emit(std::string_view(s).substr(pos, blank - pos));
-        pos = blank + 1;
-        while (pos < s.size() && IsBlankOrBelow(s[pos])) ++pos;
-    }
-    emit(std::string_view(s).substr(pos));
+    AppendDelimited(out, InputStr);
     return out;
+}
+
+void AppendDelimited(std::string& out, std::string_view InputStr)
+{
+    // One pass over the line, as these steps in turn would read it: trim, tabs
+    // to blanks; when it holds a double quote, an empty quoted field "" becomes
+    // "UNKNOWN", blanks between quotes are kept in their field and the quotes
+    // go; then fields are cut at each blank, the blanks and control characters
+    // after it skipped.
+    std::size_t b = 0, e = InputStr.size();
+    while (b < e && IsBlankOrBelow(InputStr[b])) ++b;
+    while (e > b && IsBlankOrBelow(InputStr[e - 1])) --e;
+    const std::string_view s = InputStr.substr(b, e - b);
+    const bool quoted = s.find('"') != std::string_view::npos;
+    // Each blank can become "," and each quote pair "UNKNOWN": reserve for the worst.
+    std::size_t blanks = 0, quotes = 0;
+    for (char c : s) {
+        blanks += c == ' ' || c == '\t';
+        quotes += c == '"';
+    }
+    out.reserve(out.size() + s.size() + 2 + 2 * blanks + 4 * quotes);
+    out += '"';
+    bool inQuotes = false;
+    bool skipping = false;  // after a field-ending blank
+    auto feed = [&](char c) {
+        if (c == '\t') c = ' ';
+        if (c == '"') {
+            inQuotes = !inQuotes;
+            return;
+        }
+        if (quoted && inQuotes && c == ' ') c = '\0';
+        if (skipping) {
+            if (IsBlankOrBelow(c)) return;
+            skipping = false;
+        } else if (c == ' ') {
+            out += "\",\"";
+            skipping = true;
+            return;
+        }
+        out += (quoted && c == '\0') ? ' ' : c;
+    };
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '"' && i + 1 < s.size() && s[i + 1] == '"') {
+            for (char c : std::string_view("UNKNOWN")) feed(c);
+            ++i;
+        } else {
+            feed(s[i]);
+        }
+    }
+    out += '"';
 }
 
 std::vector<std::string> SplitFields(std::string_view TokenisedLine)
 {
     // The tokeniser writes every field in double quotes, none inside: "a","b c".
     // Such a line is cut at its quotes; any other text is read as comma text.
-    std::vector<std::string> out;
-    const std::size_t n = TokenisedLine.size();
-    bool regular = n >= 2 && TokenisedLine[0] == '"';
+    const TIdfFields fields(TokenisedLine);
+    if (fields.Regular()) {
+        std::vector<std::string> out;
+        out.reserve(fields.size());
+        for (std::size_t i = 0; i < fields.size(); ++i) out.emplace_back(fields[i]);
+        return out;
+    }
+    sys::TStringList list;
+    list.SetCommaText(TokenisedLine);
+    return list.Lines();
+}
+
+// ---------------------------------------------------------------- TIdfFields
+
+TIdfFields::TIdfFields(std::string_view TokenisedLine) : line_(TokenisedLine)
+{
+    const std::size_t n = line_.size();
+    bool regular = n >= 2 && line_[0] == '"';
     std::size_t pos = 1;
     while (regular) {
-        const std::size_t close = TokenisedLine.find('"', pos);
-        if (close == std::string_view::npos) {
-            regular = false;
-            break;
+        const std::size_t close = line_.find('"', pos);
+        if (close == std::string_view::npos) break;
+        if (count_ < kKept) kept_[count_] = line_.substr(pos, close - pos);
+        ++count_;
+        if (close + 1 == n) {
+            regular_ = true;
+            return;
         }
-        out.emplace_back(TokenisedLine.substr(pos, close - pos));
-        if (close + 1 == n) return out;
-        regular = close + 2 < n && TokenisedLine[close + 1] == ',' && TokenisedLine[close + 2] == '"';
+        regular = close + 2 < n && line_[close + 1] == ',' && line_[close + 2] == '"';
         pos = close + 3;
     }
-    sys::TStringList fields;
-    fields.SetCommaText(TokenisedLine);
-    return fields.Lines();
+    // Any other text is read as comma text and its fields owned.
+    sys::TStringList list;
+    list.SetCommaText(line_);
+    owned_ = list.Lines();
+    count_ = owned_.size();
+}
+
+std::string_view TIdfFields::operator[](std::size_t i) const
+{
+    if (!regular_) return owned_[i];
+    if (i < kKept) return kept_[i];
+    // Beyond the kept ones: walk the quotes.
+    std::size_t pos = 0;
+    for (std::size_t k = 0; k <= i; ++k) {
+        const std::size_t open = line_.find('"', pos);
+        const std::size_t close = line_.find('"', open + 1);
+        if (k == i) return line_.substr(open + 1, close - open - 1);
+        pos = close + 1;
+    }
+    return {};
+}
+
+std::string_view TIdfFields::back() const
+{
+    if (!regular_) return owned_.back();
+    if (count_ <= kKept) return kept_[count_ - 1];
+    const std::size_t open = line_.rfind('"', line_.size() - 2);
+    return line_.substr(open + 1, line_.size() - open - 2);
+}
+
+std::string TIdfFields::CommaText() const
+{
+    std::string out;
+    AppendCommaText(out);
+    return out;
+}
+
+void TIdfFields::AppendCommaText(std::string& out) const
+{
+    if (count_ == 1 && (*this)[0].empty()) {
+        out += "\"\"";
+        return;
+    }
+    if (!regular_) {
+        for (std::size_t i = 0; i < count_; ++i) {
+            if (i) out += ',';
+            AppendCommaField(out, owned_[i]);
+        }
+        return;
+    }
+    // The fields and their commas, less the quotes: room enough unless a field needs quoting.
+    out.reserve(out.size() + line_.size() - 2 * count_);
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < count_; ++i) {
+        const std::size_t open = line_.find('"', pos);
+        const std::size_t close = line_.find('"', open + 1);
+        if (i) out += ',';
+        AppendCommaField(out, line_.substr(open + 1, close - open - 1));
+        pos = close + 1;
+    }
 }
 
 std::string FieldsCommaText(const std::vector<std::string>& Fields)
@@ -141,6 +264,28 @@ std::string FieldsCommaText(const std::vector<std::string>& Fields)
     sys::TStringList list;
     for (const auto& f : Fields) list.Add(f);
     return list.CommaText();
+}
+
+std::string FieldsCommaText(const TIdfFields& Fields) { return Fields.CommaText(); }
+
+void AppendCommaField(std::string& out, std::string_view field)
+{
+    bool needs = false;
+    for (char c : field)
+        if (c == ',' || c == '"' || static_cast<unsigned char>(c) <= ' ') {
+            needs = true;
+            break;
+        }
+    if (!needs) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (char c : field) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
 }
 
 // ---------------------------------------------------------------- character and field helpers
@@ -235,6 +380,27 @@ std::string FixDecimalSeparator(std::string_view aNumberStr)
     const std::size_t p = out.find(foreign);
     if (p != std::string::npos) out[p] = sep;
     return out;
+}
+
+bool TryFixedNumber(std::string_view aNumberStr, double& value)
+{
+    const char sep = sys::DecimalSeparator();
+    const char foreign = sep == ',' ? '.' : sep == '.' ? ',' : 0;
+    const std::size_t p = foreign ? aNumberStr.find(foreign) : std::string_view::npos;
+    if (p == std::string_view::npos) return sys::TryStrToFloat(aNumberStr, value);
+    char buffer[64];
+    if (aNumberStr.size() > sizeof buffer) return sys::TryStrToFloat(FixDecimalSeparator(aNumberStr), value);
+    std::copy(aNumberStr.begin(), aNumberStr.end(), buffer);
+    buffer[p] = sep;
+    return sys::TryStrToFloat(std::string_view(buffer, aNumberStr.size()), value);
+}
+
+double FixedNumber(std::string_view aNumberStr)
+{
+    double value = 0.0;
+    if (!TryFixedNumber(aNumberStr, value))
+        throw sys::EConvertError("'" + FixDecimalSeparator(aNumberStr) + "' is not a valid floating point value");
+    return value;
 }
 
 std::string ApplyQuotes(std::string_view InputStr)

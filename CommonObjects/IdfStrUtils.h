@@ -5,6 +5,7 @@
 
 #include "StringList.h"
 
+#include <array>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -26,6 +27,12 @@ public:
     void AddPadded(std::initializer_list<std::string> Strings);
     // Replaces every line by DelimitStr(line) and deletes the lines that come out empty.
     void DelimitStrings();
+    // Replaces the content by the tokenised lines of a text (lines ending in
+    // CR LF, LF or CR) or of a list of lines, in one pass: lines that come out
+    // empty and comment lines (a first field beginning with "#") are left out.
+    // Returns the number of lines before any was left out.
+    int SetTokenisedText(std::string_view Text);
+    int SetTokenisedLines(const sys::TStringList& Lines);
     // Deletes every line for which Test is true, in one pass.
     template <typename Pred> void DeleteIf(Pred Test)
     {
@@ -47,10 +54,44 @@ namespace IdfStrUtils {
 
 // Tokenises one IDF line into quoted, comma-separated fields ("" for an empty line).
 std::string DelimitStr(std::string_view InputStr);
+// The same, appended to Out.
+void AppendDelimited(std::string& Out, std::string_view InputStr);
+
+// The fields of one tokenised line as views of its characters, found in one
+// walk over the line: the first kKept are kept, the others counted (and found
+// again on demand), so a line of any length costs no more than itself. A line
+// that is not the tokeniser's is read as comma text and its fields are owned.
+// The line must outlive the object.
+class TIdfFields {
+public:
+    static constexpr std::size_t kKept = 8;
+    TIdfFields() = default;
+    explicit TIdfFields(std::string_view TokenisedLine);
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // Field i (from 0), i below size().
+    std::string_view operator[](std::size_t i) const;
+    std::string_view back() const;
+    // The comma text of the fields, as FieldsCommaText gives it.
+    std::string CommaText() const;
+    void AppendCommaText(std::string& Out) const;
+    bool Regular() const { return regular_; }
+
+private:
+    std::string_view line_;
+    std::array<std::string_view, kKept> kept_{};
+    std::size_t count_ = 0;
+    bool regular_ = false;
+    std::vector<std::string> owned_;
+};
 // Splits a tokenised line (comma text) into its fields.
 std::vector<std::string> SplitFields(std::string_view TokenisedLine);
 // The comma text of a list of fields (a field holding a blank, "," or '"' is quoted).
 std::string FieldsCommaText(const std::vector<std::string>& Fields);
+std::string FieldsCommaText(const TIdfFields& Fields);
+// Appends one field as comma text quotes it (a field holding a character at or
+// below the blank, "," or '"' is quoted).
+void AppendCommaField(std::string& Out, std::string_view Field);
 
 std::string TabString(std::string_view InputStr, int TabNumber);
 std::string PadString(std::string_view InputStr, char PadChar, int PadLength);
@@ -71,6 +112,10 @@ int EnumValue(TEnumNameTable Names, std::string_view Text);
 
 // Turns the first "." (separator ",") or "," (separator ".") into the separator.
 std::string FixDecimalSeparator(std::string_view aNumberStr);
+// The number FixDecimalSeparator then TryStrToFloat read, parsed from the
+// text's own characters; FixedNumber raises EConvertError where it fails.
+bool TryFixedNumber(std::string_view aNumberStr, double& value);
+double FixedNumber(std::string_view aNumberStr);
 // Double quotes around an empty text or one holding "," or a blank.
 std::string ApplyQuotes(std::string_view InputStr);
 std::string BoolToStr(bool input);

@@ -2,6 +2,9 @@
 // shape of the largest real board seen (about 450 components, 960 holes and
 // 100 library parts), written at 1x, 10x and 100x that size. Reports bytes per
 // second over both files; the figures should stay flat as the size grows.
+// Beside the reader, each run times reading the same bytes and splitting them
+// into lines (the practical limit of any reader of line lists) and reports
+// the ratio reader / limit.
 
 #include "IDFfile.h"
 #include "NumText.h"
@@ -10,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -88,32 +93,69 @@ const TPairFiles& Pair(int scale)
     return p;
 }
 
+// Reads both files as bytes and splits them into lines; returns the line count.
+std::size_t ReadAndSplit(const TPairFiles& files)
+{
+    std::size_t lines = 0;
+    for (const std::string* path : {&files.board, &files.library})
+        lines += sys::SplitLines(sys::DecodeText(sys::ReadFileBytes(*path))).size();
+    return lines;
+}
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void BM_ReadAndSplit(benchmark::State& state)
+{
+    const TPairFiles& files = Pair(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(ReadAndSplit(files));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.bytes));
+}
+
 void BM_LoadFiles(benchmark::State& state)
 {
     const int scale = static_cast<int>(state.range(0));
     const TPairFiles& files = Pair(scale);
     std::size_t records = 0;
+    // The limit is timed between the reader's iterations, so both see the same machine.
+    double readerSeconds = 0.0, limitSeconds = 0.0;
     for (auto _ : state) {
-        TIDFfile f;
-        f.OutputUnits = utCM;
-        f.IgnoreRegionalDecPoint = true;
-        f.BoardFile = TIDFfile::MakeFilePath(files.board);
-        f.LibFile = TIDFfile::MakeFilePath(files.library);
-        if (!f.LoadFiles() || !f.ErrorLog.Empty()) {
+        state.PauseTiming();
+        const auto limitStart = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(ReadAndSplit(files));
+        limitSeconds += Seconds(std::chrono::steady_clock::now() - limitStart);
+        state.ResumeTiming();
+        const auto readerStart = std::chrono::steady_clock::now();
+        bool clean = true;
+        {
+            // Freeing the loaded file counts too.
+            TIDFfile f;
+            f.OutputUnits = utCM;
+            f.IgnoreRegionalDecPoint = true;
+            f.BoardFile = TIDFfile::MakeFilePath(files.board);
+            f.LibFile = TIDFfile::MakeFilePath(files.library);
+            clean = f.LoadFiles() && f.ErrorLog.Empty();
+            records = 0;
+            for (const auto& s : f.SectionList) records += static_cast<std::size_t>(s->Count());
+            benchmark::DoNotOptimize(records);
+        }
+        readerSeconds += Seconds(std::chrono::steady_clock::now() - readerStart);
+        if (!clean) {
             state.SkipWithError("the synthetic pair did not load cleanly");
             break;
         }
-        records = 0;
-        for (const auto& s : f.SectionList) records += static_cast<std::size_t>(s->Count());
-        benchmark::DoNotOptimize(records);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.bytes));
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["limit_MB/s"] = limitSeconds > 0 ? static_cast<double>(files.bytes) * n / limitSeconds / 1e6 : 0.0;
+    state.counters["reader_MB/s"] = readerSeconds > 0 ? static_cast<double>(files.bytes) * n / readerSeconds / 1e6 : 0.0;
+    state.counters["reader/limit"] = limitSeconds > 0 ? readerSeconds / limitSeconds : 0.0;
     state.counters["file_bytes"] = static_cast<double>(files.bytes);
     state.counters["records"] = static_cast<double>(records);
 }
 
 }  // namespace
 
+BENCHMARK(BM_ReadAndSplit)->Arg(1)->Arg(10)->Arg(100)->MinTime(1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFiles)->Arg(1)->Arg(10)->Arg(100)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include "ComObj.h"
 #include "GetRegInfoExt.h"
 #include "QtServices.h"
+#include "Services.h"
 #include "WinUtils.h"
 
 #include <QApplication>
@@ -56,6 +57,13 @@ void RunIdfImport(bool aAbout)
     dialog = std::make_unique<TTorvaneIdfImport>();
     store = std::make_shared<TGetInfoFromRegistry>();
     store->SetKey("Torvane\\IDF");
+    // A settings file that cannot be used is said once; the run goes on with the defaults.
+    if (const auto file = std::dynamic_pointer_cast<sys::TFileRegistryStore>(store->MyRegistry().Store());
+        file && file->Unusable())
+        sys::MessageDlg("The settings file \"" + file->FileName() +
+                            "\" could not be read. It is left as it is; this run uses the default settings and does "
+                            "not keep its own.",
+                        sys::TMsgDlgType::mtWarning, sys::TMsgDlgButtons::OK);
     dialog->Reg = store;
     dialog->AssyExt = ".KR_ASM";
     dialog->PartExt = ".KR_PRT";

@@ -2,6 +2,7 @@
 
 #include "Paths.h"
 
+#include <cmath>
 #include <numbers>
 
 using namespace TorvaneX;
@@ -43,7 +44,8 @@ TransformPtr CreateMoveXform(const AssemblyPtr& AssySession, double x, double y,
 
 TransformPtr CreateRotateXform(const AssemblyPtr& AssySession, double x, double y, double angle)
 {
-    return Rotation(AssySession, 0, 0, 1, x, y, 0, angle * std::numbers::pi / 180.0);
+    // Whole turns go first: any finite angle in degrees then has its radians.
+    return Rotation(AssySession, 0, 0, 1, x, y, 0, std::fmod(angle, 360.0) * std::numbers::pi / 180.0);
 }
 
 TransformPtr CreateBottomLayerRotateXform(const AssemblyPtr& AssySession, double y, double BoardThickness)
@@ -61,7 +63,7 @@ void CreatePartPlacementTransforms(const AssemblyPtr& aAssemblySession, double a
     } else {
         Xform = CreateMoveXform(aAssemblySession, ax, ay, -aBoardThickness);
         BottomXform = CreateBottomLayerRotateXform(aAssemblySession, ay, -aBoardThickness);
-        RotXform = CreateRotateXform(aAssemblySession, ax, ay, 180.0 - aRot);
+        RotXform = CreateRotateXform(aAssemblySession, ax, ay, 180.0 - std::fmod(aRot, 360.0));
     }
 }
 

@@ -36,48 +36,62 @@ char SystemDecimalSeparator()
     return '.';
 }
 
+namespace {
+
+std::string_view TrimmedView(std::string_view s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+    return s.substr(b, e - b);
+}
+
+}  // namespace
+
 bool TryStrToFloat(std::string_view s, double& value)
 {
-    std::string t = Trim(s);
-    std::string norm;
-    norm.reserve(t.size());
+    // [+|-]digits[separator digits][(e|E)[+|-]digits], at least one digit
+    // before the exponent, blanks around it allowed.
+    const std::string_view t = TrimmedView(s);
     std::size_t i = 0;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
-        if (t[i] == '-') norm.push_back('-');
-        ++i;
-    }
+    const bool plus = i < t.size() && t[i] == '+';
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
     bool digits = false, point = false;
     for (; i < t.size(); ++i) {
         const char c = t[i];
         if (c >= '0' && c <= '9') {
             digits = true;
-            norm.push_back(c);
         } else if (c == g_separator && !point) {
             point = true;
-            norm.push_back('.');
         } else {
             break;
         }
     }
     if (!digits) return false;
+    bool negativeExponent = false;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        norm.push_back('e');
         ++i;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-')) norm.push_back(t[i++]);
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) negativeExponent = t[i++] == '-';
         bool expDigits = false;
-        for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
-            expDigits = true;
-            norm.push_back(t[i]);
-        }
+        for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) expDigits = true;
         if (!expDigits) return false;
     }
     if (i != t.size()) return false;
+    // from_chars reads the text itself unless it has a leading "+" or another separator than ".".
+    std::string_view text = plus ? t.substr(1) : t;
+    std::string norm;
+    if (point && g_separator != '.') {
+        norm.assign(text);
+        for (char& c : norm)
+            if (c == g_separator) c = '.';
+        text = norm;
+    }
     double r = 0;
-    auto [p, ec] = std::from_chars(norm.data(), norm.data() + norm.size(), r, std::chars_format::general);
-    if (p != norm.data() + norm.size()) return false;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), r, std::chars_format::general);
+    if (p != text.data() + text.size()) return false;
     if (ec == std::errc::result_out_of_range) {
         // Underflow reads as zero; overflow is not a number we can hold.
-        if (norm.find('e') != std::string::npos && norm.find("e-") != std::string::npos) {
+        if (negativeExponent) {
             value = 0.0;
             return true;
         }

@@ -629,6 +629,13 @@ void TFileRegistryStore::Read(const std::function<void(const TRegistryTree&)>& f
     fn(c.Tree);
 }
 
+bool TFileRegistryStore::Unusable() const
+{
+    const TFileState state = ReadState(FileName());
+    if (!state.Exists) return false;
+    return !state.Readable || (!state.Bytes.empty() && !HasRegistryHeader(DecodeText(state.Bytes)));
+}
+
 void TFileRegistryStore::Update(const std::function<bool(TRegistryTree&)>& fn)
 {
     const std::string file = FileName();

@@ -144,6 +144,10 @@ public:
     // never overwritten: the update is refused.
     void Update(const std::function<bool(TRegistryTree&)>& fn) override;
     std::string FileName() const;
+    // True when the file exists but cannot serve as the store: it cannot be
+    // read, or it holds something that is not a settings file. Reads then see
+    // no settings and every update is refused, so the file is left as it is.
+    bool Unusable() const;
 
 private:
     std::string fileName_;

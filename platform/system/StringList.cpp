@@ -33,6 +33,13 @@ int TStringList::Compare(std::string_view a, std::string_view b) const
     return CompareText(a, b);
 }
 
+int TStringList::Add(std::string&& s)
+{
+    if (sorted_) return Add(static_cast<const std::string&>(s));
+    lines_.push_back(std::move(s));
+    return Count() - 1;
+}
+
 int TStringList::Add(const std::string& s)
 {
     if (!sorted_) {

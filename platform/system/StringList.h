@@ -32,6 +32,7 @@ public:
     // Appends (or, when sorted, inserts in order) and returns the index; with
     // Sorted and dupIgnore an existing line is not added again and its index is returned.
     int Add(const std::string& s);
+    int Add(std::string&& s);
     void Insert(int index, const std::string& s);
     void Delete(int index);
     void Clear() { lines_.clear(); }

@@ -1,5 +1,6 @@
 #include "SysUtils.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace sys {
@@ -42,12 +43,22 @@ bool ContainsText(std::string_view text, std::string_view part)
 {
     if (part.empty()) return true;
     if (part.size() > text.size()) return false;
-    for (std::size_t i = 0; i + part.size() <= text.size(); ++i) {
-        std::size_t j = 0;
+    // Candidates are found by the first character in either case, the rest compared after.
+    const char first = part[0];
+    const char other = AsciiUpper(first) == first ? AsciiLower(first) : AsciiUpper(first);
+    const std::size_t last = text.size() - part.size();
+    std::size_t a = text.find(first), b = other == first ? std::string_view::npos : text.find(other);
+    while (true) {
+        const std::size_t i = std::min(a, b);
+        if (i == std::string_view::npos || i > last) return false;
+        std::size_t j = 1;
         while (j < part.size() && AsciiUpper(text[i + j]) == AsciiUpper(part[j])) ++j;
         if (j == part.size()) return true;
+        if (i == a)
+            a = text.find(first, i + 1);
+        else
+            b = text.find(other, i + 1);
     }
-    return false;
 }
 
 bool StartsText(std::string_view prefix, std::string_view text)
@@ -80,8 +91,10 @@ std::string Trim(std::string_view s) { return TrimLeft(TrimRight(s)); }
 
 bool TryStrToInt64(std::string_view s, long long& value)
 {
-    std::string t = Trim(s);
-    std::string_view v(t);
+    std::size_t b = 0, e = s.size();
+    while (b < e && IsTrimmed(s[b])) ++b;
+    while (e > b && IsTrimmed(s[e - 1])) --e;
+    std::string_view v = s.substr(b, e - b);
     if (!v.empty() && v[0] == '+') v.remove_prefix(1);
     if (v.empty()) return false;
     long long r = 0;

@@ -125,6 +125,17 @@ std::string DecodeText(std::string_view bytes)
     return Windows1252ToUtf8(bytes);
 }
 
+std::string DecodeOwnedText(std::string&& bytes)
+{
+    const std::string_view view(bytes);
+    const bool utf8Mark = view.substr(0, 3) == "\xEF\xBB\xBF";
+    const bool utf16Mark = view.substr(0, 2) == "\xFF\xFE" || view.substr(0, 2) == "\xFE\xFF";
+    if (utf16Mark || (!utf8Mark && !IsValidUtf8(view))) return DecodeText(view);
+    std::string text = std::move(bytes);
+    if (utf8Mark) text.erase(0, 3);
+    return text;
+}
+
 std::vector<std::string> SplitLines(std::string_view text)
 {
     std::vector<std::string> lines;
@@ -160,7 +171,7 @@ std::string ReadFileBytes(const std::string& path)
     return bytes;
 }
 
-std::string ReadTextFile(const std::string& path) { return DecodeText(ReadFileBytes(path)); }
+std::string ReadTextFile(const std::string& path) { return DecodeOwnedText(ReadFileBytes(path)); }
 
 void WriteFileAtomic(const std::string& path, std::string_view bytes)
 {

@@ -10,6 +10,8 @@ namespace sys {
 // Bytes to UTF-8: a byte-order mark (UTF-8, UTF-16 LE/BE) is honoured and
 // dropped; else valid UTF-8 is taken as it is; else the bytes are Windows-1252.
 std::string DecodeText(std::string_view bytes);
+// The same, taking the bytes over: valid UTF-8 is kept without a copy.
+std::string DecodeOwnedText(std::string&& bytes);
 bool IsValidUtf8(std::string_view bytes);
 std::string Windows1252ToUtf8(std::string_view bytes);
 // Appends one code point as UTF-8.

@@ -1,6 +1,7 @@
 #include "TorvaneModel.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace TorvaneX {
 
@@ -39,7 +40,17 @@ bool RotationMatrix(const TPoint3& axis, const TPoint3& point, double angle, TMa
         !std::isfinite(point.Y) || !std::isfinite(point.Z))
         return false;
     const double x = axis.X / len, y = axis.Y / len, z = axis.Z / len;
-    const double c = std::cos(angle), s = std::sin(angle), t = 1 - c;
+    // Whole quarter turns are exact, so that a flip keeps coordinates of any size
+    // (sin(pi) is not 0 in doubles, and a large offset times it is no small error).
+    double c = std::cos(angle), s = std::sin(angle);
+    const double quarters = angle / (std::numbers::pi / 2);
+    if (quarters == std::nearbyint(quarters) && std::fabs(quarters) < 1e15) {
+        static constexpr double kCos[4] = {1, 0, -1, 0}, kSin[4] = {0, 1, 0, -1};
+        const auto k = static_cast<std::size_t>(((static_cast<long long>(quarters) % 4) + 4) % 4);
+        c = kCos[k];
+        s = kSin[k];
+    }
+    const double t = 1 - c;
     // Rodrigues: R = cI + s[k]x + t kk^T
     const double r[9] = {c + t * x * x,     t * x * y - s * z, t * x * z + s * y,
                          t * x * y + s * z, c + t * y * y,     t * y * z - s * x,

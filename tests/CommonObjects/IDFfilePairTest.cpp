@@ -242,3 +242,39 @@ TEST(IDFfileServices, LogsNameValuesAndSeparatorTexts)
         EXPECT_EQ(sys::DecimalSeparator(), c.after);
     }
 }
+
+TEST_F(IDFfilePair, FoldersAndOversizedFilesAreRefusedWithTheirLine)
+{
+    // A folder as board or as library: it could not be opened, and nothing is loaded.
+    fs::create_directories(dir / "folder.emn");
+    TIDFfile boardFolder;
+    EXPECT_FALSE(boardFolder.OpenIDFfilesNoDialogue((dir / "folder.emn").string()));
+    EXPECT_EQ(LinesOf(boardFolder.ErrorLog),
+              std::vector<std::string>{"Cannot open file \"" + (dir / "folder.emn").string() + "\". It is a folder"});
+
+    const std::string board = File("f.emn", kBoard);
+    fs::create_directories(dir / "f.emp");
+    TIDFfile libFolder;
+    EXPECT_FALSE(libFolder.OpenIDFfilesNoDialogue(board));
+    EXPECT_EQ(LinesOf(libFolder.ErrorLog),
+              std::vector<std::string>{"Cannot open file \"" + (dir / "f.emp").string() + "\". It is a folder"});
+    EXPECT_TRUE(libFolder.SectionList.empty());
+
+    // Larger than the limit: refused unread with the file's "not valid" line (sparse files, no disk used).
+    const std::string large = File("large.emn", kBoard);
+    fs::resize_file(large, TIDFfile::LargestFileBytes + 1);
+    TIDFfile tooLarge;
+    tooLarge.BoardFile = TIDFfile::MakeFilePath(large);
+    EXPECT_FALSE(tooLarge.LoadFiles());
+    EXPECT_EQ(LinesOf(tooLarge.ErrorLog), std::vector<std::string>{large + " is not a valid IDF Board or IDF Panel file."});
+
+    const std::string largeLib = File("large.emp", kLib);
+    fs::resize_file(largeLib, TIDFfile::LargestFileBytes + 1);
+    TIDFfile tooLargeLib;
+    tooLargeLib.BoardFile = TIDFfile::MakeFilePath(board);
+    tooLargeLib.LibFile = TIDFfile::MakeFilePath(largeLib);
+    EXPECT_FALSE(tooLargeLib.LoadFiles());
+    EXPECT_EQ(LinesOf(tooLargeLib.ErrorLog), std::vector<std::string>{largeLib + " is not a valid library file."});
+    fs::remove(large);
+    fs::remove(largeLib);
+}

@@ -1,5 +1,6 @@
 // Placed components and their list.
 
+#include "AllocationTesting.h"
 #include "IDFfile.h"
 #include "IdfPartPlacementObject.h"
 #include "OutlineTesting.h"
@@ -11,33 +12,7 @@
 #include <memory>
 #include <new>
 
-// Allocation that can be made to fail: after FailAfter more allocations on
-// this thread the next one throws std::bad_alloc (-1: never).
-namespace {
-thread_local int FailAfter = -1;
-}
-
-void* operator new(std::size_t size)
-{
-    if (FailAfter == 0) {
-        FailAfter = -1;
-        throw std::bad_alloc();
-    }
-    if (FailAfter > 0) --FailAfter;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return ::operator new(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using allocation_testing::FailAfter;
 
 TEST(IdfPartPlacementObject, CreateWrapsNegativeRotationOnce)
 {

@@ -409,6 +409,22 @@ TEST_F(ImportEndToEndTest, AFailedPreparationKeepsTheDialogOpenAndWritesNoHostSe
     EXPECT_EQ(TorvaneServer().CallCount("CreateEmptyPart"), 0);
 }
 
+TEST_F(ImportEndToEndTest, AGarbageSettingsFileIsToldOnceAndLeftAsItIs)
+{
+    auto options = Options(SmallPair());
+    const char raw[] = "\x93\x00\xff\x12 random bytes\n\x01\x02";
+    const std::string garbage(raw, sizeof raw - 1);
+    folder->Touch("settings.reg", garbage);
+    options.BeforeImport = [](TTorvaneIdfImport& dialog) { dialog.AnchorPartsCb->SetChecked(true); };
+    const auto r = RunScriptedImport(options);
+    EXPECT_TRUE(r.ImportRanToEnd);
+    int told = 0;
+    for (const auto& prompt : r.Prompts)
+        told += prompt.Text.find("The settings file \"" + options.SettingsFile + "\" could not be read.") == 0;
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(sys::ReadFileBytes(options.SettingsFile), garbage);
+}
+
 TEST_F(ImportEndToEndTest, AboutModeShowsTheProductDetailsWithoutConnecting)
 {
     auto services = sys::TScriptedServices::Create()->Install();

@@ -193,6 +193,33 @@ TEST_F(TorvaneUtilsTest, TopAndBottomPlacementsLandWhereTheBoardHasThem)
     EXPECT_NEAR(rotations.back().Args[2].Double, std::numbers::pi / 2, 1e-12);
 }
 
+TEST_F(TorvaneUtilsTest, AbsurdRotationsAndThicknessesStillPlaceExactly)
+{
+    settings_testing::TTestFolder folder("host");
+    TPrivateHost host;
+    auto part = host.Root->CreateEmptyPart("R1", false);
+    TorvaneFileUtils::SaveAs(part, folder.Path("R1.KR_PRT"));
+    const std::string file = folder.Path("R1.KR_PRT");
+    auto assembly = host.Root->CreateEmptyAssembly("demo");
+
+    // A rotation of 1e308 degrees is some angle of a whole circle: the part is placed, 0.1 from its centre.
+    for (bool top : {true, false}) {
+        auto turned = TorvanePartUtils::PlacePartExt(file, assembly, 1, 2, 0.16, 1e308, top);
+        ASSERT_TRUE(turned) << top;
+        const TPoint3 p = Place(InspectOccurrence(turned), 0.1, 0, 0);
+        EXPECT_NEAR(std::hypot(p.X - 1, p.Y - 2), 0.1, 1e-9) << top;
+    }
+    // Under a board of any thickness the part keeps its x and y.
+    for (double t : {1e18, 1e300}) {
+        auto bottom = TorvanePartUtils::PlacePartExt(file, assembly, 1, 2, t, 0, false);
+        ASSERT_TRUE(bottom) << t;
+        const TPoint3 p = Place(InspectOccurrence(bottom), 0, 0.1, 0);
+        EXPECT_NEAR(p.X, 1.0, 1e-9) << t;
+        EXPECT_NEAR(p.Y, 2.1, 1e-9) << t;
+        EXPECT_EQ(p.Z, -t) << t;
+    }
+}
+
 TEST_F(TorvaneUtilsTest, PlacementOfAMissingFileOrWithoutFactoryIsNull)
 {
     settings_testing::TTestFolder folder("host");
