@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <unordered_map>
 
@@ -513,18 +514,65 @@ bool PointInLoop(const std::vector<TSketchFigure>& figures, const TLoopModel& lo
     return inside;
 }
 
-void StartPoint(const TSketchFigure& f, double& x, double& y) {
-    if (f.Kind == sfCircle) {
-        x = f.XC + f.Radius;
-        y = f.YC;
-    } else {
-        x = f.X1;
-        y = f.Y1;
-    }
-}
-
 bool IsDegenerate(const TSketchFigure& f, double tolerance) {
     return IsDegenerateFigure(f, tolerance);
+}
+
+
+// Whether two figures of different loops meet: they cross, touch or overlap
+// within the tolerance.
+bool FiguresMeet(const TSketchFigure& a, const TSketchFigure& b, double tol) {
+    const TBox ba = FigureBox(a), bb = FigureBox(b);
+    if (ba.MinX > bb.MaxX + tol || bb.MinX > ba.MaxX + tol || ba.MinY > bb.MaxY + tol || bb.MinY > ba.MaxY + tol)
+        return false;
+    return TestPair(a, b, tol) != prNone;
+}
+
+bool LoopsMeet(const std::vector<TSketchFigure>& figures, const TLoopModel& a, const TLoopModel& b, double tol) {
+    for (int i : a.Figures)
+        for (int j : b.Figures)
+            if (FiguresMeet(figures[i], figures[j], tol))
+                return true;
+    return false;
+}
+
+// The figures of two loops are the same (in any order).
+std::uint64_t FigureHash(const TSketchFigure& f) {
+    const double values[] = {static_cast<double>(f.Kind), f.X1, f.Y1, f.X2, f.Y2, f.XC, f.YC, f.Radius};
+    std::uint64_t h = 1469598103934665603ull;
+    for (double v : values) {
+        std::uint64_t bits;
+        static_assert(sizeof bits == sizeof v);
+        std::memcpy(&bits, &v, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
+bool SameFigure(const TSketchFigure& a, const TSketchFigure& b) {
+    return a.Kind == b.Kind && a.X1 == b.X1 && a.Y1 == b.Y1 && a.X2 == b.X2 && a.Y2 == b.Y2 && a.XC == b.XC &&
+           a.YC == b.YC && a.Radius == b.Radius;
+}
+
+bool SameLoop(const std::vector<TSketchFigure>& figures, const TLoopModel& a, const TLoopModel& b) {
+    if (a.Figures.size() != b.Figures.size())
+        return false;
+    if (a.Figures.size() == 1)
+        return SameFigure(figures[a.Figures[0]], figures[b.Figures[0]]);
+    auto sorted = [&](const TLoopModel& l) {
+        std::vector<std::pair<std::uint64_t, int>> v;
+        v.reserve(l.Figures.size());
+        for (int i : l.Figures)
+            v.emplace_back(FigureHash(figures[i]), i);
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    const auto sa = sorted(a), sb = sorted(b);
+    for (std::size_t k = 0; k < sa.size(); ++k)
+        if (!SameFigure(figures[sa[k].second], figures[sb[k].second]))
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -627,31 +675,96 @@ std::vector<TLoopModel> ClosedLoops(const std::vector<TSketchFigure>& figures, d
         }
         loops[loopOf[r]].Figures.push_back(i);
     }
-    if (loops.size() < 2)
-        return loops;
-    // nesting depth: the loops whose area holds a point of this loop
-    std::vector<TBox> boxes(loops.size());
+    const std::vector<int> depths = LoopDepths(figures, loops, tolerance);
     for (std::size_t l = 0; l < loops.size(); ++l)
-        LoopBounds(figures, loops[l], boxes[l].MinX, boxes[l].MinY, boxes[l].MaxX, boxes[l].MaxY);
+        loops[l].Outer = depths[l] % 2 == 0;
+    return loops;
+}
+
+
+std::vector<int> LoopDepths(const std::vector<TSketchFigure>& figures, const std::vector<TLoopModel>& loops,
+                            double tolerance) {
+    const std::size_t n = loops.size();
+    std::vector<int> depth(n, 0);
+    if (n < 2)
+        return depth;
+    // loops made of the same figures are one: they meet everywhere, so they
+    // share their depth and contain nothing of each other
+    std::vector<int> same(n);
+    std::vector<std::size_t> reps;
+    {
+        std::unordered_map<std::uint64_t, std::vector<int>> byHash;
+        byHash.reserve(n);
+        for (std::size_t l = 0; l < n; ++l) {
+            std::uint64_t h = loops[l].Figures.size();
+            for (int i : loops[l].Figures)
+                h += FigureHash(figures[i]) * 0x9E3779B97F4A7C15ull;
+            auto& bucket = byHash[h];
+            same[l] = static_cast<int>(l);
+            for (int r : bucket)
+                if (SameLoop(figures, loops[r], loops[l])) {
+                    same[l] = r;
+                    break;
+                }
+            if (same[l] == static_cast<int>(l)) {
+                bucket.push_back(static_cast<int>(l));
+                reps.push_back(l);
+            }
+        }
+    }
+    std::vector<TBox> boxes(reps.size());
+    for (std::size_t k = 0; k < reps.size(); ++k)
+        LoopBounds(figures, loops[reps[k]], boxes[k].MinX, boxes[k].MinY, boxes[k].MaxX, boxes[k].MaxY);
+    // containers first: a loop lies wholly inside its container's box
+    std::vector<int> order(reps.size());
+    std::iota(order.begin(), order.end(), 0);
+    auto size = [&](int k) {
+        const TBox& b = boxes[k];
+        return std::make_pair((b.MaxX - b.MinX) * (b.MaxY - b.MinY), (b.MaxX - b.MinX) + (b.MaxY - b.MinY));
+    };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return size(a) > size(b); });
+    std::vector<int> repDepth(reps.size(), 0);
+    std::vector<char> done(reps.size(), 0);
     TBoxGrid grid(boxes, 0);
-    for (std::size_t l = 0; l < loops.size(); ++l) {
+    for (int k : order) {
+        const TLoopModel& loop = loops[reps[k]];
+        const TBox& box = boxes[k];
         double x, y;
-        StartPoint(figures[loops[l].Figures.front()], x, y);
-        int depth = 0;
+        PointInsideLoop(figures, loop, x, y);
+        int d = 0;
         const int c = grid.CellOf(x, y);
         for (const int* p = grid.Begin(c); p != grid.End(c); ++p) {
-            const auto other = static_cast<std::size_t>(*p);
-            if (other == l)
+            const int other = *p;
+            if (other == k || !done[other])
                 continue;
             const TBox& b = boxes[other];
-            if (x < b.MinX || x > b.MaxX || y < b.MinY || y > b.MaxY)
+            if (box.MinX < b.MinX || box.MinY < b.MinY || box.MaxX > b.MaxX || box.MaxY > b.MaxY)
                 continue;
-            if (PointInLoop(figures, loops[other], x, y))
-                ++depth;
+            if (box.MinX == b.MinX && box.MinY == b.MinY && box.MaxX == b.MaxX && box.MaxY == b.MaxY)
+                continue;
+            if (repDepth[other] + 1 <= d)
+                continue;
+            const TLoopModel& container = loops[reps[other]];
+            if (PointInLoop(figures, container, x, y) && !LoopsMeet(figures, loop, container, tolerance))
+                d = repDepth[other] + 1;
         }
-        loops[l].Outer = depth % 2 == 0;
+        repDepth[k] = d;
+        done[k] = 1;
     }
-    return loops;
+    std::vector<int> repOf(n, -1);
+    for (std::size_t k = 0; k < reps.size(); ++k)
+        repOf[reps[k]] = static_cast<int>(k);
+    for (std::size_t l = 0; l < n; ++l)
+        depth[l] = repDepth[repOf[same[l]]];
+    return depth;
+}
+
+bool PointInClosedLoop(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double x, double y) {
+    return PointInLoop(figures, loop, x, y);
+}
+
+double SketchTolerance(const TSketchModel& sketch) {
+    return sketch.Analysed && sketch.AnalysisTolerance > 0 ? sketch.AnalysisTolerance : DefaultSketchTolerance;
 }
 
 void LoopBounds(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double& minX, double& minY,
