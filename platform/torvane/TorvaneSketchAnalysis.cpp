@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <numeric>
 #include <unordered_map>
 
@@ -418,35 +419,70 @@ private:
     std::vector<int> items_;
 };
 
+std::uint64_t FigureHash(const TSketchFigure& f);
+bool SameFigure(const TSketchFigure& a, const TSketchFigure& b);
+
+// Identical figures are grouped first: the pairs inside a group of m are
+// m (m - 1) / 2 pairs of one kind, and a pair of groups counts the product of
+// their sizes, so coincident figures cost one test per group pair. The groups
+// go through the box grid once each.
 void CountPairs(const std::vector<TSketchFigure>& figures, double tol, int& intersections, int& overlaps) {
     intersections = overlaps = 0;
-    std::vector<int> ids;
+    std::vector<int> reps;
+    std::vector<std::int64_t> size;
     std::vector<TBox> boxes;
-    for (int i = 0; i < static_cast<int>(figures.size()); ++i)
-        if (Finite(figures[i])) {
-            ids.push_back(i);
+    {
+        std::unordered_map<std::uint64_t, std::vector<int>> byHash;
+        byHash.reserve(figures.size());
+        for (int i = 0; i < static_cast<int>(figures.size()); ++i) {
+            if (!Finite(figures[i]))
+                continue;
+            auto& bucket = byHash[FigureHash(figures[i])];
+            bool grouped = false;
+            for (int g : bucket)
+                if (SameFigure(figures[reps[g]], figures[i])) {
+                    ++size[g];
+                    grouped = true;
+                    break;
+                }
+            if (grouped)
+                continue;
+            bucket.push_back(static_cast<int>(reps.size()));
+            reps.push_back(i);
+            size.push_back(1);
             boxes.push_back(FigureBox(figures[i]));
         }
-    if (ids.size() < 2)
-        return;
-    TBoxGrid grid(boxes, tol);
-    for (int c = 0; c < grid.Cells(); ++c) {
-        for (const int* p = grid.Begin(c); p != grid.End(c); ++p)
-            for (const int* q = p + 1; q != grid.End(c); ++q) {
-                const TBox& a = boxes[*p];
-                const TBox& b = boxes[*q];
-                if (a.MinX > b.MaxX + tol || b.MinX > a.MaxX + tol || a.MinY > b.MaxY + tol || b.MinY > a.MaxY + tol)
-                    continue;
-                // each pair once: in the cell holding the corner of their common box
-                if (grid.CellOf(std::max(a.MinX, b.MinX), std::max(a.MinY, b.MinY)) != c)
-                    continue;
-                switch (TestPair(figures[ids[*p]], figures[ids[*q]], tol)) {
-                case prIntersection: ++intersections; break;
-                case prOverlap: ++overlaps; break;
-                case prNone: break;
-                }
-            }
     }
+    std::int64_t crossing = 0, overlapping = 0;
+    auto add = [&](TPairResult result, std::int64_t pairs) {
+        if (result == prIntersection)
+            crossing += pairs;
+        else if (result == prOverlap)
+            overlapping += pairs;
+    };
+    for (std::size_t g = 0; g < reps.size(); ++g)
+        if (size[g] > 1)
+            add(TestPair(figures[reps[g]], figures[reps[g]], tol), size[g] * (size[g] - 1) / 2);
+    if (reps.size() >= 2) {
+        TBoxGrid grid(boxes, tol);
+        for (int c = 0; c < grid.Cells(); ++c) {
+            for (const int* p = grid.Begin(c); p != grid.End(c); ++p)
+                for (const int* q = p + 1; q != grid.End(c); ++q) {
+                    const TBox& a = boxes[*p];
+                    const TBox& b = boxes[*q];
+                    if (a.MinX > b.MaxX + tol || b.MinX > a.MaxX + tol || a.MinY > b.MaxY + tol ||
+                        b.MinY > a.MaxY + tol)
+                        continue;
+                    // each pair once: in the cell holding the corner of their common box
+                    if (grid.CellOf(std::max(a.MinX, b.MinX), std::max(a.MinY, b.MinY)) != c)
+                        continue;
+                    add(TestPair(figures[reps[*p]], figures[reps[*q]], tol), size[*p] * size[*q]);
+                }
+        }
+    }
+    constexpr std::int64_t most = std::numeric_limits<int>::max();
+    intersections = static_cast<int>(std::min(crossing, most));
+    overlaps = static_cast<int>(std::min(overlapping, most));
 }
 
 // The crossings of the horizontal line at py with a loop: onCrossing(x) for
