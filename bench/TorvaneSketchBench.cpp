@@ -79,8 +79,33 @@ void BM_CutCircles(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 
+// A board outline followed by n loops that are one and the same circle, analysed and extruded.
+void BM_CoincidentCircles(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        TBoardPart board = MakeBoard(10);
+        auto sketch = board.Part->Get_Sketches()->AddSketch(nullptr, board.Top, "Coincident");
+        auto figures = sketch->Get_Figures();
+        sketch->BeginChange();
+        figures->AddRectangle(0, 0, 10, 10);
+        for (int i = 0; i < n; ++i)
+            figures->AddCircle(5, 5, OleVariant(0.5));
+        sketch->EndChange();
+        state.ResumeTiming();
+        auto data = sketch->Analyze(true, true, true, true, true, false, 1e-4);
+        benchmark::DoNotOptimize(data->Get_OverLaps()->Get_Count());
+        auto boss = board.Part->Get_Features()->AddExtrudedBoss(
+            sketch, OleVariant(0.1), KR_TO_DEPTH, nullptr, nullptr, 0.0, KR_ALONG_NORMAL, nullptr, nullptr, false,
+            OleVariant::SmallInt(0), false, "Coincident", "", "");
+        benchmark::DoNotOptimize(boss->Get_HasError());
+    }
+    state.SetComplexityN(n);
+}
+
 BENCHMARK(BM_AnalyseCircles)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_CutCircles)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_CoincidentCircles)->Arg(2000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 

@@ -1,7 +1,10 @@
 #include "TorvaneModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include "TorvaneSketchAnalysis.h"
 
 namespace TorvaneX {
 
@@ -74,6 +77,56 @@ bool RotationMatrix(const TPoint3& axis, const TPoint3& point, double angle, TMa
 TPoint3 TSketchFrame::ToWorld(double x, double y) const {
     return {Origin.X + x * XAxis.X + y * YAxis.X, Origin.Y + x * XAxis.Y + y * YAxis.Y,
             Origin.Z + x * XAxis.Z + y * YAxis.Z};
+}
+
+TBodyMaterial::TBodyMaterial(const TPartModel& part, int body) {
+    if (body < 0 || body >= static_cast<int>(part.Bodies.size()))
+        return;
+    for (const auto& prism : part.Bodies[body].Prisms) {
+        if (prism.Sketch < 0 || prism.Sketch >= static_cast<int>(part.Sketches.size()))
+            continue;
+        const TSketchModel& sketch = part.Sketches[prism.Sketch];
+        TPrismProfile profile{&prism, &sketch, LoopDepths(sketch.Figures, prism.Loops, SketchTolerance(sketch)), {}};
+        for (const auto& loop : prism.Loops) {
+            std::array<double, 4> b{};
+            LoopBounds(sketch.Figures, loop, b[0], b[1], b[2], b[3]);
+            profile.Boxes.push_back(b);
+        }
+        profiles_.push_back(std::move(profile));
+    }
+}
+
+bool TBodyMaterial::InProfile(const TPrismProfile& profile, const TPoint3& point) const {
+    const TSketchFrame& fr = profile.Sketch->Frame;
+    const TPrismModel& prism = *profile.Prism;
+    const TPoint3 d{point.X - fr.Origin.X, point.Y - fr.Origin.Y, point.Z - fr.Origin.Z};
+    auto dot = [](const TPoint3& a, const TPoint3& b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; };
+    const double t = dot(d, prism.Direction);
+    if (t < std::min(prism.Start, prism.End) || t > std::max(prism.Start, prism.End))
+        return false;
+    const double x = dot(d, fr.XAxis), y = dot(d, fr.YAxis);
+    int deepest = -1;
+    for (std::size_t l = 0; l < prism.Loops.size(); ++l) {
+        const auto& b = profile.Boxes[l];
+        if (profile.Depths[l] <= deepest || x < b[0] || y < b[1] || x > b[2] || y > b[3])
+            continue;
+        if (PointInClosedLoop(profile.Sketch->Figures, prism.Loops[l], x, y))
+            deepest = profile.Depths[l];
+    }
+    return deepest >= 0 && deepest % 2 == 0;
+}
+
+bool TBodyMaterial::Contains(const TPoint3& point) const {
+    bool solid = false;
+    for (const auto& profile : profiles_)
+        if (profile.Prism->Kind == pkSolid && !solid)
+            solid = InProfile(profile, point);
+    if (!solid)
+        return false;
+    for (const auto& profile : profiles_)
+        if (profile.Prism->Kind == pkOpening && InProfile(profile, point))
+            return false;
+    return true;
 }
 
 }  // namespace TorvaneX

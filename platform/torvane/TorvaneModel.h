@@ -172,6 +172,27 @@ struct TAssemblyModel {
     std::shared_ptr<TOccurrenceModel> Root = std::make_shared<TOccurrenceModel>();
 };
 
+// Whether points lie in the material of a body: inside the profile of one of
+// its solid prisms and inside that of none of its opening prisms, within the
+// prism's distances along its direction. Inside a profile means that the
+// deepest of its loops around the point is at an even nesting depth (an outer
+// loop or an island). Built once per body; the part must outlive it.
+class TBodyMaterial {
+public:
+    TBodyMaterial(const TPartModel& part, int body);
+    bool Contains(const TPoint3& point) const;
+
+private:
+    struct TPrismProfile {
+        const TPrismModel* Prism;
+        const TSketchModel* Sketch;
+        std::vector<int> Depths;
+        std::vector<std::array<double, 4>> Boxes;  // per loop: min x, min y, max x, max y
+    };
+    bool InProfile(const TPrismProfile& profile, const TPoint3& point) const;
+    std::vector<TPrismProfile> profiles_;
+};
+
 // A whole document: a part (SessionType KR_PART) or an assembly (KR_ASSEMBLY).
 struct TTorvaneDocument {
     int SessionType = 1;

@@ -31,10 +31,6 @@ TPoint3 Unit(const TPoint3& a) {
     return l > 0 ? Scale(a, 1 / l) : a;
 }
 
-double SketchTolerance(const TSketchModel& sketch) {
-    return sketch.Analysed && sketch.AnalysisTolerance > 0 ? sketch.AnalysisTolerance : DefaultSketchTolerance;
-}
-
 // ---- planes ----
 
 class TPlanesImpl : public IKRDesignPlanes, public TDocObject {

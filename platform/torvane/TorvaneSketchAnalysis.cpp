@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <numeric>
 #include <unordered_map>
 
@@ -417,35 +419,70 @@ private:
     std::vector<int> items_;
 };
 
+std::uint64_t FigureHash(const TSketchFigure& f);
+bool SameFigure(const TSketchFigure& a, const TSketchFigure& b);
+
+// Identical figures are grouped first: the pairs inside a group of m are
+// m (m - 1) / 2 pairs of one kind, and a pair of groups counts the product of
+// their sizes, so coincident figures cost one test per group pair. The groups
+// go through the box grid once each.
 void CountPairs(const std::vector<TSketchFigure>& figures, double tol, int& intersections, int& overlaps) {
     intersections = overlaps = 0;
-    std::vector<int> ids;
+    std::vector<int> reps;
+    std::vector<std::int64_t> size;
     std::vector<TBox> boxes;
-    for (int i = 0; i < static_cast<int>(figures.size()); ++i)
-        if (Finite(figures[i])) {
-            ids.push_back(i);
+    {
+        std::unordered_map<std::uint64_t, std::vector<int>> byHash;
+        byHash.reserve(figures.size());
+        for (int i = 0; i < static_cast<int>(figures.size()); ++i) {
+            if (!Finite(figures[i]))
+                continue;
+            auto& bucket = byHash[FigureHash(figures[i])];
+            bool grouped = false;
+            for (int g : bucket)
+                if (SameFigure(figures[reps[g]], figures[i])) {
+                    ++size[g];
+                    grouped = true;
+                    break;
+                }
+            if (grouped)
+                continue;
+            bucket.push_back(static_cast<int>(reps.size()));
+            reps.push_back(i);
+            size.push_back(1);
             boxes.push_back(FigureBox(figures[i]));
         }
-    if (ids.size() < 2)
-        return;
-    TBoxGrid grid(boxes, tol);
-    for (int c = 0; c < grid.Cells(); ++c) {
-        for (const int* p = grid.Begin(c); p != grid.End(c); ++p)
-            for (const int* q = p + 1; q != grid.End(c); ++q) {
-                const TBox& a = boxes[*p];
-                const TBox& b = boxes[*q];
-                if (a.MinX > b.MaxX + tol || b.MinX > a.MaxX + tol || a.MinY > b.MaxY + tol || b.MinY > a.MaxY + tol)
-                    continue;
-                // each pair once: in the cell holding the corner of their common box
-                if (grid.CellOf(std::max(a.MinX, b.MinX), std::max(a.MinY, b.MinY)) != c)
-                    continue;
-                switch (TestPair(figures[ids[*p]], figures[ids[*q]], tol)) {
-                case prIntersection: ++intersections; break;
-                case prOverlap: ++overlaps; break;
-                case prNone: break;
-                }
-            }
     }
+    std::int64_t crossing = 0, overlapping = 0;
+    auto add = [&](TPairResult result, std::int64_t pairs) {
+        if (result == prIntersection)
+            crossing += pairs;
+        else if (result == prOverlap)
+            overlapping += pairs;
+    };
+    for (std::size_t g = 0; g < reps.size(); ++g)
+        if (size[g] > 1)
+            add(TestPair(figures[reps[g]], figures[reps[g]], tol), size[g] * (size[g] - 1) / 2);
+    if (reps.size() >= 2) {
+        TBoxGrid grid(boxes, tol);
+        for (int c = 0; c < grid.Cells(); ++c) {
+            for (const int* p = grid.Begin(c); p != grid.End(c); ++p)
+                for (const int* q = p + 1; q != grid.End(c); ++q) {
+                    const TBox& a = boxes[*p];
+                    const TBox& b = boxes[*q];
+                    if (a.MinX > b.MaxX + tol || b.MinX > a.MaxX + tol || a.MinY > b.MaxY + tol ||
+                        b.MinY > a.MaxY + tol)
+                        continue;
+                    // each pair once: in the cell holding the corner of their common box
+                    if (grid.CellOf(std::max(a.MinX, b.MinX), std::max(a.MinY, b.MinY)) != c)
+                        continue;
+                    add(TestPair(figures[reps[*p]], figures[reps[*q]], tol), size[*p] * size[*q]);
+                }
+        }
+    }
+    constexpr std::int64_t most = std::numeric_limits<int>::max();
+    intersections = static_cast<int>(std::min(crossing, most));
+    overlaps = static_cast<int>(std::min(overlapping, most));
 }
 
 // The crossings of the horizontal line at py with a loop: onCrossing(x) for
@@ -513,18 +550,65 @@ bool PointInLoop(const std::vector<TSketchFigure>& figures, const TLoopModel& lo
     return inside;
 }
 
-void StartPoint(const TSketchFigure& f, double& x, double& y) {
-    if (f.Kind == sfCircle) {
-        x = f.XC + f.Radius;
-        y = f.YC;
-    } else {
-        x = f.X1;
-        y = f.Y1;
-    }
-}
-
 bool IsDegenerate(const TSketchFigure& f, double tolerance) {
     return IsDegenerateFigure(f, tolerance);
+}
+
+
+// Whether two figures of different loops meet: they cross, touch or overlap
+// within the tolerance.
+bool FiguresMeet(const TSketchFigure& a, const TSketchFigure& b, double tol) {
+    const TBox ba = FigureBox(a), bb = FigureBox(b);
+    if (ba.MinX > bb.MaxX + tol || bb.MinX > ba.MaxX + tol || ba.MinY > bb.MaxY + tol || bb.MinY > ba.MaxY + tol)
+        return false;
+    return TestPair(a, b, tol) != prNone;
+}
+
+bool LoopsMeet(const std::vector<TSketchFigure>& figures, const TLoopModel& a, const TLoopModel& b, double tol) {
+    for (int i : a.Figures)
+        for (int j : b.Figures)
+            if (FiguresMeet(figures[i], figures[j], tol))
+                return true;
+    return false;
+}
+
+// The figures of two loops are the same (in any order).
+std::uint64_t FigureHash(const TSketchFigure& f) {
+    const double values[] = {static_cast<double>(f.Kind), f.X1, f.Y1, f.X2, f.Y2, f.XC, f.YC, f.Radius};
+    std::uint64_t h = 1469598103934665603ull;
+    for (double v : values) {
+        std::uint64_t bits;
+        static_assert(sizeof bits == sizeof v);
+        std::memcpy(&bits, &v, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
+bool SameFigure(const TSketchFigure& a, const TSketchFigure& b) {
+    return a.Kind == b.Kind && a.X1 == b.X1 && a.Y1 == b.Y1 && a.X2 == b.X2 && a.Y2 == b.Y2 && a.XC == b.XC &&
+           a.YC == b.YC && a.Radius == b.Radius;
+}
+
+bool SameLoop(const std::vector<TSketchFigure>& figures, const TLoopModel& a, const TLoopModel& b) {
+    if (a.Figures.size() != b.Figures.size())
+        return false;
+    if (a.Figures.size() == 1)
+        return SameFigure(figures[a.Figures[0]], figures[b.Figures[0]]);
+    auto sorted = [&](const TLoopModel& l) {
+        std::vector<std::pair<std::uint64_t, int>> v;
+        v.reserve(l.Figures.size());
+        for (int i : l.Figures)
+            v.emplace_back(FigureHash(figures[i]), i);
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    const auto sa = sorted(a), sb = sorted(b);
+    for (std::size_t k = 0; k < sa.size(); ++k)
+        if (!SameFigure(figures[sa[k].second], figures[sb[k].second]))
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -627,31 +711,96 @@ std::vector<TLoopModel> ClosedLoops(const std::vector<TSketchFigure>& figures, d
         }
         loops[loopOf[r]].Figures.push_back(i);
     }
-    if (loops.size() < 2)
-        return loops;
-    // nesting depth: the loops whose area holds a point of this loop
-    std::vector<TBox> boxes(loops.size());
+    const std::vector<int> depths = LoopDepths(figures, loops, tolerance);
     for (std::size_t l = 0; l < loops.size(); ++l)
-        LoopBounds(figures, loops[l], boxes[l].MinX, boxes[l].MinY, boxes[l].MaxX, boxes[l].MaxY);
+        loops[l].Outer = depths[l] % 2 == 0;
+    return loops;
+}
+
+
+std::vector<int> LoopDepths(const std::vector<TSketchFigure>& figures, const std::vector<TLoopModel>& loops,
+                            double tolerance) {
+    const std::size_t n = loops.size();
+    std::vector<int> depth(n, 0);
+    if (n < 2)
+        return depth;
+    // loops made of the same figures are one: they meet everywhere, so they
+    // share their depth and contain nothing of each other
+    std::vector<int> same(n);
+    std::vector<std::size_t> reps;
+    {
+        std::unordered_map<std::uint64_t, std::vector<int>> byHash;
+        byHash.reserve(n);
+        for (std::size_t l = 0; l < n; ++l) {
+            std::uint64_t h = loops[l].Figures.size();
+            for (int i : loops[l].Figures)
+                h += FigureHash(figures[i]) * 0x9E3779B97F4A7C15ull;
+            auto& bucket = byHash[h];
+            same[l] = static_cast<int>(l);
+            for (int r : bucket)
+                if (SameLoop(figures, loops[r], loops[l])) {
+                    same[l] = r;
+                    break;
+                }
+            if (same[l] == static_cast<int>(l)) {
+                bucket.push_back(static_cast<int>(l));
+                reps.push_back(l);
+            }
+        }
+    }
+    std::vector<TBox> boxes(reps.size());
+    for (std::size_t k = 0; k < reps.size(); ++k)
+        LoopBounds(figures, loops[reps[k]], boxes[k].MinX, boxes[k].MinY, boxes[k].MaxX, boxes[k].MaxY);
+    // containers first: a loop lies wholly inside its container's box
+    std::vector<int> order(reps.size());
+    std::iota(order.begin(), order.end(), 0);
+    auto size = [&](int k) {
+        const TBox& b = boxes[k];
+        return std::make_pair((b.MaxX - b.MinX) * (b.MaxY - b.MinY), (b.MaxX - b.MinX) + (b.MaxY - b.MinY));
+    };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return size(a) > size(b); });
+    std::vector<int> repDepth(reps.size(), 0);
+    std::vector<char> done(reps.size(), 0);
     TBoxGrid grid(boxes, 0);
-    for (std::size_t l = 0; l < loops.size(); ++l) {
+    for (int k : order) {
+        const TLoopModel& loop = loops[reps[k]];
+        const TBox& box = boxes[k];
         double x, y;
-        StartPoint(figures[loops[l].Figures.front()], x, y);
-        int depth = 0;
+        PointInsideLoop(figures, loop, x, y);
+        int d = 0;
         const int c = grid.CellOf(x, y);
         for (const int* p = grid.Begin(c); p != grid.End(c); ++p) {
-            const auto other = static_cast<std::size_t>(*p);
-            if (other == l)
+            const int other = *p;
+            if (other == k || !done[other])
                 continue;
             const TBox& b = boxes[other];
-            if (x < b.MinX || x > b.MaxX || y < b.MinY || y > b.MaxY)
+            if (box.MinX < b.MinX || box.MinY < b.MinY || box.MaxX > b.MaxX || box.MaxY > b.MaxY)
                 continue;
-            if (PointInLoop(figures, loops[other], x, y))
-                ++depth;
+            if (box.MinX == b.MinX && box.MinY == b.MinY && box.MaxX == b.MaxX && box.MaxY == b.MaxY)
+                continue;
+            if (repDepth[other] + 1 <= d)
+                continue;
+            const TLoopModel& container = loops[reps[other]];
+            if (PointInLoop(figures, container, x, y) && !LoopsMeet(figures, loop, container, tolerance))
+                d = repDepth[other] + 1;
         }
-        loops[l].Outer = depth % 2 == 0;
+        repDepth[k] = d;
+        done[k] = 1;
     }
-    return loops;
+    std::vector<int> repOf(n, -1);
+    for (std::size_t k = 0; k < reps.size(); ++k)
+        repOf[reps[k]] = static_cast<int>(k);
+    for (std::size_t l = 0; l < n; ++l)
+        depth[l] = repDepth[repOf[same[l]]];
+    return depth;
+}
+
+bool PointInClosedLoop(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double x, double y) {
+    return PointInLoop(figures, loop, x, y);
+}
+
+double SketchTolerance(const TSketchModel& sketch) {
+    return sketch.Analysed && sketch.AnalysisTolerance > 0 ? sketch.AnalysisTolerance : DefaultSketchTolerance;
 }
 
 void LoopBounds(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double& minX, double& minY,

@@ -40,6 +40,21 @@ bool SketchFiguresClosed(const std::vector<TSketchFigure>& figures, double toler
 // depth (material of a profile), cleared for odd ones (openings).
 std::vector<TLoopModel> ClosedLoops(const std::vector<TSketchFigure>& figures, double tolerance);
 
+// The nesting depth of each loop. A loop lies in another when it is wholly
+// inside it: its figures meet none of the other's (no crossing, touching or
+// overlap within the tolerance) and a point strictly inside it lies inside the
+// other. Its depth is one more than that of the deepest loop it lies in; loops
+// that cross or touch are at the same depth.
+std::vector<int> LoopDepths(const std::vector<TSketchFigure>& figures, const std::vector<TLoopModel>& loops,
+                            double tolerance);
+
+// Whether a point (in the sketch frame) lies inside a closed loop.
+bool PointInClosedLoop(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double x, double y);
+
+// The tolerance the sketch's loops are found with: that of its last analysis,
+// else the default.
+double SketchTolerance(const TSketchModel& sketch);
+
 // A point inside the loop (in the sketch frame), found on a horizontal line
 // through the middle of its bounding box.
 void PointInsideLoop(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double& x, double& y);

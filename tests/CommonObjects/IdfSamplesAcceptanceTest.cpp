@@ -4,10 +4,12 @@
 // pair found in the folder is checked against what holds for any input.
 
 #include "IDFfile.h"
+#include "SampleFilesTesting.h"
 #include "SysUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -21,11 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path SamplesDir()
-{
-    if (const char* env = std::getenv("IDF_SAMPLES_DIR"); env && *env) return env;
-    return PLATEWRIGHT_SAMPLES_DIR;
-}
+using sample_testing::SamplesDir;
 
 #define REQUIRE_SAMPLES(dir)                                                                                     \
     if (!fs::is_directory(dir))                                                                                  \
@@ -167,6 +165,54 @@ std::string Replace(std::string text, const std::string& from, const std::string
     return text;
 }
 
+// Loads a pair and checks it against what is known of it.
+void CheckExpectation(const TPairExpectation& x, const fs::path& board, const fs::path& library, const fs::path& dir)
+{
+    bool ok = !x.ok;
+    auto f = LoadPair(board, library, ok);
+    EXPECT_EQ(ok, x.ok);
+    EXPECT_EQ(f->BrdFileVersion, x.version);
+    EXPECT_EQ(f->IDFBoardUnits, x.units);
+    EXPECT_EQ(f->IdfBoardName, x.name);
+    EXPECT_EQ(f->IsPanelFile, x.panel);
+    std::map<TSectionType, int> sections, records;
+    for (const auto& s : f->SectionList) {
+        ++sections[s->SectType];
+        if (s->Count() > 0) records[s->SectType] += s->Count();
+    }
+    EXPECT_EQ(sections, x.sections);
+    EXPECT_EQ(records, x.records);
+    std::vector<std::string> errors;
+    for (const auto& e : x.errors) errors.push_back(Replace(e, "{dir}", dir.string()));
+    EXPECT_EQ(f->ErrorLog.Lines(), errors);
+    EXPECT_EQ(f->WarningLog.Lines(), x.warnings);
+    auto outline = f->FindFirstSection(x.panel ? stPANEL_OUTLINE : stBOARD_OUTLINE);
+    if (x.thickness > 0) {
+        ASSERT_NE(outline, nullptr);
+        EXPECT_NEAR(outline->Thickness, x.thickness, 1e-9);
+    }
+    if (!x.holes.empty()) {
+        std::map<THoleKind, int> holes;
+        for (auto s = f->FindFirstSection(stDRILLED_HOLES); s; s = f->FindNextSection())
+            for (const auto& r : s->Records()) ++holes[THoleKind(r->PlatingStyle, r->HoleType)];
+        EXPECT_EQ(holes, x.holes);
+    }
+    if (x.bottomParts >= 0) {
+        int bottom = 0;
+        std::map<TOwnerType, int> status;
+        for (auto s = f->FindFirstSection(stPLACEMENT); s; s = f->FindNextSection())
+            for (const auto& r : s->Records()) {
+                bottom += r->Side == ltBOTTOM;
+                ++status[r->Status];
+            }
+        EXPECT_EQ(bottom, x.bottomParts);
+        if (!x.status.empty()) {
+            EXPECT_EQ(status, x.status);
+        }
+    }
+    CheckInvariants(*f, ok, x.board);
+}
+
 }  // namespace
 
 TEST(IdfSamplesAcceptance, KnownPairsReadAsExpected)
@@ -179,51 +225,42 @@ TEST(IdfSamplesAcceptance, KnownPairsReadAsExpected)
         if (!fs::exists(board)) continue;  // another sample set: only its invariants are checked
         ++checked;
         SCOPED_TRACE(x.board);
-        bool ok = !x.ok;
-        auto f = LoadPair(board, x.library.empty() ? fs::path() : dir / x.library, ok);
-        EXPECT_EQ(ok, x.ok);
-        EXPECT_EQ(f->BrdFileVersion, x.version);
-        EXPECT_EQ(f->IDFBoardUnits, x.units);
-        EXPECT_EQ(f->IdfBoardName, x.name);
-        EXPECT_EQ(f->IsPanelFile, x.panel);
-        std::map<TSectionType, int> sections, records;
-        for (const auto& s : f->SectionList) {
-            ++sections[s->SectType];
-            if (s->Count() > 0) records[s->SectType] += s->Count();
-        }
-        EXPECT_EQ(sections, x.sections);
-        EXPECT_EQ(records, x.records);
-        std::vector<std::string> errors;
-        for (const auto& e : x.errors) errors.push_back(Replace(e, "{dir}", dir.string()));
-        EXPECT_EQ(f->ErrorLog.Lines(), errors);
-        EXPECT_EQ(f->WarningLog.Lines(), x.warnings);
-        auto outline = f->FindFirstSection(x.panel ? stPANEL_OUTLINE : stBOARD_OUTLINE);
-        if (x.thickness > 0) {
-            ASSERT_NE(outline, nullptr);
-            EXPECT_NEAR(outline->Thickness, x.thickness, 1e-9);
-        }
-        if (!x.holes.empty()) {
-            std::map<THoleKind, int> holes;
-            for (auto s = f->FindFirstSection(stDRILLED_HOLES); s; s = f->FindNextSection())
-                for (const auto& r : s->Records()) ++holes[THoleKind(r->PlatingStyle, r->HoleType)];
-            EXPECT_EQ(holes, x.holes);
-        }
-        if (x.bottomParts >= 0) {
-            int bottom = 0;
-            std::map<TOwnerType, int> status;
-            for (auto s = f->FindFirstSection(stPLACEMENT); s; s = f->FindNextSection())
-                for (const auto& r : s->Records()) {
-                    bottom += r->Side == ltBOTTOM;
-                    ++status[r->Status];
-                }
-            EXPECT_EQ(bottom, x.bottomParts);
-            if (!x.status.empty()) {
-                EXPECT_EQ(status, x.status);
-            }
-        }
-        CheckInvariants(*f, ok, x.board);
+        CheckExpectation(x, board, x.library.empty() ? fs::path() : dir / x.library, dir);
     }
     if (checked == 0) std::cout << "[ acceptance ] no known pair in " << dir.string() << "\n";
+}
+
+// Two known pairs copied under other names into a scratch folder: paired by the
+// import's rules, they read as their originals and keep the invariants.
+TEST(IdfSamplesAcceptance, RenamedCopiesReadAsTheirOriginals)
+{
+    const fs::path dir = SamplesDir();
+    REQUIRE_SAMPLES(dir);
+    const std::vector<std::pair<std::string, std::string>> originals = {
+        {"idf-parser/board.emn", "idf-parser/library.emp"}, {"idf2ap210/flasher.brd", "idf2ap210/flasher.lib"}};
+    for (const auto& [board, library] : originals)
+        if (!fs::exists(dir / board)) GTEST_SKIP() << board << " not in " << dir.string();
+    const fs::path copies = fs::path(PLATEWRIGHT_BUILD_DIR) / "test-scratch" / "renamed-samples";
+    fs::remove_all(copies);
+    sample_testing::CopyPairsRenamed(dir, copies, originals);
+    const auto pairs = sample_testing::SamplePairs(copies);
+    ASSERT_EQ(pairs.size(), 2u);
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        SCOPED_TRACE(pairs[i].Name);
+        ASSERT_FALSE(pairs[i].Library.empty()) << "the library pairs by its new name";
+        const auto x = std::find_if(Expectations().begin(), Expectations().end(),
+                                    [&](const TPairExpectation& e) { return e.board == originals[i].first; });
+        ASSERT_NE(x, Expectations().end());
+        CheckExpectation(*x, pairs[i].Board, pairs[i].Library, copies);
+        TIDFfile f;
+        f.OutputUnits = utCM;
+        f.IgnoreRegionalDecPoint = true;
+        bool ok = false;
+        ASSERT_NO_THROW(ok = f.OpenIDFfilesNoDialogue(pairs[i].Board.string()));
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(fs::path(f.LibFile.Path), pairs[i].Library);
+        CheckInvariants(f, ok, pairs[i].Name);
+    }
 }
 
 TEST(IdfSamplesAcceptance, SampleBoardGeometryAndPlacements)

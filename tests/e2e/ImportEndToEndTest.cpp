@@ -5,10 +5,12 @@
 
 #include "HostTesting.h"
 #include "ImportDialogTesting.h"
+#include "SampleFilesTesting.h"
 #include "SettingsTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -19,13 +21,6 @@
 using namespace host_testing;
 
 namespace {
-
-std::string SamplesDir()
-{
-    if (const char* env = std::getenv("IDF_SAMPLES_DIR"))
-        return env;
-    return PLATEWRIGHT_SAMPLES_DIR;
-}
 
 
 class ImportEndToEndTest : public ::testing::Test {
@@ -126,6 +121,7 @@ protected:
             if (f.Kind == feCut)
                 cut[f.Name] = static_cast<int>(boardPart.Sketches.at(f.Sketch).Figures.size());
         EXPECT_EQ(cut, added);
+        CheckHoles(r, boardPart);
         built.Components += static_cast<int>(placed.size());
         built.Cuts += static_cast<int>(cut.size());
         for (const auto& [name, holes] : cut)
@@ -149,10 +145,93 @@ protected:
             EXPECT_FALSE(part.Features[0].Reverse);
             const double height = package->second.first == 0 ? r.DefaultAutoPartHeight : package->second.first;
             EXPECT_NEAR(part.Features[0].Depth.AsDouble(), height, 1e-12);
+            if (package->second.first == 0 && r.VerifyLog.IndexOf("Extrude created for : " + p.PackageName) >= 0) {
+                EXPECT_GE(r.ErrorLog.IndexOf("Warning : " + p.PackageName + " height is zero, default used"), 0);
+            }
             EXPECT_FALSE(part.Sketches.at(0).Figures.empty());
             ++built.AutoParts;
         }
+        // Every document of the host's own format that the assembly places reads back.
+        std::set<std::string> partFiles;
+        for (const TPlacedComponent* p : placed)
+            if (sys::AsciiUpperCase(sys::ExtractFileExt(p->ActualPart)) == ".KR_PRT" &&
+                partFiles.insert(p->ActualPart).second) {
+                EXPECT_NO_THROW(ReadTorvaneDocument(p->ActualPart)) << p->ActualPart;
+            }
         EXPECT_EQ(TorvaneServer().PrivateInstanceCount(), 0) << "every private instance is terminated";
+    }
+
+    // Every drilled hole of a ticked class is a circle of a cut with its centre
+    // and radius, and no material is left at its centre (half way through the board).
+    void CheckHoles(const TScriptedImportResult& r, const TPartModel& boardPart)
+    {
+        std::multiset<std::tuple<double, double, double>> circles;
+        for (const auto& f : boardPart.Features)
+            if (f.Kind == feCut)
+                for (const auto& figure : boardPart.Sketches.at(f.Sketch).Figures)
+                    if (figure.Kind == sfCircle)
+                        circles.insert({figure.XC, figure.YC, figure.Radius});
+        const TBodyMaterial material(boardPart, 0);
+        int missing = 0, filled = 0;
+        for (const TDrilledHole& h : r.DrilledHoles) {
+            if (h.HoleClass < 0 || !r.TickedHoleClasses[h.HoleClass] || !r.HasBoardOutline)
+                continue;
+            const auto near = circles.lower_bound({h.X - 1e-9, -1e300, -1e300});
+            bool found = false;
+            for (auto it = near; it != circles.end() && std::get<0>(*it) <= h.X + 1e-9 && !found; ++it)
+                found = std::abs(std::get<1>(*it) - h.Y) <= 1e-9 && std::abs(std::get<2>(*it) - h.Radius) <= 1e-9;
+            missing += !found;
+            if (material.Contains({h.X, h.Y, -r.BoardThickness / 2}))
+                ++filled;
+        }
+        EXPECT_EQ(missing, 0) << "drilled holes without their circle in a cut";
+        EXPECT_EQ(filled, 0) << "drilled holes with material left at their centre";
+    }
+
+    // The whole import of every pair in `dir` with everything ticked, each
+    // checked and reported on one line; the number of boards imported.
+    int ImportEveryPair(const std::filesystem::path& dir)
+    {
+        int ran = 0;
+        for (const auto& pair : sample_testing::SamplePairs(dir)) {
+            SCOPED_TRACE(pair.Name);
+            TorvaneServer().Reset();
+            std::filesystem::remove_all(folder->Path("assy"));
+            std::filesystem::remove(folder->Path("settings.reg"));
+            auto options = Options(pair.Board.string());
+            if (pair.Library.empty()) {
+                // the shared samples' boards whose library has another name
+                const auto known = std::filesystem::path(pair.Name) == "idf-parser/board.emn" ||
+                                           std::filesystem::path(pair.Name) == "idf-parser/panel.emn"
+                                       ? dir / "idf-parser/library.emp"
+                                       : std::filesystem::path();
+                if (!known.empty() && std::filesystem::exists(known)) {
+                    options.LibraryFile = known.string();
+                } else {
+                    options.CancelLibraryDialog = true;
+                    std::cout << "[ e2e ] " << pair.Name << ": no library beside it, read alone\n";
+                }
+            }
+            options.BeforeImport = host_testing::TickEverything;
+            const TBuilt before = built;
+            const auto start = std::chrono::steady_clock::now();
+            const auto r = RunScriptedImport(options);
+            const std::chrono::duration<double> time = std::chrono::steady_clock::now() - start;
+            EXPECT_TRUE(r.Shown);
+            EXPECT_TRUE(r.ImportRanToEnd);
+            EXPECT_TRUE(r.DialogOpenAfterImport);
+            EXPECT_TRUE(r.ServiceFailures.empty()) << r.ServiceFailures.front();
+            if (r.Shown)
+                CheckDocuments(r, false);
+            ++ran;
+            std::cout << "[ e2e ] " << pair.Name << ": version " << r.BoardFileVersion << ", "
+                      << built.Components - before.Components << " components placed, "
+                      << built.Holes - before.Holes << " holes cut, "
+                      << r.ErrorLog.Count() + r.SummaryLog.Count() + r.VerifyLog.Count() << " log lines ("
+                      << r.ErrorLog.Count() << " error), " << (r.ImportRanToEnd ? "ran to its end" : "stopped")
+                      << ", " << time.count() << " s\n";
+        }
+        return ran;
     }
 
     std::unique_ptr<settings_testing::TTestFolder> folder;
@@ -162,48 +241,68 @@ protected:
 
 TEST_F(ImportEndToEndTest, EverySamplePairBuildsItsAssembly)
 {
-    const std::string dir = SamplesDir();
-    if (!sys::DirectoryExists(dir))
-        GTEST_SKIP() << "no sample folder at " << dir << " (set IDF_SAMPLES_DIR)";
-    const struct {
-        const char* board;
-        const char* library;  // when the library does not pair by name
-    } pairs[] = {
-        {"idf-parser/board.emn", "idf-parser/library.emp"},
-        {"idf-parser/beaglebone.emn", ""},
-        {"idf-parser/esp.emn", ""},
-        {"idf-parser/panel.emn", "idf-parser/library.emp"},
-        {"idf2ap210/mech.brd", ""},
-        {"idf2ap210/flasher.brd", ""},
-        {"libiges/video.emn", ""},
-        {"freecad-pcb/untitled.emn", ""},
-    };
-    int ran = 0;
-    for (const auto& pair : pairs) {
-        const std::string board = dir + "/" + pair.board;
-        if (!sys::FileExists(board))
-            continue;
-        SCOPED_TRACE(pair.board);
-        TorvaneServer().Reset();
-        std::filesystem::remove_all(folder->Path("assy"));
-        std::filesystem::remove(folder->Path("settings.reg"));
-        auto options = Options(board, *pair.library ? dir + "/" + pair.library : "");
-        options.BeforeImport = host_testing::TickEverything;
-        const auto r = RunScriptedImport(options);
-        ASSERT_TRUE(r.Shown);
-        EXPECT_TRUE(r.ImportRanToEnd);
-        EXPECT_TRUE(r.DialogOpenAfterImport);
-        EXPECT_TRUE(r.ServiceFailures.empty()) << r.ServiceFailures.front();
-        CheckDocuments(r, false);
-        ++ran;
-    }
+    const auto dir = sample_testing::SamplesDir();
+    if (!std::filesystem::is_directory(dir))
+        GTEST_SKIP() << "no sample folder at " << dir.string() << " (set IDF_SAMPLES_DIR)";
+    const int ran = ImportEveryPair(dir);
     if (ran == 0)
-        GTEST_SKIP() << "no sample pair found in " << dir;
-    EXPECT_GT(built.Components, 800);
-    EXPECT_GT(built.Holes, 1000);
-    EXPECT_GT(built.AutoParts, 50);
-    std::cout << "samples: " << ran << " pairs, " << built.Components << " components, " << built.Cuts
-              << " hole cuts with " << built.Holes << " holes, " << built.AutoParts << " auto parts\n";
+        GTEST_SKIP() << "no IDF board file in " << dir.string();
+    // The shared sample set, when it is the folder: what its boards are known to hold.
+    bool sharedSamples = true;
+    for (const char* board : {"idf-parser/board.emn", "idf-parser/beaglebone.emn", "idf-parser/esp.emn",
+                              "libiges/video.emn", "idf2ap210/flasher.brd"})
+        sharedSamples = sharedSamples && std::filesystem::exists(dir / board);
+    if (sharedSamples) {
+        EXPECT_GT(built.Components, 800);
+        EXPECT_GT(built.Holes, 1000);
+        EXPECT_GT(built.AutoParts, 50);
+    }
+}
+
+TEST_F(ImportEndToEndTest, RenamedCopiesOfSamplePairsBuildTheirAssemblies)
+{
+    const auto dir = sample_testing::SamplesDir();
+    if (!std::filesystem::exists(dir / "idf-parser/board.emn") || !std::filesystem::exists(dir / "idf2ap210/flasher.brd"))
+        GTEST_SKIP() << "sample pairs not found in " << dir.string();
+    const std::string copies = folder->Dir("renamed");
+    sample_testing::CopyPairsRenamed(dir, copies,
+                                     {{"idf-parser/board.emn", "idf-parser/library.emp"},
+                                      {"idf2ap210/flasher.brd", "idf2ap210/flasher.lib"}});
+    EXPECT_EQ(ImportEveryPair(copies), 2);
+    EXPECT_EQ(built.Components, 11) << "the parts of board.emn; flasher.brd places none";
+    EXPECT_EQ(built.Holes, 91 + 11);
+}
+
+TEST_F(ImportEndToEndTest, OverlappingAndCloseHolesAreAllCutThrough)
+{
+    // A slot drilled as a row of overlapping plated holes and a connector whose
+    // holes are closer than their diameter, on a 40 x 30 mm board.
+    std::string holes;
+    for (int i = 0; i < 6; ++i)
+        holes += "1.0 " + std::to_string(10 + 0.4 * i) + " 10.0 PTH BOARD PIN ECAD\n";
+    for (int i = 0; i < 8; ++i)
+        holes += "1.2 " + std::to_string(10 + 1.0 * i) + " 20.0 PTH J1 PIN ECAD\n";
+    holes += "3.0 35.0 25.0 NPTH BOARD MTG MCAD\n";
+    const std::string board = folder->Touch(
+        "slots/slots.emn",
+        ".HEADER\nBOARD_FILE 3.0 \"Test\" 2026/01/01.12:00:00 1\nslots MM\n.END_HEADER\n"
+        ".BOARD_OUTLINE ECAD\n1.6\n0 0 0 0\n0 40 0 0\n0 40 30 0\n0 0 30 0\n0 0 0 0\n.END_BOARD_OUTLINE\n"
+        ".DRILLED_HOLES\n" + holes + ".END_DRILLED_HOLES\n");
+    folder->Touch("slots/slots.emp", ".HEADER\nLIBRARY_FILE 3.0 \"Test\" 2026/01/01.12:00:00 1\n.END_HEADER\n");
+    auto options = Options(board);
+    options.BeforeImport = host_testing::TickEverything;
+    const auto r = RunScriptedImport(options);
+    ASSERT_TRUE(r.ImportRanToEnd) << r.ErrorLog.Text();
+    ASSERT_EQ(r.DrilledHoles.size(), 15u);
+    CheckDocuments(r, false);
+    EXPECT_EQ(built.Holes, 15);
+    // material stays beside the overlaps of the connector's and the slot's holes, not inside them
+    const TPartModel boardPart = ReadTorvaneDocument(r.BoardPartFilename).Part;
+    const TBodyMaterial material(boardPart, 0);
+    EXPECT_TRUE(material.Contains({1.05, 2.05, -0.08}));
+    EXPECT_FALSE(material.Contains({1.05, 2.0, -0.08}));
+    EXPECT_TRUE(material.Contains({1.1, 1.06, -0.08}));
+    EXPECT_FALSE(material.Contains({1.1, 1.0, -0.08}));
 }
 
 TEST_F(ImportEndToEndTest, SmallBoardBuildsBoardPartAutoPartsAndAssembly)

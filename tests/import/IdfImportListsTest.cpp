@@ -3,6 +3,7 @@
 
 #include "IdfImportLists.h"
 #include "ImportListsTesting.h"
+#include "SampleFilesTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -465,4 +466,48 @@ TEST(RealSamples, HoleCountsAndSectionsOfTheSampleBoards)
         if (b.Enabled[hc]) {
             EXPECT_EQ(lists[i++]->Count(), counted[hc]) << hc;
         }
+}
+
+TEST(RealSamples, EveryPairInTheFolderGivesConsistentHoleAndOutlineLists)
+{
+    const auto dir = sample_testing::SamplesDir();
+    const auto pairs = sample_testing::SamplePairs(dir);
+    if (pairs.empty()) GTEST_SKIP() << "no IDF board file in " << dir.string();
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.Name);
+        TIDFfile f;
+        if (!sample_testing::LoadSamplePair(pair, f)) continue;  // the reader's checks cover a pair that does not load
+        // Every hole of the first section is counted once; a box is enabled by a hole of its exact class.
+        const TDrilledHoleCheck c = CheckForDrilledHoles(f, Filter(false, "", true));
+        const auto holes = FirstSection(f, stDRILLED_HOLES);
+        EXPECT_EQ(c.HasSection, holes != nullptr);
+        int counted = 0;
+        for (int n : c.Counts) counted += n;
+        EXPECT_EQ(counted, holes ? holes->Count() : 0);
+        THoleFlags exact{};
+        if (holes)
+            for (const auto& r : holes->Records())
+                if (ExactHoleClass(*r) >= 0) exact[ExactHoleClass(*r)] = true;
+        EXPECT_EQ(c.Enabled, exact);
+        // With every enabled box ticked, one list per box, each holding the holes the filter keeps.
+        THoleListState state;
+        state.Selected = c.Enabled;
+        state.Filter = Filter(false, "", true);
+        TOutlineListList lists;
+        GetDrilledHoleOutlineLists(f, state, lists);
+        const THoleCounts kept = FilteredHoleCounts(f, c.Enabled, state.Filter);
+        std::size_t i = 0;
+        for (int hc = 0; hc < HoleClassCount; ++hc)
+            if (c.Enabled[hc]) {
+                ASSERT_LT(i, lists.size());
+                EXPECT_EQ(lists[i++]->Count(), kept[hc]) << hc;
+            }
+        EXPECT_EQ(i, lists.size());
+        // Keepouts and outlines: one count per section of their kind.
+        const TKeepoutOutlineCheck k = CheckForIdfKeepoutsAndOutlines(f);
+        for (int kind = 0; kind < moOther; ++kind) {
+            EXPECT_EQ(k.Counts[kind], static_cast<int>(SectionsOfType(f, MiscOutlineSectionType(kind)).size()))
+                << kind;
+        }
+    }
 }

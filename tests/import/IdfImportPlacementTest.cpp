@@ -3,6 +3,7 @@
 
 #include "IdfImportLists.h"
 #include "ImportListsTesting.h"
+#include "SampleFilesTesting.h"
 #include "SettingsTesting.h"
 #include "SysUtils.h"
 
@@ -279,6 +280,50 @@ TEST_F(PlacementList, PartUsageLinesAndPackageNames)
     EXPECT_EQ(items[2], "U3=soic8");
 }
 
+namespace {
+
+// The placement list of a loaded pair: one entry per placement record, the
+// bottom-side ones as in the file, and each package found in the library gets
+// its outline exactly once. The number of entries and of bottom-side entries.
+std::pair<int, int> CheckPlacementList(TIDFfile& idf)
+{
+    TPlacementState state;
+    state.PartExt = ".KR_PRT";
+    state.CreatedPartsPath = "";
+    TIdfPartPlacementObjectList list;
+    sys::TStringList autoParts;
+    bool weHave = false;
+    BuildPlacementList(idf, state, list, {autoParts, weHave});
+    int records = 0, bottomRecords = 0;
+    for (const auto& s : idf.SectionList)
+        if (s->SectType == stPLACEMENT)
+            for (const auto& r : s->Records()) {
+                ++records;
+                bottomRecords += r->Side == ltBOTTOM;
+            }
+    EXPECT_EQ(list.Count(), records);
+    int bottom = 0;
+    std::map<std::string, int> outlinesPerPackage;
+    std::set<std::string> libraryPackages;
+    for (const auto& s : idf.SectionList)
+        if (s->SectType == stELECTRICAL || s->SectType == stMECHANICAL)
+            libraryPackages.insert(sys::AsciiUpperCase(s->GeometryName));
+    for (const auto& p : list.Items()) {
+        bottom += !p->Top;
+        if (!p->OutlineList->Empty()) ++outlinesPerPackage[sys::AsciiUpperCase(p->PackageName)];
+    }
+    EXPECT_EQ(bottom, bottomRecords);
+    for (const auto& [package, n] : outlinesPerPackage) EXPECT_EQ(n, 1) << package;
+    std::set<std::string> placed;
+    for (const auto& p : list.Items()) placed.insert(sys::AsciiUpperCase(p->PackageName));
+    int expected = 0;
+    for (const auto& pkg : placed) expected += libraryPackages.count(pkg) > 0;
+    EXPECT_EQ(static_cast<int>(outlinesPerPackage.size()), expected);
+    return {list.Count(), bottom};
+}
+
+}  // namespace
+
 TEST(PlacementSamples, SampleBoardsGiveOneEntryPerComponent)
 {
     const fs::path dir = import_lists_testing::SamplesDir();
@@ -299,31 +344,18 @@ TEST(PlacementSamples, SampleBoardsGiveOneEntryPerComponent)
         idf.BoardFile = TIDFfile::MakeFilePath((dir / c.board).string());
         idf.LibFile = TIDFfile::MakeFilePath((dir / c.lib).string());
         ASSERT_TRUE(idf.LoadFiles()) << idf.ErrorLog.Text();
-        TPlacementState state;
-        state.PartExt = ".KR_PRT";
-        state.CreatedPartsPath = "";
-        TIdfPartPlacementObjectList list;
-        sys::TStringList autoParts;
-        bool weHave = false;
-        BuildPlacementList(idf, state, list, {autoParts, weHave});
-        ASSERT_EQ(list.Count(), c.components);
-        int bottom = 0;
-        std::map<std::string, int> outlinesPerPackage;
-        std::set<std::string> libraryPackages;
-        for (const auto& s : idf.SectionList)
-            if (s->SectType == stELECTRICAL || s->SectType == stMECHANICAL)
-                libraryPackages.insert(sys::AsciiUpperCase(s->GeometryName));
-        for (const auto& p : list.Items()) {
-            bottom += !p->Top;
-            if (!p->OutlineList->Empty()) ++outlinesPerPackage[sys::AsciiUpperCase(p->PackageName)];
-        }
-        EXPECT_EQ(bottom, c.bottom);
-        // Each package found in the library gets its outline exactly once.
-        for (const auto& [package, n] : outlinesPerPackage) EXPECT_EQ(n, 1) << package;
-        std::set<std::string> placed;
-        for (const auto& p : list.Items()) placed.insert(sys::AsciiUpperCase(p->PackageName));
-        int expected = 0;
-        for (const auto& pkg : placed) expected += libraryPackages.count(pkg) > 0;
-        EXPECT_EQ(static_cast<int>(outlinesPerPackage.size()), expected);
+        EXPECT_EQ(CheckPlacementList(idf), std::make_pair(c.components, c.bottom));
+    }
+}
+
+TEST(PlacementSamples, EveryPairInTheFolderGivesOneEntryPerPlacement)
+{
+    const auto dir = sample_testing::SamplesDir();
+    const auto pairs = sample_testing::SamplePairs(dir);
+    if (pairs.empty()) GTEST_SKIP() << "no IDF board file in " << dir.string();
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.Name);
+        TIDFfile idf;
+        if (sample_testing::LoadSamplePair(pair, idf)) CheckPlacementList(idf);
     }
 }

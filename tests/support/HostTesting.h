@@ -5,6 +5,7 @@
 // Assembly and records what the import left behind. Headers only.
 
 #include "ComObj.h"
+#include "IdfImportLists.h"
 #include "IdfImportV4_XE2.h"
 #include "Paths.h"
 #include "PcbObjectList.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -107,6 +109,7 @@ inline std::map<std::string, int> HolesAdded(const sys::TStringList& verifyLog)
 struct TScriptedImportOptions {
     std::string BoardFile;
     std::string LibraryFile;     // answers the library dialog when the reader asks for one
+    bool CancelLibraryDialog = false;  // answers it with Cancel instead (the board is read alone)
     std::string AssemblyFolder;  // put into the assembly field before Create Assembly ("" leaves it)
     std::string SettingsFile;    // the settings store of the run ("" keeps the installed one)
     // Runs after the show sequence, before Create Assembly is pressed.
@@ -121,6 +124,12 @@ struct TPlacedComponent {
     bool Top = true, AutoPart = false;
 };
 
+// A drilled hole of the board file: centre and radius in the output unit, its exact class (-1: none).
+struct TDrilledHole {
+    double X = 0, Y = 0, Radius = 0;
+    int HoleClass = -1;
+};
+
 struct TScriptedImportResult {
     bool Shown = false;         // the dialog came up and the board file was answered
     bool ImportRanToEnd = false;  // the import wrote its elapsed-time line
@@ -133,6 +142,9 @@ struct TScriptedImportResult {
     std::map<std::string, int> Colours;
     // Package sections of the library by upper-cased name: height and record count (first section).
     std::map<std::string, std::pair<double, int>> Packages;
+    int BoardFileVersion = 0;
+    std::vector<TDrilledHole> DrilledHoles;
+    std::array<bool, IdfImportLists::HoleClassCount> TickedHoleClasses{};  // the hole boxes at Create Assembly
     sys::TStringList ErrorLog, SummaryLog, VerifyLog;
     std::vector<TPlacedComponent> Placements;
     std::vector<sys::TPromptRecord> Prompts;
@@ -149,6 +161,8 @@ inline TScriptedImportResult RunScriptedImport(const TScriptedImportOptions& opt
     services->ExpectOpen(options.BoardFile, "Board");
     if (!options.LibraryFile.empty())
         services->ExpectOpen(options.LibraryFile);
+    else if (options.CancelLibraryDialog)
+        services->ExpectOpen("");
     if (!options.SettingsFile.empty())
         sys::InstallRegistryStore(std::make_shared<sys::TFileRegistryStore>(options.SettingsFile));
 
@@ -163,6 +177,11 @@ inline TScriptedImportResult RunScriptedImport(const TScriptedImportOptions& opt
                 options.BeforeImport(dialog);
             if (options.PressStop)
                 QTimer::singleShot(0, &dialog, [&dialog]() { dialog.StopButton->Click(); });
+            int hc = 0;
+            for (forms::TCheckBox* box : {dialog.PlatedMountingCB, dialog.NonPlatedMountingCB, dialog.PlatedPinCB,
+                                          dialog.NonPlatedPinCB, dialog.ViaHolesCB, dialog.PlatedToolingCB,
+                                          dialog.NonPlatedToolingCB, dialog.PlatedOtherCB, dialog.NonPlatedOtherCB})
+                result.TickedHoleClasses[hc++] = box->Checked();
             const int elapsedBefore = dialog.ImportIDF->SummaryLog.Count();
             dialog.ImportButton->Click();
             for (int i = elapsedBefore; i < dialog.ImportIDF->SummaryLog.Count(); ++i)
@@ -180,10 +199,14 @@ inline TScriptedImportResult RunScriptedImport(const TScriptedImportOptions& opt
             for (const auto& section : dialog.ImportIDF->SectionList) {
                 if (section->SectType == stBOARD_OUTLINE)
                     result.HasBoardOutline = true;
+                if (section->SectType == stDRILLED_HOLES)
+                    for (const auto& rec : section->Records())
+                        result.DrilledHoles.push_back({rec->X, rec->Y, rec->Radius, IdfImportLists::ExactHoleClass(*rec)});
                 if (section->SectType == stELECTRICAL || section->SectType == stMECHANICAL)
                     result.Packages.emplace(sys::AsciiUpperCase(section->GeometryName),
                                             std::make_pair(section->Thickness, section->Count()));
             }
+            result.BoardFileVersion = dialog.ImportIDF->BrdFileVersion;
             result.ErrorLog = dialog.ImportIDF->ErrorLog;
             result.SummaryLog = dialog.ImportIDF->SummaryLog;
             result.VerifyLog = dialog.ImportIDF->VerifyLog;
