@@ -402,7 +402,8 @@ public:
     void DisplayWinHelpTopic(const std::string& HelpFile, const std::string& Topic);
     void ShowAboutDetails(const std::string& ProductName, const std::string& ParentProduct,
                           const std::string& ParentVer);
-    void AssemblyPathEnableCheck();
+    // Virtual: the host dialog keeps the field locked while its vault is in use.
+    virtual void AssemblyPathEnableCheck();
     // The help-context number of a control of this form by its name (0: none).
     static int HelpContextOf(const std::string& ControlName);
 
@@ -416,6 +417,8 @@ public:
     void UpdateUnitsLabels(const std::string& Units);
     bool FpNumberEditChangeCheck(TEdit* Edit, const std::string& Comment);
     void LoadHeightGrid();
+    // Widens the name column of the heights grid to its longest package name.
+    void FitHeightGridNames();
     void UpdateHeightGrid();
     void UpdateIdfWithHeight();
     void LoadColours();
@@ -546,4 +549,8 @@ private:
     // The default height field's number in the output unit; false (number
     // box shown) when it holds no number.
     bool ReadDefaultHeight(double& Height);
+    // Neither the ".chm" nor the ".hlp" form of HelpFilename exists.
+    bool HelpFileMissing() const;
+    // The information box that the help file does not exist.
+    void TellHelpFileMissing();
 };

@@ -191,11 +191,17 @@ TEST_F(ImportEndToEndTest, EverySamplePairBuildsItsAssembly)
         options.BeforeImport = host_testing::TickEverything;
         const auto r = RunScriptedImport(options);
         ASSERT_TRUE(r.Shown);
-        EXPECT_TRUE(r.ImportRanToEnd);
         EXPECT_TRUE(r.DialogOpenAfterImport);
         EXPECT_TRUE(r.ServiceFailures.empty()) << r.ServiceFailures.front();
-        CheckDocuments(r, false);
         ++ran;
+        if (!r.HasBoardOutline) {
+            // A pair whose reading leaves no board outline is refused: nothing is written.
+            EXPECT_FALSE(r.ImportRanToEnd);
+            EXPECT_FALSE(std::filesystem::exists(r.AssemblyFilename));
+            continue;
+        }
+        EXPECT_TRUE(r.ImportRanToEnd);
+        CheckDocuments(r, false);
     }
     if (ran == 0)
         GTEST_SKIP() << "no sample pair found in " << dir;
