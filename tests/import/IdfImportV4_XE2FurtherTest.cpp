@@ -200,7 +200,7 @@ TEST(FeatureNames, EveryKindAndLayerComesBackThroughTheKeywordDecoder)
     EXPECT_EQ(board.Name, "PcbOutline");
     // The layer test is a substring test; a place keepout rule comes before the route one.
     EXPECT_EQ(IdfImportLists::GetSectionInfoFromFeatureName("Route_Outline_BusStop_1", "Sketch", "B").Layer, ltTOP);
-    EXPECT_EQ(IdfImportLists::GetSectionInfoFromFeatureName("Place_Keepout_Route_Keepout_Bottom", "Sketch", "B")
+    EXPECT_EQ(IdfImportLists::GetSectionInfoFromFeatureName("Place_Keepout_Route_Keepout_Bottom", "Sketch", "BoardOutline")
                   .SectionType,
               stPLACE_KEEPOUT);
 }
@@ -254,8 +254,9 @@ TEST_F(FeatureNamesOfTheDialog, NamesOfTheRealBoardsSectionsComeBackThroughTheWo
         TLayerType layer = ltNONE;
         f.SectionInfoFromFeatureNameExt(name + f.SketchStr, kind, decoded, layer);
         EXPECT_EQ(kind, section->SectType) << name;
-        if (section->SectType != stVIA_KEEPOUT && section->SectType != stBOARD_OUTLINE)
+        if (section->SectType != stVIA_KEEPOUT && section->SectType != stBOARD_OUTLINE) {
             EXPECT_EQ(layer, section->LayerType == ltNONE ? ltTOP : section->LayerType) << name;
+        }
         ++checked;
     }
     EXPECT_GT(checked, 0);
@@ -337,7 +338,7 @@ TEST_F(FurtherSelection, SelectionTestsReadTheCheckListsAndPlacementCountFollows
     f.DesignatorRadioButton->SetChecked(true);
     f.GetSelectedDesignators();
     EXPECT_EQ(f.GetPlacementCount(placement), 40);  // nothing ticked: every record
-    for (int i : {3, 7, 30}) des->SetChecked(i, true);
+    for (const char* item : {"R3=PKG1", "R7=PKG1", "R30=PKG1"}) des->SetChecked(des->Items->IndexOf(item), true);
     f.GetSelectedDesignators();
     EXPECT_EQ(f.GetPlacementCount(placement), 3);
     EXPECT_TRUE(f.ThisDesignatorIsSelected("R7"));
