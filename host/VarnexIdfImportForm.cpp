@@ -67,6 +67,14 @@ void TTorvaneIdfImport::CreateHostControls()
     ShowPartCreateCb->SetBounds(10, 42, 155, 19);
     HolesPerFeatureLabel->SetBounds(362, 98, 76, 15);
     HolesPerFeatureEdit->SetBounds(440, 94, 57, 23);
+
+    // Tab order in the visual order: the vault box follows "Assembly Path
+    // from IDF Files", holes per feature the hole filter, and the two option
+    // boxes of "Miscellaneous" the copper thickness.
+    QWidget::setTabOrder(AssemblyDirCb, UseVaultCb);
+    QWidget::setTabOrder(HoleFilterSizeEdit, HolesPerFeatureEdit);
+    QWidget::setTabOrder(CopperThickness, AnchorPartsCb);
+    QWidget::setTabOrder(AnchorPartsCb, ShowPartCreateCb);
 }
 
 // ---- Handlers ---------------------------------------------------------------------
@@ -112,6 +120,15 @@ void TTorvaneIdfImport::AssemblyPathButtonClick(TObject* Sender)
     else
         WindowsFileSystemAssemblyFolder = folder;
     UpdateButton->Hide();
+}
+
+void TTorvaneIdfImport::AssemblyPathEnableCheck()
+{
+    if (UseVaultCb && UseVaultCb->Checked()) {
+        AssemblyPathEdit->SetEnabled(false);
+        return;
+    }
+    TIdfImportFormV4_XE2::AssemblyPathEnableCheck();
 }
 
 void TTorvaneIdfImport::UseVaultCbClick(TObject*)

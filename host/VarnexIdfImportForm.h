@@ -82,6 +82,9 @@ public:
     void ImportButtonClick(TObject* Sender) override;
     void AssemblyPathButtonClick(TObject* Sender) override;
     void UseVaultCbClick(TObject* Sender);
+    // With "Use Torvane Vault" ticked the assembly field stays locked on the
+    // vault's folder; else the base dialog's check.
+    void AssemblyPathEnableCheck() override;
 
     // ---- Program entry, settings, vault mode, connection -------------------------
     void AssignCommonSettings(const std::string& LocalApptitle);
@@ -150,6 +153,12 @@ public:
 
     // The error-log line of an exception, as the IDF object's ReportException writes it.
     static std::string ExceptionLine(const std::string& aComment, const std::string& aErrorDetail);
+    // After the placing: a warning line per package whose components were
+    // left out (no library entry, or no part file) with their number, and the
+    // summary lines of components placed and left out.
+    void ReportComponentsLeftOut();
+    // Components placed into the assembly by this import.
+    int PlacedComponentCount() const { return fPlacedCount; }
 
     // The colour of an auto part: that of its designator's first letter; -1
     // for an empty designator or a letter without colour.
@@ -195,4 +204,5 @@ private:
     bool fReadingHostSettings = false;
     // At show, a stored non-empty file-system folder survives the vault actions.
     bool fVaultActionsAtShow = false;
+    int fPlacedCount = 0;
 };

@@ -9,6 +9,10 @@
 #include "SysUtils.h"
 #include "WinUtils.h"
 
+#include <map>
+#include <set>
+#include <vector>
+
 using namespace TorvaneX;
 
 
@@ -64,20 +68,28 @@ void TTorvaneIdfImport::CreateAssembly()
     PlaceBoardOutlinePart(assembly);
     if (MainStopCheck())
         return;
+    fPlacedCount = 0;
     PlacePcbParts(assembly);
     if (MainStopCheck())
         return;
+    ReportComponentsLeftOut();
 
     ImportIDF->SetProgressTime(true);
-    if (vault) {
-        UpDateCaption("Saving temp. Assembly : " + name);
-        std::string folder = VaultAssemblyFolder;
-        if (!folder.empty() && folder.back() == '/')
-            folder.pop_back();
-        session->SaveAll(folder);
-    } else {
-        UpDateCaption("Saving Assembly: " + name);
-        session->SaveAs(sys::ExtractFilePath(AssemblyFilename), name);
+    // A save the host refuses (a folder that cannot be written) ends this
+    // step with its error line; the end report follows and the dialog stays.
+    try {
+        if (vault) {
+            UpDateCaption("Saving temp. Assembly : " + name);
+            std::string folder = VaultAssemblyFolder;
+            if (!folder.empty() && folder.back() == '/')
+                folder.pop_back();
+            session->SaveAll(folder);
+        } else {
+            UpDateCaption("Saving Assembly: " + name);
+            session->SaveAs(sys::ExtractFilePath(AssemblyFilename), name);
+        }
+    } catch (const std::exception& e) {
+        ImportIDF->ReportException("Exception on Save for Assembly : " + name, e.what());
     }
     UpDateCaption("");
     ImportIDF->SetProgressTime(false);
@@ -119,8 +131,10 @@ void TTorvaneIdfImport::PlacePcbParts(const TAssemblyPtr& AssySession)
     ProgressInit(count);
     const TPlacementSettings settings = PlacementSettings();
     for (int i = 0; i < count; ++i) {
-        if (PlacePlacementEntry(AssySession, *PartPlaceList, i, settings, ImportIDF->ErrorLog).HasPartFile &&
-            StopCheck())
+        const TPlacedEntry entry = PlacePlacementEntry(AssySession, *PartPlaceList, i, settings, ImportIDF->ErrorLog);
+        if (entry.Occurrence)
+            ++fPlacedCount;
+        if (entry.HasPartFile && StopCheck())
             return;
         ProgressStep();
     }
@@ -184,4 +198,32 @@ TTorvaneIdfImport::TOccurrencePtr TTorvaneIdfImport::PlaceOccurrence(
             occurrence->Set_IsAnchored(true);
     }
     return occurrence;
+}
+
+void TTorvaneIdfImport::ReportComponentsLeftOut()
+{
+    // Packages in the order of their first component left out.
+    std::vector<std::string> packages;
+    std::map<std::string, std::pair<std::string, int>> leftOut;
+    for (const auto& placement : PartPlaceList->Items()) {
+        if (TorvaneFileUtils::PartFileExists(placement->ActualPart))
+            continue;
+        const std::string key = sys::AsciiUpperCase(placement->PackageName);
+        auto [it, added] = leftOut.try_emplace(key, placement->PackageName, 0);
+        if (added)
+            packages.push_back(key);
+        ++it->second.second;
+    }
+    std::set<std::string> inLibrary;
+    for (const auto& section : ImportIDF->SectionList)
+        if (section && (section->SectType == stELECTRICAL || section->SectType == stMECHANICAL))
+            inLibrary.insert(sys::AsciiUpperCase(section->GeometryName));
+    for (const std::string& key : packages) {
+        const auto& [name, count] = leftOut[key];
+        ImportIDF->ErrorLog.Add("Warning : package " + name +
+                                (inLibrary.count(key) ? " has no part file, " : " has no library entry, ") +
+                                sys::IntToStr(count) + (count == 1 ? " component" : " components") + " left out");
+    }
+    ImportIDF->SummaryLog.Add("Components placed : " + sys::IntToStr(fPlacedCount));
+    ImportIDF->SummaryLog.Add("Components left out : " + sys::IntToStr(PartPlaceList->Count() - fPlacedCount));
 }

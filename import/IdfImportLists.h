@@ -314,4 +314,55 @@ void GetPcbFeatureOutlineLists(TIDFfile& Idf, const TPcbFeatureState& State, TOu
 // Lists of OTHER_OUTLINE sections of no copper-feature name.
 void GetOtherOutlineLists(TIDFfile& Idf, bool WeHaveUnknownOtherOutLine, TOutlineListList& OutlineLists);
 
+// ---------------------------------------------------------------------------
+// Process data notes (definitions in IdfImportListsNames.cpp)
+
+// True when the first note of some NOTES section holds "PDM_DATA" (a to z folded).
+bool CheckForPdmData(const TIDFfile& Idf);
+// Appends the further notes of the first NOTES section, re-delimited with
+// "|", when its first note holds the marker; nothing is cleared first.
+void LoadPdmData(const TIDFfile& Idf, sys::TStringList& PdmDataList);
+// The fields of Line (ended by Delimiter; non-empty text after the last one is
+// a last field) joined as "|"-delimited text with '"' quoting.
+std::string FixDelimiting(const std::string& Line, char Delimiter);
+
+// ---------------------------------------------------------------------------
+// Feature names and their decoding (definitions in IdfImportListsNames.cpp)
+
+struct THoleWords {
+    std::string NonePlated = "NonPlated", Plated = "Plated", NonPlated = "NonPlated";
+    std::string NoneHoles = "NoneHoles", PinHoles = "PinHoles", ViaHoles = "ViaHoles";
+    std::string MountingHoles = "MountingHoles", ToolHoles = "ToolHoles", OtherHoles = "OtherHoles";
+};
+// The plating word and the hole word; a plated via is the hole word alone.
+std::string BuildHoleFeatureName(TPlatingStyle Plating, THoleType Hole, const THoleWords& Words);
+// "Route_Outline_3_Top_" and its kin; "" for kinds without a fixed word.
+std::string BuildIdfSectionFeatureName(TSectionType SecType, TLayerType LayerType, int Index);
+// "Sw" + BuildIdfSectionFeatureNameWithIndex + "Attribute" ("SwAttribute" when empty).
+std::string BuildIdfSectionAttributeName(const TSection& Section, int Index, const TFeatureWords& Words);
+
+struct TSectionInfo {
+    TSectionType SectionType = stNONE;
+    std::string Name;
+    TLayerType Layer = ltNONE;
+};
+// The kind, name and layer of a feature name, by the fixed keywords ("_" and
+// the sketch word removed from its end first).
+TSectionInfo GetSectionInfoFromFeatureName(const std::string& ElementName, const std::string& SketchStr,
+                                           const std::string& BoardOutlineFeature);
+// The same by the dialog's feature words (the sketch word alone removed).
+TSectionInfo SectionInfoFromFeatureNameExt(const std::string& ElementName, const std::string& SketchStr,
+                                           const TFeatureWords& Words);
+// The number of sections of a kind (the section list walked, never the find cursor).
+int CountSectionsOfType(const TIDFfile& Idf, TSectionType SectionType);
+
+// ---------------------------------------------------------------------------
+// Placement update comparison (definitions in IdfImportListsNames.cpp)
+
+// Marks each MCAD placement upDELETE, upNONE (same designator, X, Y,
+// rotation and side) or upMOVE (taking the IDF record's values) and appends
+// a copy of every IDF placement without a match, marked upPLACE; the IDF
+// records matched are tagged. Nothing happens unless both are given.
+void GetPlacementUpdateList(TSection* PlaceSectionFromMCAD, TSection* PlaceSectionFromIDF);
+
 }  // namespace IdfImportLists

@@ -11,7 +11,10 @@
 #include "WinUtils.h"
 
 #include <filesystem>
+#include <cerrno>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +35,23 @@ void ErrorBox(const std::string& text) { sys::MessageDlg(text, sys::TMsgDlgType:
 bool NamesNoFolder(const std::string& text)
 {
     return text.find_first_not_of('/') == std::string::npos;
+}
+
+// Why a file could not be loaded: that it does not exist, else the reading
+// errors; empty when there is nothing to tell (a cancelled dialog).
+std::string LoadFailureReason(const std::string& path, const TIDFfile& idf)
+{
+    if (!path.empty() && !sys::FileExists(path)) return path + " : file does not exist";
+    std::string reason;
+    for (int i = 0; i < idf.ErrorLog.Count(); ++i) reason += (i ? "\n" : "") + idf.ErrorLog[i];
+    return reason;
+}
+
+void TellLoadFailure(const std::string& reason)
+{
+    if (reason.empty()) return;
+    sys::MessageDlg("The file could not be loaded; the previous files are loaded again.\n" + reason,
+                    sys::TMsgDlgType::mtWarning, sys::TMsgDlgButtons::OK);
 }
 
 }  // namespace
@@ -168,11 +188,13 @@ bool TIdfImportFormV4_XE2::BrowseForIdfFiles()
     dialog.Filter = ImportIDF->SetBoardFileBrowseExt();
     dialog.FilterIndex = 1;
     dialog.Title = "Select IDF Board file";
+    dialog.Options |= sys::ofFileMustExist;
     if (!dialog.Execute()) {
         SetModalResult(sys::mrCancel);
         if (!Modal()) Close();
         return false;
     }
+    if (!sys::FileExists(dialog.FileName)) ImportIDF->ErrorLog.Add(dialog.FileName + " : file does not exist");
     if (ImportIDF->OpenIDFfilesNoDialogue(dialog.FileName)) UpDateControls(this);
     return true;
 }
@@ -216,7 +238,9 @@ std::string TIdfImportFormV4_XE2::GetBoardName()
 
 void TIdfImportFormV4_XE2::AssignFileNames()
 {
-    const std::string folder = AssemblyPathEdit->Text();
+    // Names are made inside the folder, also before the field got its separator.
+    const std::string text = AssemblyPathEdit->Text();
+    const std::string folder = text.empty() ? text : sys::IncludeTrailingPathDelimiter(text);
     const std::string boardBase = ImportIDF->BoardFile.FileName;
     BoardPartFilename = folder + BoardNameFromIdfHeader + PartExt;
     AssemblyFilename = folder + boardBase + AssyExt;
@@ -262,14 +286,20 @@ void TIdfImportFormV4_XE2::BoardFilePathEditDblClick(TObject*)
     const TFilePath lib = ImportIDF->LibFile;
     const std::string boardField = BoardFilePathEdit->Text();
     ImportIDF = NewIdfObject();
+    ImportIDF->OpenDialog.Options |= sys::ofFileMustExist;
     if (ImportIDF->OpenIDFfiles(sys::ExtractFilePath(boardField))) {
         UpDateControls(this);
         RunPostFileBrowseSetup();
         return;
     }
     // The new object may hold sections of the file that failed: the previous
-    // pair is read again into a fresh object.
+    // pair is read again into a fresh object, after the reason is told.
     if (boardField.empty()) return;
+    // The board picked (the dialog's name is the library's when one was asked for).
+    const std::string chosen =
+        ImportIDF->BoardFile.Path.empty() ? ImportIDF->OpenDialog.FileName : ImportIDF->BoardFile.Path;
+    const bool cancelled = chosen.empty() || (chosen == board.Path && ImportIDF->ErrorLog.Empty());
+    if (!cancelled) TellLoadFailure(LoadFailureReason(chosen, *ImportIDF));
     if (ReloadPair(board, lib)) UpDateControls(this);
 }
 
@@ -295,6 +325,7 @@ void TIdfImportFormV4_XE2::LibraryFilePathEditDblClick(TObject*)
         RunPostFileBrowseSetup();
         return;
     }
+    TellLoadFailure(LoadFailureReason(chosen, *ImportIDF));
     ReloadPair(board, lib);
     UpDateControls(this);
 }
@@ -336,6 +367,15 @@ void TIdfImportFormV4_XE2::UpdateButtonClick(TObject*)
 
 bool TIdfImportFormV4_XE2::PreCreateAssemblyActions()
 {
+    // Nothing is written for a board that did not load: no outline, no board part.
+    if (!ImportIDF->FindFirstSection(stBOARD_OUTLINE) && !ImportIDF->FindFirstSection(stPANEL_OUTLINE)) {
+        ErrorBox("No usable board is loaded: pick a board file that can be read");
+        return false;
+    }
+    // The folder text gets its separator before any name is derived from it,
+    // however Create Assembly is reached (button, access key, Enter).
+    const std::string folderText = AssemblyPathEdit->Text();
+    if (!folderText.empty() && folderText.back() != '/') AssemblyPathEdit->SetText(folderText + "/");
     AssignFileNames();
     if (!CheckAndCreateAssemblyDirectory()) return false;
     if (!sys::DirectoryExists(CreatedPartsPath)) CreateOneFolderLevel(CreatedPartsPath);
@@ -361,8 +401,30 @@ bool TIdfImportFormV4_XE2::CheckAndCreateAssemblyDirectory()
         return false;
     }
     const std::string folder = sys::ExtractFilePath(AssemblyFilename);
-    if (!sys::DirectoryExists(folder)) CreateOneFolderLevel(folder);
-    return sys::DirectoryExists(folder);
+    if (!sys::DirectoryExists(folder)) {
+        const std::filesystem::path path(sys::ExcludeTrailingPathDelimiter(folder));
+        std::error_code ec;
+        if (sys::DirectoryExists(sys::ExtractFilePath(path.string()))) {
+            std::filesystem::create_directory(path, ec);
+        } else {
+            // A path of more than one missing level is created after asking.
+            if (sys::MessageDlg("The folder " + folder + " does not exist. Create it?",
+                                sys::TMsgDlgType::mtConfirmation, sys::TMsgDlgButtons::YesNo) != sys::mrYes)
+                return false;
+            std::filesystem::create_directories(path, ec);
+        }
+        if (!sys::DirectoryExists(folder)) {
+            ErrorBox("The folder " + folder + " cannot be created: " +
+                     (ec ? ec.message() : std::string("it is not a folder")));
+            return false;
+        }
+    }
+    if (::access(sys::ExcludeTrailingPathDelimiter(folder).c_str(), W_OK | X_OK) != 0) {
+        const std::string reason = std::error_code(errno, std::generic_category()).message();
+        ErrorBox("The folder " + folder + " cannot be written: " + reason);
+        return false;
+    }
+    return true;
 }
 
 void TIdfImportFormV4_XE2::CheckForUpdate()
@@ -381,6 +443,8 @@ void TIdfImportFormV4_XE2::AdviseErrorsOrCloseExt(bool BeforeImport, bool Update
     UpDateControls(this);
     StopButton->Hide();
     fStopRequest = false;
+    // Outside a run the caption is the static one, also after a stop or a failure.
+    if (!StaticCaption.empty()) SetCaption(StaticCaption);
     SetModalResult(sys::mrNone);
     const bool errors = !ImportIDF->ErrorLog.Empty();
     if (!errors && BeforeImport) return;

@@ -33,6 +33,10 @@
 #include <memory>
 #include <string>
 
+namespace IdfImportLists {
+struct TFeatureWords;
+}
+
 class TIdfImportFormV4_XE2 : public forms::TForm {
 public:
     using TObject = forms::TObject;
@@ -402,7 +406,8 @@ public:
     void DisplayWinHelpTopic(const std::string& HelpFile, const std::string& Topic);
     void ShowAboutDetails(const std::string& ProductName, const std::string& ParentProduct,
                           const std::string& ParentVer);
-    void AssemblyPathEnableCheck();
+    // Virtual: the host dialog keeps the field locked while its vault is in use.
+    virtual void AssemblyPathEnableCheck();
     // The help-context number of a control of this form by its name (0: none).
     static int HelpContextOf(const std::string& ControlName);
 
@@ -416,6 +421,8 @@ public:
     void UpdateUnitsLabels(const std::string& Units);
     bool FpNumberEditChangeCheck(TEdit* Edit, const std::string& Comment);
     void LoadHeightGrid();
+    // Widens the name column of the heights grid to its longest package name.
+    void FitHeightGridNames();
     void UpdateHeightGrid();
     void UpdateIdfWithHeight();
     void LoadColours();
@@ -512,6 +519,49 @@ public:
     void GetOtherOutlineLists(TOutlineListList& OutlineLists);
     // ==== end of content checks, part selection, placement list and outline lists
 
+    // The dialog's feature and layer words, for the naming rules.
+    IdfImportLists::TFeatureWords FeatureWords() const;
+
+    // ---- Process data notes and older operations (IdfImportV4_XE2NewAssembly.cpp)
+    // A first note of some NOTES section holds "PDM_DATA" (a to z folded).
+    bool CheckForPdmData();
+    // The same test as CheckForPdmData.
+    bool CheckForThermalData();
+    // Appends the data lines of the first NOTES section to PdmDataList.
+    void LoadPdmData();
+    // The older end-of-import report: mrOk with an empty error log, else the
+    // pages shown, a warning box and no result.
+    void AdviseErrorsOrClose();
+    // The older progress start: height 58, bar 0 of 1, pages hidden, the
+    // part-file list and the error log cleared.
+    void InitImportProgress();
+    bool ReUseBoard();
+    // A folder for the edit that was double-clicked (Sender), with "/".
+    void PathEditDblClick(TObject* Sender);
+    // Does nothing.
+    void DisplayHelp(const std::string& HelpFilename, const std::string& Topic);
+
+    // ---- Feature names and their decoding (IdfImportV4_XE2Names.cpp)
+    std::string BuildHoleFeatureName(TPlatingStyle Plating, THoleType Hole);
+    std::string BuildIdfSectionFeatureName(TSectionType SecType, TLayerType LayerType, int Index);
+    std::string BuildIdfSectionFeatureNameExt(const std::shared_ptr<TSection>& Section, int Index);
+    std::string BuildIdfSectionAttributeName(const std::shared_ptr<TSection>& Section, int Index);
+    void GetSectionInfoFromFeatureName(const std::string& ElementName, TSectionType& SectionType, std::string& Name,
+                                       TLayerType& Layer);
+    void SectionInfoFromFeatureNameExt(const std::string& ElementName, TSectionType& SectionType, std::string& Name,
+                                       TLayerType& Layer);
+    int CountSectionsOfType(TSectionType SectionType);
+
+    // ---- Placement update comparison and further lookups (IdfImportV4_XE2Update.cpp)
+    void GetPlacementUpdateList(std::shared_ptr<TSection>& PlaceSectionFromMCAD,
+                                std::shared_ptr<TSection>& PlaceSectionFromIDF);
+    bool ThisPartIsSelected(const std::string& PartName);
+    bool ThisDesignatorIsSelected(const std::string& Des);
+    int GetPlacementCount(const std::shared_ptr<TSection>& PlacementSection);
+    bool CheckIfPartExists(const std::string& PartName, const sys::TStringList& SearchPathList, bool UseFpXref,
+                           std::string& LibPath);
+    bool GetPartDirAndNameExt(std::string& Dir, std::string& Name, std::string& Ext);
+
 protected:
     // Content checks: hole counts, filtered counts and the kept filter sizes.
     int FPlatedMtgCount = 0, FNonPlatedMtgCount = 0, FPlatedPinCount = 0, FNonPlatedPinCount = 0;
@@ -546,4 +596,8 @@ private:
     // The default height field's number in the output unit; false (number
     // box shown) when it holds no number.
     bool ReadDefaultHeight(double& Height);
+    // Neither the ".chm" nor the ".hlp" form of HelpFilename exists.
+    bool HelpFileMissing() const;
+    // The information box that the help file does not exist.
+    void TellHelpFileMissing();
 };

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QTabBar>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -96,10 +97,13 @@ void TIdfImportFormV4_XE2::CreateControls()
     ProgressBar1->Step = 1;
     PageControl1 = Make<TPageControl>(this, "PageControl1", 0, 0, 531, 416);
     PageControl1->SetAlign(alClient);
-    // A slightly smaller tab font, so that the eight tabs fit the dialog's width.
+    // A smaller tab font, so that the eight tabs fit the dialog's width.
     if (QTabBar* tabs = PageControl1->tabBar()) {
         QFont font = tabs->font();
-        font.setPointSizeF(font.pointSizeF() * 0.85);
+        if (font.pointSizeF() > 0)
+            font.setPointSizeF(font.pointSizeF() * 0.75);
+        else
+            font.setPixelSize(std::max(1, font.pixelSize() * 3 / 4));
         tabs->setFont(font);
         tabs->setUsesScrollButtons(false);
     }
@@ -151,14 +155,14 @@ void TIdfImportFormV4_XE2::CreateControls()
     ReUseCreatedParts =
         MakeCaptioned<TCheckBox>(IdfPartsGroupBox, "ReUseCreatedParts", "Re-Use &Created Parts", 10, 20, 170, 19);
     ReUseBoardPart =
-        MakeCaptioned<TCheckBox>(IdfPartsGroupBox, "ReUseBoardPart", "Re-Use &Board Part", 190, 20, 170, 19);
+        MakeCaptioned<TCheckBox>(IdfPartsGroupBox, "ReUseBoardPart", "Re-Use Boar&d Part", 190, 20, 170, 19);
     ColoursGroupBox = MakeCaptioned<TGroupBox>(TabSheet2, "ColoursGroupBox", "Colors", 8, 160, 214, 196);
     ColourGrid = MakeTwoColumnGrid(ColoursGroupBox, "ColourGrid", 8, 20, 198, 146, 90, goRowSelect);
     ColourGrid->SetHint("Double-Click to edit...");
     ColourCheckBox =
         MakeCaptioned<TCheckBox>(ColoursGroupBox, "ColourCheckBox", "Show &All Designators", 8, 171, 190, 19);
     HeightsGroupBox = MakeCaptioned<TGroupBox>(TabSheet2, "HeightsGroupBox", "Heights", 228, 160, 287, 196);
-    HeightGrid = MakeTwoColumnGrid(HeightsGroupBox, "HeightGrid", 8, 20, 271, 112, 130, goEditing);
+    HeightGrid = MakeTwoColumnGrid(HeightsGroupBox, "HeightGrid", 8, 20, 271, 112, 130, goEditing | goColSizing);
     DefaultHeightEdit = Make<TEdit>(HeightsGroupBox, "DefaultHeightEdit", 110, 138, 90, 23);
     DefaultHeightLabel = MakeLabel(HeightsGroupBox, "DefaultHeightLabel", "Default &Height:", 8, 142, DefaultHeightEdit);
     HeightUnitsCombo = Make<TComboBox>(HeightsGroupBox, "HeightUnitsCombo", 110, 166, 110, 23);
@@ -184,8 +188,8 @@ void TIdfImportFormV4_XE2::CreateControls()
     NoneHolesCbButton = MakeCaptioned<TButton>(HolesGroupBox, "NoneHolesCbButton", "None", 461, 18, 40, 25);
     HoleFilterCb = MakeCaptioned<TCheckBox>(HolesGroupBox, "HoleFilterCb", "Hole Filter", 10, 94, 90, 19);
     HoleFilterGb = MakeCaptioned<TGroupBox>(HolesGroupBox, "HoleFilterGb", "", 104, 82, 250, 38);
-    GreaterThanRb = MakeCaptioned<TRadioButton>(HoleFilterGb, "GreaterThanRb", ">=", 8, 12, 44, 19);
-    LessThanRB = MakeCaptioned<TRadioButton>(HoleFilterGb, "LessThanRB", "<=", 56, 12, 44, 19);
+    GreaterThanRb = MakeCaptioned<TRadioButton>(HoleFilterGb, "GreaterThanRb", ">=", 6, 12, 50, 19);
+    LessThanRB = MakeCaptioned<TRadioButton>(HoleFilterGb, "LessThanRB", "<=", 56, 12, 50, 19);
     HoleFilterSizeEdit = Make<TEdit>(HoleFilterGb, "HoleFilterSizeEdit", 108, 9, 80, 23);
     HoleFilterUnitsLabel = MakeCaptioned<TLabel>(HoleFilterGb, "HoleFilterUnitsLabel", "mm", 194, 13, 40, 15);
 
@@ -216,10 +220,10 @@ void TIdfImportFormV4_XE2::CreateControls()
     const char* const featureNames[] = {"DoPads", "DoVias", "DoTracks", "DoOverlays", "DoOverlayText", "DoPolygons"};
     for (int i = 0; i < 6; ++i)
         *featureBoxes[i].first = MakeCaptioned<TCheckBox>(CopperGroupBox, featureNames[i], featureBoxes[i].second,
-                                                          10 + (i / 2) * 98, 18 + (i % 2) * 20, 96, 19);
+                                                          10 + (i / 2) * 96, 18 + (i % 2) * 20, i / 2 == 2 ? 104 : 94, 19);
     CopperThickness = Make<TEdit>(CopperGroupBox, "CopperThickness", 130, 60, 70, 23);
     CopperThicknessLabel =
-        MakeLabel(CopperGroupBox, "CopperThicknessLabel", "Copper &Thickness:", 10, 64, CopperThickness);
+        MakeLabel(CopperGroupBox, "CopperThicknessLabel", "Copper T&hickness:", 10, 64, CopperThickness);
     CopperThicknessLabel->SetWidth(118);
     CopperThicknessUnitsLabel =
         MakeCaptioned<TLabel>(CopperGroupBox, "CopperThicknessUnitsLabel", "mm", 206, 64, 40, 15);
@@ -294,8 +298,8 @@ void TIdfImportFormV4_XE2::CreateControls()
     DetailRadioButton = MakeCaptioned<TRadioButton>(NewLogRadioGroup, "DetailRadioButton", "Detail", 140, 18, 100, 19);
     ErrorRadioButton = MakeCaptioned<TRadioButton>(NewLogRadioGroup, "ErrorRadioButton", "Error", 270, 18, 100, 19);
     LogMemo = MakeLogMemo(StatusTab, "LogMemo");
-    // To 8 pixels above the page's bottom at the design size; it follows the window's height.
-    LogMemo->SetBounds(8, 54, 507, 322);
+    // Below the views, 8 pixels from the page's sides and bottom; it follows the window's height.
+    LogMemo->SetBounds(8, 54, StatusTab->width() - 16, StatusTab->height() - 62);
     LogMemo->SetAnchors(akLeft | akTop | akRight | akBottom);
     BrdTab = MakeSheet(PageControl1, "BrdTab", "&Board");
     BrdMemo = MakeLogMemo(BrdTab, "BrdMemo");

@@ -27,25 +27,6 @@ std::array<TCheckBox*, MiscOutlineKindCount - 1> MiscBoxes(const TIdfImportFormV
     return {f.RouteOutlineCB, f.PlaceOutlineCB, f.RouteKeepoutCB, f.ViaKeepoutCB, f.PlaceKeepoutCB, f.PlaceRegionCB};
 }
 
-TFeatureWords FeatureWords(const TIdfImportFormV4_XE2& f)
-{
-    TFeatureWords w;
-    w.RouteOutlineFeature = f.RouteOutlineFeature;
-    w.PlaceOutlineFeature = f.PlaceOutlineFeature;
-    w.RouteKeepoutFeature = f.RouteKeepoutFeature;
-    w.ViaKeepoutFeature = f.ViaKeepoutFeature;
-    w.PlaceKeepoutFeature = f.PlaceKeepoutFeature;
-    w.PlaceRegionFeature = f.PlaceRegionFeature;
-    w.OtherOutlineFeature = f.OtherOutlineFeature;
-    w.BoardOutlineFeature = f.BoardOutlineFeature;
-    w.TopLayer = f.TopLayer;
-    w.BottomLayer = f.BottomLayer;
-    w.TopAndBottomLayer = f.TopAndBottomLayer;
-    w.InnerLayer = f.InnerLayer;
-    w.AllLayer = f.AllLayer;
-    return w;
-}
-
 // Ticks boxes for the length of one call and gives them their ticks back.
 class TTickOverride {
 public:
@@ -96,7 +77,7 @@ void TIdfImportFormV4_XE2::GetMiscFeatureOutlineLists(TOutlineListList& OutlineL
     for (int k = moRouteOutline; k <= moPlaceRegion; ++k)
         state.Selected[k] = DoMiscOutlineSectionCheck(MiscOutlineSectionType(k));
     state.RouteKeepoutHeight = RouteKeepoutHeight;
-    state.Words = FeatureWords(*this);
+    state.Words = FeatureWords();
     state.Colour = [this](const std::string& name) { return GetPrefixColour(name); };
     IdfImportLists::GetMiscFeatureOutlineLists(*ImportIDF, state, OutlineLists);
     UpDateCaption("");
@@ -117,7 +98,7 @@ void TIdfImportFormV4_XE2::GetPcbFeatureOutlineLists(TOutlineListList& OutlineLi
 std::string TIdfImportFormV4_XE2::BuildIdfSectionFeatureNameWithIndex(const std::shared_ptr<TSection>& Section,
                                                                       int Index)
 {
-    return Section ? IdfImportLists::BuildIdfSectionFeatureNameWithIndex(*Section, Index, FeatureWords(*this))
+    return Section ? IdfImportLists::BuildIdfSectionFeatureNameWithIndex(*Section, Index, FeatureWords())
                    : std::string();
 }
 
@@ -151,4 +132,23 @@ void TIdfImportFormV4_XE2::GetMiscFeatureUpdateOutlineLists(bool RouteKeepouts, 
 void TIdfImportFormV4_XE2::GetOtherOutlineLists(TOutlineListList& OutlineLists)
 {
     IdfImportLists::GetOtherOutlineLists(*ImportIDF, WeHaveUnknownOtherOutLine, OutlineLists);
+}
+
+IdfImportLists::TFeatureWords TIdfImportFormV4_XE2::FeatureWords() const
+{
+    IdfImportLists::TFeatureWords w;
+    w.RouteOutlineFeature = RouteOutlineFeature;
+    w.PlaceOutlineFeature = PlaceOutlineFeature;
+    w.RouteKeepoutFeature = RouteKeepoutFeature;
+    w.ViaKeepoutFeature = ViaKeepoutFeature;
+    w.PlaceKeepoutFeature = PlaceKeepoutFeature;
+    w.PlaceRegionFeature = PlaceRegionFeature;
+    w.OtherOutlineFeature = OtherOutlineFeature;
+    w.BoardOutlineFeature = BoardOutlineFeature;
+    w.TopLayer = TopLayer;
+    w.BottomLayer = BottomLayer;
+    w.TopAndBottomLayer = TopAndBottomLayer;
+    w.InnerLayer = InnerLayer;
+    w.AllLayer = AllLayer;
+    return w;
 }

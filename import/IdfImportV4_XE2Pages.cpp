@@ -10,6 +10,7 @@
 #include "SysUtils.h"
 #include "WinUtils.h"
 
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -33,7 +34,10 @@ void TIdfImportFormV4_XE2::PageControl1Change(TObject*)
 {
     switch (PageControl1->ActivePageIndex()) {
     case 0: SetHeight(ImportPageHeight); break;
-    case 1: SetHeight(SettingsTabHeight); break;
+    case 1:
+        SetHeight(SettingsTabHeight);
+        FitHeightGridNames();
+        break;
     case 2: SetHeight(OptionsPageHeight); break;
     case 4: SetHeight(FeatureNamesTabHeight); break;
     case 3: {
@@ -96,10 +100,21 @@ void TIdfImportFormV4_XE2::LogMemoDblClick(TObject* Sender)
 {
     if (!ErrorRadioButton->Checked()) return;
     const std::string selected = LogMemo->SelText();
-    if (selected.find("Line:") == std::string::npos) return;
+    const std::size_t at = selected.find("Line:");
+    if (at == std::string::npos) return;
     const std::string section = sys::AsciiUpperCase(selected.substr(0, selected.find('>')));
-    PageControl1->SetActivePage(section == "MECHANICAL" || section == "ELECTRICAL" ? LibTab : BrdTab);
+    TTabSheet* page = section == "MECHANICAL" || section == "ELECTRICAL" ? LibTab : BrdTab;
+    PageControl1->SetActivePage(page);
     PageControl1Change(Sender);
+    // The line the error names is selected and scrolled into view.
+    int line = 0;
+    for (std::size_t i = at + 5; i < selected.size() && (selected[i] == ' ' || std::isdigit(uchar(selected[i]))); ++i)
+        if (selected[i] != ' ') line = line * 10 + (selected[i] - '0');
+    TMemo* memo = page == LibTab ? LibMemo : BrdMemo;
+    if (line < 1 || line > memo->Lines->Count()) return;
+    memo->SetCaretPos({0, line - 1});
+    memo->SetSelLength(static_cast<int>((*memo->Lines)[line - 1].size()));
+    memo->ScrollToCaret();
 }
 
 // ---------------------------------------------------------------- help and about box
@@ -114,7 +129,18 @@ void TIdfImportFormV4_XE2::DisplayProductHelp()
     else if (sys::FileExists(base + ".hlp"))
         DisplayWinHelpTopic(base + ".hlp", ImportHelpTopic);
     else
-        sys::MessageDlg(HelpFilename + " does not exist", sys::TMsgDlgType::mtInformation, sys::TMsgDlgButtons::OK);
+        TellHelpFileMissing();
+}
+
+bool TIdfImportFormV4_XE2::HelpFileMissing() const
+{
+    const std::string base = WinUtils::RemoveExt(HelpFilename);
+    return !sys::FileExists(base + ".chm") && !sys::FileExists(base + ".hlp");
+}
+
+void TIdfImportFormV4_XE2::TellHelpFileMissing()
+{
+    sys::MessageDlg(HelpFilename + " does not exist", sys::TMsgDlgType::mtInformation, sys::TMsgDlgButtons::OK);
 }
 
 void TIdfImportFormV4_XE2::DisplayHtmlHelpTopic(const std::string& HelpFile, const std::string& Topic)
@@ -129,11 +155,29 @@ void TIdfImportFormV4_XE2::DisplayWinHelpTopic(const std::string& HelpFile, cons
     DisplayHtmlHelpTopic(HelpFile, Topic);
 }
 
-void TIdfImportFormV4_XE2::FormKeyDown(TObject*, int& Key, TShiftState)
+void TIdfImportFormV4_XE2::FormKeyDown(TObject*, int& Key, TShiftState Shift)
 {
     // F1 shows the help context of the focused control from the form's help
-    // file (the form layer does that); without a focused control nothing happens.
-    if (Key == forms::VK_F1 && !ActiveControl()) Key = 0;
+    // file (the form layer does that); without a focused control nothing
+    // happens; a missing help file is told as the Help button tells it.
+    if (Key == forms::VK_F1) {
+        if (!ActiveControl())
+            Key = 0;
+        else if (!HelpFilename.empty() && HelpFileMissing()) {
+            Key = 0;
+            TellHelpFileMissing();
+        }
+        return;
+    }
+    // Escape closes the dialog from every page, as the Cancel button of the
+    // Import page does; not during a run (the pages are hidden then), and not
+    // while a grid cell is being edited (Escape ends the editing there).
+    if (Key == forms::VK_ESCAPE && Shift == TShiftState{} && PageControl1->Showing() && !CancelButton->Showing()) {
+        for (TStringGrid* grid : {HeightGrid, ColourGrid})
+            if (grid->Showing() && grid->EditorMode()) return;
+        Key = 0;
+        CancelButtonClick(CancelButton);
+    }
 }
 
 void TIdfImportFormV4_XE2::FormClose(TObject*, TCloseAction&) { forms::Application().HelpQuit(); }
@@ -222,4 +266,6 @@ void TIdfImportFormV4_XE2::LibSearchPathButtonClick(TObject*)
     if (editor.ShowModal() != sys::mrOk) return;
     LibSearchPathCombobox->Items->Assign(editor.PathList->Items->ToStringList());
     if (LibSearchPathCombobox->Items->Count() > 0) LibSearchPathCombobox->SetItemIndex(0);
+    // Confirmed with OK: kept also when the dialog closes without an import.
+    if (Reg) Reg->SetStringInRegistry("ImportLibSearchPath", LibSearchPathCombobox->Items->ToStringList().CommaText());
 }

@@ -7,6 +7,8 @@
 #include "PartXref.h"
 #include "Paths.h"
 
+#include <QFontMetrics>
+
 #include <memory>
 
 namespace {
@@ -55,6 +57,16 @@ void TIdfImportFormV4_XE2::InitSelectionLists()
     SelectedPackageNamesCheckListBox->Items->EndUpdate();
     SelectedDesignatorsCheckListBox->SetVisible(DesignatorRadioButton->Checked());
     SelectedPackageNamesCheckListBox->SetVisible(PackageNameRadioButton->Checked());
+    // Up to four columns, fewer when the longest entry would be cut off.
+    for (TCheckListBox* box : {SelectedDesignatorsCheckListBox, SelectedPackageNamesCheckListBox}) {
+        const QFontMetrics metrics(box->font());
+        int widest = 1;
+        for (int i = 0; i < box->Items->Count(); ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString((*box->Items)[i])));
+        // The check mark and the margins beside the text.
+        const int column = widest + 40;
+        box->SetColumns(std::clamp((box->Width() - 20) / column, 1, 4));
+    }
 }
 
 void TIdfImportFormV4_XE2::GetPackageNameList(sys::TStringList& List)
@@ -237,6 +249,8 @@ void TIdfImportFormV4_XE2::EditXrefButtonClick(TObject*)
     if (!packages.Empty()) editor->FootprintHolder.AddStrings(packages);
     if (editor->ShowModal() != sys::mrOk) return;
     XrefEdit->SetText(editor->PartXrefLibFilename);
+    // Confirmed with OK: kept also when the dialog closes without an import.
+    if (Reg) Reg->SetStringInRegistry("PackageXrefFile", XrefEdit->Text());
     GetXrefPartList();
     PrepareGlobalPlacementList();
 }

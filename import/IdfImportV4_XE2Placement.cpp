@@ -79,5 +79,7 @@ void TIdfImportFormV4_XE2::DisplayPartUsageList(const sys::TStringList& List)
     else
         DetailRadioButton->SetChecked(true);
     PageControl1->SetActivePage(StatusTab);
+    // The window takes the Status page's height, as a change to that page does.
+    SetHeight(LogPageHeight);
     LogMemo->Lines->Assign(List);
 }

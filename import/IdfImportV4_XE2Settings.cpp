@@ -9,6 +9,9 @@
 #include "Services.h"
 #include "SysUtils.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <unordered_map>
@@ -421,6 +424,20 @@ void TIdfImportFormV4_XE2::LoadHeightGrid()
             ++rows;
         }
     }
+    HeightGrid->SetColWidths(0, HeightGrid->DefaultColWidth());
+    FitHeightGridNames();
+}
+
+void TIdfImportFormV4_XE2::FitHeightGridNames()
+{
+    // The package names fit their column (never narrower than the user made
+    // it); the heights keep room of their own.
+    const QFontMetrics metrics(HeightGrid->font());
+    int widest = 0;
+    for (int row = 0; row < HeightGrid->RowCount(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(HeightGrid->Cell(0, row))) + 8);
+    const int fitted = std::clamp(widest, HeightGrid->DefaultColWidth(), HeightGrid->Width() - 80);
+    if (fitted > HeightGrid->ColWidths(0)) HeightGrid->SetColWidths(0, fitted);
 }
 
 void TIdfImportFormV4_XE2::UpdateHeightGrid()

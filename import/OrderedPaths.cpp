@@ -63,9 +63,9 @@ TSearchPath::TSearchPath(QWidget* owner) : TForm(owner)
     GroupBox1 = new forms::TGroupBox(this);
     GroupBox1->SetName("GroupBox1");
     GroupBox1->SetCaption("ASCII File");
-    GroupBox1->SetBounds(361, 150, 65, 91);
-    button(GroupBox1, SaveTo, "SaveTo", "Save to", 6, 20, 53, &TSearchPath::SaveToClick);
-    button(GroupBox1, LoadFrom, "LoadFrom", "Load From", 6, 54, 53, &TSearchPath::LoadFromClick);
+    GroupBox1->SetBounds(353, 150, 78, 91);
+    button(GroupBox1, SaveTo, "SaveTo", "Save to", 5, 20, 68, &TSearchPath::SaveToClick);
+    button(GroupBox1, LoadFrom, "LoadFrom", "Load From", 5, 54, 68, &TSearchPath::LoadFromClick);
 
     Loaded();
 }

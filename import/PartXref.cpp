@@ -84,7 +84,7 @@ TPartXrefForm::TPartXrefForm(QWidget* owner) : TForm(owner)
     IncludePath = new forms::TCheckBox(this);
     IncludePath->SetName("IncludePath");
     IncludePath->SetCaption("Include Path");
-    IncludePath->SetBounds(8, row1 + 4, 90, 17);
+    IncludePath->SetBounds(8, row1 + 4, 104, 17);
     IncludePath->SetChecked(true);
     IncludePath->HelpContext = 3010;
     IncludePath->OnClick = [this](TObject* s) { IncludePathClick(s); };

@@ -2,6 +2,8 @@
 #include "Forms.h"
 #include "FormsInternal.h"
 
+#include <QStyle>
+#include <QStyleOption>
 #include <QTabBar>
 
 #include <algorithm>
@@ -60,8 +62,18 @@ void TPageControl::AddSheet(TTabSheet* sheet)
     ++setting_;
     sheets_.push_back(sheet);
     addTab(sheet, Q(sheet->Caption()));
+    // A page that has never been in view gets the page area now, so that the
+    // controls placed on it keep their distances when it is first shown.
+    sheet->resize(PageAreaSize());
     if (!active_) active_ = sheet;
     --setting_;
+}
+
+QSize TPageControl::PageAreaSize() const
+{
+    QStyleOptionTabWidgetFrame option;
+    initStyleOption(&option);
+    return style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, this).size();
 }
 
 int TPageControl::QtIndexOf(const TTabSheet* sheet) const { return indexOf(const_cast<TTabSheet*>(sheet)); }

@@ -243,9 +243,32 @@ void TForm::closeEvent(QCloseEvent* e)
     Fire([this] { Close(); });
 }
 
+QMargins TForm::FrameMargins() const
+{
+    const QRect fg = frameGeometry(), g = geometry();
+    const QMargins now(g.left() - fg.left(), g.top() - fg.top(), fg.right() - g.right(), fg.bottom() - g.bottom());
+    if (isVisible() && !now.isNull()) knownMargins_ = now;
+    return knownMargins_;
+}
+
+void TForm::FrameCheck()
+{
+    if (pendingFrame_.isNull() || FrameMargins().isNull()) return;
+    const QRect frame = pendingFrame_;
+    pendingFrame_ = QRect();
+    SetBounds(frame.left(), frame.top(), frame.width(), frame.height());
+}
+
+void TForm::moveEvent(QMoveEvent* e)
+{
+    QDialog::moveEvent(e);
+    FrameCheck();
+}
+
 void TForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    FrameCheck();
     if (e->spontaneous() || quiet_) return;
     if (OnShow) Fire([this] { OnShow(this); });
 }
@@ -253,6 +276,7 @@ void TForm::showEvent(QShowEvent* e)
 void TForm::hideEvent(QHideEvent* e)
 {
     QDialog::hideEvent(e);
+    pendingFrame_ = QRect();
     if (e->spontaneous() || quiet_) return;
     if (OnHide) Fire([this] { OnHide(this); });
 }
@@ -260,6 +284,7 @@ void TForm::hideEvent(QHideEvent* e)
 void TForm::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
+    FrameCheck();
     if (OnResize && !quiet_) Fire([this] { OnResize(this); });
 }
 

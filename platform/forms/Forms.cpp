@@ -14,6 +14,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -404,8 +405,9 @@ bool TControlEvents::eventFilter(QObject* o, QEvent* e)
     case QEvent::Resize: {
         if (w != c->Widget()) return false;
         auto* r = static_cast<QResizeEvent*>(e);
+        // A first size (a page shown for the first time) has no previous
+        // size: alignment still applies, anchors use their recorded one.
         QSize old = r->oldSize();
-        if (old.width() < 0) return false;
         for (QObject* ch : w->children()) {
             TControl* cc = detail::ControlOf(ch);
             if (cc && cc->Widget() == ch) cc->ParentResized(old.width(), old.height());
@@ -418,6 +420,25 @@ bool TControlEvents::eventFilter(QObject* o, QEvent* e)
 }
 
 // ---------------------------------------------------------------- application and screen
+
+QRect detail::OnVisibleScreen(const QRect& frame)
+{
+    // The title bar's strip must lie on a screen's free area with a part wide
+    // enough to grab; else the window is moved onto the primary screen.
+    const QRect title(frame.left(), frame.top(), std::max(1, frame.width()), 24);
+    const auto screens = QGuiApplication::screens();
+    for (QScreen* screen : screens) {
+        const QRect common = screen->availableGeometry().intersected(title);
+        if (common.top() == title.top() && common.width() >= std::min(title.width(), 60)) return frame;
+    }
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary) return frame;
+    const QRect area = primary->availableGeometry();
+    QRect moved = frame;
+    moved.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
+    moved.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - 24)));
+    return moved;
+}
 
 namespace {
 std::string& AppTitle()
@@ -584,10 +605,20 @@ TControl* TControl::Parent() const
 std::string TControl::Name() const { return S(widget_->objectName()); }
 void TControl::SetName(const std::string& name) { widget_->setObjectName(Q(name)); }
 
-int TControl::Left() const { return widget_->isWindow() ? widget_->frameGeometry().x() : widget_->x(); }
-int TControl::Top() const { return widget_->isWindow() ? widget_->frameGeometry().y() : widget_->y(); }
-int TControl::Width() const { return widget_->isWindow() ? widget_->frameGeometry().width() : widget_->width(); }
-int TControl::Height() const { return widget_->isWindow() ? widget_->frameGeometry().height() : widget_->height(); }
+// A window's bounds are its client geometry with the frame around it, so
+// that what is read back is what SetBounds was given.
+namespace {
+QRect WindowFrame(QWidget* w)
+{
+    auto* f = dynamic_cast<TForm*>(w);
+    return f ? w->geometry().marginsAdded(f->FrameMargins()) : w->frameGeometry();
+}
+}  // namespace
+
+int TControl::Left() const { return widget_->isWindow() ? WindowFrame(widget_).x() : widget_->x(); }
+int TControl::Top() const { return widget_->isWindow() ? WindowFrame(widget_).y() : widget_->y(); }
+int TControl::Width() const { return widget_->isWindow() ? WindowFrame(widget_).width() : widget_->width(); }
+int TControl::Height() const { return widget_->isWindow() ? WindowFrame(widget_).height() : widget_->height(); }
 
 void TControl::SetLeft(int v) { SetBounds(v, Top(), Width(), Height()); }
 void TControl::SetTop(int v) { SetBounds(Left(), v, Width(), Height()); }
@@ -599,16 +630,23 @@ void TControl::SetBounds(int left, int top, int width, int height)
     width = std::max(0, width);
     height = std::max(0, height);
     if (widget_->isWindow()) {
-        QRect fg = widget_->frameGeometry(), g = widget_->geometry();
-        int extraW = fg.width() - g.width(), extraH = fg.height() - g.height();
-        widget_->move(left, top);
-        int cw = std::max(0, width - extraW), ch = std::max(0, height - extraH);
-        if (auto* f = dynamic_cast<TForm*>(widget_); f && f->BorderStyle() != bsSizeable && f->BorderStyle() != bsSizeToolWin)
-            widget_->setFixedSize(cw, ch);
-        else
-            widget_->resize(cw, ch);
+        auto* f = dynamic_cast<TForm*>(widget_);
+        const QMargins m = f ? f->FrameMargins() : QMargins();
+        // A window is kept where its title bar can be reached on a screen.
+        QRect frame = detail::OnVisibleScreen(QRect(left, top, width, height));
+        QRect client(frame.left() + m.left(), frame.top() + m.top(), std::max(0, width - m.left() - m.right()),
+                     std::max(0, height - m.top() - m.bottom()));
+        if (f && f->BorderStyle() != bsSizeable && f->BorderStyle() != bsSizeToolWin)
+            widget_->setFixedSize(client.size());
+        // The client geometry is set (not a frame position the window system
+        // may interpret later), so a form reads back what it was given.
+        widget_->setGeometry(client);
+        // Shown but not framed yet (the window system adds the frame later):
+        // the frame bounds are applied again once the frame is known.
+        if (f) f->SetPendingFrame(m.isNull() && widget_->isVisible() ? frame : QRect());
     } else {
         widget_->setGeometry(left, top, width, height);
+        if (QWidget* p = widget_->parentWidget()) layoutParent_ = p->size();
     }
 }
 
@@ -763,7 +801,11 @@ void TControl::SetAlign(TAlign a)
     }
 }
 
-void TControl::SetAnchors(TAnchors a) { anchors_ = a; }
+void TControl::SetAnchors(TAnchors a)
+{
+    anchors_ = a;
+    if (QWidget* p = widget_->parentWidget()) layoutParent_ = p->size();
+}
 
 void TControl::ParentResized(int oldWidth, int oldHeight)
 {
@@ -774,7 +816,10 @@ void TControl::ParentResized(int oldWidth, int oldHeight)
         return;
     }
     if (anchors_ == (akLeft | akTop)) return;
-    int dw = p->width() - oldWidth, dh = p->height() - oldHeight;
+    const QSize before = layoutParent_.isValid() ? layoutParent_ : QSize(oldWidth, oldHeight);
+    if (!before.isValid()) return;
+    layoutParent_ = p->size();
+    int dw = p->width() - before.width(), dh = p->height() - before.height();
     QRect g = widget_->geometry();
     if (anchors_ & akRight) {
         if (anchors_ & akLeft)

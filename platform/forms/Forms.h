@@ -344,6 +344,10 @@ private:
     TCursor cursor_ = crDefault;
     TAlign align_ = alNone;
     TAnchors anchors_ = akLeft | akTop;
+    // The parent's size when the bounds were last set or laid out: anchors
+    // keep their distances to the parent's sides as they were then, also when
+    // the parent gets its first size while hidden (no previous size known).
+    QSize layoutParent_;
 };
 
 // ---------------------------------------------------------------- form
@@ -425,9 +429,15 @@ public:
     bool PreviewKeyDown(int& key, TShiftState shift);
     bool PreviewKeyPress(TChar& key);
     bool HandleHelpKey(TControl* focused);
+    // The window frame around the client area: the present one, else the
+    // last one the window system gave (none before the first show).
+    QMargins FrameMargins() const;
+    // Frame bounds set while the frame was not known yet: applied again when it is.
+    void SetPendingFrame(const QRect& frame) { pendingFrame_ = frame; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -439,6 +449,11 @@ private:
     bool CloseQuery();
     // Runs OnClose; true when the form may hide.
     bool DoClose();
+    // Remembers the frame once the window system gives one, and applies
+    // pending frame bounds then.
+    void FrameCheck();
+    mutable QMargins knownMargins_;
+    QRect pendingFrame_;
     TFormBorderStyle borderStyle_ = bsDialog;
     TBorderIcons borderIcons_ = biSystemMenu;
     int modalResult_ = sys::mrNone;
@@ -864,11 +879,16 @@ public:
     bool KeyFromEditor(QObject* editor, QEvent* e);
 
 protected:
+    // Column sizing by dragging a column's right border (goColSizing).
+    bool viewportEvent(QEvent* e) override;
+    // The column whose right border is at x of the viewport (within 3 pixels), or -1.
+    int ColumnBorderAt(int x) const;
     void keyPressEvent(QKeyEvent* e) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     bool MouseDownEvent(QWidget* receiver, QEvent* e, TMouseButton button, TShiftState shift, int x, int y) override;
 
 private:
+    int sizingCol_ = -1, sizingFrom_ = 0, sizingWidth_ = 0;
     void ApplyFixed();
     void EnsureItem(int col, int row);
     bool AskSelect(int col, int row);
@@ -932,6 +952,8 @@ public:
     int QtIndexOf(const TTabSheet* sheet) const;
     // Makes a page the one in view without running any event (screenshots).
     void ShowPageQuietly(TTabSheet* sheet);
+    // The size a page gets inside the control at the control's present size.
+    QSize PageAreaSize() const;
 
 private:
     void CurrentChanged(int qtIndex);

@@ -3,6 +3,7 @@
 
 #include "Forms.h"
 
+#include <QRect>
 #include <QString>
 
 #include <string>
@@ -34,6 +35,10 @@ std::string StripAccel(const std::string& caption);
 
 // The sorted position for s among the items of a list (ASCII case folded), after equal items.
 int SortedPosition(const TStrings& items, const std::string& s);
+
+// A window's frame bounds moved onto the primary screen when its title bar
+// would lie on no screen.
+QRect OnVisibleScreen(const QRect& frame);
 
 // The Qt cursor shape of a cursor.
 Qt::CursorShape CursorShape(TCursor c);

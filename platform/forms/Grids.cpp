@@ -16,6 +16,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace forms {
 
@@ -367,6 +368,7 @@ void TStringGrid::SetOptions(TGridOptions o)
     else
         setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation((o & goTabs) != 0);
+    viewport()->setMouseTracking((o & goColSizing) != 0);
 }
 
 void TStringGrid::SetScrollBars(TScrollStyle s)
@@ -456,9 +458,48 @@ QModelIndex TStringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers m
     return target;
 }
 
+int TStringGrid::ColumnBorderAt(int x) const
+{
+    for (int c = 0; c < columnCount(); ++c) {
+        const int right = columnViewportPosition(c) + columnWidth(c);
+        if (columnWidth(c) > 0 && std::abs(x - right) <= 3) return c;
+    }
+    return -1;
+}
+
+bool TStringGrid::viewportEvent(QEvent* e)
+{
+    const bool move = e->type() == QEvent::MouseMove, release = e->type() == QEvent::MouseButtonRelease;
+    if ((move || release) && (sizingCol_ >= 0 || (options_ & goColSizing))) {
+        const int x = static_cast<QMouseEvent*>(e)->position().toPoint().x();
+        if (sizingCol_ >= 0) {
+            setColumnWidth(sizingCol_, std::max(1, sizingWidth_ + x - sizingFrom_));
+            if (release) sizingCol_ = -1;
+            return true;
+        }
+        if (move) {
+            if (ColumnBorderAt(x) >= 0)
+                viewport()->setCursor(Qt::SplitHCursor);
+            else
+                viewport()->unsetCursor();
+        }
+    }
+    return QTableWidget::viewportEvent(e);
+}
+
 bool TStringGrid::MouseDownEvent(QWidget* receiver, QEvent* e, TMouseButton button, TShiftState shift, int x, int y)
 {
     if (receiver != viewport()) return TControl::MouseDownEvent(receiver, e, button, shift, x, y);
+    if ((options_ & goColSizing) && button == mbLeft) {
+        const int col = ColumnBorderAt(x);
+        if (col >= 0) {
+            // A press on a column's border starts sizing it; the current cell stays.
+            sizingCol_ = col;
+            sizingFrom_ = x;
+            sizingWidth_ = columnWidth(col);
+            return true;
+        }
+    }
     int c = -1, r = -1;
     MouseToCell(x, y, c, r);
     bool consumed = false;

@@ -62,11 +62,35 @@ bool TScriptedServices::Next(const TPromptRecord& prompt, TExpectation& out)
     return false;
 }
 
+namespace {
+std::string ResultName(int result)
+{
+    switch (result) {
+    case mrOk: return "OK";
+    case mrCancel: return "Cancel";
+    case mrYes: return "Yes";
+    case mrNo: return "No";
+    case mrAbort: return "Abort";
+    case mrRetry: return "Retry";
+    case mrIgnore: return "Ignore";
+    default: return IntToStr(result);
+    }
+}
+}  // namespace
+
 int TScriptedServices::MessageDlg(const std::string& caption, const std::string& text, TMsgDlgType type,
                                   TMsgDlgButtons buttons, int defaultButton)
 {
+    const int result = MessageAnswer(caption, text, type, buttons, defaultButton);
+    seen_.back().Answer = ResultName(result);
+    return result;
+}
+
+int TScriptedServices::MessageAnswer(const std::string& caption, const std::string& text, TMsgDlgType type,
+                                     TMsgDlgButtons buttons, int defaultButton)
+{
     TExpectation e;
-    if (Next({"message", caption, text, ButtonsName(buttons), MsgDlgTypeName(type)}, e)) return e.Result;
+    if (Next({"message", caption, text, ButtonsName(buttons), MsgDlgTypeName(type), ""}, e)) return e.Result;
     const auto results = ButtonResults(buttons);
     if (AutoAnswer) return defaultButton != mrNone ? defaultButton : results.front();
     for (int b : results)
@@ -76,9 +100,16 @@ int TScriptedServices::MessageDlg(const std::string& caption, const std::string&
 
 bool TScriptedServices::Execute(TFileDialog& dialog)
 {
+    const bool ok = FileAnswer(dialog);
+    seen_.back().Answer = ok ? dialog.FileName : "Cancel";
+    return ok;
+}
+
+bool TScriptedServices::FileAnswer(TFileDialog& dialog)
+{
     TExpectation e;
     const bool save = dialog.IsSave();
-    if (Next({save ? "save" : "open", dialog.Title, dialog.Filter, save ? "save" : "open", ""}, e)) {
+    if (Next({save ? "save" : "open", dialog.Title, dialog.Filter, save ? "save" : "open", "", ""}, e)) {
         if (!e.Ok) return false;
         dialog.FileName = e.Value;
         dialog.Files.Clear();
@@ -97,14 +128,15 @@ bool TScriptedServices::Execute(TFileDialog& dialog)
 std::string TScriptedServices::BrowseForFolder(const std::string& caption, const std::string& startFolder)
 {
     TExpectation e;
-    if (Next({"folder", caption, startFolder, "", ""}, e)) return e.Ok ? e.Value : std::string();
-    return "";
+    const std::string chosen = Next({"folder", caption, startFolder, "", "", ""}, e) && e.Ok ? e.Value : std::string();
+    seen_.back().Answer = chosen.empty() ? "Cancel" : chosen;
+    return chosen;
 }
 
 bool TScriptedServices::Execute(int& colour)
 {
     TExpectation e;
-    if (Next({"colour", "", IntToStr(colour), "", ""}, e)) {
+    if (Next({"colour", "", IntToStr(colour), "", "", ""}, e)) {
         if (e.Ok) colour = e.Colour;
         return e.Ok;
     }
@@ -114,7 +146,7 @@ bool TScriptedServices::Execute(int& colour)
 bool TScriptedServices::InputQuery(const std::string& caption, const std::string& prompt, std::string& value)
 {
     TExpectation e;
-    if (Next({"input", caption, prompt, "", ""}, e)) {
+    if (Next({"input", caption, prompt, "", "", ""}, e)) {
         if (e.Ok) value = e.Value;
         return e.Ok;
     }
@@ -124,14 +156,14 @@ bool TScriptedServices::InputQuery(const std::string& caption, const std::string
 bool TScriptedServices::ShowTopic(const std::string& helpFile, const std::string& topic)
 {
     TExpectation e;
-    if (Next({"help", helpFile, topic, "", ""}, e)) return e.Ok;
+    if (Next({"help", helpFile, topic, "", "", ""}, e)) return e.Ok;
     return false;
 }
 
 bool TScriptedServices::ShowContext(const std::string& helpFile, int context)
 {
     TExpectation e;
-    if (Next({"help", helpFile, IntToStr(context), "", ""}, e)) return e.Ok;
+    if (Next({"help", helpFile, IntToStr(context), "", "", ""}, e)) return e.Ok;
     return false;
 }
 

@@ -21,6 +21,7 @@ struct TPromptRecord {
     std::string Text;     // message text, prompt, filter, help topic
     std::string Buttons;  // button set of a message box, or the dialog type
     std::string Type;     // message type name
+    std::string Answer;   // what the double answered: a button name, a file or folder, or "Cancel"
 };
 
 class TScriptedServices : public IMessageService, public IFileDialogService, public IFolderBrowserService,
@@ -87,6 +88,10 @@ public:
     }
 
 private:
+    // The answers, before they are recorded with their prompt.
+    int MessageAnswer(const std::string& caption, const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                      int defaultButton);
+    bool FileAnswer(TFileDialog& dialog);
     TScriptedServices() = default;
     struct TExpectation {
         std::string Kind;

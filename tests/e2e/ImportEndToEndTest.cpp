@@ -218,12 +218,18 @@ protected:
             const auto r = RunScriptedImport(options);
             const std::chrono::duration<double> time = std::chrono::steady_clock::now() - start;
             EXPECT_TRUE(r.Shown);
-            EXPECT_TRUE(r.ImportRanToEnd);
             EXPECT_TRUE(r.DialogOpenAfterImport);
             EXPECT_TRUE(r.ServiceFailures.empty()) << r.ServiceFailures.front();
-            if (r.Shown)
-                CheckDocuments(r, false);
             ++ran;
+            if (!r.HasBoardOutline) {
+                // A pair whose reading leaves no board outline is refused: nothing is written.
+                EXPECT_FALSE(r.ImportRanToEnd);
+                EXPECT_FALSE(std::filesystem::exists(r.AssemblyFilename));
+            } else {
+                EXPECT_TRUE(r.ImportRanToEnd);
+                if (r.Shown)
+                    CheckDocuments(r, false);
+            }
             std::cout << "[ e2e ] " << pair.Name << ": version " << r.BoardFileVersion << ", "
                       << built.Components - before.Components << " components placed, "
                       << built.Holes - before.Holes << " holes cut, "

@@ -167,6 +167,8 @@ TEST_F(ImportDialogWorkflow, FailedBoardRepickDoesNotMixTheFailedFileIntoTheRelo
                                                 ".END_BOARD_OUTLINE\n.DRILLED_HOLES\n1.0 1 1 PTH BOARD PIN ECAD\n"),
                   SmallLibrary(), "other");
     services->ExpectOpen(broken, "Select IDF Board file");
+    // The reason is told before the previous pair returns.
+    services->ExpectMessage("Section end not found!", sys::mrOk);
     f.BoardFilePathEditDblClick(&f);
     EXPECT_EQ(f.ImportIDF->BoardFile.Path, board);
     EXPECT_EQ(f.ImportIDF->SectionList.size(), sections);
@@ -250,13 +252,19 @@ TEST_F(ImportDialogCreate, ValidFolderPreparesWritesSettingsAndPushesHeightsAndT
     EXPECT_EQ(f.PartPlaceList->Count(), 2);
 }
 
-TEST_F(ImportDialogCreate, AMissingFolderTwoLevelsDownFailsWithoutAMessage)
+TEST_F(ImportDialogCreate, AMissingFolderTwoLevelsDownIsCreatedOnlyAfterAsking)
 {
     auto& f = Ready();
     f.AssemblyPathEdit->SetText(folder->Path("a/b") + "/");
+    services->ExpectMessage("The folder " + folder->Path("a/b") + "/ does not exist. Create it?", sys::mrNo);
     f.ImportButton->Click();
     EXPECT_FALSE(f.OkToContinue());
     EXPECT_EQ(f.ModalResult(), sys::mrNone);
+    EXPECT_FALSE(sys::DirectoryExists(folder->Path("a")));
+    services->ExpectMessage("Create it?", sys::mrYes);
+    f.ImportButton->Click();
+    EXPECT_TRUE(f.OkToContinue());
+    EXPECT_TRUE(sys::DirectoryExists(folder->Path("a/b")));
 }
 
 TEST_F(ImportDialogCreate, DefaultHeightThatIsNoNumberIsAFailedPreparation)

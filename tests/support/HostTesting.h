@@ -10,6 +10,7 @@
 #include "Paths.h"
 #include "PcbObjectList.h"
 #include "Registry.h"
+#include "Screenshot.h"
 #include "ScriptedServices.h"
 #include "TorvaneDocument.h"
 #include "TorvaneIdfCommandLauncher.h"
@@ -116,6 +117,8 @@ struct TScriptedImportOptions {
     std::function<void(TTorvaneIdfImport&)> BeforeImport;
     // Presses Stop at the import's first stop check.
     bool PressStop = false;
+    // A picture of the dialog after Create Assembly (the end report), when not empty.
+    std::string ScreenshotAfterImport;
 };
 
 struct TPlacedComponent {
@@ -134,6 +137,8 @@ struct TScriptedImportResult {
     bool Shown = false;         // the dialog came up and the board file was answered
     bool ImportRanToEnd = false;  // the import wrote its elapsed-time line
     bool DialogOpenAfterImport = false;
+    bool Vault = false;         // "Use Torvane Vault" was ticked at Create Assembly
+    std::string AssemblyFolder;  // the assembly field after Create Assembly
     std::string AssemblyFilename, BoardPartFilename, CreatedPartsPath;
     double BoardThickness = 0;
     double DefaultAutoPartHeight = 0;
@@ -188,6 +193,10 @@ inline TScriptedImportResult RunScriptedImport(const TScriptedImportOptions& opt
                 if (dialog.ImportIDF->SummaryLog[i].rfind("Time elapsed : ", 0) == 0)
                     result.ImportRanToEnd = true;
             result.DialogOpenAfterImport = dialog.isVisible();
+            result.Vault = dialog.UseVaultCb->Checked();
+            result.AssemblyFolder = dialog.AssemblyPathEdit->Text();
+            if (!options.ScreenshotAfterImport.empty())
+                forms::SaveFormScreenshot(&dialog, options.ScreenshotAfterImport);
             result.AssemblyFilename = dialog.AssemblyFilename;
             result.BoardPartFilename = dialog.BoardPartFilename;
             result.CreatedPartsPath = dialog.CreatedPartsPath;

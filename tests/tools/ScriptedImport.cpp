@@ -9,18 +9,23 @@
 // button; Create Assembly is pressed with ASSEMBLY_FOLDER in the assembly
 // field (with "Use Torvane Vault" ticked in the settings the parts go to the
 // temporary folder and the assembly still to ASSEMBLY_FOLDER). SETTINGS_FILE
-// is the settings store of the run. Prints the error log and a summary of what was built; exits 0 when
-// the import ran to its end.
+// is the settings store of the run; an empty one means the defaults, kept in
+// memory (no settings file is read or written). Prints every prompt it
+// answered, the assembly folder, the error log and a summary of the documents
+// this run wrote; exits 0 when the import ran to its end.
 
 #include "HostTesting.h"
 
 #include "SysUtils.h"
 #include "TorvaneDocument.h"
+#include "WinUtils.h"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <string>
 
 namespace {
@@ -29,6 +34,29 @@ void Print(const std::string& line)
 {
     std::fputs(line.c_str(), stdout);
     std::fputc('\n', stdout);
+}
+
+// The regular files below a folder with their modification times.
+using TFileTimes = std::map<std::string, std::filesystem::file_time_type>;
+
+TFileTimes FilesBelow(const std::string& folder)
+{
+    TFileTimes files;
+    std::error_code ec;
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return files;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file(ec)) files[it->path().lexically_normal().string()] = it->last_write_time(ec);
+    return files;
+}
+
+// Written by this run: absent before, or changed since.
+bool WrittenByThisRun(const std::string& path, const TFileTimes& before)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    const auto it = before.find(std::filesystem::path(path).lexically_normal().string());
+    return it == before.end() || std::filesystem::last_write_time(path, ec) != it->second;
 }
 
 // A line about a saved host document: its kind, path and content counts.
@@ -51,6 +79,20 @@ void DescribeDocument(const std::string& what, const std::string& path)
     }
 }
 
+// Occurrences of the assembly other than the board part's.
+int PlacedComponents(const std::string& assembly, const std::string& boardPart)
+{
+    try {
+        const auto document = TorvaneX::ReadTorvaneDocument(assembly);
+        int placed = 0;
+        for (const auto& child : document.Assembly.Root->Children)
+            placed += sys::SameText(sys::ExtractFileName(child->FileName), sys::ExtractFileName(boardPart)) ? 0 : 1;
+        return placed;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -60,14 +102,19 @@ int main(int argc, char** argv)
         return 2;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("BRENNIC_REGISTRY_FILE", argv[3], 1);
+    const std::string settings = argv[3];
+    if (!settings.empty()) setenv("BRENNIC_REGISTRY_FILE", argv[3], 1);
     QApplication application(argc, argv);
+    // No settings file: the defaults, in memory; the user's own file stays untouched.
+    if (settings.empty()) sys::InstallRegistryStore(std::make_shared<sys::TMemoryRegistryStore>());
 
     host_testing::TScriptedImportOptions options;
     options.BoardFile = argv[1];
     options.AssemblyFolder = argv[2];
     if (argc == 5)
         options.LibraryFile = argv[4];
+    const TFileTimes before = FilesBelow(options.AssemblyFolder);
+    const TFileTimes tempBefore = FilesBelow(WinUtils::GetWindowsTempFolder());
     host_testing::TScriptedImportResult result;
     try {
         result = host_testing::RunScriptedImport(options);
@@ -76,27 +123,43 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    Print("Prompts answered (" + sys::IntToStr(static_cast<long long>(result.Prompts.size())) + "):");
+    for (const auto& p : result.Prompts)
+        Print("  " + p.Kind + " \"" + p.Title + "\": \"" + p.Text + "\" -> " + p.Answer);
+    Print("Assembly folder: " + result.AssemblyFolder);
     Print("Error log (" + sys::IntToStr(result.ErrorLog.Count()) + " lines):");
     for (int i = 0; i < result.ErrorLog.Count(); ++i)
         Print("  " + result.ErrorLog[i]);
-    Print("Summary:");
-    Print("  placed components: " + sys::IntToStr(static_cast<long long>(result.Placements.size())));
+
+    Print("Summary (documents written by this run):");
+    const std::string boardPart = result.Vault ? WinUtils::GetWindowsTempFolder() +
+                                                     sys::ExtractFileName(result.BoardPartFilename)
+                                               : result.BoardPartFilename;
+    const TFileTimes& boardBefore = result.Vault ? tempBefore : before;
+    const bool assemblyWritten = WrittenByThisRun(result.AssemblyFilename, before);
+    const int placed = assemblyWritten ? PlacedComponents(result.AssemblyFilename, boardPart) : 0;
+    const int components = static_cast<int>(result.Placements.size());
+    Print("  components placed: " + sys::IntToStr(placed));
+    Print("  components left out: " + sys::IntToStr(components - placed));
     int autoParts = 0;
     for (const auto& p : result.Placements)
         autoParts += p.AutoPart ? 1 : 0;
     Print("  auto-part placements: " + sys::IntToStr(autoParts));
-    if (!result.AssemblyFilename.empty() && sys::FileExists(result.AssemblyFilename))
+    if (assemblyWritten)
         DescribeDocument("  assembly", result.AssemblyFilename);
     else
         Print("  assembly: not saved");
-    if (!result.BoardPartFilename.empty() && sys::FileExists(result.BoardPartFilename))
-        DescribeDocument("  board part", result.BoardPartFilename);
-    std::vector<sys::TFolderEntry> entries;
+    if (WrittenByThisRun(boardPart, boardBefore))
+        DescribeDocument("  board part", boardPart);
+    else
+        Print("  board part: not saved");
+    const TFileTimes& partsBefore =
+        sys::ExtractFilePath(result.CreatedPartsPath).rfind(WinUtils::GetWindowsTempFolder(), 0) == 0 ? tempBefore
+                                                                                                      : before;
     int partFiles = 0;
-    if (sys::ListFolder(result.CreatedPartsPath, entries))
-        for (const auto& e : entries)
-            partFiles += sys::EndsText(".KR_PRT", e.Name) ? 1 : 0;
-    Print("  auto-part files in " + result.CreatedPartsPath + ": " + sys::IntToStr(partFiles));
+    for (const auto& [path, time] : FilesBelow(result.CreatedPartsPath))
+        partFiles += sys::EndsText(".KR_PRT", path) && WrittenByThisRun(path, partsBefore) ? 1 : 0;
+    Print("  auto-part files written in " + result.CreatedPartsPath + ": " + sys::IntToStr(partFiles));
     for (const auto& failure : result.ServiceFailures)
         Print("  prompt not answered: " + failure);
     Print(result.ImportRanToEnd ? "The import ran to its end." : "The import did not run to its end.");

@@ -1,0 +1,520 @@
+// The import dialog as a user meets it, with real widgets and real key and
+// mouse events on the offscreen platform: pages that keep their layout on
+// every way in, the assembly folder, failed loads, folders that cannot be
+// used, the caption, help, the keyboard, the editors' choices and captions
+// that fit.
+
+#include "EditorsTesting.h"
+#include "ImportDialogTesting.h"
+
+#include "OrderedPaths.h"
+#include "PartXref.h"
+#include "Paths.h"
+#include "Screenshot.h"
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using import_testing::SmallBoard;
+using import_testing::SmallLibrary;
+using namespace forms::testing;
+
+namespace {
+
+std::string ScreenshotPath(const std::string& name)
+{
+    const std::string out = std::string(PLATEWRIGHT_BUILD_DIR) + "/screenshots";
+    std::filesystem::create_directories(out);
+    return out + "/" + name;
+}
+
+// A user click on the tab of a page.
+void ClickTab(TIdfImportFormV4_XE2& f, forms::TTabSheet* page)
+{
+    QTabBar* tabs = f.PageControl1->tabBar();
+    Activate(tabs);
+    MouseClick(tabs, tabs->tabRect(f.PageControl1->indexOf(page)).center());
+}
+
+// The memo of a page fills what its page leaves it, within the window.
+void ExpectFits(forms::TMemo* memo, QWidget* page, const QRect& expected, const std::string& way)
+{
+    EXPECT_TRUE(memo->isVisible()) << way;
+    EXPECT_EQ(memo->geometry(), expected) << way;
+    EXPECT_LE(memo->mapTo(memo->window(), QPoint(0, memo->height())).y(), memo->window()->height()) << way;
+    EXPECT_EQ(page->size(), page->parentWidget()->size()) << way;
+}
+
+class ImportDialogUse : public import_testing::TImportDialogFixture {
+protected:
+    TIdfImportFormV4_XE2& Shown()
+    {
+        auto& f = MakeForm();
+        board = WritePair("demo", SmallBoard(), SmallLibrary());
+        Show(board);
+        return f;
+    }
+    std::string board;
+};
+
+// ---- pages ----------------------------------------------------------------------------
+
+TEST_F(ImportDialogUse, BoardAndLibraryMemosFillTheirPagesOnEveryWayIn)
+{
+    auto& f = Shown();
+    // Status and Board have the same height: no resize brings the memo to its size.
+    ClickTab(f, f.StatusTab);
+    ClickTab(f, f.BrdTab);
+    ExpectFits(f.BrdMemo, f.BrdTab, f.BrdTab->rect(), "Board from Status");
+    SavePageScreenshot(f.BrdTab, ScreenshotPath("import-board-page-from-status.png"));
+    ClickTab(f, f.LibTab);
+    ExpectFits(f.LibMemo, f.LibTab, f.LibTab->rect(), "Library from Board");
+    ClickTab(f, f.TabSheet1);
+    ClickTab(f, f.BrdTab);
+    ExpectFits(f.BrdMemo, f.BrdTab, f.BrdTab->rect(), "Board from Import");
+}
+
+TEST_F(ImportDialogUse, DoubleClickOnAnErrorLineShowsThatLineOfTheFile)
+{
+    auto& f = Shown();
+    f.ImportIDF->ErrorLog.Add("DRILLED_HOLES>Line:13");
+    ClickTab(f, f.StatusTab);
+    ClickBox(f.ErrorRadioButton);
+    ASSERT_EQ(f.LogMemo->Lines->Count(), 1);
+    // A real double click on the word of the error line.
+    const QRect line = f.LogMemo->cursorRect(QTextCursor(f.LogMemo->document()->firstBlock()));
+    MouseDoubleClick(f.LogMemo->viewport(), QPoint(line.left() + 20, line.center().y()));
+    QApplication::processEvents();
+    ASSERT_EQ(f.PageControl1->ActivePage(), f.BrdTab);
+    ExpectFits(f.BrdMemo, f.BrdTab, f.BrdTab->rect(), "error-line jump");
+    EXPECT_EQ(f.BrdMemo->textCursor().blockNumber(), 12);
+    EXPECT_EQ(f.BrdMemo->SelText(), f.ImportIDF->BoardStrings[12]);
+    const QRect caret = f.BrdMemo->cursorRect();
+    EXPECT_TRUE(f.BrdMemo->viewport()->rect().contains(caret.center()));
+}
+
+TEST_F(ImportDialogUse, StatusMemoFitsItsPageWhenAReportOrShowPartsOpensIt)
+{
+    auto& f = MakeForm();
+    // A file that cannot be read: the reading report opens the Status page.
+    const std::string bad = WritePair("bad", "", SmallLibrary());
+    Show(bad, "Errors were found while reading the input files");
+    ASSERT_EQ(f.PageControl1->ActivePage(), f.StatusTab);
+    const QRect fit(8, 54, f.StatusTab->width() - 16, f.StatusTab->height() - 62);
+    ExpectFits(f.LogMemo, f.StatusTab, fit, "reading report");
+
+    auto& g = Shown();
+    ClickTab(g, g.TabSheet3);
+    ClickButton(g.ShowPartUsageButton);
+    ASSERT_EQ(g.PageControl1->ActivePage(), g.StatusTab);
+    EXPECT_EQ(g.Height(), g.LogPageHeight);
+    ExpectFits(g.LogMemo, g.StatusTab, QRect(8, 54, g.StatusTab->width() - 16, g.StatusTab->height() - 62),
+               "Show Parts");
+}
+
+TEST_F(ImportDialogUse, CaptionIsTheStaticOneOutsideARun)
+{
+    auto& f = Shown();
+    f.UpDateCaption("Placing Parts");
+    EXPECT_NE(f.Caption(), f.StaticCaption);
+    f.ImportIDF->ErrorLog.Add("Received Stop Request : 12:00:00");
+    services->ExpectMessage("There were errors during the Import process.", sys::mrOk);
+    f.AdviseErrorsOrCloseExt(false, false);
+    EXPECT_EQ(f.Caption(), f.StaticCaption);
+}
+
+// ---- help and keyboard ----------------------------------------------------------------
+
+TEST_F(ImportDialogUse, HelpButtonAndF1TellTheSameMissingHelpFile)
+{
+    auto& f = Shown();
+    f.HelpFilename = folder->Path("Help/TorvaneIdf.chm");
+    f.HelpFile = f.HelpFilename;
+    const std::string told = f.HelpFilename + " does not exist";
+    services->ExpectMessage(told, sys::mrOk);
+    ClickButton(f.HelpButton);
+    services->ExpectMessage(told, sys::mrOk);
+    FocusControl(f.AssemblyPathEdit);
+    QTest::keyClick(f.AssemblyPathEdit, Qt::Key_F1);
+    ASSERT_EQ(services->Seen().size(), 3u);  // the board dialog and the two boxes
+    EXPECT_EQ(services->Seen()[1].Text, services->Seen()[2].Text);
+    EXPECT_EQ(services->Seen()[2].Kind, "message");
+}
+
+TEST_F(ImportDialogUse, EscapeClosesTheDialogFromEveryPage)
+{
+    const std::string path = WritePair("demo", SmallBoard(), SmallLibrary());
+    for (int page = 0; page < 8; ++page) {
+        auto& f = MakeForm();
+        services->ExpectOpen(path, "Select IDF Board file");
+        int resultAfterEscape = -1;
+        WhileModal(f, {[&] { ClickTab(f, f.PageControl1->Pages(page)); },
+                       [&] {
+                           QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f,
+                                           Qt::Key_Escape);
+                           resultAfterEscape = f.ModalResult();
+                       }});
+        EXPECT_EQ(f.ShowModal(), sys::mrCancel) << page;
+        EXPECT_EQ(resultAfterEscape, sys::mrCancel) << "page " << page;
+    }
+}
+
+TEST_F(ImportDialogUse, NoAccessKeyIsTakenTwiceOnAPage)
+{
+    auto& f = Shown();
+    auto accessKey = [](const QString& text) -> QChar {
+        for (int i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != '&') continue;
+            if (text[i + 1] == '&') {
+                ++i;
+                continue;
+            }
+            return text[i + 1].toUpper();
+        }
+        return QChar();
+    };
+    std::map<QChar, QString> tabs;
+    for (int i = 0; i < f.PageControl1->count(); ++i) {
+        const QChar key = accessKey(f.PageControl1->tabText(i));
+        ASSERT_FALSE(key.isNull()) << i;
+        EXPECT_TRUE(tabs.emplace(key, f.PageControl1->tabText(i)).second) << f.PageControl1->tabText(i).toStdString();
+    }
+    for (int i = 0; i < f.PageControl1->count(); ++i) {
+        std::map<QChar, QString> keys = tabs;
+        QWidget* page = f.PageControl1->widget(i);
+        std::vector<QString> texts;
+        for (auto* button : page->findChildren<QAbstractButton*>()) texts.push_back(button->text());
+        for (auto* label : page->findChildren<QLabel*>()) texts.push_back(label->text());
+        for (auto* group : page->findChildren<QGroupBox*>()) texts.push_back(group->title());
+        for (const QString& text : texts) {
+            const QChar key = accessKey(text);
+            if (key.isNull()) continue;
+            const auto [at, added] = keys.emplace(key, text);
+            EXPECT_TRUE(added) << "page " << i << ": \"" << text.toStdString() << "\" and \""
+                               << at->second.toStdString() << "\"";
+        }
+    }
+}
+
+// ---- captions and grid columns -----------------------------------------------------------
+
+// Every caption of a form fits its control at the default font.
+void ExpectCaptionsFit(QWidget* form)
+{
+    for (auto* label : form->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || label->wordWrap()) continue;
+        const QString text = QString(label->text()).remove('&');
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(text), label->width())
+            << label->objectName().toStdString() << " \"" << text.toStdString() << "\"";
+    }
+    for (auto* button : form->findChildren<QAbstractButton*>()) {
+        if (button->text().isEmpty()) continue;
+        // A push button's text with a little room; a box's mark, spacing and text.
+        const int needed = qobject_cast<QPushButton*>(button)
+                               ? button->fontMetrics().horizontalAdvance(QString(button->text()).remove('&')) + 6
+                               : button->sizeHint().width();
+        EXPECT_GE(button->width(), needed)
+            << button->objectName().toStdString() << " \"" << button->text().toStdString() << "\"";
+    }
+}
+
+TEST_F(ImportDialogUse, CaptionsTabsPackageNamesAndDesignatorsFitAtTheDefaultFont)
+{
+    auto& f = MakeForm();
+    const std::string longName = "SOIC127P600X175-14N_LONG";
+    const std::string lib = idf_testing::Library(".ELECTRICAL\n" + longName +
+                                                 " PN1 MM 2.54\n0 0 0 0\n0 2 0 0\n0 2 1 0\n0 0 0 0\n.END_ELECTRICAL\n");
+    const std::string brd = idf_testing::Board3(".BOARD_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n0 50 40 0\n0 0 40 0\n"
+                                                "0 0 0 0\n.END_BOARD_OUTLINE\n.PLACEMENT\n" +
+                                                longName + " PN1 U1\n10 10 0 0 TOP PLACED\n.END_PLACEMENT\n");
+    Show(WritePair("long", brd, lib));
+    ClickTab(f, f.TabSheet2);
+    ExpectCaptionsFit(&f);
+    QTabBar* tabs = f.PageControl1->tabBar();
+    for (int i = 0; i < tabs->count(); ++i) {
+        const QString text = QString(tabs->tabText(i)).remove('&');
+        EXPECT_GE(tabs->tabRect(i).width(), tabs->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+        EXPECT_LE(tabs->tabRect(i).right(), tabs->width()) << text.toStdString();
+    }
+    EXPECT_GE(f.HeightGrid->ColWidths(0), f.HeightGrid->fontMetrics().horizontalAdvance(QString::fromStdString(longName)));
+    EXPECT_LE(f.HeightGrid->ColWidths(0) + f.HeightGrid->ColWidths(1), f.HeightGrid->viewport()->width() + 80);
+    ClickTab(f, f.FilterTab);
+    ClickBox(f.PackageNameRadioButton);
+    auto* list = f.SelectedPackageNamesCheckListBox;
+    ASSERT_EQ(list->Count(), 1);
+    const QRect item = list->visualItemRect(list->item(0));
+    EXPECT_GE(item.width(), list->fontMetrics().horizontalAdvance(QString::fromStdString(longName)) + 20);
+}
+
+TEST_F(ImportDialogUse, EditorsCaptionsFit)
+{
+    TSearchPath paths;
+    paths.PathListExt = ".sp";
+    paths.Reg = reg;
+    paths.FileName = "demo";
+    paths.ShowForm();
+    ExpectCaptionsFit(&paths);
+    TPartXrefForm xref;
+    xref.Reg = reg;
+    xref.ShowForm();
+    ExpectCaptionsFit(&xref);
+}
+
+TEST_F(ImportDialogUse, HeightsGridColumnWidensByDraggingItsBorder)
+{
+    auto& f = Shown();
+    ClickTab(f, f.TabSheet2);
+    QWidget* cells = f.HeightGrid->viewport();
+    const int before = f.HeightGrid->ColWidths(0);
+    const int border = f.HeightGrid->columnViewportPosition(0) + before;
+    const int y = f.HeightGrid->rowViewportPosition(0) + 5;
+    QTest::mousePress(cells, Qt::LeftButton, Qt::NoModifier, QPoint(border, y));
+    QTest::mouseMove(cells, QPoint(border + 30, y));
+    QTest::mouseRelease(cells, Qt::LeftButton, Qt::NoModifier, QPoint(border + 40, y));
+    EXPECT_EQ(f.HeightGrid->ColWidths(0), before + 40);
+    EXPECT_EQ(f.HeightGrid->Cell(0, 0), "PKG1");  // no cell was edited or moved
+    SaveFormScreenshot(&f, ScreenshotPath("import-heights-widened-column.png"));
+    // A press inside a cell still selects it.
+    QTest::mouseClick(cells, Qt::LeftButton, Qt::NoModifier, QPoint(border + 60, f.HeightGrid->rowViewportPosition(1) + 5));
+    EXPECT_EQ(f.HeightGrid->Row(), 1);
+}
+
+// ---- the assembly folder and the preparation --------------------------------------------
+
+TEST_F(ImportDialogUse, TypedFolderGetsItsSeparatorBeforeNamesAreMadeWhateverReachesCreateAssembly)
+{
+    struct TWay {
+        const char* Name;
+        std::function<void(TIdfImportFormV4_XE2&)> Press;
+    };
+    const TWay ways[] = {
+        {"Alt+A", [](TIdfImportFormV4_XE2& f) { QTest::keyClick(f.AssemblyPathEdit, Qt::Key_A, Qt::AltModifier); }},
+        {"button", [](TIdfImportFormV4_XE2& f) { f.ImportButton->Click(); }},
+    };
+    for (const TWay& way : ways) {
+        auto& f = Shown();
+        const std::string typed = folder->Path(std::string("asm-") + way.Name);
+        std::filesystem::create_directories(typed);
+        f.AssemblyPathEdit->SetText("");
+        TypeText(f.AssemblyPathEdit, typed);
+        way.Press(f);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.OkToContinue() || f.ModalResult() != sys::mrNone; })) << way.Name;
+        EXPECT_TRUE(f.OkToContinue()) << way.Name;
+        EXPECT_EQ(f.AssemblyPathEdit->Text(), typed + "/") << way.Name;
+        EXPECT_EQ(f.AssemblyFilename, typed + "/demo.KR_ASM") << way.Name;
+        EXPECT_EQ(f.BoardPartFilename, typed + "/demoOutline.KR_PRT") << way.Name;
+        EXPECT_EQ(f.CreatedPartsPath, typed + "/demoAutoParts/") << way.Name;
+        EXPECT_TRUE(sys::DirectoryExists(typed + "/demoAutoParts")) << way.Name;
+        EXPECT_FALSE(std::filesystem::exists(typed + "demoAutoParts")) << way.Name;
+        EXPECT_EQ(reg->GetStringFromRegistry("ImportAssemblyPath"), typed + "/") << way.Name;
+    }
+}
+
+TEST_F(ImportDialogUse, FoldersThatCannotBeUsedAreToldAndNothingIsWritten)
+{
+    auto& f = Shown();
+    struct TCase {
+        std::string Field, Message;
+    };
+    std::vector<TCase> cases = {{folder->Touch("plain-file") + "/", "cannot be created"},
+                                {folder->Touch("plain-file") + "/a/b/", "cannot be created"}};
+    // A folder without write rights (not testable with rights that ignore folder modes).
+    const std::string locked = folder->Dir("locked");
+    ::chmod(locked.c_str(), 0555);
+    const bool modesHold = ::access(locked.c_str(), W_OK) != 0;
+    if (modesHold) {
+        cases.push_back({locked + "/", "The folder " + locked + "/ cannot be written"});
+        cases.push_back({locked + "/sub/", "The folder " + locked + "/sub/ cannot be created"});
+    }
+    for (const TCase& c : cases) {
+        f.AssemblyPathEdit->SetText(c.Field);
+        if (c.Field.find("/a/b/") != std::string::npos) services->ExpectMessage("Create it?", sys::mrYes);
+        services->ExpectMessage(c.Message, sys::mrOk);
+        f.ImportButton->Click();
+        EXPECT_FALSE(f.OkToContinue()) << c.Field;
+        EXPECT_EQ(f.ModalResult(), sys::mrNone) << c.Field;
+    }
+    ::chmod(locked.c_str(), 0755);
+    EXPECT_FALSE(std::filesystem::exists(folder->Path("settings.reg")));
+    EXPECT_TRUE(std::filesystem::is_empty(locked));
+}
+
+TEST_F(ImportDialogUse, CreateAssemblyAfterAFailedLoadIsRefusedAndWritesNothing)
+{
+    struct TCase {
+        const char* Name;
+        std::string Content;
+    };
+    const TCase cases[] = {{"empty", ""},
+                           {"binary", std::string("\x01\x02\xff\x00\x10", 5)},
+                           {"no-outline", idf_testing::Board3(".BOARD_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n")}};
+    for (const TCase& c : cases) {
+        auto& f = MakeForm();
+        services->AutoAnswer = true;  // the reading report
+        services->ExpectOpen(WritePair(c.Name, c.Content, SmallLibrary()), "Select IDF Board file");
+        f.ShowForm();
+        QApplication::processEvents();
+        services->AutoAnswer = false;
+        const std::string assembly = folder->Dir(std::string("assy-") + c.Name) + "/";
+        f.AssemblyPathEdit->SetText(assembly);
+        services->ExpectMessage("No usable board is loaded", sys::mrOk);
+        f.ImportButton->Click();
+        EXPECT_FALSE(f.OkToContinue()) << c.Name;
+        EXPECT_EQ(f.ModalResult(), sys::mrNone) << c.Name;
+        EXPECT_TRUE(std::filesystem::is_empty(assembly)) << c.Name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder->Path("settings.reg")));
+}
+
+// ---- failed loads ------------------------------------------------------------------------
+
+TEST_F(ImportDialogUse, AFailedRepickTellsItsReasonBeforeThePreviousPairReturns)
+{
+    auto& f = Shown();
+    const std::string wrapped = WritePair("wrapped", "", SmallLibrary(), "other");
+    const std::string missing = folder->Path("other/missing.emn");
+    struct TCase {
+        std::string Picked, Reason;
+        bool AsksForLibrary;  // no library beside it
+    };
+    const TCase cases[] = {{wrapped, "is not a valid IDF Board or IDF Panel file", false},
+                           {missing, missing + " : file does not exist", true}};
+    for (const TCase& c : cases) {
+        services->ExpectOpen(c.Picked, "Select IDF Board file");
+        if (c.AsksForLibrary) services->ExpectOpen("", "Select IDF Library file");
+        services->ExpectMessage(c.Reason, sys::mrOk);
+        ClickButton(f.BoardFilePathButton);
+        EXPECT_EQ(f.ImportIDF->BoardFile.Path, board) << c.Picked;
+        EXPECT_EQ(f.BoardFilePathEdit->Text(), board) << c.Picked;
+        EXPECT_TRUE(f.ImportIDF->ErrorLog.Empty()) << c.Picked;
+    }
+    // A cancelled dialog tells nothing.
+    services->ExpectOpen("", "Select IDF Board file");
+    f.BoardFilePathEditDblClick(&f);
+    EXPECT_EQ(f.ImportIDF->BoardFile.Path, board);
+}
+
+TEST_F(ImportDialogUse, ABoardThatDoesNotExistAtStartIsReportedAsSuch)
+{
+    auto& f = MakeForm();
+    const std::string missing = folder->Path("boards/gone.emn");
+    services->ExpectOpen(missing, "Select IDF Board file");
+    services->ExpectMessage("Errors were found while reading the input files", sys::mrOk);
+    f.ShowForm();
+    QApplication::processEvents();
+    EXPECT_GE(f.ImportIDF->ErrorLog.IndexOf(missing + " : file does not exist"), 0);
+    EXPECT_NE(f.ImportIDF->OpenDialog.Options & sys::ofFileMustExist, 0);
+}
+
+// ---- the editors' choices ------------------------------------------------------------------
+
+TEST_F(ImportDialogUse, WhatTheEditorsConfirmWithOkIsStoredAtOnce)
+{
+    auto& f = Shown();
+    const std::string extra = folder->Dir("parts");
+    editors_testing::WhenModalShown<TSearchPath>([&](TSearchPath& editor) {
+        editor.PathList->Items->Add(extra);
+        editor.OkButton->Click();
+    });
+    f.LibSearchPathButton->Click();
+    sys::TStringList stored;
+    stored.SetCommaText(reg->GetStringFromRegistry("ImportLibSearchPath"));
+    EXPECT_GE(stored.IndexOf(extra), 0);
+
+    const std::string xref = folder->Path("parts/board.xrf");
+    editors_testing::WhenModalShown<TPartXrefForm>([&](TPartXrefForm& editor) {
+        editor.PartXrefLibFilename = xref;
+        editor.OKButton->Click();
+    });
+    f.EditXrefButton->Click();
+    EXPECT_EQ(reg->GetStringFromRegistry("PackageXrefFile"), f.XrefEdit->Text());
+    EXPECT_FALSE(f.XrefEdit->Text().empty());
+    // A cancelled editor stores nothing.
+    editors_testing::WhenModalShown<TSearchPath>([&](TSearchPath& editor) {
+        editor.PathList->Items->Add(folder->Dir("more"));
+        editor.CancelButton->Click();
+    });
+    f.LibSearchPathButton->Click();
+    stored.SetCommaText(reg->GetStringFromRegistry("ImportLibSearchPath"));
+    EXPECT_LT(stored.IndexOf(folder->Dir("more")), 0);
+}
+
+// ---- window geometry ---------------------------------------------------------------------
+
+TEST_F(ImportDialogUse, WindowsComeBackWhereTheyWereLeft)
+{
+    // The import dialog: three sessions through its settings.
+    std::vector<QRect> dialog;
+    for (int session = 0; session < 3; ++session) {
+        auto& f = MakeForm();
+        services->ExpectOpen(WritePair("demo", SmallBoard(), SmallLibrary()), "Select IDF Board file");
+        WhileModal(f, [&] {
+            f.AssemblyPathEdit->SetText(folder->Dir("assy") + "/");
+            dialog.push_back(QRect(f.Left(), f.Top(), f.Width(), f.Height()));
+            f.SetRegSettings();
+        });
+        f.ShowModal();
+    }
+    ASSERT_EQ(dialog.size(), 3u);
+    EXPECT_EQ(dialog[1], dialog[0]);
+    EXPECT_EQ(dialog[2], dialog[0]);
+    // The cross-reference editor: closed with OK, Cancel, OK.
+    std::vector<QRect> xref;
+    for (int session = 0; session < 3; ++session) {
+        TPartXrefForm editor;
+        editor.Reg = reg;
+        editor.PartXrefLibFilename = folder->Touch("x.xrf", "PKG1=R.KR_PRT\r\n");
+        WhileModal(editor, [&] {
+            xref.push_back(QRect(editor.Left(), editor.Top(), editor.Width(), editor.Height()));
+            (session == 1 ? editor.CancelButton : editor.OKButton)->Click();
+        });
+        editor.ShowModal();
+    }
+    ASSERT_EQ(xref.size(), 3u);
+    EXPECT_EQ(xref[1], xref[0]);
+    EXPECT_EQ(xref[2], xref[0]);
+    // The search-folder editor: three OKs.
+    std::vector<QRect> paths;
+    for (int session = 0; session < 3; ++session) {
+        TSearchPath editor;
+        editor.PathListExt = ".sp";
+        editor.Reg = reg;
+        editor.FileName = "demo";
+        WhileModal(editor, [&] {
+            paths.push_back(QRect(editor.Left(), editor.Top(), editor.Width(), editor.Height()));
+            editor.OkButton->Click();
+        });
+        editor.ShowModal();
+    }
+    ASSERT_EQ(paths.size(), 3u);
+    EXPECT_EQ(paths[1], paths[0]);
+    EXPECT_EQ(paths[2], paths[0]);
+}
+
+TEST_F(ImportDialogUse, AWindowStoredOffTheScreenComesBackOnIt)
+{
+    reg->SetIntegerInRegistry("ImportFormTop", -500);
+    reg->SetIntegerInRegistry("ImportFormLeft", 100000);
+    auto& f = Shown();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_GE(f.Top(), screen.top());
+    EXPECT_LT(f.Left(), screen.right());
+    EXPECT_GE(f.Left(), screen.left());
+}
+
+}  // namespace
