@@ -450,6 +450,8 @@ public:
 
     // --- shape tests ---
     bool IsRect(double tol, bool& DoSidesZeroAndTwo);
+    // Four lines whose opposite sides have equal gradients (a vertical side
+    // counts as one gradient, whichever way it runs).
     bool IsRectExt(double aTolerance);
     void CalcRectangleDetails(bool DoSidesZeroAndTwo, double& xc, double& yc, double& Length1, double& Length2,
                               double& angle);
@@ -593,6 +595,68 @@ public:
     // --- moving and copying ---
     // Appends copies of the elements of every list, then orders the list into loops.
     bool PopulateFromObjectLists(const TOutlineListList& aLists, double aTol);
+
+    // --- arcs and circles recovered from chords (lengths in the list's unit) ---
+    // The list replaced by one circle about the crossing of the bisectors of
+    // lines 0 and 1 through end 1 of line 0; false, the list unchanged, when
+    // there is no such centre or no radius.
+    bool LinesToCircle();
+    // Every loop of arcs alone becomes one circle (labels kept); true when one did.
+    bool ConvertMultiArcShapesToCircles();
+    // One shape: a 12-gon becomes a circle, an oval of 14 (10 for traces)
+    // elements two lines and two semicircles; else unchanged.
+    bool LinesToArcs(double aTolerance, bool aTraces);
+    // Does nothing.
+    bool LinesToArcsForTraces(double aTolerance);
+    // The oval whose straight sides are the two lines rebuilt from them (top
+    // side only); false, unchanged, when it does not close.
+    bool OvalShapeLinesToArcs(int aLineIndex1, int aLineIndex2, double aTolerance);
+    // Runs of equal chords about one centre become arcs; whether the result
+    // splits into closed shapes.
+    bool InterpolatedLinesToArcs(double aTolerance);
+    // LinesToArcs on every closed shape; false, unchanged, when the list does
+    // not split into closed shapes.
+    bool UnStrokeArcs(double aTol, bool aForTraces);
+    // InterpolatedLinesToArcs on every list; true when every one succeeded.
+    static bool UnStrokeArcsInLists(const TOutlineListList& List, double aTol);
+
+    // --- splitting, grouping and merging ---
+    // Chunks of NumPerList copies named ListName_1, _2, ... (one chunk below 1).
+    void CreateMultipleLists(int NumPerList, TOutlineListList& Lists) const;
+    // Groups of aShapesPerGroup closed shapes with this list's properties,
+    // named and attributed with "_1", "_2", ...
+    void GroupLists(double aTolerance, int aShapesPerGroup, TOutlineListList& Lists) const;
+    // Lists of the holes of one type by plating and size text ("PlatedPin_0.4").
+    void GroupHolesByTypeSizeAndPlating(TOutlineListList& aLists, TIdfHoleType aHoleType,
+                                        const std::string& aHoleSizeFormat) const;
+    // The closed shapes of a drawing whose chains may be open; an open chain
+    // goes on into the next shape, the last open one is dropped.
+    void CreateSilkScreenOutline(TOutlineListList& List, double tolerance) const;
+    // The first shape with copies of the cut-outs of aLists ordered into its
+    // loops; the cut-out lists are emptied. False, everything unchanged, when
+    // the list does not split into shapes or the ordering fails.
+    bool MoveCutOutsToBoardOrPanelOutline(const TOutlineListList& aLists, double aTol);
+    // Every shape after the first (the outline) as one circle.
+    bool ConvertShapesToDrilledHoleElements(double aTol);
+    // Every shape after the first, ordered into loops.
+    bool ConvertShapesToCutOutElements(double aTol);
+    // Moves the elements of aList (the same objects) to the end of this list.
+    void ExtractObjectsFromList(TBoardOutlineObjectList& aList);
+    bool ExtractObjectsFromObjectLists(const TOutlineListList& aLists, double aTol);
+    // Empties aList (its lists are not touched).
+    static void ExtractObjectsFromObjectList(TOutlineListList& aList);
+    // Copies of aList's elements appended and the whole ordered; false, and
+    // nothing added, for an empty list.
+    bool AppendFromList(const TBoardOutlineObjectList& aList, double aTol);
+    // Copies of aList's elements at the front, in their order.
+    void InsertList(const TBoardOutlineObjectList& aList);
+    // Appends copies of the text elements to List.
+    void AddTextToList(TBoardOutlineObjectList& List) const;
+    void TextElementsToList(TBoardOutlineObjectList& List) const { AddTextToList(List); }
+    // "Top" or "Bottom", then ListName.
+    std::string BuildSpecialPcbFeatureName() const;
+    // ShowOutlineObjects of every list; "No Objects in List" for an empty one.
+    static void ShowShapes(const TOutlineListList& aList);
 
 private:
     // MakeListWithTolerance of the list's elements through a separate working

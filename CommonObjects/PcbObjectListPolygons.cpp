@@ -222,7 +222,11 @@ void TBoardOutlineObjectList::ArcObjectToLines(int aIndex, double aTol, double a
     // A copy is stroked: stroking turns and may reverse the element it works on.
     TOutlineObject copy(*GetRecord(aIndex));
     TOutlineListList stroked;
-    if (copy.ArcObjectToListInObjectList(aTol, aSweepAngle, stroked) < 0) return;
+    // A sweep that cannot stroke (not positive, not finite) keeps the element.
+    if (copy.ArcObjectToListInObjectList(aTol, aSweepAngle, stroked) < 0) {
+        List.AddFromRecord(*GetRecord(aIndex));
+        return;
+    }
     List.AddDataFromList(*stroked.front());
 }
 

@@ -186,8 +186,14 @@ bool TBoardOutlineObjectList::IsRect(double tol, bool& DoSidesZeroAndTwo)
 bool TBoardOutlineObjectList::IsRectExt(double aTolerance)
 {
     if (Count() != 4 || !ContainsLinesOnly()) return false;
-    return MathUtils::SameWithin(FItems[0]->CalcGradient(), FItems[2]->CalcGradient(), aTolerance) &&
-           MathUtils::SameWithin(FItems[1]->CalcGradient(), FItems[3]->CalcGradient(), aTolerance);
+    // Opposite sides of a rectangle drawn as a chain run opposite ways: an
+    // upright pair is +999999 and -999999.
+    const auto gradient = [this](int i) {
+        const double m = FItems[static_cast<std::size_t>(i)]->CalcGradient();
+        return IsVerticalElementGradient(m) ? ElementVertical : m;
+    };
+    return MathUtils::SameWithin(gradient(0), gradient(2), aTolerance) &&
+           MathUtils::SameWithin(gradient(1), gradient(3), aTolerance);
 }
 
 void TBoardOutlineObjectList::CalcRectangleDetails(bool DoSidesZeroAndTwo, double& xc, double& yc, double& Length1,
