@@ -147,6 +147,16 @@ public:
     void PlacePcbParts(const TAssemblyPtr& AssySession);
     TOccurrencePtr PlacePartFromPartObject(const TAssemblyPtr& aAssySession,
                                            const TIdfPartPlacementObject& aPartObject);
+    // ---- Entry for running inside the host ----------------------------------------
+    // The host hands over its root (an object without IKRRoot raises "Interface
+    // not supported"; null does nothing), then by ActionIndex: 0 the dialog,
+    // 1 the product details with the host's version, 2 the product help, 3 the
+    // product details of the test server; other values nothing. TorvaneRoot
+    // is cleared on every way out. No settings store is given to the dialog.
+    void Run_Import(int ActionIndex, const TorvaneX::IDispatchPtr& Root);
+    void Run_Test();
+    void ImportActions();
+
     // Places the parts as PlacePcbParts does, on a placing thread: the
     // placement list is built again; the thread places into aAssySession, or
     // without one into the host's first open document when that is an

@@ -1,6 +1,9 @@
-// The placing of the parts on a thread of its own.
+// The entry for running the dialog inside the host, and the placing of the
+// parts on a thread of its own.
 
 #include "VarnexIdfImportForm.h"
+
+#include "WinUtils.h"
 
 
 using namespace TorvaneX;
@@ -135,3 +138,43 @@ void TTorvaneIdfImport::PlacePartsInAssemblyInThread(const TAssemblyPtr& aAssySe
     ProgressReset();
     ImportIDF->SummaryLog.Add("Time for placing parts : " + ImportIDF->GetProgressTime());
 }
+
+// ---- Add-in entry ---------------------------------------------------------------------
+
+void TTorvaneIdfImport::Run_Import(int ActionIndex, const TorvaneX::IDispatchPtr& Root)
+{
+    AssyExt = ".KR_ASM";
+    PartExt = ".KR_PRT";
+    struct TRootRelease {
+        TRootPtr& root;
+        ~TRootRelease() { root.reset(); }
+    } release{TorvaneRoot};
+    TorvaneRoot = std::dynamic_pointer_cast<IKRRoot>(Root);
+    if (Root && !TorvaneRoot)
+        throw com::EOleException("Interface not supported");
+    if (!TorvaneRoot)
+        return;
+    AssignCommonSettings(Apptitle);
+    HelpFilename = WinUtils::GetDLLPath(true) + "Help/" + "TorvaneIDF.Hlp";
+    HelpFile = HelpFilename;
+    switch (ActionIndex) {
+    case 0:
+        ShowModal();
+        break;
+    case 1:
+        ShowAboutDetails("Torvane Platewright", "Varnex", TorvaneRoot->Get_version());
+        break;
+    case 2:
+        DisplayProductHelp();
+        break;
+    case 3:
+        ShowAboutDetails("Torvane Platewright Active X Server Test", "Varnex", "Test");
+        break;
+    default:
+        break;
+    }
+}
+
+void TTorvaneIdfImport::Run_Test() {}
+
+void TTorvaneIdfImport::ImportActions() {}
