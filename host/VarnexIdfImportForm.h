@@ -10,12 +10,19 @@
 //   VarnexIdfImportFormSketches.cpp  sketches, bosses, cuts and the board's copper, hole and outline features
 //   VarnexIdfImportFormParts.cpp     auto parts and the board part (both builders)
 //   VarnexIdfImportFormAssembly.cpp  the assembly, placement and the end of the import
+//   VarnexIdfImportFormAddIn.cpp     the placing thread and the entry for running inside the host
 
 #include "IdfImportV4_XE2.h"
 #include "TorvaneX.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // What placing the entries of a placement list takes from the dialog, read
@@ -39,6 +46,8 @@ struct TPlacedEntry {
     // The colour it was given (-1: none).
     int Colour = -1;
 };
+
+class TPlacePartsThread;
 
 class TTorvaneIdfImport : public TIdfImportFormV4_XE2 {
 public:
@@ -141,6 +150,28 @@ public:
     void PlacePcbParts(const TAssemblyPtr& AssySession);
     TOccurrencePtr PlacePartFromPartObject(const TAssemblyPtr& aAssySession,
                                            const TIdfPartPlacementObject& aPartObject);
+    // ---- Entry for running inside the host ----------------------------------------
+    // The host hands over its root (an object without IKRRoot raises "Interface
+    // not supported"; null does nothing), then by ActionIndex: 0 the dialog,
+    // 1 the product details with the host's version, 2 the product help, 3 the
+    // product details of the test server; other values nothing. TorvaneRoot
+    // is cleared on every way out. No settings store is given to the dialog.
+    void Run_Import(int ActionIndex, const TorvaneX::IDispatchPtr& Root);
+    void Run_Test();
+    void ImportActions();
+
+    // Places the parts as PlacePcbParts does, on a placing thread: the
+    // placement list is built again; the thread places into aAssySession, or
+    // without one into the host's first open document when that is an
+    // assembly. Meanwhile this thread only steps the progress bar and runs the
+    // stop check (a stop terminates the placing) and makes no host call; after
+    // the join the thread's error lines are appended to the error log.
+    void PlacePartsInAssemblyInThread(const TAssemblyPtr& aAssySession = nullptr);
+    // The placing thread of the last PlacePartsInAssemblyInThread (joined), or null.
+    TPlacePartsThread* PlacePartsThread() const { return fPlacePartsThread.get(); }
+    // A test hook, handed to each placing thread: it runs on that thread after
+    // each entry, with the entry's index. Empty in the programs.
+    std::function<void(int)> OnPartPlaced;
     // The settings placing takes from the dialog, for the current placement list.
     TPlacementSettings PlacementSettings();
     // The placing of one entry that PlacePcbParts repeats: an entry whose part
@@ -200,9 +231,73 @@ private:
     bool MainStopCheck();
     // The error line of a step that needs the main root when there is none.
     void ReportNotConnected(const std::string& Comment);
+    // Owned; an earlier thread is joined before a new one is made, the last
+    // one when the dialog goes.
+    std::unique_ptr<TPlacePartsThread> fPlacePartsThread;
     // While the host settings are read, the vault box's click handling waits.
     bool fReadingHostSettings = false;
     // At show, a stored non-empty file-system folder survives the vault actions.
     bool fVaultActionsAtShow = false;
     int fPlacedCount = 0;
+};
+
+// Places the entries of a placement list into an assembly on a thread of its
+// own, each as PlacePcbParts places it, with the dialog's settings handed over
+// beforehand: it reads no widget and writes nothing of the dialog. Created
+// without running; Start runs Execute on the thread it owns, WaitFor joins it,
+// Terminate asks it to stop before the next entry. The destructor terminates
+// and joins. The caller makes no host call between Start and the join (the
+// host serves one thread at a time); the fields the thread writes are read
+// after the join.
+class TPlacePartsThread {
+public:
+    TPlacePartsThread() = default;
+    ~TPlacePartsThread();
+    TPlacePartsThread(const TPlacePartsThread&) = delete;
+    TPlacePartsThread& operator=(const TPlacePartsThread&) = delete;
+
+    // The host root to work with.
+    std::shared_ptr<TorvaneX::IKRRoot> tmpTorvaneRoot;
+    // The assembly to place into; when null, the host's first open document
+    // (which must be an assembly) becomes it.
+    std::shared_ptr<TorvaneX::IKRAssemblySession> AssySession;
+    // The current entry's move, occurrence, part name and colour.
+    std::shared_ptr<TorvaneX::IKRTransformation> Xform;
+    std::shared_ptr<TorvaneX::IKROccurrence> PartOcc;
+    std::string PartName;
+    int PartColour = -1;
+    // The components to place (shared with the dialog, not changed).
+    std::shared_ptr<TIdfPartPlacementObjectList> PlaceList;
+    // The dialog's settings for placing, taken before Start.
+    TPlacementSettings Settings;
+    // Runs on the thread after each entry with the entry's index (tests).
+    std::function<void(int)> OnPartPlaced;
+    // The error lines of placing, in order.
+    sys::TStringList ErrorLog;
+
+    void Start();
+    void WaitFor();
+    // Waits at most aTimeout for Execute to end; true when it has ended (or
+    // never started).
+    bool WaitFor(std::chrono::milliseconds aTimeout);
+    void Terminate() { fTerminated = true; }
+    bool Terminated() const { return fTerminated; }
+    // The entries done so far.
+    int Progress() const { return fProgress; }
+
+    // The thread's body: COM is initialised for it; no exception leaves it
+    // (one error line instead, "Exception : Placing parts in thread | ").
+    void Execute() noexcept;
+
+private:
+    void PlaceAll();
+    void AddFailure(const std::string& aMessage) noexcept;
+
+    std::thread fThread;
+    bool fStarted = false;
+    std::atomic<bool> fTerminated{false};
+    std::atomic<int> fProgress{0};
+    std::mutex fEndMutex;
+    std::condition_variable fEnd;
+    bool fEnded = false;
 };

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iostream>
 
 using namespace host_dialog_testing;
 
@@ -38,11 +37,7 @@ protected:
 
 TEST_F(OlderBoardPartBuilderTest, BuildsTheSameBoardPartAsTheImportButForTheSketchName)
 {
-    std::vector<std::string> boards{WriteFeaturePair()};
-    if (const std::string sample = BeagleboneSample(); !sample.empty())
-        boards.push_back(sample);
-    else
-        std::cout << "beaglebone sample absent: only the fixture is compared\n";
+    const std::vector<std::string> boards = FeatureBoardAndSample();
     ConnectMainRoot();
     for (const std::string& board : boards) {
         SCOPED_TRACE(board);

@@ -18,9 +18,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace host_dialog_testing {
 
@@ -113,6 +115,16 @@ protected:
 
     // Writes the feature board pair into the test folder; returns the board file.
     std::string WriteFeaturePair() { return WritePair("demo", FeatureBoard(), FeatureLibrary()); }
+    // The feature board, then the beaglebone sample when it is there.
+    std::vector<std::string> FeatureBoardAndSample()
+    {
+        std::vector<std::string> boards{WriteFeaturePair()};
+        if (const std::string sample = BeagleboneSample(); !sample.empty())
+            boards.push_back(sample);
+        else
+            std::cout << "beaglebone sample absent: only the feature board is used\n";
+        return boards;
+    }
 
     // Shows the dialog with the board, ticks every board feature it offers and
     // runs Create Assembly's preparation with the assembly in assemblyFolder.
