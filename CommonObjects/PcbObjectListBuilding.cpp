@@ -191,7 +191,9 @@ bool TBoardOutlineObjectList::CreateShapes(double aTolerance, double aCloseToler
 
 void TBoardOutlineObjectList::CloseGapsForShape()
 {
-    if (FItems.empty()) return;
+    // A shape of one element (a rectangle, circle or oval drawn whole) has no
+    // joint: closing it to itself would collapse it onto its end 2.
+    if (FItems.size() < 2) return;
     for (std::size_t i = 1; i < FItems.size(); ++i) {
         FItems[i]->X1 = FItems[i - 1]->X2;
         FItems[i]->Y1 = FItems[i - 1]->Y2;

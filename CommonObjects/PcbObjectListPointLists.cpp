@@ -64,8 +64,9 @@ bool TBoardOutlineObjectList::PolygonPointsToNormalList(double aTol)
 bool TBoardOutlineObjectList::PadsPourPointsToNormalList()
 {
     if (FItems.empty()) return false;
-    const double startX = std::nearbyint(FItems.front()->X1);
-    const double startY = std::nearbyint(FItems.front()->Y1);
+    const double firstX = FItems.front()->X1, firstY = FItems.front()->Y1;
+    const double startX = std::nearbyint(firstX);
+    const double startY = std::nearbyint(firstY);
     std::vector<char> drop(FItems.size(), 0);
     for (std::size_t i = 1; i < FItems.size(); ++i)
         if (FItems[i]->Element == etArc) drop[i - 1] = 1;
@@ -75,8 +76,15 @@ bool TBoardOutlineObjectList::PadsPourPointsToNormalList()
         if (!drop[i]) kept.push_back(FItems[i]);
     FItems = std::move(kept);
     Chain(FItems);
-    const TOutlineObject& last = *FItems.back();
-    if (std::nearbyint(last.X1) == startX && std::nearbyint(last.Y1) == startY) FItems.pop_back();
+    TOutlineObject& last = *FItems.back();
+    if (std::nearbyint(last.X1) == startX && std::nearbyint(last.Y1) == startY) {
+        FItems.pop_back();
+    } else if (last.Element != etArc) {
+        // A last point that does not repeat the start closes the outline to
+        // it; its end 2 is only the placeholder of a point.
+        last.X2 = firstX;
+        last.Y2 = firstY;
+    }
     return false;
 }
 
@@ -84,7 +92,9 @@ bool TBoardOutlineObjectList::ElementsToPolygons(double aTol, TOutlineListList& 
 {
     for (const auto& e : FItems) {
         e->LayerName = ListName;
-        if (!e->ElementToPolygon(aTol, List)) return false;
+        // A copy is converted: the converters turn the element they work on.
+        TOutlineObject copy(*e);
+        if (!copy.ElementToPolygon(aTol, List)) return false;
     }
     return true;
 }
@@ -119,8 +129,10 @@ void TBoardOutlineObjectList::SwParabolaToLines(int aIndex, double aTol)
         }
         work.AddLine(px, py, e.X2, e.Y2);
     }
+    // Only the parabola's own lines are turned and moved back; the other
+    // elements of the list stay where they are.
+    work.RotateAroundPoint(-(90.0 - a), 0.0, 0.0);
+    work.AddOffsetToList(apexX, apexY);
     Delete(aIndex);
     AddDataFromList(work);  // the list keeps its own properties
-    RotateAroundPoint(-(90.0 - a), 0.0, 0.0);
-    AddOffsetToList(apexX, apexY);
 }

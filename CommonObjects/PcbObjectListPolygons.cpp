@@ -150,13 +150,25 @@ bool TOutlineObject::RectangularPadToPolygon(double, TOutlineListList& List)
 
 bool TOutlineObject::OvalPadToPolygon(double aTol, TOutlineListList& List)
 {
-    const double r = Rad / 2.0;
-    const double b = WidthOrHeight / 2.0 - Rad / 2.0;
     auto pad = TBoardOutlineObjectList::Create();
-    pad->AddLine(xc + b, yc + r, xc - b, yc + r);
-    pad->Add(MakeArc(xc - b, yc + r, xc - b, yc - r, xc - b, yc, r, 90.0, 270.0));
-    pad->AddLine(xc - b, yc - r, xc + b, yc - r);
-    pad->Add(MakeArc(xc + b, yc - r, xc + b, yc + r, xc + b, yc, r, 270.0, 90.0));
+    if (Rad <= WidthOrHeight) {
+        // The straight part lies along x, the half circles at its left and right.
+        const double r = Rad / 2.0;
+        const double b = WidthOrHeight / 2.0 - Rad / 2.0;
+        pad->AddLine(xc + b, yc + r, xc - b, yc + r);
+        pad->Add(MakeArc(xc - b, yc + r, xc - b, yc - r, xc - b, yc, r, 90.0, 270.0));
+        pad->AddLine(xc - b, yc - r, xc + b, yc - r);
+        pad->Add(MakeArc(xc + b, yc - r, xc + b, yc + r, xc + b, yc, r, 270.0, 90.0));
+    } else {
+        // Taller than wide: the straight part lies along y, the half circles
+        // at its bottom and top.
+        const double r = WidthOrHeight / 2.0;
+        const double b = Rad / 2.0 - WidthOrHeight / 2.0;
+        pad->AddLine(xc - r, yc + b, xc - r, yc - b);
+        pad->Add(MakeArc(xc - r, yc - b, xc + r, yc - b, xc, yc - b, r, 180.0, 0.0));
+        pad->AddLine(xc + r, yc - b, xc + r, yc + b);
+        pad->Add(MakeArc(xc + r, yc + b, xc - r, yc + b, xc, yc + b, r, 0.0, 180.0));
+    }
     pad->ListName = "Oval_Pad_With_Error";
     pad->StrokeArcsWithSweepAngle(aTol, 10.0);
     List.push_back(pad);

@@ -92,10 +92,11 @@ void TBoardOutlineObjectList::AddBoundingRectangle(double xl, double yl, double 
 
 void TBoardOutlineObjectList::OutlineFromLists(const TOutlineListList& aLists)
 {
-    if (aLists.empty()) return;
     double xl = 2147483647.0, yl = 2147483647.0, xh = -2147483647.0, yh = -2147483647.0;
+    bool any = false;
     for (const auto& l : aLists) {
         if (!l || l->Empty()) continue;
+        any = true;
         double a = 0.0, b = 0.0, c = 0.0, d = 0.0;
         l->GetBoundingRectangle(a, b, c, d);
         xl = std::min(xl, a);
@@ -103,7 +104,8 @@ void TBoardOutlineObjectList::OutlineFromLists(const TOutlineListList& aLists)
         xh = std::max(xh, c);
         yh = std::max(yh, d);
     }
-    AddRectangleAsLines(xl, yl, xh, yh, 0.0);
+    // Without an element there is nothing to surround.
+    if (any) AddRectangleAsLines(xl, yl, xh, yh, 0.0);
 }
 
 void TBoardOutlineObjectList::ConvertRectanglesToLines()
@@ -154,9 +156,10 @@ void TBoardOutlineObjectList::AddRoundedRectangle(double x, double y, double Xsi
 void TBoardOutlineObjectList::AddOctagon(double x, double y, double Xsize, double Ysize, double AngleInDegrees)
 {
     if (Xsize == 0.0 || Ysize == 0.0) return;
-    const double a = Ysize / 4.0, c = Xsize / 2.0;
-    const double pts[][2] = {{x + c, y - a}, {x + c, y + a}, {x + a, y + c}, {x - a, y + c},
-                             {x - c, y + a}, {x - c, y - a}, {x - a, y - c}, {x + a, y - c}};
+    // c and d are the half-extents along x and y; the corners are cut at a.
+    const double a = Ysize / 4.0, c = Xsize / 2.0, d = Ysize / 2.0;
+    const double pts[][2] = {{x + c, y - a}, {x + c, y + a}, {x + a, y + d}, {x - a, y + d},
+                             {x - c, y + a}, {x - c, y - a}, {x - a, y - d}, {x + a, y - d}};
     TBoardOutlineObjectList work;
     AddClosedPolyline(work, pts, 8);
     work.RotateAroundPoint(AngleInDegrees, x, y);

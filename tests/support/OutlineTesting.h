@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -41,6 +42,22 @@ inline std::vector<TOutlineObjectPtr> Polygon(const std::vector<std::pair<double
         result.push_back(Line(a.first, a.second, b.first, b.second));
     }
     return result;
+}
+
+// The smallest and largest coordinates of the elements' ends.
+struct TEndExtents {
+    double xl = 1e300, yl = 1e300, xh = -1e300, yh = -1e300;
+};
+inline TEndExtents EndExtents(const TBoardOutlineObjectList& list)
+{
+    TEndExtents r;
+    for (const auto& e : list.Items()) {
+        r.xl = std::min({r.xl, e->X1, e->X2});
+        r.yl = std::min({r.yl, e->Y1, e->Y2});
+        r.xh = std::max({r.xh, e->X1, e->X2});
+        r.yh = std::max({r.yh, e->Y1, e->Y2});
+    }
+    return r;
 }
 
 // Installs scripted dialog services for the life of the object and checks at
