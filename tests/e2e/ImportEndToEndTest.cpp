@@ -221,8 +221,8 @@ protected:
             EXPECT_TRUE(r.DialogOpenAfterImport);
             EXPECT_TRUE(r.ServiceFailures.empty()) << r.ServiceFailures.front();
             ++ran;
-            if (!r.HasBoardOutline) {
-                // A pair whose reading leaves no board outline is refused: nothing is written.
+            if (!r.HasBoardOutline && !r.HasPanelOutline) {
+                // A pair whose reading leaves no board or panel outline is refused: nothing is written.
                 EXPECT_FALSE(r.ImportRanToEnd);
                 EXPECT_FALSE(std::filesystem::exists(r.AssemblyFilename));
             } else {

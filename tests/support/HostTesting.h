@@ -143,6 +143,7 @@ struct TScriptedImportResult {
     double BoardThickness = 0;
     double DefaultAutoPartHeight = 0;
     bool HasBoardOutline = false;
+    bool HasPanelOutline = false;
     // Colours of the colour table: "PCB" and the letters A to Z.
     std::map<std::string, int> Colours;
     // Package sections of the library by upper-cased name: height and record count (first section).
@@ -208,6 +209,8 @@ inline TScriptedImportResult RunScriptedImport(const TScriptedImportOptions& opt
             for (const auto& section : dialog.ImportIDF->SectionList) {
                 if (section->SectType == stBOARD_OUTLINE)
                     result.HasBoardOutline = true;
+                if (section->SectType == stPANEL_OUTLINE)
+                    result.HasPanelOutline = true;
                 if (section->SectType == stDRILLED_HOLES)
                     for (const auto& rec : section->Records())
                         result.DrilledHoles.push_back({rec->X, rec->Y, rec->Radius, IdfImportLists::ExactHoleClass(*rec)});
