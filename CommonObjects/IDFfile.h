@@ -179,6 +179,17 @@ public:
     void Delete(int index);
     const std::vector<TDataRec*>& Records() const { return records_; }
 
+    // True for a PLACEMENT section with a record of that package (case folded).
+    bool hasPackageName(const std::string& PackageName) const;
+    // A cylinder body ("rotX|rotY|plane"): RotX and RotY are set to 0 first, then
+    // read from the data (either decimal separator; a part that is no number
+    // raises sys::EConvertError). False for a sphere or other data, BasePlaneId
+    // then unchanged.
+    bool IsCyl(double& RotX, double& RotY, std::string& BasePlaneId) const;
+    bool IsSphere() const;
+    // The keyword of the section's type ("BOARD_OUTLINE", ...).
+    std::string TypeName() const;
+
 private:
     void SetUnitFactor(TIDFfile& IDFParent, const std::string& Units);
     // False when the section ends early (no log; the file units stay).
@@ -373,6 +384,52 @@ public:
 
     // Appends a sample IDF 3.0 pair in millimetres for a new board to brd and lib.
     static void CreateIDFDataForNewECAD(sys::TStringList& brd, sys::TStringList& lib, const std::string& BoardName);
+
+    // ------------------------------------------------ queries and extraction
+    // None of these moves the find cursor of FindFirstSection/FindNextSection.
+    // Lengths handed out stay in OutputUnits; missing sections give empty
+    // results or False and write no log.
+
+    // An ELECTRICAL or MECHANICAL section of that name (case folded) exists.
+    bool LibrarySectionExists(const std::string& PackageName) const;
+    // Sets the update action of record MCadPlaceSectionIndex of MCadPlaceSection
+    // from the IDF placement: upDELETE when its designator is missing, upNONE
+    // when the IDF record agrees, else upMOVE with the IDF record's place,
+    // offset, rotation, side and package taken over; a matched IDF record is
+    // tagged. An empty IdfPlaceSection sets nothing.
+    void FindPartFromIDFPlacement(TSection& IdfPlaceSection, TSection& MCadPlaceSection, int MCadPlaceSectionIndex);
+    // Appends "package=designator" for each package of the first PLACEMENT
+    // section that List does not name yet (the designator of its first record).
+    void GetDesVsPackageName(sys::TStringList& List) const;
+    void GetDesVsPackageNameExt();
+    // Appends one component per record of every PLACEMENT section; a bottom
+    // component holds 360 minus the file's rotation.
+    void LoadPlacementList(TIdfPartPlacementObjectList& PlaceList) const;
+    // Gives the first component of each package with a library section (ELECTRICAL
+    // first, then MECHANICAL) that section's height and outline. Components are
+    // told apart by PartName, or by package name where PartName is empty.
+    void AddOutlinesToPlacementList(TIdfPartPlacementObjectList& PlaceList) const;
+    // Appends the elements of the first PANEL_OUTLINE (aIsPanelFile) or
+    // BOARD_OUTLINE section; False when there is none.
+    bool IdfBoardOutlineToList(TBoardOutlineObjectList& aList, bool aIsPanelFile) const;
+    // The same, chosen by IsPanelFile.
+    void GetBoardOutlineOrPanelToList(TBoardOutlineObjectList& aList) const;
+    // Appends the closed shapes of the board (panel) outline: the outline itself
+    // first, named "BoardOutline" ("Panel"), with the outline's thickness and
+    // loop labels 0, then one shape per cut-out. False when no outline could be
+    // shaped (also when one of its loops does not close).
+    bool GetBoardOutlineorPanelData(TOutlineListList& aList) const;
+    // Appends copies of the elements of the outer shape.
+    bool BoardOutlineOrPanelToList(TBoardOutlineObjectList& aList) const;
+    // Appends one list per cut-out of the outline ("tmpCutOut_" + its index in
+    // aLists), logging each in VerifyLog.
+    void CutOutsToList(TOutlineListList& aLists);
+    void OutlineListToVerifyLog(const TBoardOutlineObjectList& aList);
+    // Names List after the hole class and appends a hole for each shape after the
+    // first whose first element is a circle.
+    static void AddDrilledHoleCirclesToList(const TOutlineListList& aShapes, TIdfHoleType aHoleType,
+                                            TPlatingStyle aPlatingStyle, TBoardOutlineObjectList& List);
+    int SectionCount(TSectionType SectionType) const;
 
     // ------------------------------------------------ element lists to sections
     // Sections built here are owned by ECAD and added at the end of SectionList.

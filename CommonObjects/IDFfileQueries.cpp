@@ -1,0 +1,238 @@
+// Questions the IDF file object answers about its sections, and the parts of
+// them it hands out: placed components with their package outlines, the board
+// or panel outline as shapes, its cut-outs, holes made from circles. Every walk
+// here goes over SectionList itself, so a caller's FindFirstSection /
+// FindNextSection search is never disturbed.
+
+#include "IDFfile.h"
+
+#include "IdfImportFunctions.h"
+#include "IdfPartPlacementObject.h"
+#include "IdfStrUtils.h"
+#include "StringList.h"
+#include "SysUtils.h"
+
+#include <cmath>
+#include <set>
+#include <utility>
+
+namespace {
+
+const TSection* FirstSectionOf(const std::vector<std::shared_ptr<TSection>>& Sections, TSectionType Type)
+{
+    for (const auto& s : Sections)
+        if (s && s->SectType == Type) return s.get();
+    return nullptr;
+}
+
+// 360 becomes 0, a negative angle gets 360 added, one above 360 loses 360; one step only.
+double NormalisedRotation(double Rotation)
+{
+    if (Rotation == 360.0) return 0.0;
+    if (Rotation < 0.0) return Rotation + 360.0;
+    if (Rotation > 360.0) return Rotation - 360.0;
+    return Rotation;
+}
+
+bool RecordsAgree(const TDataRec& a, const TDataRec& b)
+{
+    constexpr double tol = 1e-7;
+    return std::fabs(a.X - b.X) <= tol && std::fabs(a.Y - b.Y) <= tol &&
+           std::fabs(NormalisedRotation(a.Rotation) - NormalisedRotation(b.Rotation)) <= tol && a.Side == b.Side;
+}
+
+// Zero-length lines are dropped and shapes closed within this distance (output unit).
+constexpr double ShapeTolerance = 0.00001;
+
+}  // namespace
+
+// ---------------------------------------------------------------- section queries
+
+bool TSection::hasPackageName(const std::string& PackageName) const
+{
+    if (SectType != stPLACEMENT) return false;
+    for (const TDataRec* r : records_)
+        if (sys::SameText(r->PackageName, PackageName)) return true;
+    return false;
+}
+
+bool TSection::IsCyl(double& RotX, double& RotY, std::string& BasePlaneId) const
+{
+    RotX = 0.0;
+    RotY = 0.0;
+    if (CylOrSphereData.empty() || IsSphere()) return false;
+    sys::TStringList parts;
+    IdfStrUtils::DelimitedStringToList(CylOrSphereData, '|', parts);
+    if (parts.Count() != 3) return false;
+    RotX = IdfStrUtils::FixedNumber(parts[0]);
+    RotY = IdfStrUtils::FixedNumber(parts[1]);
+    BasePlaneId = parts[2];
+    return true;
+}
+
+bool TSection::IsSphere() const { return sys::SameText(CylOrSphereData, "SPHERE"); }
+
+std::string TSection::TypeName() const { return IdfKeyword(SectType); }
+
+// ---------------------------------------------------------------- file queries
+
+bool TIDFfile::LibrarySectionExists(const std::string& PackageName) const
+{
+    for (const auto& s : SectionList)
+        if (s && (s->SectType == stELECTRICAL || s->SectType == stMECHANICAL) &&
+            sys::SameText(s->GeometryName, PackageName))
+            return true;
+    return false;
+}
+
+void TIDFfile::FindPartFromIDFPlacement(TSection& IdfPlaceSection, TSection& MCadPlaceSection,
+                                        int MCadPlaceSectionIndex)
+{
+    TDataRec& model = MCadPlaceSection[MCadPlaceSectionIndex];
+    for (TDataRec* idf : IdfPlaceSection.Records()) {
+        model.UpdatePlacementAction = upDELETE;
+        if (idf->Designator != model.Designator) continue;
+        if (RecordsAgree(*idf, model)) {
+            model.UpdatePlacementAction = upNONE;
+        } else {
+            model.X = idf->X;
+            model.Y = idf->Y;
+            model.Offset = idf->Offset;
+            model.Rotation = idf->Rotation;
+            model.Side = idf->Side;
+            model.PackageName = idf->PackageName;
+            model.UpdatePlacementAction = upMOVE;
+        }
+        idf->Tag = true;
+        return;
+    }
+}
+
+void TIDFfile::GetDesVsPackageName(sys::TStringList& List) const
+{
+    const TSection* placement = FirstSectionOf(SectionList, stPLACEMENT);
+    if (!placement) return;
+    for (const TDataRec* r : placement->Records())
+        if (List.IndexOfName(r->PackageName) < 0) List.Add(r->PackageName + "=" + r->Designator);
+}
+
+void TIDFfile::GetDesVsPackageNameExt() { GetDesVsPackageName(PackageNameVDesList); }
+
+int TIDFfile::SectionCount(TSectionType SectionType) const
+{
+    int count = 0;
+    for (const auto& s : SectionList)
+        if (s && s->SectType == SectionType) ++count;
+    return count;
+}
+
+// ---------------------------------------------------------------- placed components
+
+void TIDFfile::LoadPlacementList(TIdfPartPlacementObjectList& PlaceList) const
+{
+    for (const auto& s : SectionList) {
+        if (!s || s->SectType != stPLACEMENT) continue;
+        for (const TDataRec* r : s->Records()) {
+            const bool top = r->Side != ltBOTTOM;
+            auto part = TIdfPartPlacementObject::Create(r->Designator, r->PackageName, r->PartNo, r->X, r->Y,
+                                                        top ? r->Rotation : 360.0 - r->Rotation, top);
+            part->IdfOffset = r->Offset;
+            PlaceList.Add(std::move(part));
+        }
+    }
+}
+
+void TIDFfile::AddOutlinesToPlacementList(TIdfPartPlacementObjectList& PlaceList) const
+{
+    for (const TSectionType kind : {stELECTRICAL, stMECHANICAL}) {
+        // A component is known by its part name; one without a part name by its
+        // package, so that every package still gets its outline.
+        std::set<std::pair<bool, std::string>> handled;
+        for (const auto& s : SectionList) {
+            if (!s || s->SectType != kind) continue;
+            const int index = PlaceList.GetIndexOfPackageName(s->GeometryName);
+            if (index < 0) continue;
+            TIdfPartPlacementObject& part = *PlaceList.GetPartRecord(index);
+            const bool byPackage = part.PartName.empty();
+            if (!handled.emplace(byPackage, sys::AsciiLowerCase(byPackage ? part.PackageName : part.PartName)).second)
+                continue;
+            part.Height = s->Thickness;
+            TBoardOutlineObjectList outline;
+            IdfImportFunctions::SectionToOutlineList(*s, outline, 1.0);
+            part.OutlineList->AddFromList(outline);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- board or panel outline
+
+bool TIDFfile::IdfBoardOutlineToList(TBoardOutlineObjectList& aList, bool aIsPanelFile) const
+{
+    const TSection* outline = FirstSectionOf(SectionList, aIsPanelFile ? stPANEL_OUTLINE : stBOARD_OUTLINE);
+    if (!outline) return false;
+    IdfImportFunctions::SectionToOutlineList(*outline, aList, 1.0);
+    return true;
+}
+
+void TIDFfile::GetBoardOutlineOrPanelToList(TBoardOutlineObjectList& aList) const
+{
+    IdfBoardOutlineToList(aList, IsPanelFile);
+}
+
+bool TIDFfile::GetBoardOutlineorPanelData(TOutlineListList& aList) const
+{
+    TBoardOutlineObjectList work;
+    GetBoardOutlineOrPanelToList(work);
+    work.DeleteZeroLengthLines(ShapeTolerance);
+    const double thickness = work.BodyHeight;
+    const std::size_t first = aList.size();
+    if (!work.CreateShapes(ShapeTolerance, ShapeTolerance, aList) || aList.size() == first) return false;
+    TBoardOutlineObjectList& outer = *aList[first];
+    outer.BodyHeight = thickness;
+    outer.SetLoopLabelsToZero();
+    outer.ListName = IsPanelFile ? "Panel" : "BoardOutline";
+    return true;
+}
+
+bool TIDFfile::BoardOutlineOrPanelToList(TBoardOutlineObjectList& aList) const
+{
+    TOutlineListList shapes;
+    if (!GetBoardOutlineorPanelData(shapes)) return false;
+    aList.AddFromList(*shapes.front());
+    return true;
+}
+
+void TIDFfile::CutOutsToList(TOutlineListList& aLists)
+{
+    TOutlineListList shapes;
+    if (!GetBoardOutlineorPanelData(shapes) || shapes.size() < 2) return;
+    VerifyLog.Add("Cut Outs from IdfFile");
+    for (std::size_t i = 1; i < shapes.size(); ++i) {
+        auto cutOut = TBoardOutlineObjectList::Create();
+        cutOut->AddFromList(*shapes[i]);
+        if (cutOut->Empty()) continue;
+        const std::string k = sys::IntToStr(static_cast<long long>(aLists.size()));
+        aLists.push_back(cutOut);
+        VerifyLog.Add("Loop " + sys::IntToStr(static_cast<long long>(i)) + " | Index : " + k);
+        cutOut->ListName = "tmpCutOut_" + k;
+        cutOut->SetLoopLabelsToZero();
+        OutlineListToVerifyLog(*cutOut);
+    }
+}
+
+void TIDFfile::OutlineListToVerifyLog(const TBoardOutlineObjectList& aList) { aList.ShowOutlineObjectsToList(VerifyLog); }
+
+void TIDFfile::AddDrilledHoleCirclesToList(const TOutlineListList& aShapes, TIdfHoleType aHoleType,
+                                           TPlatingStyle aPlatingStyle, TBoardOutlineObjectList& List)
+{
+    // The element's hole kinds run in the order of the file's.
+    List.ListName = BuildHoleId(static_cast<THoleType>(aHoleType), aPlatingStyle);
+    for (std::size_t i = 1; i < aShapes.size(); ++i) {
+        const TBoardOutlineObjectList& shape = *aShapes[i];
+        if (shape.Empty() || shape.GetRecord(0)->Element != etCircle) continue;
+        TOutlineObject& hole = *List.GetRecord(List.AddFromRecord(*shape.GetRecord(0)));
+        hole.Element = etHole;
+        hole.Plated = IdfImportFunctions::TranslatePlatingStyleToBoolean(aPlatingStyle);
+        hole.IdfHoleType = aHoleType;
+    }
+}
