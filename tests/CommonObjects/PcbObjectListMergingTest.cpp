@@ -2,7 +2,6 @@
 // outlines, cut-outs moved into the outline, shapes to holes and cut-outs, and
 // moving and copying elements between lists.
 
-#include "OutlineExtraTesting.h"
 #include "OutlineTesting.h"
 #include "PcbObjectList.h"
 
@@ -17,11 +16,6 @@ namespace {
 TOutlineObjectPtr Circle(double x, double y, double r)
 {
     return TOutlineObject::Create(etCircle, 0, 0, 0, 0, x, y, r, 0, 360, false);
-}
-
-void AddSquare(TBoardOutlineObjectList& l, double x, double y, double s)
-{
-    for (const auto& e : Polygon({{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}})) l.Add(e);
 }
 
 std::vector<std::string> Names(const TOutlineListList& lists)

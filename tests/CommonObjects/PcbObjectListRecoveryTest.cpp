@@ -4,7 +4,6 @@
 
 #include "IdfFileTesting.h"
 #include "ImportListsTesting.h"
-#include "OutlineExtraTesting.h"
 #include "OutlineTesting.h"
 #include "PcbObjectList.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers for tests of element lists: element builders, a scripted message
-// box double and checks of the loop structure a list holds.
+// Helpers for tests of element lists: element and list builders, a scripted
+// message box double and checks of the loop structure a list holds.
 
 #include "PcbObjectList.h"
 #include "ScriptedServices.h"
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,38 @@ inline std::vector<TOutlineObjectPtr> Polygon(const std::vector<std::pair<double
         result.push_back(Line(a.first, a.second, b.first, b.second));
     }
     return result;
+}
+
+// A square with its lower left corner at (x0, y0), counter-clockwise.
+inline std::vector<TOutlineObjectPtr> Square(double x0, double y0, double size)
+{
+    return Polygon({{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}});
+}
+
+// A list holding the given elements (shared, not copied).
+inline TBoardOutlineObjectList Of(const std::vector<TOutlineObjectPtr>& items)
+{
+    TBoardOutlineObjectList l;
+    for (const auto& e : items) l.Add(e);
+    return l;
+}
+
+inline void AddSquare(TBoardOutlineObjectList& l, double x, double y, double s)
+{
+    for (const auto& e : Square(x, y, s)) l.Add(e);
+}
+
+// Unit lines along the x axis, one per label, carrying the loop labels given.
+inline TBoardOutlineObjectList Labelled(std::initializer_list<int> labels)
+{
+    TBoardOutlineObjectList l;
+    int i = 0;
+    for (int label : labels) {
+        l.AddLine(i, 0, i + 1, 0);
+        l[i]->LoopLabel = label;
+        ++i;
+    }
+    return l;
 }
 
 // The smallest and largest coordinates of the elements' ends.

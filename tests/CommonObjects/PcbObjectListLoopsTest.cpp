@@ -29,11 +29,6 @@ std::vector<TOutlineObjectPtr> Reversed(std::vector<TOutlineObjectPtr> elements)
     return elements;
 }
 
-std::vector<TOutlineObjectPtr> Square(double x0, double y0, double size)
-{
-    return Polygon({{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}});
-}
-
 }  // namespace
 
 TEST(OutlineLoops, ScrambledSquareBecomesOneCounterClockwiseLoop)

@@ -1,7 +1,6 @@
 // TBoardOutlineObjectList: kind and layer queries, shape recognition and
 // line geometry by index.
 
-#include "OutlineExtraTesting.h"
 #include "OutlineTesting.h"
 #include "PcbObjectList.h"
 #include "StringList.h"

@@ -1,7 +1,6 @@
 // TBoardOutlineObjectList: gap closing at joints, arcs joined at their
 // intersection, arc centres from their ends, merging of arc runs.
 
-#include "OutlineExtraTesting.h"
 #include "OutlineTesting.h"
 #include "PcbObjectList.h"
 
