@@ -165,11 +165,8 @@ void TTorvaneIdfImport::RunOnShowFunctions()
     }
     fVaultActionsAtShow = false;
 
-    const TCheckBox* holeBoxes[] = {PlatedMountingCB, NonPlatedMountingCB, PlatedPinCB,
-                                    NonPlatedPinCB,   ViaHolesCB,          PlatedToolingCB,
-                                    NonPlatedToolingCB, PlatedOtherCB,     NonPlatedOtherCB};
     bool anyHoleBox = false;
-    for (const TCheckBox* box : holeBoxes)
+    for (const TCheckBox* box : HoleBoxes())
         anyHoleBox = anyHoleBox || box->Enabled();
     HolesPerFeatureLabel->SetEnabled(anyHoleBox);
     HolesPerFeatureEdit->SetEnabled(anyHoleBox);

@@ -213,9 +213,18 @@ std::vector<std::shared_ptr<TSection>> SectionsOfType(const TIDFfile& Idf, TSect
 const THoleClassInfo& HoleClassInfo(int HoleClass)
 {
     static const THoleClassInfo table[HoleClassCount] = {
-        {htMTG, psPTH, "COPPER"},  {htMTG, psNPTH, "PCB"},   {htPIN, psPTH, "COPPER"},
-        {htPIN, psNPTH, "PCB"},    {htVIA, psPTH, "COPPER"}, {htTOOL, psPTH, "COPPER"},
-        {htTOOL, psNPTH, "PCB"},   {htOTHER, psPTH, "COPPER"}, {htOTHER, psNPTH, "PCB"},
+        {htMTG, psPTH, "COPPER", "PlatedMountingCB", "Plated MTG", "DoPlatedMountingHoles", "Plated Mounting: "},
+        {htMTG, psNPTH, "PCB", "NonPlatedMountingCB", "Non Plated MTG", "DoNonPlatedMountingHoles",
+         "Non-Plated Mounting:"},
+        {htPIN, psPTH, "COPPER", "PlatedPinCB", "Plated Pin", "DoPlatedPinHoles", "Plated Pins:"},
+        {htPIN, psNPTH, "PCB", "NonPlatedPinCB", "Non Plated Pin", "DoNonPlatedPinHoles", "Non Plated Pins:"},
+        {htVIA, psPTH, "COPPER", "ViaHolesCB", "Via", "DoViaHoles", "Vias:"},
+        {htTOOL, psPTH, "COPPER", "PlatedToolingCB", "Plated Tooling", "DoPlatedToolingHoles", "Plated Tooling:"},
+        {htTOOL, psNPTH, "PCB", "NonPlatedToolingCB", "Non Plated Tooling", "DoNonPlatedToolingHoles",
+         "Non Plated Tooling:"},
+        {htOTHER, psPTH, "COPPER", "PlatedOtherCB", "Plated Other", "DoPlatedOtherHoles", "Plated Other:"},
+        {htOTHER, psNPTH, "PCB", "NonPlatedOtherCB", "Non Plated Other", "DoNonPlatedOtherHoles",
+         "Non Plated Other:"},
     };
     return table[HoleClass];
 }
@@ -308,17 +317,14 @@ void AddHoleFilterDataToLog(const THoleCounts& Filtered, TSearchStringList& Log)
     long long total = 0;
     for (int n : Filtered) total += n;
     if (total <= 0) return;
-    static const std::pair<int, const char*> lines[] = {
-        {hcPlatedMtg, "Plated Mounting: "},   {hcNonPlatedMtg, "Non-Plated Mounting:"},
-        {hcPlatedPin, "Plated Pins:"},         {hcNonPlatedPin, "Non Plated Pins:"},
-        {hcPlatedTooling, "Plated Tooling:"},  {hcNonPlatedTooling, "Non Plated Tooling:"},
-        {hcPlatedOther, "Plated Other:"},      {hcNonPlatedOther, "Non Plated Other:"},
-        {hcVia, "Vias:"},
-    };
+    // The summary names the vias last.
+    static const int order[HoleClassCount] = {hcPlatedMtg,     hcNonPlatedMtg,     hcPlatedPin,
+                                              hcNonPlatedPin,  hcPlatedTooling,    hcNonPlatedTooling,
+                                              hcPlatedOther,   hcNonPlatedOther,   hcVia};
     Log.Add("");
     Log.Add("Hole Filter Summary");
-    for (const auto& [hc, label] : lines)
-        if (Filtered[hc] > 0) Log.AddTabbed({label, sys::IntToStr(Filtered[hc])});
+    for (int hc : order)
+        if (Filtered[hc] > 0) Log.AddTabbed({HoleClassInfo(hc).ListName, sys::IntToStr(Filtered[hc])});
     Log.Add("");
 }
 

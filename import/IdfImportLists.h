@@ -122,10 +122,16 @@ inline constexpr int HoleClassCount = 9;
 using THoleCounts = std::array<int, HoleClassCount>;
 using THoleFlags = std::array<bool, HoleClassCount>;
 
+// Everything the system knows of a hole class, in one row per class: what it
+// holds, its box on the Options page, its setting and its name in the logs.
 struct THoleClassInfo {
     THoleType HoleType;
     TPlatingStyle Plating;       // psPTH or psNPTH
     const char* ColourName;      // colour of its hole list
+    const char* BoxName;         // object name of its check box
+    const char* Caption;         // caption of its check box
+    const char* SettingName;     // boolean setting that keeps the box's tick
+    const char* ListName;        // its line in the "Hole Filter Summary"
 };
 const THoleClassInfo& HoleClassInfo(int HoleClass);
 

@@ -23,6 +23,7 @@
 
 #include "GetRegInfoExt.h"
 #include "IDFfile.h"
+#include "IdfImportLists.h"
 #include "IdfPartPlacementObject.h"
 #include "IdfStrUtils.h"
 #include "MathUtils.h"
@@ -30,12 +31,9 @@
 
 #include "StringList.h"
 
+#include <array>
 #include <memory>
 #include <string>
-
-namespace IdfImportLists {
-struct TFeatureWords;
-}
 
 class TIdfImportFormV4_XE2 : public forms::TForm {
 public:
@@ -311,15 +309,18 @@ public:
     int PLACE_KEEPOUTCount = 0;
     int PLACE_REGIONCount = 0;
     int OtherOutlineCount = 0;
-    int PlatedMtgCount() const { return FPlatedMtgCount; }
-    int NonPlatedMtgCount() const { return FNonPlatedMtgCount; }
-    int PlatedPinCount() const { return FPlatedPinCount; }
-    int NonPlatedPinCount() const { return FNonPlatedPinCount; }
-    int PlatedToolingCount() const { return FPlatedToolingCount; }
-    int NonPlatedToolingCount() const { return FNonPlatedToolingCount; }
-    int PlatedOtherCount() const { return FPlatedOtherCount; }
-    int NonPlatedOtherCount() const { return FNonPlatedOtherCount; }
-    int ViaCount() const { return FViaHoleCount; }
+    int PlatedMtgCount() const { return FHoleCounts[IdfImportLists::hcPlatedMtg]; }
+    int NonPlatedMtgCount() const { return FHoleCounts[IdfImportLists::hcNonPlatedMtg]; }
+    int PlatedPinCount() const { return FHoleCounts[IdfImportLists::hcPlatedPin]; }
+    int NonPlatedPinCount() const { return FHoleCounts[IdfImportLists::hcNonPlatedPin]; }
+    int PlatedToolingCount() const { return FHoleCounts[IdfImportLists::hcPlatedTooling]; }
+    int NonPlatedToolingCount() const { return FHoleCounts[IdfImportLists::hcNonPlatedTooling]; }
+    int PlatedOtherCount() const { return FHoleCounts[IdfImportLists::hcPlatedOther]; }
+    int NonPlatedOtherCount() const { return FHoleCounts[IdfImportLists::hcNonPlatedOther]; }
+    int ViaCount() const { return FHoleCounts[IdfImportLists::hcVia]; }
+    // The hole boxes of the Options page by IdfImportLists::THoleClass.
+    TCheckBox*& HoleBox(int HoleClass);
+    std::array<TCheckBox*, IdfImportLists::HoleClassCount> HoleBoxes() const;
     bool WeHaveSelectedDesignator() const { return FWeHaveSelectedDesignator; }
     bool WeHaveSelectedPart() const { return FWeHaveSelectedPart; }
 
@@ -564,12 +565,9 @@ public:
 
 protected:
     // Content checks: hole counts, filtered counts and the kept filter sizes.
-    int FPlatedMtgCount = 0, FNonPlatedMtgCount = 0, FPlatedPinCount = 0, FNonPlatedPinCount = 0;
-    int FPlatedToolingCount = 0, FNonPlatedToolingCount = 0, FPlatedOtherCount = 0, FNonPlatedOtherCount = 0;
-    int FViaHoleCount = 0;
-    int FPlatedMhFilteredCount = 0, FNonPlatedMhFilteredCount = 0, FPlatedPinFilteredCount = 0;
-    int FNonPlatedPinFilteredCount = 0, FPlatedToolingFilteredCount = 0, FNonPlatedToolingFilteredCount = 0;
-    int FPlatedOtherFilteredCount = 0, FNonPlatedOtherFilteredCount = 0, FViaFilteredCount = 0;
+    // Both by IdfImportLists::THoleClass.
+    IdfImportLists::THoleCounts FHoleCounts{};
+    IdfImportLists::THoleCounts FFilteredHoleCounts{};
     std::string FHoleFilterGreaterThanVal = "0";
     std::string FHoleFilterLessThanVal = "100";
     // Part selection and cross-reference data.
@@ -585,6 +583,8 @@ protected:
     bool fOkToContinue = false;
 
 private:
+    // Shows a count on each hole box as its hint.
+    void SetHoleBoxHints(const IdfImportLists::THoleCounts& Counts);
     void CreateControls();
     void BindEvents();
     // Empties the seven string lists the dialog owns.

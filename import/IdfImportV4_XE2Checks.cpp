@@ -15,19 +15,33 @@ using forms::TCheckBox;
 
 using namespace IdfImportLists;
 
-std::array<TCheckBox*, HoleClassCount> HoleBoxes(const TIdfImportFormV4_XE2& f)
-{
-    return {f.PlatedMountingCB, f.NonPlatedMountingCB, f.PlatedPinCB,     f.NonPlatedPinCB,   f.ViaHolesCB,
-            f.PlatedToolingCB,  f.NonPlatedToolingCB,  f.PlatedOtherCB,   f.NonPlatedOtherCB};
-}
-
 THoleFilterState FilterState(const TIdfImportFormV4_XE2& f)
 {
     return THoleFilterState{f.HoleFilterCb->Checked(), f.HoleFilterSizeEdit->Text(), f.GreaterThanRb->Checked(),
                             f.FormUnits, f.ImportIDF->OutputUnits};
 }
 
+// The hole boxes by hole class.
+constexpr std::array<TCheckBox* TIdfImportFormV4_XE2::*, HoleClassCount> HoleBoxMembers = {
+    &TIdfImportFormV4_XE2::PlatedMountingCB, &TIdfImportFormV4_XE2::NonPlatedMountingCB,
+    &TIdfImportFormV4_XE2::PlatedPinCB,      &TIdfImportFormV4_XE2::NonPlatedPinCB,
+    &TIdfImportFormV4_XE2::ViaHolesCB,       &TIdfImportFormV4_XE2::PlatedToolingCB,
+    &TIdfImportFormV4_XE2::NonPlatedToolingCB, &TIdfImportFormV4_XE2::PlatedOtherCB,
+    &TIdfImportFormV4_XE2::NonPlatedOtherCB};
+
 }  // namespace
+
+TCheckBox*& TIdfImportFormV4_XE2::HoleBox(int HoleClass)
+{
+    return this->*HoleBoxMembers[HoleClass];
+}
+
+std::array<TCheckBox*, HoleClassCount> TIdfImportFormV4_XE2::HoleBoxes() const
+{
+    std::array<TCheckBox*, HoleClassCount> boxes{};
+    for (int hc = 0; hc < HoleClassCount; ++hc) boxes[hc] = this->*HoleBoxMembers[hc];
+    return boxes;
+}
 
 void TIdfImportFormV4_XE2::CheckForBoardOutline()
 {
@@ -85,11 +99,11 @@ bool TIdfImportFormV4_XE2::PlaceHoleTest(const TDataRec& DataRec, bool Log)
     if (Log && kept) {
         const bool plated = DataRec.PlatingStyle == psPTH;
         switch (DataRec.HoleType) {
-        case htPIN: ++(plated ? FPlatedPinFilteredCount : FNonPlatedPinFilteredCount); break;
-        case htMTG: ++(plated ? FPlatedMhFilteredCount : FNonPlatedMhFilteredCount); break;
-        case htTOOL: ++(plated ? FPlatedToolingFilteredCount : FNonPlatedToolingFilteredCount); break;
-        case htOTHER: ++(plated ? FPlatedOtherFilteredCount : FNonPlatedOtherFilteredCount); break;
-        case htVIA: ++FViaFilteredCount; break;
+        case htPIN: ++FFilteredHoleCounts[plated ? hcPlatedPin : hcNonPlatedPin]; break;
+        case htMTG: ++FFilteredHoleCounts[plated ? hcPlatedMtg : hcNonPlatedMtg]; break;
+        case htTOOL: ++FFilteredHoleCounts[plated ? hcPlatedTooling : hcNonPlatedTooling]; break;
+        case htOTHER: ++FFilteredHoleCounts[plated ? hcPlatedOther : hcNonPlatedOther]; break;
+        case htVIA: ++FFilteredHoleCounts[hcVia]; break;
         default: break;
         }
     }
@@ -98,7 +112,7 @@ bool TIdfImportFormV4_XE2::PlaceHoleTest(const TDataRec& DataRec, bool Log)
 
 void TIdfImportFormV4_XE2::CheckForDrilledHoles()
 {
-    const auto boxes = HoleBoxes(*this);
+    const auto boxes = HoleBoxes();
     for (TCheckBox* box : boxes) box->SetEnabled(false);
     const TDrilledHoleCheck check = IdfImportLists::CheckForDrilledHoles(*ImportIDF, FilterState(*this));
     if (check.HasSection) {
@@ -112,69 +126,46 @@ void TIdfImportFormV4_XE2::CheckForDrilledHoles()
 
 void TIdfImportFormV4_XE2::CountHoles()
 {
-    const THoleCounts c = IdfImportLists::CheckForDrilledHoles(*ImportIDF, FilterState(*this)).Counts;
-    FPlatedMtgCount = c[hcPlatedMtg];
-    FNonPlatedMtgCount = c[hcNonPlatedMtg];
-    FPlatedPinCount = c[hcPlatedPin];
-    FNonPlatedPinCount = c[hcNonPlatedPin];
-    FViaHoleCount = c[hcVia];
-    FPlatedToolingCount = c[hcPlatedTooling];
-    FNonPlatedToolingCount = c[hcNonPlatedTooling];
-    FPlatedOtherCount = c[hcPlatedOther];
-    FNonPlatedOtherCount = c[hcNonPlatedOther];
+    FHoleCounts = IdfImportLists::CheckForDrilledHoles(*ImportIDF, FilterState(*this)).Counts;
+}
+
+void TIdfImportFormV4_XE2::SetHoleBoxHints(const THoleCounts& Counts)
+{
+    const auto boxes = HoleBoxes();
+    for (int hc = 0; hc < HoleClassCount; ++hc) {
+        boxes[hc]->SetHint(sys::IntToStr(Counts[hc]));
+        boxes[hc]->ShowHint = true;
+    }
 }
 
 void TIdfImportFormV4_XE2::HoleCountToCheckBoxHints()
 {
-    const int counts[HoleClassCount] = {FPlatedMtgCount,     FNonPlatedMtgCount,     FPlatedPinCount,
-                                        FNonPlatedPinCount,  FViaHoleCount,          FPlatedToolingCount,
-                                        FNonPlatedToolingCount, FPlatedOtherCount,   FNonPlatedOtherCount};
-    const auto boxes = HoleBoxes(*this);
-    for (int hc = 0; hc < HoleClassCount; ++hc) {
-        boxes[hc]->SetHint(sys::IntToStr(counts[hc]));
-        boxes[hc]->ShowHint = true;
-    }
+    SetHoleBoxHints(FHoleCounts);
 }
 
 void TIdfImportFormV4_XE2::FilteredHoleCountToCheckBoxHints()
 {
-    const int counts[HoleClassCount] = {
-        FPlatedMhFilteredCount,      FNonPlatedMhFilteredCount,      FPlatedPinFilteredCount,
-        FNonPlatedPinFilteredCount,  FViaFilteredCount,              FPlatedToolingFilteredCount,
-        FNonPlatedToolingFilteredCount, FPlatedOtherFilteredCount,   FNonPlatedOtherFilteredCount};
-    const auto boxes = HoleBoxes(*this);
-    for (int hc = 0; hc < HoleClassCount; ++hc) {
-        boxes[hc]->SetHint(sys::IntToStr(counts[hc]));
-        boxes[hc]->ShowHint = true;
-    }
+    SetHoleBoxHints(FFilteredHoleCounts);
 }
 
 void TIdfImportFormV4_XE2::ReportOnFilteredHoles()
 {
-    int* const filtered[HoleClassCount] = {
-        &FPlatedMhFilteredCount,      &FNonPlatedMhFilteredCount,      &FPlatedPinFilteredCount,
-        &FNonPlatedPinFilteredCount,  &FViaFilteredCount,              &FPlatedToolingFilteredCount,
-        &FNonPlatedToolingFilteredCount, &FPlatedOtherFilteredCount,   &FNonPlatedOtherFilteredCount};
-    for (int* n : filtered) *n = 0;
+    FFilteredHoleCounts.fill(0);
     // An unticked filter keeps no counts, so no later summary reports a
     // filter state that is no longer in force.
     if (!HoleFilterCb->Checked()) return;
 
-    const auto boxes = HoleBoxes(*this);
+    const auto boxes = HoleBoxes();
     THoleFlags enabled{};
     for (int hc = 0; hc < HoleClassCount; ++hc) enabled[hc] = boxes[hc]->Enabled();
-    const THoleCounts counts = FilteredHoleCounts(*ImportIDF, enabled, FilterState(*this));
-    for (int hc = 0; hc < HoleClassCount; ++hc) *filtered[hc] = counts[hc];
+    FFilteredHoleCounts = FilteredHoleCounts(*ImportIDF, enabled, FilterState(*this));
     AddHoleFilterDataToLog();
     FilteredHoleCountToCheckBoxHints();
 }
 
 void TIdfImportFormV4_XE2::AddHoleFilterDataToLog()
 {
-    const THoleCounts counts = {FPlatedMhFilteredCount,     FNonPlatedMhFilteredCount,     FPlatedPinFilteredCount,
-                                FNonPlatedPinFilteredCount, FViaFilteredCount,             FPlatedToolingFilteredCount,
-                                FNonPlatedToolingFilteredCount, FPlatedOtherFilteredCount, FNonPlatedOtherFilteredCount};
-    IdfImportLists::AddHoleFilterDataToLog(counts, ImportIDF->SummaryLog);
+    IdfImportLists::AddHoleFilterDataToLog(FFilteredHoleCounts, ImportIDF->SummaryLog);
 }
 
 void TIdfImportFormV4_XE2::CheckForIdfKeepoutsAndOutlines()
@@ -218,13 +209,13 @@ void TIdfImportFormV4_XE2::SuppressPlaceFeatVisibiltyCheck()
 
 void TIdfImportFormV4_XE2::AllHolesCbButtonClick(TObject*)
 {
-    for (TCheckBox* box : HoleBoxes(*this))
+    for (TCheckBox* box : HoleBoxes())
         if (box->Enabled()) box->SetChecked(true);
 }
 
 void TIdfImportFormV4_XE2::NoneHolesCbButtonClick(TObject*)
 {
-    for (TCheckBox* box : HoleBoxes(*this)) box->SetChecked(false);
+    for (TCheckBox* box : HoleBoxes()) box->SetChecked(false);
 }
 
 void TIdfImportFormV4_XE2::GreaterThanRbClick(TObject*) { UpdateHoleFilterSizeEdit(); }

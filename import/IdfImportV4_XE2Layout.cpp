@@ -172,18 +172,11 @@ void TIdfImportFormV4_XE2::CreateControls()
     // ---- "&Options"
     TabSheet3 = MakeSheet(PageControl1, "TabSheet3", "&Options");
     HolesGroupBox = MakeCaptioned<TGroupBox>(TabSheet3, "HolesGroupBox", "Holes", 8, 4, 507, 126);
-    const std::pair<TCheckBox**, const char*> holeBoxes[] = {
-        {&PlatedMountingCB, "Plated MTG"},       {&NonPlatedMountingCB, "Non Plated MTG"},
-        {&PlatedPinCB, "Plated Pin"},            {&NonPlatedPinCB, "Non Plated Pin"},
-        {&ViaHolesCB, "Via"},                    {&PlatedToolingCB, "Plated Tooling"},
-        {&NonPlatedToolingCB, "Non Plated Tooling"}, {&PlatedOtherCB, "Plated Other"},
-        {&NonPlatedOtherCB, "Non Plated Other"}};
-    const char* const holeNames[] = {"PlatedMountingCB", "NonPlatedMountingCB", "PlatedPinCB",
-                                     "NonPlatedPinCB",   "ViaHolesCB",          "PlatedToolingCB",
-                                     "NonPlatedToolingCB", "PlatedOtherCB",     "NonPlatedOtherCB"};
-    for (int i = 0; i < 9; ++i)
-        *holeBoxes[i].first = MakeCaptioned<TCheckBox>(HolesGroupBox, holeNames[i], holeBoxes[i].second,
-                                                       10 + (i / 3) * 136, 20 + (i % 3) * 20, 136, 19);
+    for (int hc = 0; hc < IdfImportLists::HoleClassCount; ++hc) {
+        const IdfImportLists::THoleClassInfo& info = IdfImportLists::HoleClassInfo(hc);
+        HoleBox(hc) = MakeCaptioned<TCheckBox>(HolesGroupBox, info.BoxName, info.Caption, 10 + (hc / 3) * 136,
+                                               20 + (hc % 3) * 20, 136, 19);
+    }
     AllHolesCbButton = MakeCaptioned<TButton>(HolesGroupBox, "AllHolesCbButton", "All", 418, 18, 40, 25);
     NoneHolesCbButton = MakeCaptioned<TButton>(HolesGroupBox, "NoneHolesCbButton", "None", 461, 18, 40, 25);
     HoleFilterCb = MakeCaptioned<TCheckBox>(HolesGroupBox, "HoleFilterCb", "Hole Filter", 10, 94, 90, 19);

@@ -15,12 +15,6 @@ using forms::TCheckBox;
 
 using namespace IdfImportLists;
 
-std::array<TCheckBox*, HoleClassCount> HoleListBoxes(const TIdfImportFormV4_XE2& f)
-{
-    return {f.PlatedMountingCB, f.NonPlatedMountingCB, f.PlatedPinCB,   f.NonPlatedPinCB, f.ViaHolesCB,
-            f.PlatedToolingCB,  f.NonPlatedToolingCB,  f.PlatedOtherCB, f.NonPlatedOtherCB};
-}
-
 // The boxes of GetMiscFeatureOutlineLists by TMiscOutlineKind (OTHER_OUTLINE has none).
 std::array<TCheckBox*, MiscOutlineKindCount - 1> MiscBoxes(const TIdfImportFormV4_XE2& f)
 {
@@ -54,7 +48,7 @@ private:
 void TIdfImportFormV4_XE2::GetDrilledHoleOutlineLists(TOutlineListList& OutlineLists)
 {
     THoleListState state;
-    const auto boxes = HoleListBoxes(*this);
+    const auto boxes = HoleBoxes();
     for (int hc = 0; hc < HoleClassCount; ++hc) state.Selected[hc] = boxes[hc]->Checked() && boxes[hc]->Enabled();
     state.Filter = THoleFilterState{HoleFilterCb->Checked(), HoleFilterSizeEdit->Text(), GreaterThanRb->Checked(),
                                     FormUnits, ImportIDF->OutputUnits};
@@ -113,7 +107,7 @@ void TIdfImportFormV4_XE2::GetDrilledHoleUpdateOutlineLists(bool PlatedMh, bool 
                                                             bool NonPlatedTooling, bool PlatedOther,
                                                             bool NonPlatedOther, TOutlineListList& OutlineLists)
 {
-    const TTickOverride ticks(HoleListBoxes(*this), std::array<bool, HoleClassCount>{
+    const TTickOverride ticks(HoleBoxes(), std::array<bool, HoleClassCount>{
                                                         PlatedMh, NonPlatedMh, PlatedPins, NonPlatedPins, Vias,
                                                         PlatedTooling, NonPlatedTooling, PlatedOther, NonPlatedOther});
     GetDrilledHoleOutlineLists(OutlineLists);

@@ -102,17 +102,17 @@ namespace {
 // after "SearchSubDirectories" (whose default is True) and the colour table.
 std::vector<std::pair<const char*, forms::TCheckBox*>> HoleAndFeatureBoxes(TIdfImportFormV4_XE2& f)
 {
-    return {{"DoPlatedMountingHoles", f.PlatedMountingCB},   {"DoNonPlatedMountingHoles", f.NonPlatedMountingCB},
-            {"DoPlatedPinHoles", f.PlatedPinCB},             {"DoNonPlatedPinHoles", f.NonPlatedPinCB},
-            {"DoViaHoles", f.ViaHolesCB},                    {"DoPlatedToolingHoles", f.PlatedToolingCB},
-            {"DoNonPlatedToolingHoles", f.NonPlatedToolingCB}, {"DoPlatedOtherHoles", f.PlatedOtherCB},
-            {"DoNonPlatedOtherHoles", f.NonPlatedOtherCB},   {"DoRouteOutlines", f.RouteOutlineCB},
-            {"DoPlaceOutlines", f.PlaceOutlineCB},           {"DoPlaceRegions", f.PlaceRegionCB},
-            {"DoOtherOutlines", f.OtherOutlineCB},           {"DoRouteKeepouts", f.RouteKeepoutCB},
-            {"DoPlaceKeepouts", f.PlaceKeepoutCB},           {"DoViaKeepouts", f.ViaKeepoutCB},
-            {"DoPads", f.DoPads},                            {"DoVias", f.DoVias},
-            {"DoTracks", f.DoTracks},                        {"DoOverlays", f.DoOverlays},
-            {"DoOverlayText", f.DoOverlayText},              {"DoPolygons", f.DoPolygons}};
+    std::vector<std::pair<const char*, forms::TCheckBox*>> boxes;
+    for (int hc = 0; hc < IdfImportLists::HoleClassCount; ++hc)
+        boxes.emplace_back(IdfImportLists::HoleClassInfo(hc).SettingName, f.HoleBox(hc));
+    boxes.insert(boxes.end(), {{"DoRouteOutlines", f.RouteOutlineCB},   {"DoPlaceOutlines", f.PlaceOutlineCB},
+                               {"DoPlaceRegions", f.PlaceRegionCB},     {"DoOtherOutlines", f.OtherOutlineCB},
+                               {"DoRouteKeepouts", f.RouteKeepoutCB},   {"DoPlaceKeepouts", f.PlaceKeepoutCB},
+                               {"DoViaKeepouts", f.ViaKeepoutCB},       {"DoPads", f.DoPads},
+                               {"DoVias", f.DoVias},                    {"DoTracks", f.DoTracks},
+                               {"DoOverlays", f.DoOverlays},            {"DoOverlayText", f.DoOverlayText},
+                               {"DoPolygons", f.DoPolygons}});
+    return boxes;
 }
 
 }  // namespace

@@ -25,12 +25,6 @@ protected:
         return f;
     }
 
-    static std::array<forms::TCheckBox*, 9> HoleBoxes(TIdfImportFormV4_XE2& f)
-    {
-        return {f.PlatedMountingCB, f.NonPlatedMountingCB, f.PlatedPinCB,   f.NonPlatedPinCB, f.ViaHolesCB,
-                f.PlatedToolingCB,  f.NonPlatedToolingCB,  f.PlatedOtherCB, f.NonPlatedOtherCB};
-    }
-
     static int Blocks(const TIDFfile& idf)
     {
         int n = 0;
@@ -46,7 +40,7 @@ TEST_F(ImportDialogLists, ShowAdaptsTheOptionsToTheFile)
     auto& f = ShowFixture();
     ASSERT_TRUE(f.ImportIDF->ErrorLog.Empty()) << f.ImportIDF->ErrorLog.Text();
     const char* hints[] = {"1", "1", "4", "1", "3", "1", "1", "2", "2"};
-    const auto boxes = HoleBoxes(f);
+    const auto boxes = f.HoleBoxes();
     for (int i = 0; i < 9; ++i) {
         EXPECT_TRUE(boxes[i]->Enabled()) << i;
         EXPECT_EQ(boxes[i]->Hint(), hints[i]) << i;
@@ -119,7 +113,7 @@ TEST_F(ImportDialogLists, UnreadableFilterSizeIsRefusedAndFiltersNothing)
     f.HoleFilterSizeEdit->SetText("abc");
     // The text stays in the field; the checks and lists treat it as no size.
     f.CheckForDrilledHoles();
-    for (auto* box : HoleBoxes(f)) EXPECT_TRUE(box->Enabled());
+    for (auto* box : f.HoleBoxes()) EXPECT_TRUE(box->Enabled());
     f.ReportOnFilteredHoles();
     f.PlatedPinCB->SetChecked(true);
     TOutlineListList lists;

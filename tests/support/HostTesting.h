@@ -83,11 +83,11 @@ inline TBoardOutlineObjectListPtr RectangleList(double x1, double y1, double x2,
 // Ticks every hole, keepout and outline box the loaded pair offers.
 inline void TickEverything(TTorvaneIdfImport& dialog)
 {
-    for (forms::TCheckBox* box :
-         {dialog.PlatedMountingCB, dialog.NonPlatedMountingCB, dialog.PlatedPinCB, dialog.NonPlatedPinCB,
-          dialog.ViaHolesCB, dialog.PlatedToolingCB, dialog.NonPlatedToolingCB, dialog.PlatedOtherCB,
-          dialog.NonPlatedOtherCB, dialog.RouteKeepoutCB, dialog.PlaceKeepoutCB, dialog.ViaKeepoutCB,
-          dialog.RouteOutlineCB, dialog.PlaceOutlineCB, dialog.PlaceRegionCB})
+    for (forms::TCheckBox* box : dialog.HoleBoxes())
+        if (box->Enabled())
+            box->SetChecked(true);
+    for (forms::TCheckBox* box : {dialog.RouteKeepoutCB, dialog.PlaceKeepoutCB, dialog.ViaKeepoutCB,
+                                  dialog.RouteOutlineCB, dialog.PlaceOutlineCB, dialog.PlaceRegionCB})
         if (box->Enabled())
             box->SetChecked(true);
 }
@@ -183,11 +183,8 @@ inline TScriptedImportResult RunScriptedImport(const TScriptedImportOptions& opt
                 options.BeforeImport(dialog);
             if (options.PressStop)
                 QTimer::singleShot(0, &dialog, [&dialog]() { dialog.StopButton->Click(); });
-            int hc = 0;
-            for (forms::TCheckBox* box : {dialog.PlatedMountingCB, dialog.NonPlatedMountingCB, dialog.PlatedPinCB,
-                                          dialog.NonPlatedPinCB, dialog.ViaHolesCB, dialog.PlatedToolingCB,
-                                          dialog.NonPlatedToolingCB, dialog.PlatedOtherCB, dialog.NonPlatedOtherCB})
-                result.TickedHoleClasses[hc++] = box->Checked();
+            for (int hc = 0; hc < IdfImportLists::HoleClassCount; ++hc)
+                result.TickedHoleClasses[hc] = dialog.HoleBox(hc)->Checked();
             const int elapsedBefore = dialog.ImportIDF->SummaryLog.Count();
             dialog.ImportButton->Click();
             for (int i = elapsedBefore; i < dialog.ImportIDF->SummaryLog.Count(); ++i)
