@@ -3,7 +3,15 @@
 // TIdfPartPlacementObject per placed component and the list that holds them in
 // placement order. Components are held by std::shared_ptr; the list never frees
 // a component behind another holder's back.
+//
+// Beyond what the import uses, the two classes offer copies, offsets, scaling
+// and bodies (IdfPartPlacementObjectCopies.cpp), display texts, tree entries
+// and schematic parameters (...Display.cpp), lookups, part-file checks and
+// clean-ups (...Lookups.cpp), sorting, sub-assemblies and unique package names
+// (...Sorting.cpp), and placement comparison with difference reports
+// (...Compare.cpp).
 
+#include "ControlSinks.h"
 #include "PcbObjectList.h"
 #include "StringList.h"
 
@@ -83,14 +91,80 @@ public:
     void InitObject();
 
     const std::string& UniquePackageName() const { return FUniquePackageName; }
+    void SetUniquePackageName(const std::string& value) { FUniquePackageName = value; }
     // "Top" or "Bottom".
     std::string TopAsString() const;
+    // True exactly for "Top" (a to z without regard to case).
+    void SetTopAsString(const std::string& value);
     // "Electrical" or "Mechanical".
     std::string IsElectricalAsString() const;
+    // True exactly for "Electrical" (a to z without regard to case).
+    void SetIsElectricalAsString(const std::string& value);
+
+    // --- copies ---
+    // Every field at its zero value (IsElectrical False, Footprint ""), new
+    // empty owned lists.
+    static TIdfPartPlacementObjectPtr CreateEmpty();
+    // A copy of the identity, position and part fields with a copy of the
+    // outline and of the designator lists; no bodies, silk-screen or assembly data.
+    static TIdfPartPlacementObjectPtr CreateFromObject(const TIdfPartPlacementObject& aPartObject);
+    // Takes the source's identity, position and part fields and a copy of its
+    // outline; appends its designator lines, silk-screen and copies of its
+    // bodies. The source may be this component.
+    void UpdateFromObject(const TIdfPartPlacementObject& PlaceObject);
+    void ExchangePackageNameAndPartNumber();
+
+    // --- position and scale ---
+    void OffsetToObject(double aXOffset, double aYOffset);
+    void OffsetToObjectOutlines(double aXOffset, double aYOffset);
+    void AddOffsetData(double aXo, double aYo, double aZo, double aXr, double aYr, double aZr);
+    // X, Y, Z, Height, IdfOffset and the model offsets times the factor.
+    void ApplyScaleFactor(double aScaleFactor);
+    // Outline and silk-screen.
+    void ApplyScaleFactorToOutline(double aScaleFactor);
+    void ApplyScaleFactorToBodies(double aScaleFactor);
+
+    // --- bodies ---
+    // The rectangle around all bodies becomes an outline list (PackageName +
+    // "_Default_Brect", height of the highest body); the bodies are dropped.
+    void PopulateOutlineFromBodies();
+    // Merges the bodies that can be built as one feature and orders each group into loops.
+    void GroupBodies();
+
+    // --- display ---
+    // The header line of DisplayObject.
+    std::string ShowFields() const;
+    // One line of every field, " [n]" at the end when the outline holds n elements.
+    std::string DisplayObject() const;
+    void DisplayObjectInList(sys::TStringList& aList) const;
+    void DisplayPartOutline(sys::TStringList& aList) const;
+    void DisplayBodies(sys::TStringList& aList) const;
+    void DisplayAssemblyData(sys::TStringList& aList) const;
+    void DisplayObjectShapesToList(sys::TStringList& aList) const;
+    // The shapes in a message box that offers to copy them to the clipboard.
+    void ShowObjectShapes() const;
+
+    // --- schematic parameters (SchParams: name=value items) ---
+    // The first item named aParameterName has the value aParameterValue (a to
+    // z without regard to case).
+    bool CheckForParameter(const std::string& aParameterName, const std::string& aParameterValue) const;
+    // The value of the first item named aParameterName; "" when there is none.
+    std::string GetParamValue(const std::string& aParameterName) const;
+
+    // --- tree entries (children of aNode) ---
+    void AddPlacementTreeViewNodeEntry(sys::ITreeSink& aTreeView1, sys::ITreeSink::THandle aNode) const;
+    void AddPartsTreeViewNodeEntry(sys::ITreeSink& aTreeView1, sys::ITreeSink::THandle aNode) const;
 
 private:
     std::string FUniquePackageName;
 };
+
+// One line of a list of packages: the package name and the entry it stands for.
+struct TPackageEntry {
+    std::string Name;
+    TIdfPartPlacementObjectPtr Part;
+};
+using TPackageEntries = std::vector<TPackageEntry>;
 
 // The placed components in placement order. Clearing the list or deleting an
 // entry drops the list's reference only.
@@ -121,6 +195,122 @@ public:
     int GetIndexOfPackageName(const std::string& aPackageName) const;
     // Marks every entry of that package as mechanical.
     void SetAsMechPart(const std::string& PackageName);
+
+    // --- lookups: the first matching entry, or -1 ---
+    int GetIndexOfDes(const std::string& Designator) const;  // exact
+    // The rest compare the letters a to z without regard to case.
+    int GetIndexOfFootprint(const std::string& aFootprint) const;
+    int GetIndexOfPartName(const std::string& aPartName) const;
+    int GetIndexOfComment(const std::string& aComment) const;
+    int GetIndexOfUniqueId(const std::string& aUniqueId) const;
+    int GetIndexOfActualPart(const std::string& aActualPartName) const;
+    // Matches ActualPart without its extension.
+    int GetIndexOfActualPartNoExt(const std::string& aActualPartNameNoExt) const;
+    int GetIndexOfPartBySchParameterNameAndValue(const std::string& aParameterName,
+                                                 const std::string& aParameterValue) const;
+    // A field of the entry with the designator; an unknown designator raises
+    // "List index out of bounds (-1)".
+    std::string GetCommentForDes(const std::string& aDes) const;
+    std::string GetPackageNameForDes(const std::string& Des) const;
+    std::string GetConfigForDes(const std::string& Des) const;
+    std::string GetFootprintForDes(const std::string& aDes) const;
+    // The designator of the last entry with that part name (footprint); "" when none.
+    std::string GetDesForPartName(const std::string& PartName) const;
+    std::string GetDesForFootprint(const std::string& aFootprint) const;
+
+    // --- tests of the list ---
+    bool AttributeNameExists(const std::string& TestAttributeName) const;
+    bool DesPrefixInUse(char Prefix) const;
+    // Z of the first bottom-side entry; -1.0 when there is none.
+    double GetZValForFirstBottomPart() const;
+
+    // --- clean-ups ---
+    void AssignAllAsAutoParts();
+    // A package name that begins with the IDF comment character "#" begins with "_" instead; one log line each.
+    void CheckPackagesNamesForCommentCharAndFix(sys::TStringList& Log);
+    // Removes the entries whose part file does not exist (highest index first,
+    // each logged); true when none is left.
+    bool RemoveObjectsWithNoActualPart(sys::TStringList& RemovedLog);
+    // Drops the list's references to every component.
+    void FreeObjectsInList();
+
+    // --- part-file checks ---
+    // Searches the folder trees of DirList (always below them: SearchSubFolders has no effect).
+    bool PartExistsCheck(int index, const sys::TStringList& DirList, const std::string& PartExt,
+                         const std::string& AssyExt, bool UseXref, bool SearchSubFolders, std::string& ActualPartDir,
+                         std::string& ActualExt) const;
+    // Searches the folders of FolderList themselves; the part extension before the assembly one.
+    bool PartExistsCheckAlt(int index, const sys::TStringList& FolderList, const std::string& PartExt,
+                            const std::string& AssyExt, bool UseXref, std::string& ActualPartDir,
+                            std::string& ActualExt) const;
+
+    // --- sorting, sub-assemblies and unique package names ---
+    // Exchange sort by the key of aSortMethod (CompareAlphaNumeric); smNONE and
+    // smIDFPARTNUMBER leave the list as it is. Always true.
+    bool SortListAlphaNumeric(TSortMethod aSortMethod);
+    bool SortByDesignator() { return SortListAlphaNumeric(smDESIGNATOR); }
+    bool SortByPackageName() { return SortListAlphaNumeric(smIDFPACKAGENAME); }
+    bool SortByPartName() { return SortListAlphaNumeric(smPARTNAME); }
+    bool SortByFootprint() { return SortListAlphaNumeric(smFOOTPRINT); }
+    bool SortByIdfPartNumber() { return SortListAlphaNumeric(smIDFPARTNUMBER); }
+    // By designator through the designator-list sort.
+    bool SortBydesignatorComplex();
+    void AssignObjectsToSubAssemblies();
+    void GetPartsForSubAssy(int aSubAssyindex);
+    // Every sub-assembly's name and part files in one message box.
+    void TestPlaceBySubAssy();
+    void AssignUniquePackageNames();
+
+    // --- copies, offsets, scaling and bodies ---
+    // A new entry made from Rec and updated from it; its index.
+    int AddFromRecord(const TIdfPartPlacementObject& Rec);
+    // AddFromRecord of every entry of List (which may be this list).
+    void AddFromList(const TIdfPartPlacementObjectList& List);
+    void ApplyFactor(double aFactor);
+    void ApplyScaleFactorToOutlines(double aFactor);
+    // Scales the bodies of the first entry of each package; a body list shared
+    // by several entries is scaled once.
+    void ApplyScaleFactorToPartBodies(double aFactor);
+    void ApplyOffset(double aXOffset, double aYOffset);
+    void ApplyOffsetToOutlines(double aXOffset, double aYOffset);
+    void XformOutline(int index, double xo, double yo);
+    void AddSilkScreenByPackageName(const std::string& aPackageName, TBoardOutlineObjectList& aList);
+    void UpdateOtherPackageNamesWithHeight(int index);
+    void UpdateOtherCommentsWithHeight(int index);
+    void UpdateOtherPartsWithOriginAdjustment(int aIndex);
+    void UpdateOtherEntriesWithOutlinesByPartName();
+    void PopulateOutlinesFromBodies();
+    void ExchangePackageNameAndPartNumbers();
+
+    // --- display ---
+    void ShowList(bool Detail, sys::TStringList& List) const;
+    void DisplayList() const;
+    void ListToMemo(sys::ILineSink& aMemo) const;
+    // The first entry of each package not yet in List, with its package name.
+    void GetPlaceListOfParts(TPackageEntries& List) const;
+    void ShowAllOutlinesToList(sys::TStringList& List) const;
+    void ShowAllOutlines() const;
+    void PopulateDesListsByComment();
+    void PopulateDesListsByFootprint();
+    // "Placement" and "Parts" below aNode; reorders the list by footprint.
+    void PopulateTreeView(sys::ITreeSink& aTreeView1, sys::ITreeSink::THandle aNode);
+
+    // --- placement comparison and difference reports ---
+    bool CompareObjects(int index, const TIdfPartPlacementObject& PlacementObject, double Tolerance);
+    bool CompareDesAndPackageName(int index, const TIdfPartPlacementObject& PlacementObject) const;
+    bool CompareDesAndFootprint(int index, const TIdfPartPlacementObject& PlacementObject) const;
+    // Entry index takes the placement, part fields and a copy of the outline of
+    // PlacementObject (which may be that entry); Des and PackageName stay.
+    void UpdateFromObject(int index, const TIdfPartPlacementObject& PlacementObject);
+    void ComparePlacementLists(TIdfPartPlacementObjectList& OtherList, double Tolerance);
+    bool ComparePlacementListsForAltium(TIdfPartPlacementObjectList& aAssemblyList, double aTolerance,
+                                        bool aUpdatePcbFromAssembly, bool aHaveSelectedComponents);
+    void SetTopPartsToMove();
+    void SetBottomPartsToMove();
+    void ReportAssemblyIdfCompareResult(sys::TStringList& List) const;
+    void ReportIdfAssemblyCompareResult(sys::TStringList& List) const;
+    void ReportDifferences(sys::TStringList& ReportList) const;
+    void GetDifferenceReport(TIdfPartPlacementObjectList& OtherList, double Tolerance, sys::TStringList& ReportList);
 
 private:
     std::vector<TIdfPartPlacementObjectPtr> FItems;

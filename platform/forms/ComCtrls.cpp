@@ -245,6 +245,11 @@ TTreeNode* TTreeView::NodeOf(QTreeWidgetItem* item) const
     return static_cast<TTreeNode*>(item->data(0, Qt::UserRole).value<void*>());
 }
 
+sys::ITreeSink::THandle TTreeView::AddChildNode(THandle parent, const std::string& caption)
+{
+    return AddChild(static_cast<TTreeNode*>(parent), caption);
+}
+
 TTreeNode* TTreeView::AddChild(TTreeNode* parent, const std::string& text)
 {
     auto* item = new QTreeWidgetItem(QStringList{Q(text)});

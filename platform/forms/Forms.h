@@ -75,6 +75,7 @@
 // Grid cells read and write as Grid->Cells[col][row]; lists through
 // Items->Add(...), memo lines through Lines->Add(...) (TStrings below).
 
+#include "ControlSinks.h"
 #include "Services.h"
 #include "StringList.h"
 
@@ -610,10 +611,13 @@ private:
     int maxLength_ = 0;
 };
 
-class TMemo : public QPlainTextEdit, public TControl {
+// Also a line sink: shared code appends its lines through it.
+class TMemo : public QPlainTextEdit, public TControl, public sys::ILineSink {
 public:
     explicit TMemo(QWidget* parent);
     ~TMemo() override;
+    // Appends a line (Lines->Add).
+    void AddLine(const std::string& line) override;
     TStrings* const Lines;
     std::string Text() const;
     void SetText(const std::string& text);
@@ -1006,10 +1010,13 @@ private:
     QTreeWidgetItem* item_;
 };
 
-class TTreeView : public QTreeWidget, public TControl {
+// Also a tree sink whose handles are its TTreeNode pointers.
+class TTreeView : public QTreeWidget, public TControl, public sys::ITreeSink {
 public:
     explicit TTreeView(QWidget* parent);
     ~TTreeView() override;
+    // AddChild with the parent as a handle (null: top level).
+    THandle AddChildNode(THandle parent, const std::string& caption) override;
     // A new last child of parent (null: a new top-level node) with a caption.
     TTreeNode* AddChild(TTreeNode* parent, const std::string& text);
     // A new node after the last sibling of sibling (null: top level).

@@ -454,6 +454,8 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent), TControl(this), Lines(ne
 
 TMemo::~TMemo() { delete Lines; }
 
+void TMemo::AddLine(const std::string& line) { Lines->Add(line); }
+
 std::string TMemo::Text() const { return S(toPlainText()); }
 
 void TMemo::SetText(const std::string& text)
