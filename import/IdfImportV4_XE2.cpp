@@ -116,7 +116,10 @@ void TIdfImportFormV4_XE2::ClearOwnedLists()
 std::shared_ptr<TIDFfile> TIdfImportFormV4_XE2::NewIdfObject()
 {
     auto idf = std::make_shared<TIDFfile>();
-    if (ImportIDF) idf->OutputUnits = ImportIDF->OutputUnits;
+    if (ImportIDF) {
+        idf->OutputUnits = ImportIDF->OutputUnits;
+        idf->IgnoreRegionalDecPoint = ImportIDF->IgnoreRegionalDecPoint;
+    }
     return idf;
 }
 

@@ -523,7 +523,15 @@ public:
     // The dialog's feature and layer words, for the naming rules.
     IdfImportLists::TFeatureWords FeatureWords() const;
 
-    // ---- Process data notes and older operations (IdfImportV4_XE2NewAssembly.cpp)
+    // ---- A new board assembly, process data notes and older operations
+    //      (IdfImportV4_XE2NewAssembly.cpp)
+    // Asks for a folder and a board name ("New ECAD Assembly") and prepares
+    // the dialog for a new assembly there from the built-in sample pair; True
+    // only after OK with both fields filled in.
+    bool SetUpForNewECadAssy();
+    // New-assembly mode: no board file is asked for, the library and update
+    // controls are hidden, the sample pair "tmp" is loaded; then shown modally.
+    void CreateNewECadAssemblyWithOptions();
     // A first note of some NOTES section holds "PDM_DATA" (a to z folded).
     bool CheckForPdmData();
     // The same test as CheckForPdmData.
@@ -589,8 +597,12 @@ private:
     void BindEvents();
     // Empties the seven string lists the dialog owns.
     void ClearOwnedLists();
-    // Replaces the IDF object by a new one with the same output unit.
+    // A new IDF object with the output unit and the decimal-point choice of
+    // the one in use.
     std::shared_ptr<TIDFfile> NewIdfObject();
+    // Replaces the IDF object by a new one loaded from the built-in sample
+    // pair for BoardName.
+    bool LoadNewBoardSample(const std::string& BoardName);
     // Rebuilds the dialog's IDF object from two file records and loads it.
     bool ReloadPair(const TFilePath& Board, const TFilePath& Lib);
     // The default height field's number in the output unit; false (number

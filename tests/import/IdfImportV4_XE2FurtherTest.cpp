@@ -11,6 +11,9 @@
 #include "Screenshot.h"
 
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <vector>
 
 using import_testing::SmallBoard;
 using import_testing::SmallLibrary;
@@ -114,6 +117,201 @@ TEST_F(NewEcadAssyTest, WithoutASettingsStoreNothingIsReadOrWritten)
     }});
     form.reset();
     EXPECT_FALSE(std::filesystem::exists(folder->Path("settings.reg")));
+}
+
+// ---- a new board assembly from the sample pair ------------------------------------------------
+
+class NewAssemblySetUp : public import_testing::TImportDialogFixture {
+protected:
+    // Runs the set-up with the new-assembly dialog answered by script.
+    bool SetUp(std::function<void(TNewEcadAssy&)> script)
+    {
+        editors_testing::WhenModalShown<TNewEcadAssy>(std::move(script));
+        return form->SetUpForNewECadAssy();
+    }
+    static std::function<void(TNewEcadAssy&)> Answer(const std::string& folder, const std::string& board, bool ok)
+    {
+        return [=](TNewEcadAssy& d) {
+            d.AssembyPath->SetText(folder);
+            d.Boardname->SetText(board);
+            (ok ? d.Button1 : d.Button2)->Click();
+        };
+    }
+    // Sections per kind of one sample pair.
+    static std::map<TSectionType, int> SampleCounts(const TIDFfile& idf)
+    {
+        std::map<TSectionType, int> counts;
+        for (const auto& section : idf.SectionList) ++counts[section->SectType];
+        return counts;
+    }
+    static std::map<TSectionType, int> OneSample()
+    {
+        sys::TStringList board, library;
+        TIDFfile::CreateIDFDataForNewECAD(board, library, "B1");
+        TIDFfile idf;
+        idf.LoadFiles(board, library);
+        return SampleCounts(idf);
+    }
+};
+
+TEST_F(NewAssemblySetUp, NothingIsPreparedWithoutOkAndBothFields)
+{
+    auto& f = MakeForm();
+    const std::string dir = folder->Dir("new");
+    struct TCase {
+        std::string Folder, Board;
+        bool Ok;
+        std::vector<std::string> Boxes;
+    };
+    const TCase cases[] = {
+        {dir, "B1", false, {}},
+        {"", "B1", true, {"No Drive specified", "No Path specified", "Both Fields must be filled in"}},
+        {dir, "", false, {"Both Fields must be filled in"}},
+    };
+    for (const TCase& c : cases) {
+        for (const std::string& box : c.Boxes) services->ExpectMessage(box, sys::mrOk);
+        EXPECT_FALSE(SetUp(Answer(c.Folder, c.Board, c.Ok))) << c.Folder << "|" << c.Board;
+        EXPECT_EQ(services->Pending(), 0u) << c.Folder << "|" << c.Board;
+    }
+    EXPECT_EQ(f.BoardFilePathEdit->Text(), "");
+    EXPECT_TRUE(f.ImportIDF->SectionList.empty());
+}
+
+TEST_F(NewAssemblySetUp, TheAssemblyIsMadeInTheChosenFolderFromTheSample)
+{
+    reg->SetBooleanInRegistry("AssemblyPathFromIdfFiles", true);
+    reg->SetStringInRegistry("ImportAssemblyPath", folder->Dir("elsewhere") + "/");
+    reg->SetIntegerInRegistry("ImportHeightUnitsIndex", 1);
+    auto& f = MakeForm();
+    f.HelpFilename = folder->Path("Help/TorvaneIdf.chm");
+    const std::string dir = folder->Dir("new");
+    ASSERT_TRUE(SetUp([&](TNewEcadAssy& d) {
+        EXPECT_EQ(d.HelpTopic, "Create_New_ECAD_Assembly");
+        EXPECT_EQ(d.HelpFileName, f.HelpFilename);
+        EXPECT_EQ(d.Reg, reg);
+        Answer(dir, "B1", true)(d);
+    }));
+    EXPECT_EQ(f.BoardFilePathEdit->Text(), dir + ".EMN");
+    EXPECT_EQ(f.ImportIDF->BoardFile.Directory, dir);
+    EXPECT_EQ(f.AssemblyPathEdit->Text(), dir + "/");
+    EXPECT_EQ(f.AssemblyFilename, dir + "/B1.KR_ASM");
+    EXPECT_EQ(f.CreatedPartsPath, dir + "/B1AutoParts/");
+    EXPECT_FALSE(f.AssemblyDirCb->Checked());
+    EXPECT_FALSE(f.AssemblyDirCb->Visible());
+    EXPECT_EQ(SampleCounts(*f.ImportIDF), OneSample());
+    // Ticked as asked, then unticked where the sample has nothing of the kind.
+    for (auto* box : {f.DoPads, f.DoTracks, f.DoOverlays, f.DoOverlayText, f.DoPolygons, f.PlatedPinCB,
+                      f.NonPlatedMountingCB, f.PlaceRegionCB, f.OtherOutlineCB})
+        EXPECT_FALSE(box->Checked()) << box->Name();
+    for (auto* box : {f.PlatedMountingCB, f.NonPlatedPinCB, f.ViaHolesCB, f.PlatedToolingCB, f.NonPlatedToolingCB,
+                      f.PlatedOtherCB, f.NonPlatedOtherCB, f.RouteOutlineCB, f.PlaceOutlineCB, f.RouteKeepoutCB,
+                      f.PlaceKeepoutCB, f.ViaKeepoutCB})
+        EXPECT_TRUE(box->Checked()) << box->Name();
+    EXPECT_EQ(f.BrdThicknessEdit->Text(), "");
+    EXPECT_EQ(f.FormUnits, utMM);
+    EXPECT_EQ(f.Precision, 3);
+    EXPECT_EQ(f.HoleFilterUnitsLabel->Caption(), "mm");
+    EXPECT_EQ(f.HeightUnitsCombo->ItemIndex(), 0);
+}
+
+TEST_F(NewAssemblySetUp, WithoutASettingsStoreItIsToldAndTheSetUpStillWorks)
+{
+    auto& f = MakeForm(false);
+    services->ExpectMessage("Registry not assigned in Import Form", sys::mrOk);
+    const std::string dir = folder->Dir("new");
+    EXPECT_TRUE(SetUp(Answer(dir, "B2", true)));
+    EXPECT_EQ(f.AssemblyFilename, dir + "/B2.KR_ASM");
+}
+
+TEST_F(NewAssemblySetUp, NewAssemblyModeAsksForNoBoardFileAndASetUpThenHoldsOneSample)
+{
+    auto& f = MakeForm();
+    const std::string dir = folder->Dir("new");
+    bool setUp = false;
+    forms::testing::WhileModal(
+        f, {[&] {
+                EXPECT_FALSE(f.NormalMode);
+                EXPECT_EQ(f.Label1->Caption(), "Board Name");
+                EXPECT_EQ(f.BoardFilePathEdit->Hint(), "Enter IDF Board Name");
+                EXPECT_FALSE(f.BoardFilePathEdit->ReadOnly());
+                EXPECT_EQ(f.Label5->Caption(), "Assembly Dir.");
+                EXPECT_EQ(f.AssemblyPathEdit->Hint(), "Directory where Assembly is created");
+                for (forms::TControl* c : std::initializer_list<forms::TControl*>{
+                         f.Label2, f.LibraryFilePathEdit, f.LibraryFilePathButton, f.BoardFilePathButton,
+                         f.UpdateButton, f.UseLibParts, f.UseXrefCheckbox, f.SearchSubDirs, f.ReUseCreatedParts,
+                         f.ReUseBoardPart})
+                    EXPECT_FALSE(c->Visible()) << c->Name();
+                EXPECT_EQ(SampleCounts(*f.ImportIDF), OneSample());
+                EXPECT_EQ(f.ImportIDF->IdfBoardName, "tmp");
+                std::filesystem::create_directories(std::string(PLATEWRIGHT_BUILD_DIR) + "/screenshots");
+                forms::SaveFormScreenshot(&f, std::string(PLATEWRIGHT_BUILD_DIR) + "/screenshots/new-assembly-mode.png");
+            },
+            [&] {
+                setUp = SetUp(Answer(dir, "B1", true));
+                // Read into a fresh object: the sections of "tmp" are gone.
+                EXPECT_EQ(SampleCounts(*f.ImportIDF), OneSample());
+                EXPECT_EQ(f.ImportIDF->IdfBoardName, "B1");
+            }});
+    f.CreateNewECadAssemblyWithOptions();
+    EXPECT_TRUE(setUp);
+}
+
+// ---- older operations -------------------------------------------------------------------------
+
+class OlderOperations : public import_testing::TImportDialogFixture {};
+
+TEST_F(OlderOperations, ReportClosesWithoutErrorsElseShowsThePagesAndStaysOpenProgressStartClears)
+{
+    auto& f = MakeForm();
+    Show(WritePair("demo", SmallBoard(), SmallLibrary()));
+    f.FileLoadList->Add("PKG1");
+    f.ImportIDF->ErrorLog.Add("bad line");
+    f.InitImportProgress();
+    EXPECT_EQ(f.Height(), 58);
+    EXPECT_EQ(f.ProgressBar1->Position(), 0);
+    EXPECT_EQ(f.ProgressBar1->Max(), 1);
+    EXPECT_FALSE(f.PageControl1->Visible());
+    EXPECT_TRUE(f.FileLoadList->Empty());
+    EXPECT_TRUE(f.ImportIDF->ErrorLog.Empty());
+
+    f.ImportIDF->ErrorLog.Add("bad line");
+    services->ExpectMessage("There were errors during the Import process.\r\nView error log for details.", sys::mrOk);
+    f.AdviseErrorsOrClose();
+    EXPECT_EQ(f.ModalResult(), sys::mrNone);
+    EXPECT_TRUE(f.PageControl1->Visible());
+    EXPECT_TRUE(f.isVisible());
+
+    f.ImportIDF->ErrorLog.Clear();
+    f.AdviseErrorsOrClose();
+    EXPECT_EQ(f.ModalResult(), sys::mrOk);
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(OlderOperations, PathEditGetsTheChosenFolderAMissingOneOnlyWhenCreated)
+{
+    auto& f = MakeForm();
+    const std::string base = folder->Dir("base");
+    struct TCase {
+        std::string Chosen;
+        int Answer;  // to the question whether to create it; 0: not asked
+        std::string Field;
+    };
+    const TCase cases[] = {
+        {base + "/there", 0, base + "/there/"},
+        {base + "/made", sys::mrYes, base + "/made/"},
+        {base + "/refused", sys::mrNo, base + "/"},
+        {"", 0, base + "/"},
+    };
+    std::filesystem::create_directories(base + "/there");
+    for (const TCase& c : cases) {
+        f.AssemblyPathEdit->SetText(base + "/");
+        services->ExpectFolder(c.Chosen);
+        if (c.Answer) services->ExpectMessage("The folder " + c.Chosen + " does not exist. Create it?", c.Answer);
+        f.PathEditDblClick(f.AssemblyPathEdit);
+        EXPECT_EQ(f.AssemblyPathEdit->Text(), c.Field) << c.Chosen;
+        EXPECT_EQ(sys::DirectoryExists(c.Chosen), !c.Field.ends_with("base/")) << c.Chosen;
+    }
+    EXPECT_EQ(services->Seen().front().Text, base + "/");
 }
 
 // ---- process-data notes ---------------------------------------------------------------------
