@@ -210,6 +210,7 @@ TEST_F(HostDialogUse, ToolCountsTheComponentsFlasherLeavesOut)
                                     Quoted(folder->Path("settings.reg")));
     EXPECT_NE(out.find("components left out: 10"), std::string::npos) << out;
     EXPECT_NE(out.find("components placed: 0"), std::string::npos) << out;
+    EXPECT_NE(out.find("placement-list entries for auto-made parts: 10"), std::string::npos) << out;
     EXPECT_NE(out.find("  board part: "), std::string::npos) << out;
 }
 

@@ -141,10 +141,12 @@ int main(int argc, char** argv)
     const int components = static_cast<int>(result.Placements.size());
     Print("  components placed: " + sys::IntToStr(placed));
     Print("  components left out: " + sys::IntToStr(components - placed));
+    // Entries of the placement list that ask for a part made from the library
+    // outline, placed or left out: no count of placements.
     int autoParts = 0;
     for (const auto& p : result.Placements)
         autoParts += p.AutoPart ? 1 : 0;
-    Print("  auto-part placements: " + sys::IntToStr(autoParts));
+    Print("  placement-list entries for auto-made parts: " + sys::IntToStr(autoParts));
     if (assemblyWritten)
         DescribeDocument("  assembly", result.AssemblyFilename);
     else
