@@ -59,6 +59,11 @@ TBox FigureBox(const TSketchFigure& f) {
     return {f.XC - r, f.YC - r, f.XC + r, f.YC + r};
 }
 
+// Whether two boxes overlap or lie within tol of each other.
+bool BoxesMeet(const TBox& a, const TBox& b, double tol) {
+    return a.MinX <= b.MaxX + tol && b.MinX <= a.MaxX + tol && a.MinY <= b.MaxY + tol && b.MinY <= a.MaxY + tol;
+}
+
 // Union-find over integers.
 struct TUnionFind {
     std::vector<int> Parent;
@@ -422,35 +427,68 @@ private:
 std::uint64_t FigureHash(const TSketchFigure& f);
 bool SameFigure(const TSketchFigure& a, const TSketchFigure& b);
 
+// For each of n items the first item equal to it (itself when no earlier one
+// is). The items go into one open-addressed table of indices keyed by their
+// hashes, so grouping costs a hash and about one comparison per item and
+// nothing is allocated per group.
+template <class Hash, class Equal>
+std::vector<int> FirstOfEqual(int n, Hash hash, Equal equal) {
+    std::vector<int> first(n);
+    std::size_t slots = 16;
+    while (slots < 2 * static_cast<std::size_t>(n))
+        slots *= 2;
+    const std::size_t mask = slots - 1;
+    std::vector<int> table(slots, -1);
+    std::vector<std::uint64_t> hashes(n);
+    for (int i = 0; i < n; ++i) {
+        const std::uint64_t h = hash(i);
+        hashes[i] = h;
+        first[i] = i;
+        std::size_t s = static_cast<std::size_t>(h ^ (h >> 32)) & mask;
+        for (; table[s] >= 0; s = (s + 1) & mask) {
+            const int j = table[s];
+            if (hashes[j] == h && equal(j, i)) {
+                first[i] = j;
+                break;
+            }
+        }
+        if (first[i] == i)
+            table[s] = i;
+    }
+    return first;
+}
+
 // Identical figures are grouped first: the pairs inside a group of m are
 // m (m - 1) / 2 pairs of one kind, and a pair of groups counts the product of
 // their sizes, so coincident figures cost one test per group pair. The groups
 // go through the box grid once each.
 void CountPairs(const std::vector<TSketchFigure>& figures, double tol, int& intersections, int& overlaps) {
     intersections = overlaps = 0;
+    std::vector<int> ids;
+    ids.reserve(figures.size());
+    for (int i = 0; i < static_cast<int>(figures.size()); ++i)
+        if (Finite(figures[i]))
+            ids.push_back(i);
+    const int n = static_cast<int>(ids.size());
+    // group of each figure, in place: a later copy reads the group its first copy was given
+    std::vector<int> group = FirstOfEqual(
+        n, [&](int k) { return FigureHash(figures[ids[k]]); },
+        [&](int a, int b) { return SameFigure(figures[ids[a]], figures[ids[b]]); });
     std::vector<int> reps;
     std::vector<std::int64_t> size;
     std::vector<TBox> boxes;
-    {
-        std::unordered_map<std::uint64_t, std::vector<int>> byHash;
-        byHash.reserve(figures.size());
-        for (int i = 0; i < static_cast<int>(figures.size()); ++i) {
-            if (!Finite(figures[i]))
-                continue;
-            auto& bucket = byHash[FigureHash(figures[i])];
-            bool grouped = false;
-            for (int g : bucket)
-                if (SameFigure(figures[reps[g]], figures[i])) {
-                    ++size[g];
-                    grouped = true;
-                    break;
-                }
-            if (grouped)
-                continue;
-            bucket.push_back(static_cast<int>(reps.size()));
-            reps.push_back(i);
+    reps.reserve(n);
+    size.reserve(n);
+    boxes.reserve(n);
+    for (int k = 0; k < n; ++k) {
+        if (group[k] == k) {
+            group[k] = static_cast<int>(reps.size());
+            reps.push_back(ids[k]);
             size.push_back(1);
-            boxes.push_back(FigureBox(figures[i]));
+            boxes.push_back(FigureBox(figures[ids[k]]));
+        } else {
+            group[k] = group[group[k]];
+            ++size[group[k]];
         }
     }
     std::int64_t crossing = 0, overlapping = 0;
@@ -470,8 +508,7 @@ void CountPairs(const std::vector<TSketchFigure>& figures, double tol, int& inte
                 for (const int* q = p + 1; q != grid.End(c); ++q) {
                     const TBox& a = boxes[*p];
                     const TBox& b = boxes[*q];
-                    if (a.MinX > b.MaxX + tol || b.MinX > a.MaxX + tol || a.MinY > b.MaxY + tol ||
-                        b.MinY > a.MaxY + tol)
+                    if (!BoxesMeet(a, b, tol))
                         continue;
                     // each pair once: in the cell holding the corner of their common box
                     if (grid.CellOf(std::max(a.MinX, b.MinX), std::max(a.MinY, b.MinY)) != c)
@@ -503,22 +540,38 @@ void Crossings(const std::vector<TSketchFigure>& figures, const TLoopModel& loop
         const double r = f.Radius;
         if (r <= 0)
             continue;
+        if (f.Kind == sfCircle) {
+            // a right and a left half, each running from the bottom to the top
+            if ((f.YC + r > py) != (f.YC - r > py)) {
+                const double dy = py - f.YC;
+                const double dx = std::sqrt(std::max(0.0, r * r - dy * dy));
+                onCrossing(f.XC + dx);
+                onCrossing(f.XC - dx);
+            }
+            continue;
+        }
+        // every piece below runs between the arc's ends or points of its circle
+        if (py < std::min({f.YC - r, f.Y1, f.Y2}) || py > std::max({f.YC + r, f.Y1, f.Y2}))
+            continue;
         double start, sweep;
         ArcRange(f, start, sweep);
         // split at the top (pi/2) and the bottom (3 pi/2): pieces monotone in y
-        std::vector<double> cuts{0};
+        double cuts[4] = {0};
+        int cutCount = 1;
         for (double extreme : {Pi / 2, 3 * Pi / 2}) {
             const double d = Normalize(extreme - start);
             if (d > 0 && d < sweep)
-                cuts.push_back(d);
+                cuts[cutCount++] = d;
         }
-        cuts.push_back(sweep);
-        std::sort(cuts.begin(), cuts.end());
+        // the splits lie strictly between 0 and the sweep: only they need ordering
+        if (cutCount == 3 && cuts[1] > cuts[2])
+            std::swap(cuts[1], cuts[2]);
+        cuts[cutCount++] = sweep;
         auto pointAt = [&](double d, double& x, double& y) {
-            if (d == 0 && f.Kind == sfArc) {
+            if (d == 0) {
                 x = f.X1;
                 y = f.Y1;
-            } else if (d == sweep && f.Kind == sfArc) {
+            } else if (d == sweep) {
                 x = f.X2;
                 y = f.Y2;
             } else {
@@ -526,7 +579,7 @@ void Crossings(const std::vector<TSketchFigure>& figures, const TLoopModel& loop
                 y = f.YC + r * std::sin(start + d);
             }
         };
-        for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+        for (int k = 0; k + 1 < cutCount; ++k) {
             double x1, y1, x2, y2;
             pointAt(cuts[k], x1, y1);
             pointAt(cuts[k + 1], x2, y2);
@@ -564,12 +617,37 @@ bool FiguresMeet(const TSketchFigure& a, const TSketchFigure& b, double tol) {
     return TestPair(a, b, tol) != prNone;
 }
 
-bool LoopsMeet(const std::vector<TSketchFigure>& figures, const TLoopModel& a, const TLoopModel& b, double tol) {
-    for (int i : a.Figures)
-        for (int j : b.Figures)
+// Whether a loop meets another; only the other's figures near the loop's box
+// are tested against the loop's figures.
+bool LoopsMeet(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, const TBox& box,
+               const TLoopModel& other, double tol) {
+    for (int j : other.Figures) {
+        if (!BoxesMeet(FigureBox(figures[j]), box, tol))
+            continue;
+        for (int i : loop.Figures)
             if (FiguresMeet(figures[i], figures[j], tol))
                 return true;
+    }
     return false;
+}
+
+// A point inside the loop on the horizontal line through the middle of its
+// box: halfway between the two leftmost crossings.
+void InsidePoint(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, const TBox& box, double& x,
+                 double& y) {
+    y = (box.MinY + box.MaxY) / 2;
+    double first = std::numeric_limits<double>::infinity(), second = first;
+    int count = 0;
+    Crossings(figures, loop, y, [&](double cx) {
+        ++count;
+        if (cx < first) {
+            second = first;
+            first = cx;
+        } else if (cx < second) {
+            second = cx;
+        }
+    });
+    x = count >= 2 ? (first + second) / 2 : (box.MinX + box.MaxX) / 2;
 }
 
 // The figures of two loops are the same (in any order).
@@ -726,72 +804,94 @@ std::vector<int> LoopDepths(const std::vector<TSketchFigure>& figures, const std
         return depth;
     // loops made of the same figures are one: they meet everywhere, so they
     // share their depth and contain nothing of each other
-    std::vector<int> same(n);
-    std::vector<std::size_t> reps;
-    {
-        std::unordered_map<std::uint64_t, std::vector<int>> byHash;
-        byHash.reserve(n);
-        for (std::size_t l = 0; l < n; ++l) {
+    const std::vector<int> same = FirstOfEqual(
+        static_cast<int>(n),
+        [&](int l) {
             std::uint64_t h = loops[l].Figures.size();
             for (int i : loops[l].Figures)
                 h += FigureHash(figures[i]) * 0x9E3779B97F4A7C15ull;
-            auto& bucket = byHash[h];
-            same[l] = static_cast<int>(l);
-            for (int r : bucket)
-                if (SameLoop(figures, loops[r], loops[l])) {
-                    same[l] = r;
-                    break;
-                }
-            if (same[l] == static_cast<int>(l)) {
-                bucket.push_back(static_cast<int>(l));
-                reps.push_back(l);
-            }
+            return h;
+        },
+        [&](int a, int b) { return SameLoop(figures, loops[a], loops[b]); });
+    std::vector<int> reps, repOf(n);
+    for (std::size_t l = 0; l < n; ++l) {
+        if (same[l] == static_cast<int>(l)) {
+            repOf[l] = static_cast<int>(reps.size());
+            reps.push_back(static_cast<int>(l));
+        } else {
+            repOf[l] = repOf[same[l]];
         }
     }
-    std::vector<TBox> boxes(reps.size());
-    for (std::size_t k = 0; k < reps.size(); ++k)
+    const int m = static_cast<int>(reps.size());
+    std::vector<TBox> boxes(m);
+    for (int k = 0; k < m; ++k)
         LoopBounds(figures, loops[reps[k]], boxes[k].MinX, boxes[k].MinY, boxes[k].MaxX, boxes[k].MaxY);
-    // containers first: a loop lies wholly inside its container's box
-    std::vector<int> order(reps.size());
-    std::iota(order.begin(), order.end(), 0);
-    auto size = [&](int k) {
-        const TBox& b = boxes[k];
-        return std::make_pair((b.MaxX - b.MinX) * (b.MaxY - b.MinY), (b.MaxX - b.MinX) + (b.MaxY - b.MinY));
+    // a loop lies in another only when the other's box holds its box (and is
+    // not the same box)
+    auto holds = [&](int outer, int inner) {
+        const TBox& a = boxes[outer];
+        const TBox& b = boxes[inner];
+        if (b.MinX < a.MinX || b.MinY < a.MinY || b.MaxX > a.MaxX || b.MaxY > a.MaxY)
+            return false;
+        return b.MinX != a.MinX || b.MinY != a.MinY || b.MaxX != a.MaxX || b.MaxY != a.MaxY;
     };
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return size(a) > size(b); });
-    std::vector<int> repDepth(reps.size(), 0);
-    std::vector<char> done(reps.size(), 0);
+    // A box that holds another is in every cell the other's box is in, so
+    // the cell of a box's centre has every candidate. Only the loops whose box
+    // holds or is held by another take part in the tests below.
     TBoxGrid grid(boxes, 0);
+    auto centreCell = [&](int k) {
+        const TBox& b = boxes[k];
+        return grid.CellOf((b.MinX + b.MaxX) / 2, (b.MinY + b.MaxY) / 2);
+    };
+    enum : char { HeldByBox = 1, HoldsBox = 2 };
+    std::vector<char> role(m, 0);
+    std::vector<int> order;
+    for (int k = 0; k < m; ++k) {
+        const int c = centreCell(k);
+        for (const int* p = grid.Begin(c); p != grid.End(c); ++p)
+            if (*p != k && holds(*p, k)) {
+                role[k] |= HeldByBox;
+                role[*p] |= HoldsBox;
+            }
+    }
+    for (int k = 0; k < m; ++k)
+        if (role[k])
+            order.push_back(k);
+    // containers first: a box that holds another is larger, or as large and
+    // with a longer edge sum
+    std::vector<std::pair<double, double>> size(m);
     for (int k : order) {
+        const TBox& b = boxes[k];
+        size[k] = {(b.MaxX - b.MinX) * (b.MaxY - b.MinY), (b.MaxX - b.MinX) + (b.MaxY - b.MinY)};
+    }
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return size[a] != size[b] ? size[a] > size[b] : a < b; });
+    std::vector<int> repDepth(m, 0);
+    std::vector<char> done(m, 0);
+    for (int k : order) {
+        done[k] = 1;
+        if (!(role[k] & HeldByBox))
+            continue;
         const TLoopModel& loop = loops[reps[k]];
-        const TBox& box = boxes[k];
-        double x, y;
-        PointInsideLoop(figures, loop, x, y);
+        bool havePoint = false;
+        double x = 0, y = 0;
         int d = 0;
-        const int c = grid.CellOf(x, y);
+        const int c = centreCell(k);
         for (const int* p = grid.Begin(c); p != grid.End(c); ++p) {
             const int other = *p;
-            if (other == k || !done[other])
+            if (other == k || !done[other] || repDepth[other] + 1 <= d || !holds(other, k))
                 continue;
-            const TBox& b = boxes[other];
-            if (box.MinX < b.MinX || box.MinY < b.MinY || box.MaxX > b.MaxX || box.MaxY > b.MaxY)
-                continue;
-            if (box.MinX == b.MinX && box.MinY == b.MinY && box.MaxX == b.MaxX && box.MaxY == b.MaxY)
-                continue;
-            if (repDepth[other] + 1 <= d)
-                continue;
+            if (!havePoint) {
+                InsidePoint(figures, loop, boxes[k], x, y);
+                havePoint = true;
+            }
             const TLoopModel& container = loops[reps[other]];
-            if (PointInLoop(figures, container, x, y) && !LoopsMeet(figures, loop, container, tolerance))
+            if (PointInLoop(figures, container, x, y) && !LoopsMeet(figures, loop, boxes[k], container, tolerance))
                 d = repDepth[other] + 1;
         }
         repDepth[k] = d;
-        done[k] = 1;
     }
-    std::vector<int> repOf(n, -1);
-    for (std::size_t k = 0; k < reps.size(); ++k)
-        repOf[reps[k]] = static_cast<int>(k);
     for (std::size_t l = 0; l < n; ++l)
-        depth[l] = repDepth[repOf[same[l]]];
+        depth[l] = repDepth[repOf[l]];
     return depth;
 }
 
@@ -826,16 +926,9 @@ void LoopBounds(const std::vector<TSketchFigure>& figures, const TLoopModel& loo
 }
 
 void PointInsideLoop(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double& x, double& y) {
-    double minX, minY, maxX, maxY;
-    LoopBounds(figures, loop, minX, minY, maxX, maxY);
-    y = (minY + maxY) / 2;
-    std::vector<double> xs;
-    Crossings(figures, loop, y, [&](double cx) { xs.push_back(cx); });
-    std::sort(xs.begin(), xs.end());
-    if (xs.size() >= 2)
-        x = (xs[0] + xs[1]) / 2;
-    else
-        x = (minX + maxX) / 2;
+    TBox box;
+    LoopBounds(figures, loop, box.MinX, box.MinY, box.MaxX, box.MaxY);
+    InsidePoint(figures, loop, box, x, y);
 }
 
 }  // namespace TorvaneX
