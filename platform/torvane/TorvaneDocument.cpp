@@ -242,13 +242,7 @@ public:
                     const TSketchModel& sketch = part.Sketches[prism.Sketch];
                     if (face.Figure < 0 || face.Figure >= static_cast<int>(sketch.Figures.size()))
                         Fail("a side face refers to a figure that does not exist");
-                    TFaceModel wall = SideFaceModel(sketch.Frame, sketch.Figures[face.Figure], prism.Direction,
-                                                    prism.Start, prism.End);
-                    wall.Feature = face.Feature;
-                    wall.Prism = face.Prism;
-                    wall.Loop = face.Loop;
-                    wall.Figure = face.Figure;
-                    body.Faces.push_back(wall);
+                    AddSweptWall(body, face.Feature, face.Prism, face.Loop, face.Figure);
                     continue;
                 }
                 face.Surface = Enum<TSurfaceKind>(f, "surface", {{"plane", suPlane}, {"cylinder", suCylinder}});
@@ -257,7 +251,7 @@ public:
                 face.Radius = Double(f, "radius");
                 face.SenseReversed = Bool(f, "senseReversed");
                 face.Frame = Frame(Member(f, "frame"));
-                body.Faces.push_back(face);
+                AddStoredFace(body, face);
             }
             part.Bodies.push_back(std::move(body));
         }
@@ -406,20 +400,24 @@ bool SameBits(const TPoint3& a, const TPoint3& b) {
     return SameBits(a.X, b.X) && SameBits(a.Y, b.Y) && SameBits(a.Z, b.Z);
 }
 
-// Whether a side face is the wall of a circle exactly as SideFaceModel sweeps
-// it, so that its figure and prism say all there is to it.
-bool IsCircleWall(const TPartModel& part, const TBodyModel& body, const TFaceModel& face) {
-    if (face.Kind != fcSide || face.Prism < 0 || face.Prism >= static_cast<int>(body.Prisms.size()))
+// Whether face `index` of the body is the wall of a circle exactly as
+// SideFaceModel sweeps it, so that its figure and prism say all there is to it.
+bool IsCircleWall(const TPartModel& part, const TBodyModel& body, std::size_t index) {
+    const TFaceEntry& entry = body.Faces[index];
+    if (entry.Kind != fcSide || entry.Prism < 0 || entry.Prism >= static_cast<int>(body.Prisms.size()))
         return false;
-    const TPrismModel& prism = body.Prisms[face.Prism];
+    const TPrismModel& prism = body.Prisms[entry.Prism];
     if (prism.Sketch < 0 || prism.Sketch >= static_cast<int>(part.Sketches.size()))
         return false;
     const TSketchModel& sketch = part.Sketches[prism.Sketch];
-    if (face.Figure < 0 || face.Figure >= static_cast<int>(sketch.Figures.size()) ||
-        sketch.Figures[face.Figure].Kind != sfCircle)
+    if (entry.Figure < 0 || entry.Figure >= static_cast<int>(sketch.Figures.size()) ||
+        sketch.Figures[entry.Figure].Kind != sfCircle)
         return false;
+    if (entry.Stored < 0)
+        return true;
+    const TFaceModel& face = body.StoredFaces[entry.Stored];
     const TFaceModel wall =
-        SideFaceModel(sketch.Frame, sketch.Figures[face.Figure], prism.Direction, prism.Start, prism.End);
+        SideFaceModel(sketch.Frame, sketch.Figures[entry.Figure], prism.Direction, prism.Start, prism.End);
     return wall.Surface == face.Surface && SameBits(wall.Point, face.Point) && SameBits(wall.Normal, face.Normal) &&
            SameBits(wall.Radius, face.Radius) && wall.SenseReversed == face.SenseReversed &&
            SameBits(wall.Frame.Origin, face.Frame.Origin) && SameBits(wall.Frame.XAxis, face.Frame.XAxis) &&
@@ -555,14 +553,16 @@ void WriteBody(TWriter& w, const TPartModel& part, const TBodyModel& b) {
     w.Close(']');
     w.Key("faces");
     w.Open('[');
-    for (const auto& f : b.Faces) {
+    for (std::size_t i = 0; i < b.Faces.size(); ++i) {
+        const TFaceEntry& e = b.Faces[i];
         w.Open('{');
-        w.Member("kind", f.Kind == fcCap ? "cap" : "side");
-        w.Member("feature", f.Feature);
-        w.Member("prism", f.Prism);
-        w.Member("loop", f.Loop);
-        w.Member("figure", f.Figure);
-        if (!IsCircleWall(part, b, f)) {
+        w.Member("kind", e.Kind == fcCap ? "cap" : "side");
+        w.Member("feature", e.Feature);
+        w.Member("prism", e.Prism);
+        w.Member("loop", e.Loop);
+        w.Member("figure", e.Figure);
+        if (!IsCircleWall(part, b, i)) {
+            const TFaceModel f = BodyFace(part, b, i);
             w.Member("surface", f.Surface == suPlane ? "plane" : "cylinder");
             w.Member("point", f.Point);
             w.Member("normal", f.Normal);
@@ -606,10 +606,37 @@ void WritePart(TWriter& w, const TPartModel& part) {
     w.Close('}');
 }
 
+// About the length of the text (a little more for most documents), so that
+// the text is laid out once instead of growing in steps.
+std::size_t ExpectedLength(const TOccurrenceModel& node) {
+    std::size_t length = 400 + node.FileName.size();
+    for (const auto& child : node.Children)
+        length += ExpectedLength(*child);
+    return length;
+}
+
+std::size_t ExpectedLength(const TPartModel& part) {
+    std::size_t length = 2000;
+    for (const auto& s : part.Sketches)
+        length += 600 + 220 * s.Figures.size();
+    length += 500 * part.Features.size();
+    for (const auto& b : part.Bodies) {
+        for (const auto& p : b.Prisms) {
+            length += 300 + 40 * p.Loops.size();
+            for (const auto& l : p.Loops)
+                length += 8 * l.Figures.size();
+        }
+        length += 80 * b.Faces.size() + 420 * b.StoredFaces.size();
+    }
+    return length;
+}
+
 }  // namespace
 
 std::string DocumentToJson(const TTorvaneDocument& document) {
     TWriter w;
+    w.Out.reserve(document.SessionType == KR_ASSEMBLY ? ExpectedLength(*document.Assembly.Root)
+                                                      : ExpectedLength(document.Part));
     w.Open('{');
     w.Member("format", DocumentFormatName);
     w.Member("version", DocumentFormatVersion);

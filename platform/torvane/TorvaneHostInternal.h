@@ -79,7 +79,8 @@ TCallArg ArgO(const std::shared_ptr<T>& value) {
 
 // Records a call and returns the fault that applies to it (null for none).
 // A fault of kind fkRaise is raised here.
-const TFault* EnterCall(const char* name, const std::string& subject, int instance, std::vector<TCallArg> args);
+const TFault* EnterCall(const char* name, const std::string& subject, int instance,
+                        std::initializer_list<TCallArg> args);
 
 // Raises the host error for objects of a closed document or a terminated instance.
 void CheckInstance(const TInstanceState& instance);
@@ -170,7 +171,7 @@ public:
     TFaceImpl(TDocPtr doc, int body, int index) : TDocObject(std::move(doc)), Body(body), Index(index) {}
     std::shared_ptr<IKRSurface> Get_Geometry() override;
     bool Get_IsSenseReversed() override;
-    const TFaceModel& Model() const { return Doc->Doc.Part.Bodies[Body].Faces[Index]; }
+    TFaceModel Model() const { return BodyFace(Doc->Doc.Part, Doc->Doc.Part.Bodies[Body], Index); }
     int Body, Index;
 };
 

@@ -79,6 +79,52 @@ TPoint3 TSketchFrame::ToWorld(double x, double y) const {
             Origin.Z + x * XAxis.Z + y * YAxis.Z};
 }
 
+void AddStoredFace(TBodyModel& body, const TFaceModel& face) {
+    TFaceEntry entry;
+    entry.Kind = face.Kind;
+    entry.Feature = face.Feature;
+    entry.Prism = face.Prism;
+    entry.Loop = face.Loop;
+    entry.Figure = face.Figure;
+    entry.Stored = static_cast<int>(body.StoredFaces.size());
+    entry.SenseReversed = face.SenseReversed;
+    body.StoredFaces.push_back(face);
+    body.Faces.push_back(entry);
+}
+
+void AddSweptWall(TBodyModel& body, int feature, int prism, int loop, int figure) {
+    TFaceEntry entry;
+    entry.Kind = fcSide;
+    entry.Feature = feature;
+    entry.Prism = prism;
+    entry.Loop = loop;
+    entry.Figure = figure;
+    body.Faces.push_back(entry);
+}
+
+TFaceModel BodyFace(const TPartModel& part, const TBodyModel& body, std::size_t index) {
+    const TFaceEntry& entry = body.Faces[index];
+    if (entry.Stored >= 0)
+        return body.StoredFaces[entry.Stored];
+    TFaceModel face;
+    if (entry.Prism >= 0 && entry.Prism < static_cast<int>(body.Prisms.size())) {
+        const TPrismModel& prism = body.Prisms[entry.Prism];
+        if (prism.Sketch >= 0 && prism.Sketch < static_cast<int>(part.Sketches.size())) {
+            const TSketchModel& sketch = part.Sketches[prism.Sketch];
+            if (entry.Figure >= 0 && entry.Figure < static_cast<int>(sketch.Figures.size()))
+                face = SideFaceModel(sketch.Frame, sketch.Figures[entry.Figure], prism.Direction, prism.Start,
+                                     prism.End);
+        }
+    }
+    face.Kind = entry.Kind;
+    face.Feature = entry.Feature;
+    face.Prism = entry.Prism;
+    face.Loop = entry.Loop;
+    face.Figure = entry.Figure;
+    face.SenseReversed = entry.SenseReversed;
+    return face;
+}
+
 TBodyMaterial::TBodyMaterial(const TPartModel& part, int body) {
     if (body < 0 || body >= static_cast<int>(part.Bodies.size()))
         return;

@@ -140,10 +140,33 @@ struct TFaceModel {
 TFaceModel SideFaceModel(const TSketchFrame& frame, const TSketchFigure& figure, const TPoint3& direction,
                          double start, double end);
 
+// A face as its body keeps it: its kind and indexes, and for a face that is
+// not a swept wall (a cap, or a face read whole from a document) the index of
+// its whole model in the body's StoredFaces. A wall swept from a figure of its
+// prism keeps nothing more, since its surface, point, normal and frame follow
+// from the figure and the prism (SideFaceModel): a through-cut of many holes
+// holds a few numbers per hole.
+struct TFaceEntry {
+    TFaceKind Kind = fcCap;
+    int Feature = -1;
+    int Prism = -1;
+    int Loop = -1;
+    int Figure = -1;
+    int Stored = -1;  // index into StoredFaces; -1: a swept wall
+    bool SenseReversed = false;
+};
+
 struct TBodyModel {
     std::vector<TPrismModel> Prisms;
-    std::vector<TFaceModel> Faces;
+    std::vector<TFaceEntry> Faces;
+    std::vector<TFaceModel> StoredFaces;
 };
+
+// Appends a face kept whole.
+void AddStoredFace(TBodyModel& body, const TFaceModel& face);
+
+// Appends the wall prism `prism` sweeps from figure `figure` of its loop `loop`.
+void AddSweptWall(TBodyModel& body, int feature, int prism, int loop, int figure);
 
 struct TPlaneModel {
     std::string Name;  // "XY", "XZ", "YZ"
@@ -158,6 +181,10 @@ struct TPartModel {
     std::vector<TFeatureModel> Features;
     std::vector<TBodyModel> Bodies;
 };
+
+// The whole model of face `index` of a body of `part`. A swept wall whose
+// prism, sketch or figure no longer exists has its indexes and no geometry.
+TFaceModel BodyFace(const TPartModel& part, const TBodyModel& body, std::size_t index);
 
 struct TOccurrenceModel {
     std::string FileName;  // as given ("" for the root)

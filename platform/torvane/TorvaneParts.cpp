@@ -117,9 +117,9 @@ public:
 private:
     TSketchModel& Sketch() { return Doc->Doc.Part.Sketches[sketch_]; }
     // True when the call is to return null.
-    bool Enter(const char* name, std::vector<TCallArg> args) {
+    bool Enter(const char* name, std::initializer_list<TCallArg> args) {
         const int inst = Check();
-        const TFault* f = EnterCall(name, Sketch().Name, inst, std::move(args));
+        const TFault* f = EnterCall(name, Sketch().Name, inst, args);
         return f && f->Kind == fkReturnNull;
     }
     void Line(double x1, double y1, double x2, double y2) {
@@ -365,11 +365,13 @@ void BuildPrism(TPartModel& part, int bodyIndex, int featureIndex, int sketchInd
                                       std::max(prism.WorldMax.Z, p.Z)};
                 }
     }
-    // room for the new faces at once: caps of the outer loops, a wall per figure
+    // room for the new faces at once (caps of the outer loops, a wall per
+    // figure), growing by at least half so that many features stay linear
     std::size_t newFaces = 0;
     for (const auto& loop : loops)
         newFaces += loop.Figures.size() + (loop.Outer ? 2 : 0);
-    body.Faces.reserve(body.Faces.size() + newFaces);
+    if (body.Faces.size() + newFaces > body.Faces.capacity())
+        body.Faces.reserve(std::max(body.Faces.size() + newFaces, body.Faces.capacity() * 3 / 2));
     prism.Loops = std::move(loops);
     const int prismIndex = static_cast<int>(body.Prisms.size());
     body.Prisms.push_back(std::move(prism));
@@ -413,19 +415,13 @@ void BuildPrism(TPartModel& part, int bodyIndex, int featureIndex, int sketchInd
                     face.Frame.Normal = Scale(fr.Normal, -1);
                 }
                 face.Frame.YAxis = fr.YAxis;
-                body.Faces.push_back(face);
+                AddStoredFace(body, face);
             }
     }
-    // side faces: one per figure of every loop, at half height
+    // side faces: one per figure of every loop, following from the figure
     for (int l = 0; l < static_cast<int>(loopsRef.size()); ++l)
-        for (int index : loopsRef[l].Figures) {
-            TFaceModel face = SideFaceModel(fr, sketch.Figures[index], direction, start, end);
-            face.Feature = featureIndex;
-            face.Prism = prismIndex;
-            face.Loop = l;
-            face.Figure = index;
-            body.Faces.push_back(face);
-        }
+        for (int index : loopsRef[l].Figures)
+            AddSweptWall(body, featureIndex, prismIndex, l, index);
 }
 
 class TFeaturesImpl : public IKRPartFeatures, public TDocObject {

@@ -203,25 +203,31 @@ TCallArg ArgO(const IDispatchPtr& value) {
     if (!value)
         return a;
     a.Kind = TCallArg::akObject;
-    const IDispatch* p = value.get();
-    if (dynamic_cast<const IKRSketch*>(p))
-        a.Text = "IKRSketch";
-    else if (dynamic_cast<const IKRDesignPlane*>(p))
-        a.Text = "IKRDesignPlane";
-    else if (dynamic_cast<const IKRFace*>(p))
-        a.Text = "IKRFace";
-    else if (dynamic_cast<const IKRTransformation*>(p))
-        a.Text = "IKRTransformation";
-    else if (dynamic_cast<const IKRVector*>(p))
-        a.Text = "IKRVector";
-    else if (dynamic_cast<const IKRPoint*>(p))
-        a.Text = "IKRPoint";
-    else if (dynamic_cast<const IKRSession*>(p))
-        a.Text = "IKRSession";
-    else
-        a.Text = "IDispatch";
+    a.Object = value.get();
     return a;
 }
+
+namespace {
+
+const char* InterfaceName(const IDispatch* p) {
+    if (dynamic_cast<const IKRSketch*>(p))
+        return "IKRSketch";
+    if (dynamic_cast<const IKRDesignPlane*>(p))
+        return "IKRDesignPlane";
+    if (dynamic_cast<const IKRFace*>(p))
+        return "IKRFace";
+    if (dynamic_cast<const IKRTransformation*>(p))
+        return "IKRTransformation";
+    if (dynamic_cast<const IKRVector*>(p))
+        return "IKRVector";
+    if (dynamic_cast<const IKRPoint*>(p))
+        return "IKRPoint";
+    if (dynamic_cast<const IKRSession*>(p))
+        return "IKRSession";
+    return "IDispatch";
+}
+
+}  // namespace
 
 std::string TCallArg::ToString() const {
     switch (Kind) {
@@ -246,11 +252,19 @@ std::string TCall::ArgsText() const {
     return text;
 }
 
-const TFault* EnterCall(const char* name, const std::string& subject, int instance, std::vector<TCallArg> args) {
+const TFault* EnterCall(const char* name, const std::string& subject, int instance,
+                        std::initializer_list<TCallArg> args) {
     auto& server = TorvaneServer();
     auto& s = server.Impl();
-    if (server.JournalEnabled)
-        s.Journal.push_back(TCall{name, subject, instance, std::move(args)});
+    if (server.JournalEnabled) {
+        TCall call{name, subject, instance, std::vector<TCallArg>(args)};
+        for (auto& a : call.Args)
+            if (a.Object) {
+                a.Text = InterfaceName(a.Object);
+                a.Object = nullptr;
+            }
+        s.Journal.push_back(std::move(call));
+    }
     // every rule counts every call it matches; the first rule that is due applies
     const TFault* due = nullptr;
     for (auto& rule : s.Faults) {

@@ -22,6 +22,9 @@ struct TCallArg {
     double Double = 0;
     std::string Text;     // akString; akObject: the interface name ("IKRSketch", "IKRFace", ...)
     com::OleVariant Variant;  // akVariant
+    // akObject while the call is entered: the object, named only when the
+    // call is journalled (null in the journal)
+    const IDispatch* Object = nullptr;
     // "null", "IKRSketch", "true", "4", "0.16", "'Board'", "Double 0.16".
     std::string ToString() const;
 };

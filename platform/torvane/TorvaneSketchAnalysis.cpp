@@ -845,7 +845,6 @@ std::vector<int> LoopDepths(const std::vector<TSketchFigure>& figures, const std
     };
     enum : char { HeldByBox = 1, HoldsBox = 2 };
     std::vector<char> role(m, 0);
-    std::vector<int> order;
     for (int k = 0; k < m; ++k) {
         const int c = centreCell(k);
         for (const int* p = grid.Begin(c); p != grid.End(c); ++p)
@@ -854,20 +853,27 @@ std::vector<int> LoopDepths(const std::vector<TSketchFigure>& figures, const std
                 role[*p] |= HoldsBox;
             }
     }
-    for (int k = 0; k < m; ++k)
-        if (role[k])
-            order.push_back(k);
     // containers first: a box that holds another is larger, or as large and
     // with a longer edge sum
-    std::vector<std::pair<double, double>> size(m);
-    for (int k : order) {
-        const TBox& b = boxes[k];
-        size[k] = {(b.MaxX - b.MinX) * (b.MaxY - b.MinY), (b.MaxX - b.MinX) + (b.MaxY - b.MinY)};
-    }
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return size[a] != size[b] ? size[a] > size[b] : a < b; });
+    struct TOrder {
+        double Area, Edges;
+        int Rep;
+    };
+    std::vector<TOrder> order;
+    for (int k = 0; k < m; ++k)
+        if (role[k]) {
+            const TBox& b = boxes[k];
+            order.push_back({(b.MaxX - b.MinX) * (b.MaxY - b.MinY), (b.MaxX - b.MinX) + (b.MaxY - b.MinY), k});
+        }
+    std::sort(order.begin(), order.end(), [](const TOrder& a, const TOrder& b) {
+        if (a.Area != b.Area)
+            return a.Area > b.Area;
+        return a.Edges != b.Edges ? a.Edges > b.Edges : a.Rep < b.Rep;
+    });
     std::vector<int> repDepth(m, 0);
     std::vector<char> done(m, 0);
-    for (int k : order) {
+    for (const TOrder& entry : order) {
+        const int k = entry.Rep;
         done[k] = 1;
         if (!(role[k] & HeldByBox))
             continue;

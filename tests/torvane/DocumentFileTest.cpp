@@ -192,7 +192,7 @@ TEST_F(DocumentFileTest, CircleWallsAreStoredShortAndReadBackExactly) {
     ASSERT_EQ(read.Bodies[0].Faces.size(), faces.size());
     int walls = 0;
     for (std::size_t i = 0; i < faces.size(); ++i) {
-        const TFaceModel &a = faces[i], &b = read.Bodies[0].Faces[i];
+        const TFaceModel a = BodyFace(live, live.Bodies[0], i), b = BodyFace(read, read.Bodies[0], i);
         EXPECT_TRUE(a.Kind == b.Kind && a.Feature == b.Feature && a.Prism == b.Prism && a.Loop == b.Loop &&
                     a.Figure == b.Figure && a.Surface == b.Surface && a.Point == b.Point && a.Normal == b.Normal &&
                     a.Radius == b.Radius && a.SenseReversed == b.SenseReversed && a.Frame.Origin == b.Frame.Origin &&
@@ -268,7 +268,7 @@ TEST_F(DocumentFileTest, DocumentsOfTheFirstVersionStillRead) {
     EXPECT_EQ(doc.Part.Features.at(0).Name, "Pin");
     ASSERT_EQ(doc.Part.Bodies.size(), 1u);
     ASSERT_EQ(doc.Part.Bodies[0].Faces.size(), 1u);
-    const TFaceModel& face = doc.Part.Bodies[0].Faces[0];
+    const TFaceModel face = BodyFace(doc.Part, doc.Part.Bodies[0], 0);
     EXPECT_EQ(face.Surface, suCylinder);
     EXPECT_EQ(face.Point, (TPoint3{1.5, 2.0, 0.5}));
     EXPECT_EQ(face.Frame.Origin, (TPoint3{1.0, 2.0, 0.0}));
@@ -276,7 +276,8 @@ TEST_F(DocumentFileTest, DocumentsOfTheFirstVersionStillRead) {
     const std::string now = DocumentToJson(doc);
     EXPECT_NE(now.find("\"version\": 2"), std::string::npos);
     EXPECT_EQ(DocumentToJson(DocumentFromJson(now)), now);
-    EXPECT_EQ(DocumentFromJson(now).Part.Bodies[0].Faces[0].Point, face.Point);
+    const TPartModel again = DocumentFromJson(now).Part;
+    EXPECT_EQ(BodyFace(again, again.Bodies[0], 0).Point, face.Point);
 }
 
 }  // namespace
