@@ -1,6 +1,7 @@
 #include "IdfStrUtils.h"
 
 #include "NumText.h"
+#include "Paths.h"
 #include "SysUtils.h"
 
 #include <algorithm>
@@ -481,13 +482,6 @@ std::string ExtractFileNamePart(std::string_view Path)
     return std::string(p == std::string_view::npos ? Path : Path.substr(p + 1));
 }
 
-std::string RemoveTrailingExtension(std::string_view Path)
-{
-    const std::size_t start = Path.find_last_of("/\\");
-    const std::size_t nameStart = start == std::string_view::npos ? 0 : start + 1;
-    const std::size_t dot = Path.rfind('.');
-    if (dot == std::string_view::npos || dot < nameStart) return std::string(Path);
-    return std::string(Path.substr(0, dot));
-}
+std::string RemoveTrailingExtension(std::string_view Path) { return sys::RemoveFileExt(Path); }
 
 }  // namespace IdfStrUtils

@@ -138,7 +138,8 @@ std::string RemoveQuotes(std::string_view Text);
 // The file-name part of a path: the text after the last "/", "\" or ":".
 std::string ExtractFileNamePart(std::string_view Path);
 // Removes the trailing extension (from the last "." of the file-name part);
-// a path without one is returned unchanged. Shared by every "remove extension" rule.
+// a path without one is returned unchanged: sys::RemoveFileExt, the one
+// "remove extension" rule of the system.
 std::string RemoveTrailingExtension(std::string_view Path);
 
 // --- designator ordering (R2 before R10 before R10A) ---

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <string_view>
 
 // A length unit. The keyword of a unit is its name without "ut".
@@ -20,7 +21,7 @@ struct T2DFloatPoint {
 
 namespace MathUtils {
 
-inline constexpr double Pi = 3.14159265358979323846;
+inline constexpr double Pi = std::numbers::pi;
 
 double Radians(double Degrees);
 

@@ -18,11 +18,6 @@ double HoleFilterTolerance(TUnitsType aOutputUnits)
 
 namespace {
 
-[[noreturn]] void IndexError(int index)
-{
-    throw sys::Exception("List index out of bounds (" + std::to_string(index) + ")");
-}
-
 // Multiplies value by aFactor unless the product is not finite; then the
 // fault's message is shown and the value stays.
 bool ScaleChecked(double& value, double aFactor)
@@ -40,7 +35,7 @@ bool ScaleChecked(double& value, double aFactor)
 
 const TOutlineObjectPtr& TBoardOutlineObjectList::GetRecord(int index) const
 {
-    if (index < 0 || index >= Count()) IndexError(index);
+    sys::CheckListIndex(index, Count());
     return FItems[static_cast<std::size_t>(index)];
 }
 
@@ -52,13 +47,13 @@ int TBoardOutlineObjectList::Add(TOutlineObjectPtr aRec)
 
 void TBoardOutlineObjectList::Insert(int index, TOutlineObjectPtr aRec)
 {
-    if (index < 0 || index > Count()) IndexError(index);
+    sys::CheckListIndex(index, Count() + 1);
     FItems.insert(FItems.begin() + index, std::move(aRec));
 }
 
 void TBoardOutlineObjectList::Delete(int index)
 {
-    if (index < 0 || index >= Count()) IndexError(index);
+    sys::CheckListIndex(index, Count());
     FItems.erase(FItems.begin() + index);
 }
 
@@ -71,8 +66,8 @@ TOutlineObjectPtr TBoardOutlineObjectList::Extract(int index)
 
 void TBoardOutlineObjectList::Exchange(int a, int b)
 {
-    if (a < 0 || a >= Count()) IndexError(a);
-    if (b < 0 || b >= Count()) IndexError(b);
+    sys::CheckListIndex(a, Count());
+    sys::CheckListIndex(b, Count());
     std::swap(FItems[static_cast<std::size_t>(a)], FItems[static_cast<std::size_t>(b)]);
 }
 

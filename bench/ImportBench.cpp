@@ -9,7 +9,8 @@
 // sample in place (IDF_SAMPLES_DIR, else the project's samples folder); the
 // benchmark skips when the sample is absent.
 
-#include "../tests/support/HostTesting.h"
+#include "ScriptedImportRun.h"
+#include "TorvaneServer.h"
 
 #include "NumText.h"
 #include "Paths.h"
@@ -179,14 +180,14 @@ void BM_WholeImport(benchmark::State& state)
         TorvaneX::TorvaneServer().JournalEnabled = false;
         fs::remove_all(scratch + "/assy");
         fs::remove(scratch + "/settings.reg");
-        host_testing::TScriptedImportOptions options;
+        scripted_import::TScriptedImportOptions options;
         options.BoardFile = board;
         options.AssemblyFolder = scratch + "/assy";
         options.SettingsFile = scratch + "/settings.reg";
         if (everything)
-            options.BeforeImport = host_testing::TickEverything;
+            options.BeforeImport = scripted_import::TickEverything;
         state.ResumeTiming();
-        const auto result = host_testing::RunScriptedImport(options);
+        const auto result = scripted_import::RunScriptedImport(options);
         state.PauseTiming();
         if (!result.ImportRanToEnd) {
             std::string why = "the import did not run to its end";
@@ -196,7 +197,7 @@ void BM_WholeImport(benchmark::State& state)
         }
         components = result.Placements.size();
         holes = 0;
-        for (const auto& [list, count] : host_testing::HolesAdded(result.VerifyLog))
+        for (const auto& [list, count] : scripted_import::HolesAdded(result.VerifyLog))
             holes += static_cast<std::size_t>(count);
         state.ResumeTiming();
     }

@@ -9,21 +9,15 @@ namespace sys {
 
 TStringList::TStringList(std::initializer_list<std::string> lines) : lines_(lines) {}
 
-static void CheckIndex(int index, std::size_t count)
-{
-    if (index < 0 || static_cast<std::size_t>(index) >= count)
-        throw Exception("List index out of bounds (" + std::to_string(index) + ")");
-}
-
 const std::string& TStringList::operator[](int index) const
 {
-    CheckIndex(index, lines_.size());
+    CheckListIndex(index, Count());
     return lines_[static_cast<std::size_t>(index)];
 }
 
 void TStringList::SetStrings(int index, const std::string& value)
 {
-    CheckIndex(index, lines_.size());
+    CheckListIndex(index, Count());
     lines_[static_cast<std::size_t>(index)] = value;
 }
 
@@ -58,13 +52,13 @@ int TStringList::Add(const std::string& s)
 void TStringList::Insert(int index, const std::string& s)
 {
     if (sorted_) throw Exception("Operation not allowed on sorted list");
-    if (index < 0 || index > Count()) throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+    CheckListIndex(index, Count() + 1);
     lines_.insert(lines_.begin() + index, s);
 }
 
 void TStringList::Delete(int index)
 {
-    CheckIndex(index, lines_.size());
+    CheckListIndex(index, Count());
     lines_.erase(lines_.begin() + index);
 }
 
@@ -79,16 +73,16 @@ void TStringList::AddStrings(const TStringList& other)
 
 void TStringList::Exchange(int a, int b)
 {
-    CheckIndex(a, lines_.size());
-    CheckIndex(b, lines_.size());
+    CheckListIndex(a, Count());
+    CheckListIndex(b, Count());
     std::swap(lines_[static_cast<std::size_t>(a)], lines_[static_cast<std::size_t>(b)]);
 }
 
 void TStringList::Move(int from, int to)
 {
     if (from == to) return;
-    CheckIndex(from, lines_.size());
-    CheckIndex(to, lines_.size());
+    CheckListIndex(from, Count());
+    CheckListIndex(to, Count());
     std::string s = std::move(lines_[static_cast<std::size_t>(from)]);
     lines_.erase(lines_.begin() + from);
     lines_.insert(lines_.begin() + to, std::move(s));

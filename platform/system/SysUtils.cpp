@@ -5,6 +5,11 @@
 
 namespace sys {
 
+void CheckListIndex(long long index, long long count)
+{
+    if (index < 0 || index >= count) throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+}
+
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 

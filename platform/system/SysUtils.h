@@ -26,6 +26,11 @@ public:
     using Exception::Exception;
 };
 
+// The index check of every list of the system: raises Exception("List index
+// out of bounds (n)") unless 0 <= index < count (an insertion, which may
+// append, passes count + 1).
+void CheckListIndex(long long index, long long count);
+
 // Case folding of the ASCII letters a to z only.
 char AsciiUpper(char c);
 char AsciiLower(char c);

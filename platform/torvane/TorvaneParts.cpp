@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "NumText.h"
 #include "TorvaneHostInternal.h"
@@ -735,7 +736,7 @@ TFaceModel SideFaceModel(const TSketchFrame& fr, const TSketchFigure& f, const T
             const double a1 = std::atan2(f.Y1 - f.YC, f.X1 - f.XC);
             double sweep = std::atan2(f.Y2 - f.YC, f.X2 - f.XC) - a1;
             while (sweep <= 0)
-                sweep += 2 * 3.14159265358979323846;
+                sweep += 2 * std::numbers::pi;
             a = a1 + sweep / 2;
         }
         face.Point = Add(fr.ToWorld(f.XC + f.Radius * std::cos(a), f.YC + f.Radius * std::sin(a)), shift);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <numbers>
 #include <numeric>
 #include <unordered_map>
 
@@ -12,8 +13,7 @@ namespace TorvaneX {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-constexpr double TwoPi = 2 * Pi;
+constexpr double TwoPi = 2 * std::numbers::pi;
 
 struct TBox {
     double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
@@ -558,7 +558,7 @@ void Crossings(const std::vector<TSketchFigure>& figures, const TLoopModel& loop
         // split at the top (pi/2) and the bottom (3 pi/2): pieces monotone in y
         double cuts[4] = {0};
         int cutCount = 1;
-        for (double extreme : {Pi / 2, 3 * Pi / 2}) {
+        for (double extreme : {std::numbers::pi / 2, 3 * std::numbers::pi / 2}) {
             const double d = Normalize(extreme - start);
             if (d > 0 && d < sweep)
                 cuts[cutCount++] = d;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 
 using namespace outline_testing;
@@ -69,17 +70,17 @@ TEST(ListBuilding, AddingElements)
 TEST(ListBuilding, PointTransforms)
 {
     double x = 0, y = 0;
-    TBoardOutlineObjectList::RotatePoint(2, 1, 1, 1, std::acos(-1.0) / 2, true, x, y);
+    TBoardOutlineObjectList::RotatePoint(2, 1, 1, 1, std::numbers::pi / 2, true, x, y);
     EXPECT_NEAR(x, 1, 1e-12);
     EXPECT_NEAR(y, 2, 1e-12);
-    TBoardOutlineObjectList::RotatePoint(2, 1, 1, 1, std::acos(-1.0) / 2, false, x, y);
+    TBoardOutlineObjectList::RotatePoint(2, 1, 1, 1, std::numbers::pi / 2, false, x, y);
     EXPECT_NEAR(x, 0, 1e-12);
     EXPECT_NEAR(y, 1, 1e-12);
     // Turned by -angle about the pivot, y negated.
     TBoardOutlineObjectList::TransformPointFromBottom(3, 1, 0, 0, 0, false, x, y);
     EXPECT_NEAR(x, 3, 1e-12);
     EXPECT_NEAR(y, -1, 1e-12);
-    TBoardOutlineObjectList::TransformPointFromBottom(1, 2, 1, 1, std::acos(-1.0) / 2, false, x, y);
+    TBoardOutlineObjectList::TransformPointFromBottom(1, 2, 1, 1, std::numbers::pi / 2, false, x, y);
     EXPECT_NEAR(x, 2, 1e-12);
     EXPECT_NEAR(y, -1, 1e-12);
     EXPECT_EQ(TBoardOutlineObjectList::CalculateAngle(0, 1, 0, 0, 0), 90);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 using namespace outline_testing;
 
@@ -209,7 +210,7 @@ TEST(ElementPolygons, Pads)
 
 TEST(PadPolygons, OvalOfEitherProportion)
 {
-    const double pi = std::acos(-1.0);
+    const double pi = std::numbers::pi;
     struct Case {
         const char* name;
         double w, h;            // size along x and along y

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 using namespace outline_testing;
 
@@ -19,7 +20,7 @@ TBoardOutlineObjectList RegularPolygon(int n, double cx, double cy, double r)
 {
     std::vector<std::pair<double, double>> pts;
     for (int i = 0; i < n; ++i) {
-        const double a = 2 * std::acos(-1.0) * i / n + 0.1;
+        const double a = 2 * std::numbers::pi * i / n + 0.1;
         pts.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
     }
     return Of(Polygon(pts));
@@ -120,7 +121,7 @@ TEST(ListQueries, Rectangles)
     turned.RotateAroundPoint(30, 0, 0);
     ASSERT_TRUE(turned.RectangleTest(1e-6, xc, yc, l1, l2, angle));
     EXPECT_NEAR(angle, 30, 1e-9);
-    EXPECT_NEAR(xc, 3 * std::cos(std::acos(-1.0) / 6) - 2 * std::sin(std::acos(-1.0) / 6), 1e-9);
+    EXPECT_NEAR(xc, 3 * std::cos(std::numbers::pi / 6) - 2 * std::sin(std::numbers::pi / 6), 1e-9);
 
     auto rhombus = Of(Polygon({{0, 0}, {4, 0}, {6, 3}, {2, 3}}));
     EXPECT_TRUE(rhombus.IsRect(1e-6, zeroAndTwo));

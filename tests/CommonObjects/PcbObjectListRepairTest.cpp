@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 using namespace outline_testing;
 
@@ -160,7 +161,7 @@ TEST(GapRepair, ArcCentreFromItsEnds)
 TEST(GapRepair, ConsolidateArcRuns)
 {
     // A square with one corner a quarter circle drawn as three arcs.
-    const double pi = std::acos(-1.0);
+    const double pi = std::numbers::pi;
     auto at = [&](double deg, double& x, double& y) {
         x = 8 + 2 * std::cos(deg * pi / 180);
         y = 8 + 2 * std::sin(deg * pi / 180);

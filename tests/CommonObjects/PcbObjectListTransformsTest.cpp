@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 using namespace outline_testing;
 
@@ -37,7 +38,7 @@ TEST(ListTransforms, MirrorAltAndRotation)
     EXPECT_NEAR(r[1]->StartAngle, 90, 1e-9);
     EXPECT_NEAR(r[1]->EndAngle, 180, 1e-9);
 
-    r.RotateRecord(1, 0, 0, std::acos(-1.0) / 2);
+    r.RotateRecord(1, 0, 0, std::numbers::pi / 2);
     EXPECT_NEAR(r[1]->StartAngle, 180, 1e-9);
     EXPECT_NEAR(r[1]->EndAngle, 270, 1e-9);
     EXPECT_NEAR(r[0]->X1, 0, 1e-12);  // other elements stay

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -126,7 +127,7 @@ inline double LoopArea(const TBoardOutlineObjectList& list, int label)
         const double r = std::hypot(e->X1 - e->xc, e->Y1 - e->yc);
         const double a1 = std::atan2(e->Y1 - e->yc, e->X1 - e->xc);
         double a2 = std::atan2(e->Y2 - e->yc, e->X2 - e->xc);
-        const double turn = 2 * std::acos(-1.0);
+        const double turn = 2 * std::numbers::pi;
         if (e->IsCW) {
             while (a2 >= a1) a2 -= turn;
         } else {

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <fstream>
+#include <numbers>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +11,6 @@ namespace torvane_test {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr double Pi = 3.14159265358979323846;
 
 class AssemblyTest : public TorvaneTest {
 protected:
@@ -75,10 +75,10 @@ TEST_F(AssemblyTest, RotationIsRightHandedAboutTheLineThroughThePoint) {
         TPoint3 From, To;
     };
     const Case cases[] = {
-        {{0, 0, 1}, {0, 0, 0}, Pi / 2, {1, 0, 0}, {0, 1, 0}},
-        {{0, 0, 2}, {5, 5, 0}, Pi / 2, {6, 5, 7}, {5, 6, 7}},           // axis need not be unit
-        {{1, 0, 0}, {0, 3, -0.16}, Pi, {2, 4, -0.16}, {2, 2, -0.16}},   // the bottom-side flip
-        {{1, 1, 1}, {0, 0, 0}, 2 * Pi / 3, {1, 0, 0}, {0, 1, 0}},
+        {{0, 0, 1}, {0, 0, 0}, std::numbers::pi / 2, {1, 0, 0}, {0, 1, 0}},
+        {{0, 0, 2}, {5, 5, 0}, std::numbers::pi / 2, {6, 5, 7}, {5, 6, 7}},           // axis need not be unit
+        {{1, 0, 0}, {0, 3, -0.16}, std::numbers::pi, {2, 4, -0.16}, {2, 2, -0.16}},   // the bottom-side flip
+        {{1, 1, 1}, {0, 0, 0}, 2 * std::numbers::pi / 3, {1, 0, 0}, {0, 1, 0}},
     };
     for (const auto& c : cases) {
         auto t = Rotation(c.Axis, c.Point, c.Angle);
@@ -92,15 +92,15 @@ TEST_F(AssemblyTest, ApplyTransformComposesAfterTheCurrentPlacement) {
     // a bottom-side part at (3, 4) rotated by 30 degrees on a board 0.16 thick
     const double t = 0.16, rot = 30;
     auto occ = Place(factory->CreateTranslationTransformByXYZ(3, 4, -t));
-    occ->ApplyTransform(Rotation({1, 0, 0}, {0, 4, -t}, Pi));
-    occ->ApplyTransform(Rotation({0, 0, 1}, {3, 4, 0}, (180 - rot) * Pi / 180));
+    occ->ApplyTransform(Rotation({1, 0, 0}, {0, 4, -t}, std::numbers::pi));
+    occ->ApplyTransform(Rotation({0, 0, 1}, {3, 4, 0}, (180 - rot) * std::numbers::pi / 180));
     // the part origin stays under its position; its local +z points down
     ExpectPoint(Map(occ, {0, 0, 0}), {3, 4, -t});
     const TPoint3 up = Map(occ, {0, 0, 1});
     EXPECT_NEAR(up.Z, -t - 1, 1e-9);
     // local +x: kept by the flip about x, then turned by 180 - 30 degrees
     const TPoint3 x = Map(occ, {1, 0, 0});
-    ExpectPoint(x, {3 + std::cos(150 * Pi / 180), 4 + std::sin(150 * Pi / 180), -t});
+    ExpectPoint(x, {3 + std::cos(150 * std::numbers::pi / 180), 4 + std::sin(150 * std::numbers::pi / 180), -t});
     EXPECT_THROW(occ->ApplyTransform(nullptr), com::EOleException);
 }
 

@@ -1,6 +1,6 @@
 // The scripted import tool: runs the import program's whole run on Qt's
 // offscreen platform with scripted dialog services, for tests and for trying
-// real files without a display. Built with the tests, not installed.
+// real files without a display. Built with the libraries, not installed.
 //
 //   ScriptedImport BOARD_FILE ASSEMBLY_FOLDER SETTINGS_FILE [LIBRARY_FILE]
 //
@@ -14,8 +14,9 @@
 // answered, the assembly folder, the error log and a summary of the documents
 // this run wrote; exits 0 when the import ran to its end.
 
-#include "HostTesting.h"
+#include "ScriptedImportRun.h"
 
+#include "Paths.h"
 #include "SysUtils.h"
 #include "TorvaneDocument.h"
 #include "WinUtils.h"
@@ -108,16 +109,16 @@ int main(int argc, char** argv)
     // No settings file: the defaults, in memory; the user's own file stays untouched.
     if (settings.empty()) sys::InstallRegistryStore(std::make_shared<sys::TMemoryRegistryStore>());
 
-    host_testing::TScriptedImportOptions options;
+    scripted_import::TScriptedImportOptions options;
     options.BoardFile = argv[1];
     options.AssemblyFolder = argv[2];
     if (argc == 5)
         options.LibraryFile = argv[4];
     const TFileTimes before = FilesBelow(options.AssemblyFolder);
     const TFileTimes tempBefore = FilesBelow(WinUtils::GetWindowsTempFolder());
-    host_testing::TScriptedImportResult result;
+    scripted_import::TScriptedImportResult result;
     try {
-        result = host_testing::RunScriptedImport(options);
+        result = scripted_import::RunScriptedImport(options);
     } catch (const std::exception& e) {
         Print(std::string("The run raised: ") + e.what());
         return 1;
