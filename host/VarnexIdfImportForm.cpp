@@ -1,10 +1,13 @@
 #include "VarnexIdfImportForm.h"
 
+#include "ControlMaking.h"
 #include "Paths.h"
 #include "SysUtils.h"
 #include "WinUtils.h"
 
 using namespace TorvaneX;
+using forms::Make;
+using forms::MakeCaptioned;
 
 namespace {
 // A folder text with a trailing "/"; an empty text stays empty.
@@ -24,49 +27,33 @@ TTorvaneIdfImport::~TTorvaneIdfImport() = default;
 
 void TTorvaneIdfImport::CreateHostControls()
 {
-    InVaultLabel = new TLabel(PathsGroupBox);
-    InVaultLabel->SetName("InVaultLabel");
-    InVaultLabel->SetCaption("In Vault");
+    // Places in the base dialog's fixed layout: beside "Assembly Path from IDF
+    // Files", below the two option boxes of "Miscellaneous", and right of the
+    // hole filter.
+    InVaultLabel = MakeCaptioned<TLabel>(PathsGroupBox, "InVaultLabel", "In Vault", 10, 103, 80, 15);
     InVaultLabel->SetFontColor(0x000000FF);
     InVaultLabel->SetVisible(false);
 
-    UseVaultCb = new TCheckBox(PathsGroupBox);
-    UseVaultCb->SetName("UseVaultCb");
-    UseVaultCb->SetCaption("Use Torvane Vault");
+    UseVaultCb = MakeCaptioned<TCheckBox>(PathsGroupBox, "UseVaultCb", "Use Torvane Vault", 330, 101, 160, 19);
     UseVaultCb->HelpContext = 2520;
     UseVaultCb->OnClick = [this](TObject* s) { UseVaultCbClick(s); };
 
-    AnchorPartsCb = new TCheckBox(MiscGroupBox);
-    AnchorPartsCb->SetName("AnchorPartsCb");
-    AnchorPartsCb->SetCaption("Anchor Parts");
+    AnchorPartsCb = MakeCaptioned<TCheckBox>(MiscGroupBox, "AnchorPartsCb", "Anchor Parts", 10, 20, 155, 19);
     AnchorPartsCb->HelpContext = 2510;
 
-    ShowPartCreateCb = new TCheckBox(MiscGroupBox);
-    ShowPartCreateCb->SetName("ShowPartCreateCb");
-    ShowPartCreateCb->SetCaption("Part Creation Visible");
+    ShowPartCreateCb =
+        MakeCaptioned<TCheckBox>(MiscGroupBox, "ShowPartCreateCb", "Part Creation Visible", 10, 42, 155, 19);
     ShowPartCreateCb->HelpContext = 2540;
 
-    HolesPerFeatureLabel = new TLabel(HolesGroupBox);
-    HolesPerFeatureLabel->SetName("HolesPerFeatureLabel");
-    HolesPerFeatureLabel->SetCaption("Holes/Feature");
+    HolesPerFeatureLabel =
+        MakeCaptioned<TLabel>(HolesGroupBox, "HolesPerFeatureLabel", "Holes/Feature", 362, 98, 76, 15);
 
-    HolesPerFeatureEdit = new TEdit(HolesGroupBox);
-    HolesPerFeatureEdit->SetName("HolesPerFeatureEdit");
+    HolesPerFeatureEdit = Make<TEdit>(HolesGroupBox, "HolesPerFeatureEdit", 440, 94, 57, 23);
     HolesPerFeatureEdit->HelpContext = 2530;
     HolesPerFeatureEdit->OnChange = [this](TObject* s) { HoleFilterSizeEditChange(s); };
     HolesPerFeatureLabel->SetFocusControl(HolesPerFeatureEdit);
 
     HoleFilterCb->HelpContext = 2550;
-
-    // Places in the base dialog's fixed layout: beside "Assembly Path from IDF
-    // Files", below the two option boxes of "Miscellaneous", and right of the
-    // hole filter.
-    InVaultLabel->SetBounds(10, 103, 80, 15);
-    UseVaultCb->SetBounds(330, 101, 160, 19);
-    AnchorPartsCb->SetBounds(10, 20, 155, 19);
-    ShowPartCreateCb->SetBounds(10, 42, 155, 19);
-    HolesPerFeatureLabel->SetBounds(362, 98, 76, 15);
-    HolesPerFeatureEdit->SetBounds(440, 94, 57, 23);
 
     // Tab order in the visual order: the vault box follows "Assembly Path
     // from IDF Files", holes per feature the hole filter, and the two option

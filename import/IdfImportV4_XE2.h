@@ -593,7 +593,14 @@ protected:
 private:
     // Shows a count on each hole box as its hint.
     void SetHoleBoxHints(const IdfImportLists::THoleCounts& Counts);
+    // The controls, one function per page (IdfImportV4_XE2Layout.cpp).
     void CreateControls();
+    void CreateImportPage();
+    void CreateSettingsPage();
+    void CreateOptionsPage();
+    void CreatePartsPage();
+    void CreateFeatureNamesPage();
+    void CreateLogPages();
     void BindEvents();
     // Empties the seven string lists the dialog owns.
     void ClearOwnedLists();

@@ -3,6 +3,8 @@
 
 #include "IdfImportV4_XE2.h"
 
+#include "ControlMaking.h"
+
 #include <QFont>
 #include <QTabBar>
 
@@ -15,67 +17,6 @@
 using namespace forms;
 
 namespace {
-
-template <class T>
-T* Make(QWidget* parent, const char* name, int left, int top, int width, int height)
-{
-    T* control = new T(parent);
-    control->SetName(name);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
-template <class T>
-T* MakeCaptioned(QWidget* parent, const char* name, const std::string& caption, int left, int top, int width,
-                 int height)
-{
-    T* control = Make<T>(parent, name, left, top, width, height);
-    control->SetCaption(caption);
-    return control;
-}
-
-TLabel* MakeLabel(QWidget* parent, const char* name, const std::string& caption, int left, int top,
-                  TControl* focus = nullptr)
-{
-    TLabel* label = MakeCaptioned<TLabel>(parent, name, caption, left, top, 90, 15);
-    if (focus) label->SetFocusControl(focus);
-    return label;
-}
-
-TMemo* MakeLogMemo(QWidget* parent, const char* name)
-{
-    TMemo* memo = Make<TMemo>(parent, name, 0, 0, 100, 100);
-    memo->SetReadOnly(true);
-    memo->SetWordWrap(false);
-    memo->SetScrollBars(ssBoth);
-    memo->SetFontName("Monospace");
-    return memo;
-}
-
-TTabSheet* MakeSheet(TPageControl* pages, const char* name, const std::string& caption)
-{
-    auto* sheet = new TTabSheet(pages);
-    sheet->SetName(name);
-    sheet->SetCaption(caption);
-    return sheet;
-}
-
-// A grid of two columns without fixed rows or columns, rows 15 high, with a
-// vertical scroll bar.
-TStringGrid* MakeTwoColumnGrid(QWidget* parent, const char* name, int left, int top, int width, int height,
-                               int colWidth, TGridOptions extra)
-{
-    TStringGrid* grid = Make<TStringGrid>(parent, name, left, top, width, height);
-    grid->SetColCount(2);
-    grid->SetFixedRows(0);
-    grid->SetFixedCols(0);
-    grid->SetRowCount(1);
-    grid->SetDefaultColWidth(colWidth);
-    grid->SetDefaultRowHeight(15);
-    grid->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | extra);
-    grid->SetScrollBars(ssVertical);
-    return grid;
-}
 
 const char* const kBrowseHint = "Double-Click or Press Button to Browse...";
 
@@ -111,7 +52,23 @@ void TIdfImportFormV4_XE2::CreateControls()
     StopButton->SetPicture(TButtonPicture::Stop);
     StopButton->BringToFront();
 
-    // ---- "I&mport"
+    CreateImportPage();
+    CreateSettingsPage();
+    CreateOptionsPage();
+    CreatePartsPage();
+    CreateFeatureNamesPage();
+    CreateLogPages();
+
+    PageControl1->SetActivePage(TabSheet1);
+
+    HelpContext = HelpContextOf(Name());
+    for (QWidget* widget : findChildren<QWidget*>())
+        if (auto* control = dynamic_cast<TControl*>(widget)) control->HelpContext = HelpContextOf(control->Name());
+}
+
+// "I&mport": the three file paths, Create Assembly, Update, Cancel and Help.
+void TIdfImportFormV4_XE2::CreateImportPage()
+{
     TabSheet1 = MakeSheet(PageControl1, "TabSheet1", "I&mport");
     PathsGroupBox = MakeCaptioned<TGroupBox>(TabSheet1, "PathsGroupBox", "Files", 8, 4, 507, 122);
     Label1 = MakeLabel(PathsGroupBox, "Label1", "Board File", 10, 24);
@@ -136,8 +93,12 @@ void TIdfImportFormV4_XE2::CreateControls()
     CancelButton->ModalResult = sys::mrCancel;
     CancelButton->Cancel = true;
     HelpButton = MakeCaptioned<TButton>(TabSheet1, "HelpButton", "&Help", 430, 134, 85, 25);
+}
 
-    // ---- "&Settings"
+// "&Settings": library parts and their search paths, the cross-reference file, re-use of
+// created parts, colours and heights.
+void TIdfImportFormV4_XE2::CreateSettingsPage()
+{
     TabSheet2 = MakeSheet(PageControl1, "TabSheet2", "&Settings");
     LibPartsGroupBox = MakeCaptioned<TGroupBox>(TabSheet2, "LibPartsGroupBox", "Library Parts", 8, 4, 507, 104);
     UseLibParts = MakeCaptioned<TCheckBox>(LibPartsGroupBox, "UseLibParts", "Use &Library Parts", 10, 20, 150, 19);
@@ -168,8 +129,11 @@ void TIdfImportFormV4_XE2::CreateControls()
     HeightUnitsCombo = Make<TComboBox>(HeightsGroupBox, "HeightUnitsCombo", 110, 166, 110, 23);
     for (const char* unit : {"Millimeter", "Inch", "Thou"}) HeightUnitsCombo->Items->Add(unit);
     HeightUnitsLabel = MakeLabel(HeightsGroupBox, "HeightUnitsLabel", "&Units:", 8, 170, HeightUnitsCombo);
+}
 
-    // ---- "&Options"
+// "&Options": holes and the hole filter, keepouts, outlines, board and PCB features.
+void TIdfImportFormV4_XE2::CreateOptionsPage()
+{
     TabSheet3 = MakeSheet(PageControl1, "TabSheet3", "&Options");
     HolesGroupBox = MakeCaptioned<TGroupBox>(TabSheet3, "HolesGroupBox", "Holes", 8, 4, 507, 126);
     for (int hc = 0; hc < IdfImportLists::HoleClassCount; ++hc) {
@@ -224,8 +188,11 @@ void TIdfImportFormV4_XE2::CreateControls()
     IgnoreRegionalDecPoint = MakeCaptioned<TCheckBox>(TabSheet3, "IgnoreRegionalDecPoint",
                                                       "Ignore Regional Decimal Point Setting", 10, 334, 290, 19);
     ShowPartUsageButton = MakeCaptioned<TButton>(TabSheet3, "ShowPartUsageButton", "Show Parts", 425, 331, 90, 25);
+}
 
-    // ---- "Select &Parts"
+// "Select &Parts": the designator and package lists.
+void TIdfImportFormV4_XE2::CreatePartsPage()
+{
     FilterTab = MakeSheet(PageControl1, "FilterTab", "Select &Parts");
     SortByRadioGroup = MakeCaptioned<TRadioGroup>(FilterTab, "SortByRadioGroup", "Sort By", 8, 4, 260, 46);
     DesignatorRadioButton =
@@ -243,8 +210,11 @@ void TIdfImportFormV4_XE2::CreateControls()
         list->SetMultiSelect(false);
     }
     SelectedPackageNamesCheckListBox->Hide();
+}
 
-    // ---- "&Feature Names"
+// "&Feature Names": the sketch and feature names.
+void TIdfImportFormV4_XE2::CreateFeatureNamesPage()
+{
     FeatureNamesTab = MakeSheet(PageControl1, "FeatureNamesTab", "&Feature Names");
     struct TNameRow {
         TLabel** Label;
@@ -283,8 +253,11 @@ void TIdfImportFormV4_XE2::CreateControls()
                    {&ViaKeepoutNameLabel, "ViaKeepoutNameLabel", "Via", &ViaKeepoutName, "ViaKeepoutName"}});
     SetFeatureNameDefaults =
         MakeCaptioned<TButton>(FeatureNamesTab, "SetFeatureNameDefaults", "Default", 440, 224, 75, 25);
+}
 
-    // ---- "Sta&tus", "&Board", "Lib&rary"
+// "Sta&tus", "&Board" and "Lib&rary": the log views and the two files.
+void TIdfImportFormV4_XE2::CreateLogPages()
+{
     StatusTab = MakeSheet(PageControl1, "StatusTab", "Sta&tus");
     NewLogRadioGroup = MakeCaptioned<TRadioGroup>(StatusTab, "NewLogRadioGroup", "Log", 8, 4, 507, 44);
     SummaryRadioButton = MakeCaptioned<TRadioButton>(NewLogRadioGroup, "SummaryRadioButton", "Summary", 10, 18, 100, 19);
@@ -300,12 +273,6 @@ void TIdfImportFormV4_XE2::CreateControls()
     LibTab = MakeSheet(PageControl1, "LibTab", "Lib&rary");
     LibMemo = MakeLogMemo(LibTab, "LibMemo");
     LibMemo->SetAlign(alClient);
-
-    PageControl1->SetActivePage(TabSheet1);
-
-    HelpContext = HelpContextOf(Name());
-    for (QWidget* widget : findChildren<QWidget*>())
-        if (auto* control = dynamic_cast<TControl*>(widget)) control->HelpContext = HelpContextOf(control->Name());
 }
 
 // The help-context numbers: the dialog 1000, its controls from 1010 in steps

@@ -4,6 +4,7 @@
 
 #include "OrderedPaths.h"
 
+#include "ControlMaking.h"
 #include "Paths.h"
 #include "SysUtils.h"
 #include "TextFile.h"
@@ -23,27 +24,17 @@ TSearchPath::TSearchPath(QWidget* owner) : TForm(owner)
     OnShow = [this](TObject* s) { FormShow(s); };
     OnDestroy = [this](TObject* s) { FormDestroy(s); };
 
-    Panel1 = new forms::TPanel(this);
-    Panel1->SetName("Panel1");
-    Panel1->SetBounds(8, 8, 345, 233);
+    Panel1 = forms::Make<forms::TPanel>(this, "Panel1", 8, 8, 345, 233);
 
-    PathList = new forms::TListBox(Panel1);
-    PathList->SetName("PathList");
-    PathList->SetBounds(8, 8, 329, 153);
+    PathList = forms::Make<forms::TListBox>(Panel1, "PathList", 8, 8, 329, 153);
     PathList->OnClick = [this](TObject* s) { PathListClick(s); };
 
-    editFolder = new forms::TEdit(Panel1);
-    editFolder->SetName("editFolder");
-    editFolder->SetBounds(8, 169, 297, 21);
+    editFolder = forms::Make<forms::TEdit>(Panel1, "editFolder", 8, 169, 297, 21);
     editFolder->OnChange = [this](TObject* s) { editFolderChange(s); };
 
     auto button = [this](QWidget* parent, TButton*& b, const char* name, const char* caption, int left, int top,
                          int width, void (TSearchPath::*handler)(TObject*)) {
-        b = new TButton(parent);
-        b->SetName(name);
-        b->SetCaption(caption);
-        b->SetBounds(left, top, width, 25);
-        if (handler) b->OnClick = [this, handler](TObject* s) { (this->*handler)(s); };
+        b = forms::MakeButton(this, parent, name, caption, left, top, width, handler);
     };
     button(Panel1, BrowseButton, "BrowseButton", "...", 311, 167, 26, &TSearchPath::BrowseButtonClick);
     button(Panel1, AddButton, "AddButton", "Add", 8, 199, 75, &TSearchPath::AddButtonClick);
@@ -60,10 +51,7 @@ TSearchPath::TSearchPath(QWidget* owner) : TForm(owner)
     CancelButton->ModalResult = sys::mrCancel;
     CancelButton->Cancel = true;
 
-    GroupBox1 = new forms::TGroupBox(this);
-    GroupBox1->SetName("GroupBox1");
-    GroupBox1->SetCaption("ASCII File");
-    GroupBox1->SetBounds(353, 150, 78, 91);
+    GroupBox1 = forms::MakeCaptioned<forms::TGroupBox>(this, "GroupBox1", "ASCII File", 353, 150, 78, 91);
     button(GroupBox1, SaveTo, "SaveTo", "Save to", 5, 20, 68, &TSearchPath::SaveToClick);
     button(GroupBox1, LoadFrom, "LoadFrom", "Load From", 5, 54, 68, &TSearchPath::LoadFromClick);
 

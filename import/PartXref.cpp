@@ -4,6 +4,7 @@
 
 #include "PartXref.h"
 
+#include "ControlMaking.h"
 #include "IdfImportLists.h"
 #include "Paths.h"
 #include "SysUtils.h"
@@ -62,9 +63,7 @@ TPartXrefForm::TPartXrefForm(QWidget* owner) : TForm(owner)
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
     OnDestroy = [this](TObject* s) { FormDestroy(s); };
 
-    FootPrintGrid = new forms::TStringGrid(this);
-    FootPrintGrid->SetName("FootPrintGrid");
-    FootPrintGrid->SetBounds(8, 8, 479, 469);
+    FootPrintGrid = forms::Make<forms::TStringGrid>(this, "FootPrintGrid", 8, 8, 479, 469);
     FootPrintGrid->SetColCount(2);
     FootPrintGrid->SetRowCount(2);
     FootPrintGrid->SetFixedCols(0);
@@ -81,22 +80,15 @@ TPartXrefForm::TPartXrefForm(QWidget* owner) : TForm(owner)
     };
 
     const int row1 = 588 - 62, row2 = 588 - 31;
-    IncludePath = new forms::TCheckBox(this);
-    IncludePath->SetName("IncludePath");
-    IncludePath->SetCaption("Include Path");
-    IncludePath->SetBounds(8, row1 + 4, 104, 17);
+    IncludePath = forms::MakeCaptioned<forms::TCheckBox>(this, "IncludePath", "Include Path", 8, row1 + 4, 104, 17);
     IncludePath->SetChecked(true);
     IncludePath->HelpContext = 3010;
     IncludePath->OnClick = [this](TObject* s) { IncludePathClick(s); };
 
     auto button = [this](TButton*& b, const char* name, const char* caption, int left, int top, int width, int help,
                          void (TPartXrefForm::*handler)(TObject*)) {
-        b = new TButton(this);
-        b->SetName(name);
-        b->SetCaption(caption);
-        b->SetBounds(left, top, width, 25);
+        b = forms::MakeButton(this, this, name, caption, left, top, width, handler);
         b->HelpContext = help;
-        if (handler) b->OnClick = [this, handler](TObject* s) { (this->*handler)(s); };
     };
     button(ClearEntryButton, "ClearEntryButton", "Clear Entry", 104, row1, 75, 3020, &TPartXrefForm::ClearEntryButtonClick);
     button(ShowAllButton, "ShowAllButton", "Show All", 185, row1, 90, 3030, &TPartXrefForm::ShowAllButtonClick);
