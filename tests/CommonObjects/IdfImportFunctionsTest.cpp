@@ -6,6 +6,7 @@
 #include "IdfImportFunctions.h"
 #include "OutlineTesting.h"
 #include "PcbObjectList.h"
+#include "SampleFilesTesting.h"
 #include "SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -259,12 +260,6 @@ TEST(DrilledHolesSectionToOutlineList, FilterKeepsSizesWithinTheSharedTolerance)
 
 namespace {
 
-std::filesystem::path SamplesDir()
-{
-    if (const char* env = std::getenv("IDF_SAMPLES_DIR"); env && *env) return env;
-    return PLATEWRIGHT_SAMPLES_DIR;
-}
-
 std::vector<std::filesystem::path> BoardFiles(const std::filesystem::path& dir)
 {
     std::vector<std::filesystem::path> result;
@@ -281,7 +276,7 @@ std::vector<std::filesystem::path> BoardFiles(const std::filesystem::path& dir)
 
 TEST(IdfSamples, OutlinesCloseIntoOrderedLoopsAndHoleListsAddUp)
 {
-    const auto dir = SamplesDir();
+    const auto dir = sample_testing::SamplesDir();
     if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "No IDF sample folder at " << dir;
     const auto boards = BoardFiles(dir);
     if (boards.empty()) GTEST_SKIP() << "No IDF board files in " << dir;

@@ -5,6 +5,7 @@
 
 #include "IDFfile.h"
 #include "SampleFilesTesting.h"
+#include "ScratchTesting.h"
 #include "SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -240,8 +241,7 @@ TEST(IdfSamplesAcceptance, RenamedCopiesReadAsTheirOriginals)
         {"idf-parser/board.emn", "idf-parser/library.emp"}, {"idf2ap210/flasher.brd", "idf2ap210/flasher.lib"}};
     for (const auto& [board, library] : originals)
         if (!fs::exists(dir / board)) GTEST_SKIP() << board << " not in " << dir.string();
-    const fs::path copies = fs::path(PLATEWRIGHT_BUILD_DIR) / "test-scratch" / "renamed-samples";
-    fs::remove_all(copies);
+    const fs::path copies = scratch_testing::ScratchFolder("scratch/samples") / "renamed";
     sample_testing::CopyPairsRenamed(dir, copies, originals);
     const auto pairs = sample_testing::SamplePairs(copies);
     ASSERT_EQ(pairs.size(), 2u);

@@ -5,6 +5,7 @@
 #include "ImportListsTesting.h"
 #include "OutlineTesting.h"
 #include "PcbObjectList.h"
+#include "SampleFilesTesting.h"
 
 #include "IdfImportFunctions.h"
 #include "NumText.h"
@@ -512,7 +513,7 @@ TEST(IdfPointLines, ReadBackByTheReaderGiveTheSameElements)
 TEST(IdfPointLines, SampleOutlinesAndKeepoutsReadBackAlike)
 {
     namespace fs = std::filesystem;
-    const fs::path dir = import_lists_testing::SamplesDir();
+    const fs::path dir = sample_testing::SamplesDir();
     if (!fs::is_directory(dir)) GTEST_SKIP() << "IDF samples folder " << dir << " not found (set IDF_SAMPLES_DIR)";
     sys::TDecimalSeparatorGuard g('.');
     const std::set<TSectionType> kinds = {stBOARD_OUTLINE, stPANEL_OUTLINE, stOTHER_OUTLINE, stROUTE_OUTLINE,

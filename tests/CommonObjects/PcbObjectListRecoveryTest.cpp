@@ -6,6 +6,7 @@
 #include "ImportListsTesting.h"
 #include "OutlineTesting.h"
 #include "PcbObjectList.h"
+#include "SampleFilesTesting.h"
 
 #include "IdfImportFunctions.h"
 #include "TextFile.h"
@@ -370,7 +371,7 @@ TBoardOutlineObjectList FirstOutline(const TIDFfile& f, TSectionType type)
 
 TEST(ArcRecoverySamples, FreeCadBoardCornersAndHole)
 {
-    const fs::path board = fs::path(import_lists_testing::SamplesDir()) / "freecad-pcb" / "untitled.emn";
+    const fs::path board = sample_testing::SamplesDir() / "freecad-pcb" / "untitled.emn";
     REQUIRE_SAMPLE(board);
     auto f = LoadFromLines(board, true);
     const TBoardOutlineObjectList outline = FirstOutline(*f, stBOARD_OUTLINE);
@@ -409,7 +410,7 @@ TEST(ArcRecoverySamples, FreeCadBoardCornersAndHole)
 
 TEST(ArcRecoverySamples, BeagleboneKeepoutsStrokedAndRecovered)
 {
-    const fs::path board = fs::path(import_lists_testing::SamplesDir()) / "idf-parser" / "beaglebone.emn";
+    const fs::path board = sample_testing::SamplesDir() / "idf-parser" / "beaglebone.emn";
     REQUIRE_SAMPLE(board);
     auto f = std::make_unique<TIDFfile>();
     f->OutputUnits = utTHOU;
@@ -462,7 +463,7 @@ TEST(ArcRecoverySamples, BeagleboneKeepoutsStrokedAndRecovered)
 
 TEST(ArcRecoverySamples, EspCutOutCirclesComeBack)
 {
-    const fs::path board = fs::path(import_lists_testing::SamplesDir()) / "idf-parser" / "esp.emn";
+    const fs::path board = sample_testing::SamplesDir() / "idf-parser" / "esp.emn";
     REQUIRE_SAMPLE(board);
     auto f = LoadFromLines(board, false);
     TBoardOutlineObjectList outline = FirstOutline(*f, stBOARD_OUTLINE);

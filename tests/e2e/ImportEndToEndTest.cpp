@@ -6,6 +6,7 @@
 #include "HostTesting.h"
 #include "ImportDialogTesting.h"
 #include "SampleFilesTesting.h"
+#include "ScriptedRunTesting.h"
 #include "SettingsTesting.h"
 
 #include <gtest/gtest.h>
@@ -23,35 +24,9 @@ using namespace host_testing;
 namespace {
 
 
-class ImportEndToEndTest : public ::testing::Test {
+class ImportEndToEndTest : public scripted_run_testing::TScriptedRunFixture {
 protected:
-    void SetUp() override
-    {
-        folder = std::make_unique<settings_testing::TTestFolder>("e2e");
-        setenv("Temp", folder->Dir("temp").c_str(), 1);
-        TorvaneServer().Reset();
-    }
-    void TearDown() override
-    {
-        TorvaneServer().Reset();
-        unsetenv("Temp");
-    }
-
-    TScriptedImportOptions Options(const std::string& board, const std::string& library = "")
-    {
-        TScriptedImportOptions o;
-        o.BoardFile = board;
-        o.LibraryFile = library;
-        o.AssemblyFolder = folder->Dir("assy");
-        o.SettingsFile = folder->Path("settings.reg");
-        return o;
-    }
-
-    std::string SmallPair()
-    {
-        folder->Touch("boards/demo.emp", import_testing::SmallLibrary());
-        return folder->Touch("boards/demo.emn", import_testing::SmallBoard());
-    }
+    ImportEndToEndTest() : TScriptedRunFixture("e2e") {}
 
     // What a run left behind, for the checks that the samples exercise it.
     struct TBuilt {
@@ -239,8 +214,6 @@ protected:
         }
         return ran;
     }
-
-    std::unique_ptr<settings_testing::TTestFolder> folder;
 };
 
 }  // namespace

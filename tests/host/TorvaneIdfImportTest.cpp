@@ -2,6 +2,7 @@
 // argument orders and log lines, the host settings and the vault mode, and the
 // connection routine. The whole import runs in the end-to-end tests.
 
+#include "HostDialogTesting.h"
 #include "HostTesting.h"
 #include "ImportDialogTesting.h"
 #include "TorvaneFeatureUtils.h"
@@ -13,25 +14,13 @@ using namespace host_testing;
 
 namespace {
 
-class TorvaneIdfImportTest : public import_testing::TImportDialogFixture {
+class TorvaneIdfImportTest : public host_dialog_testing::THostDialogFixture {
 protected:
-    void SetUp() override
-    {
-        TImportDialogFixture::SetUp();
-        TorvaneServer().Reset();
-        setenv("Temp", folder->Dir("temp").c_str(), 1);
-        dialog = std::make_unique<TTorvaneIdfImport>();
-        dialog->Reg = reg;
-        dialog->AssyExt = ".KR_ASM";
-        dialog->PartExt = ".KR_PRT";
-    }
     void TearDown() override
     {
         dialog.reset();
         host.reset();
-        TorvaneServer().Reset();
-        unsetenv("Temp");
-        TImportDialogFixture::TearDown();
+        THostDialogFixture::TearDown();
     }
     // A new part in a private instance and a sketch on its XY plane.
     std::shared_ptr<IKRSketch> NewSketch(const std::string& name = "S1")
@@ -41,11 +30,7 @@ protected:
         part = host->Root->CreateEmptyPart("P", false);
         return part->Get_Sketches()->AddSketch(nullptr, TorvaneFeatureUtils::GetXyPlane(part), name);
     }
-    const TSearchStringList& Errors() const { return dialog->ImportIDF->ErrorLog; }
-    bool ErrorsContain(const std::string& line) const { return Errors().IndexOf(line) >= 0; }
 
-    com::TComInitGuard com_;
-    std::unique_ptr<TTorvaneIdfImport> dialog;
     std::unique_ptr<TPrivateHost> host;
     std::shared_ptr<IKRPartSession> part;
 };

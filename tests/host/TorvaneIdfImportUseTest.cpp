@@ -4,6 +4,8 @@
 
 #include "HostTesting.h"
 #include "ImportDialogTesting.h"
+#include "SampleFilesTesting.h"
+#include "ScriptedRunTesting.h"
 #include "VarnexIdfImportForm.h"
 #include "WinUtils.h"
 
@@ -18,38 +20,9 @@ using namespace host_testing;
 
 namespace {
 
-std::string SamplesDir()
-{
-    if (const char* env = std::getenv("IDF_SAMPLES_DIR")) return env;
-    return PLATEWRIGHT_SAMPLES_DIR;
-}
-
-class HostDialogUse : public ::testing::Test {
+class HostDialogUse : public scripted_run_testing::TScriptedRunFixture {
 protected:
-    void SetUp() override
-    {
-        folder = std::make_unique<settings_testing::TTestFolder>("host-use");
-        setenv("Temp", folder->Dir("temp").c_str(), 1);
-        TorvaneServer().Reset();
-    }
-    void TearDown() override
-    {
-        TorvaneServer().Reset();
-        unsetenv("Temp");
-    }
-    TScriptedImportOptions Options(const std::string& board)
-    {
-        TScriptedImportOptions o;
-        o.BoardFile = board;
-        o.AssemblyFolder = folder->Dir("assy");
-        o.SettingsFile = folder->Path("settings.reg");
-        return o;
-    }
-    std::string SmallPair()
-    {
-        folder->Touch("boards/demo.emp", import_testing::SmallLibrary());
-        return folder->Touch("boards/demo.emn", import_testing::SmallBoard());
-    }
+    HostDialogUse() : TScriptedRunFixture("host-use") {}
     // Runs the scripted import tool; its output.
     std::string RunTool(const std::string& arguments, int* status = nullptr)
     {
@@ -69,7 +42,6 @@ protected:
     }
     static std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
-    std::unique_ptr<settings_testing::TTestFolder> folder;
     com::TComInitGuard com_;
 };
 
@@ -195,7 +167,7 @@ TEST_F(HostDialogUse, ToolReportsOnlyTheDocumentsOfItsOwnRun)
 
 TEST_F(HostDialogUse, ToolCountsTheComponentsFlasherLeavesOut)
 {
-    const std::string board = SamplesDir() + "/idf2ap210/flasher.brd";
+    const std::string board = sample_testing::SamplesDir().string() + "/idf2ap210/flasher.brd";
     if (!sys::FileExists(board)) GTEST_SKIP() << "sample " << board << " is not there";
     // The end report in the dialog: its picture among the test pictures.
     auto options = Options(board);

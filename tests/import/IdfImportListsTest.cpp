@@ -430,7 +430,7 @@ TEST(OtherOutlineLists, OnlySectionsOfNoCopperFeatureName)
 TEST(RealSamples, HoleCountsAndSectionsOfTheSampleBoards)
 {
     namespace fs = std::filesystem;
-    const fs::path dir = import_lists_testing::SamplesDir();
+    const fs::path dir = sample_testing::SamplesDir();
     if (!fs::exists(dir / "idf-parser" / "board.emn")) GTEST_SKIP() << "sample files not found in " << dir;
     const auto load = [&](const char* board, const char* lib) {
         auto f = std::make_unique<TIDFfile>();

@@ -326,7 +326,7 @@ std::pair<int, int> CheckPlacementList(TIDFfile& idf)
 
 TEST(PlacementSamples, SampleBoardsGiveOneEntryPerComponent)
 {
-    const fs::path dir = import_lists_testing::SamplesDir();
+    const fs::path dir = sample_testing::SamplesDir();
     if (!fs::exists(dir / "idf-parser" / "beaglebone.emn")) GTEST_SKIP() << "sample files not found in " << dir;
     struct Case {
         const char* board;

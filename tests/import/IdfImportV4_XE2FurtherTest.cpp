@@ -8,6 +8,7 @@
 #include "IdfImportLists.h"
 #include "NewEcadAssyForm.h"
 #include "Paths.h"
+#include "SampleFilesTesting.h"
 #include "Screenshot.h"
 
 #include <filesystem>
@@ -351,7 +352,7 @@ TEST(ProcessDataNotes, FixDelimitingKeepsTrailingTextAndQuotesWhatNeedsIt)
 
 TEST(ProcessDataNotes, TheRealBoardHasNone)
 {
-    const std::string dir = import_lists_testing::SamplesDir();
+    const std::string dir = sample_testing::SamplesDir().string();
     const std::string board = dir + "/idf-parser/board.emn";
     if (!sys::FileExists(board)) GTEST_SKIP() << "sample " << board << " is not there";
     TIDFfile idf;
@@ -434,7 +435,7 @@ class FeatureNamesOfTheDialog : public import_testing::TImportDialogFixture {};
 
 TEST_F(FeatureNamesOfTheDialog, NamesOfTheRealBoardsSectionsComeBackThroughTheWordDecoder)
 {
-    const std::string dir = import_lists_testing::SamplesDir();
+    const std::string dir = sample_testing::SamplesDir().string();
     const std::string board = dir + "/idf-parser/board.emn";
     if (!sys::FileExists(board)) GTEST_SKIP() << "sample " << board << " is not there";
     auto& f = MakeForm();

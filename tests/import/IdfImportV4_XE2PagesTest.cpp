@@ -6,6 +6,7 @@
 
 #include "OrderedPaths.h"
 #include "Paths.h"
+#include "SampleFilesTesting.h"
 #include "Screenshot.h"
 
 #include <QImage>
@@ -256,7 +257,7 @@ TEST_F(ImportDialogPages, SearchFolderButtonHandsTheFoldersToTheEditorAndTakesTh
 // A picture of every page, loaded with a real sample board, in the build folder.
 TEST_F(ImportDialogPages, PicturesOfEveryPageWithASampleBoard)
 {
-    const std::string samples = PLATEWRIGHT_SAMPLES_DIR;
+    const std::string samples = sample_testing::SamplesDir().string();
     const std::string board = samples + "/libiges/video.emn";
     if (!sys::FileExists(board) || !sys::FileExists(samples + "/libiges/video.emp"))
         GTEST_SKIP() << "sample board " << board << " is not there";

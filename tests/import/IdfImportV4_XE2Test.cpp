@@ -5,6 +5,7 @@
 #include "ImportDialogTesting.h"
 
 #include "Paths.h"
+#include "SampleFilesTesting.h"
 
 #include <QCloseEvent>
 #include <QTimer>
@@ -65,7 +66,7 @@ TEST_F(ImportDialogWorkflow, ShowSequenceLoadsThePairAndFillsTheDialog)
 // found by its extension, or asked for when it has another name.
 TEST_F(ImportDialogWorkflow, ShowSequenceOnTheSampleBoards)
 {
-    const std::string samples = PLATEWRIGHT_SAMPLES_DIR;
+    const std::string samples = sample_testing::SamplesDir().string();
     if (!sys::DirectoryExists(samples)) GTEST_SKIP() << "no sample folder " << samples;
     struct TCase {
         std::string Board, AskedLibrary;

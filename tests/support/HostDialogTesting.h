@@ -9,6 +9,7 @@
 #include "HostTesting.h"
 #include "ImportDialogTesting.h"
 #include "ImportListsTesting.h"
+#include "SampleFilesTesting.h"
 #include "VarnexIdfImportForm.h"
 #include "WinUtils.h"
 
@@ -58,7 +59,7 @@ inline std::string FeatureLibrary()
 // The beaglebone sample board, or "" when the samples are absent.
 inline std::string BeagleboneSample()
 {
-    const std::string board = import_lists_testing::SamplesDir() + "/idf-parser/beaglebone.emn";
+    const std::string board = sample_testing::SamplesDir().string() + "/idf-parser/beaglebone.emn";
     return sys::FileExists(board) ? board : std::string();
 }
 

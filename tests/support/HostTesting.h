@@ -14,6 +14,7 @@
 #include "ScriptedImportRun.h"
 #include "ScriptedServices.h"
 #include "TorvaneDocument.h"
+#include "TorvaneFixture.h"
 #include "TorvaneIdfCommandLauncher.h"
 #include "TorvaneServer.h"
 #include "TorvaneX.h"
@@ -37,14 +38,7 @@ using namespace scripted_import;
 struct TPrivateHost {
     std::shared_ptr<TTorvaneHook> Hook = std::make_shared<TTorvaneHook>();
     std::shared_ptr<IKRRoot> Root;
-    TPrivateHost()
-    {
-        Hook->ConnectKind = ckNewInstance;
-        Hook->Connect();
-        auto server = Hook->DefaultInterface();
-        Root = std::dynamic_pointer_cast<IKRRoot>(server->Get_Root());
-        server->Initialize("", "", "", false, 0);
-    }
+    TPrivateHost() : Root(torvane_test::ConnectInstance(*Hook, ckNewInstance)) {}
     ~TPrivateHost()
     {
         try {

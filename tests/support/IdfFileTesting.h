@@ -4,6 +4,7 @@
 
 #include "IDFfile.h"
 #include "NumText.h"
+#include "ScratchTesting.h"
 #include "StringList.h"
 #include "TextFile.h"
 
@@ -65,15 +66,7 @@ inline std::vector<std::shared_ptr<TSection>> SectionsOf(const TIDFfile& f, TSec
 inline std::vector<std::string> LinesOf(const sys::TStringList& list) { return list.Lines(); }
 
 // A scratch folder of its own for each test, emptied first.
-inline std::filesystem::path ScratchFolder()
-{
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path dir = std::filesystem::path(PLATEWRIGHT_BUILD_DIR) / "test-scratch" / "idf" /
-                                (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+inline std::filesystem::path ScratchFolder() { return scratch_testing::ScratchFolder("scratch/idf"); }
 
 inline void WriteText(const std::filesystem::path& path, const std::string& text)
 {

@@ -114,11 +114,4 @@ inline std::unique_ptr<TIDFfile> LoadFixture(const std::string& boardBody = Boar
     return f;
 }
 
-// The folder of the real sample files, or "" when it is absent.
-inline std::string SamplesDir()
-{
-    if (const char* env = std::getenv("IDF_SAMPLES_DIR")) return env;
-    return PLATEWRIGHT_SAMPLES_DIR;
-}
-
 }  // namespace import_lists_testing

@@ -3,6 +3,8 @@
 // below the build folder for each test, and environment variables set for the
 // length of a scope (the settings file of a test is always its own).
 
+#include "ScratchTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,14 +20,7 @@ namespace fs = std::filesystem;
 // A folder of the running test's own, emptied at the start and removed at the end.
 class TTestFolder {
 public:
-    explicit TTestFolder(const std::string& area)
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::path(PLATEWRIGHT_BUILD_DIR) / ("test-" + area) /
-                (std::string(info->test_suite_name()) + "." + info->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
+    explicit TTestFolder(const std::string& area) : root_(scratch_testing::ScratchFolder(area)) {}
     ~TTestFolder()
     {
         std::error_code ec;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ScratchTesting.h"
 #include "TorvaneDocument.h"
 #include "TorvaneServer.h"
 #include "TorvaneX.h"
@@ -15,27 +16,27 @@ namespace torvane_test {
 
 using namespace TorvaneX;
 
+// Connects a hook to the main or a new instance and initialises it; the root.
+inline std::shared_ptr<IKRRoot> ConnectInstance(TTorvaneHook& hook, TConnectKind kind)
+{
+    hook.ConnectKind = kind;
+    hook.Connect();
+    auto server = hook.DefaultInterface();
+    auto root = std::dynamic_pointer_cast<IKRRoot>(server->Get_Root());
+    server->Initialize("", "", "", false, 0);
+    return root;
+}
+
 class TorvaneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TorvaneServer().Reset();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::path(PLATEWRIGHT_BUILD_DIR) / "torvane-tests" /
-                 (std::string(info->test_suite_name()) + "." + info->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = scratch_testing::ScratchFolder("torvane");
     }
     void TearDown() override { TorvaneServer().Reset(); }
 
     // A connected, initialised instance: the main one or a private one.
-    std::shared_ptr<IKRRoot> Connect(TConnectKind kind, TTorvaneHook& hook) {
-        hook.ConnectKind = kind;
-        hook.Connect();
-        auto server = hook.DefaultInterface();
-        auto root = std::dynamic_pointer_cast<IKRRoot>(server->Get_Root());
-        server->Initialize("", "", "", false, 0);
-        return root;
-    }
+    std::shared_ptr<IKRRoot> Connect(TConnectKind kind, TTorvaneHook& hook) { return ConnectInstance(hook, kind); }
     std::shared_ptr<IKRRoot> NewRoot() { return Connect(ckNewInstance, hook_); }
 
     // The exact XY plane of a part.
