@@ -21,9 +21,10 @@ class TIDFfile;
 
 // ---------------------------------------------------------------- enumerations
 // Each value's keyword in a file is its name without the two-letter prefix.
-// A text that names no value reads as -1, which no value equals.
+// A text that names no value reads as -1, which no value equals. The values
+// are held in one byte each.
 
-enum TSectionType : int {
+enum TSectionType : signed char {
     stNONE, stHEADER, stBOARD_OUTLINE, stPANEL_OUTLINE, stOTHER_OUTLINE, stROUTE_OUTLINE, stPLACE_OUTLINE,
     stROUTE_KEEPOUT, stVIA_KEEPOUT, stPLACE_KEEPOUT, stPLACE_REGION, stDRILLED_HOLES, stNOTES, stPLACEMENT,
     stELECTRICAL, stMECHANICAL, stALTIUMBODYELEMENT
@@ -33,35 +34,35 @@ inline constexpr std::array<std::string_view, 17> TSectionTypeNames = {
     "stPLACE_OUTLINE", "stROUTE_KEEPOUT", "stVIA_KEEPOUT", "stPLACE_KEEPOUT", "stPLACE_REGION",
     "stDRILLED_HOLES", "stNOTES", "stPLACEMENT", "stELECTRICAL", "stMECHANICAL", "stALTIUMBODYELEMENT"};
 
-enum TOwnerType : int { otNONE, otMCAD, otECAD, otUNOWNED, otPLACED, otUNPLACED };
+enum TOwnerType : signed char { otNONE, otMCAD, otECAD, otUNOWNED, otPLACED, otUNPLACED };
 inline constexpr std::array<std::string_view, 6> TOwnerTypeNames = {"otNONE",    "otMCAD",   "otECAD",
                                                                     "otUNOWNED", "otPLACED", "otUNPLACED"};
 
-enum TLayerType : int { ltNONE, ltTOP, ltBOTTOM, ltBOTH, ltINNER, ltALL };
+enum TLayerType : signed char { ltNONE, ltTOP, ltBOTTOM, ltBOTH, ltINNER, ltALL };
 inline constexpr std::array<std::string_view, 6> TLayerTypeNames = {"ltNONE", "ltTOP",   "ltBOTTOM",
                                                                     "ltBOTH", "ltINNER", "ltALL"};
 
-enum TPlatingStyle : int { psNONE, psPTH, psNPTH };
+enum TPlatingStyle : signed char { psNONE, psPTH, psNPTH };
 inline constexpr std::array<std::string_view, 3> TPlatingStyleNames = {"psNONE", "psPTH", "psNPTH"};
 
-enum THoleType : int { htNONE, htPIN, htVIA, htMTG, htTOOL, htOTHER };
+enum THoleType : signed char { htNONE, htPIN, htVIA, htMTG, htTOOL, htOTHER };
 inline constexpr std::array<std::string_view, 6> THoleTypeNames = {"htNONE", "htPIN",  "htVIA",
                                                                    "htMTG",  "htTOOL", "htOTHER"};
 
 // apDESIGNATOR stands for any component designator.
-enum TAssocPart : int { apNONE, apBOARD, apNOREFDES, apPANEL, apDESIGNATOR };
+enum TAssocPart : signed char { apNONE, apBOARD, apNOREFDES, apPANEL, apDESIGNATOR };
 inline constexpr std::array<std::string_view, 5> TAssocPartNames = {"apNONE", "apBOARD", "apNOREFDES", "apPANEL",
                                                                     "apDESIGNATOR"};
 
-enum TRecordType : int { rtNONE, rtLINE, rtARC, rtCIRCLE, rtDRILLED_HOLE, rtPLACEMENT, rtNOTE };
+enum TRecordType : signed char { rtNONE, rtLINE, rtARC, rtCIRCLE, rtDRILLED_HOLE, rtPLACEMENT, rtNOTE };
 inline constexpr std::array<std::string_view, 7> TRecordTypeNames = {
     "rtNONE", "rtLINE", "rtARC", "rtCIRCLE", "rtDRILLED_HOLE", "rtPLACEMENT", "rtNOTE"};
 
-enum TUpdatePlacementAction : int { upNONE, upMOVE, upDELETE, upPLACE };
+enum TUpdatePlacementAction : signed char { upNONE, upMOVE, upDELETE, upPLACE };
 inline constexpr std::array<std::string_view, 4> TUpdatePlacementActionNames = {"upNONE", "upMOVE", "upDELETE",
                                                                                 "upPLACE"};
 
-enum TFileType : int { ftNONE, ftBOARD_FILE, ftPANEL_FILE, ftLIBRARY_FILE };
+enum TFileType : signed char { ftNONE, ftBOARD_FILE, ftPANEL_FILE, ftLIBRARY_FILE };
 inline constexpr std::array<std::string_view, 4> TFileTypeNames = {"ftNONE", "ftBOARD_FILE", "ftPANEL_FILE",
                                                                    "ftLIBRARY_FILE"};
 
@@ -91,38 +92,43 @@ template <typename E> E IdfEnumValue(std::string_view Text)
 
 // ---------------------------------------------------------------- records and sections
 
-// One record of a section. Only the fields of the record's own kind are meaningful.
+// One record of a section. Only the fields of the record's own kind are
+// meaningful. The fields are laid out small ones together, so that a record
+// of a file of many short lines costs little beyond its numbers.
 struct TDataRec {
     // common
-    int Loop = 0;
     double X = 0.0;
     double Y = 0.0;
     std::string Designator;  // designator of a hole or placement; the text of a note
-    bool Tag = false;
+    int Loop = 0;
     TRecordType RecType = rtNONE;
+    bool Tag = false;
     // line, arc
     signed char Direction = 0;  // +1 counter-clockwise, -1 clockwise
-    double Xorig = 0.0;
-    double Yorig = 0.0;
     // circle, hole
-    double Radius = 0.0;
     TPlatingStyle PlatingStyle = psNONE;
     TAssocPart AssocPart = apNONE;
     THoleType HoleType = htNONE;
     TOwnerType HoleOwner = otNONE;
-    std::string UserHoleType;  // at most 12 characters
     // placement
-    std::string PackageName;  // at most 255 characters
-    std::string PartNo;       // at most 255 characters
     TAssocPart RefDesignator = apNONE;
-    double Offset = 0.0;
-    double Rotation = 0.0;
     TLayerType Side = ltNONE;
     TUpdatePlacementAction UpdatePlacementAction = upNONE;
     TOwnerType Status = otNONE;
+    // line, arc
+    double Xorig = 0.0;
+    double Yorig = 0.0;
+    // circle, hole
+    double Radius = 0.0;
+    // placement
+    double Offset = 0.0;
+    double Rotation = 0.0;
     // note
     double TextHeight = 0.0;
     double TextLength = 0.0;
+    std::string UserHoleType;  // of a hole; at most 12 characters
+    std::string PackageName;   // of a placement; at most 255 characters
+    std::string PartNo;        // of a placement; at most 255 characters
 };
 
 // One IDF section: its kind, owner, side, names, units, thickness and records.

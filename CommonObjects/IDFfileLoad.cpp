@@ -208,6 +208,9 @@ bool TIDFfile::LoadIdfData()
         SummaryLog.AddTabbed({"Elec Parts", sys::IntToStr(ElecPartCount)});
         SummaryLog.AddTabbed({"Mech Parts", sys::IntToStr(MechPartCount)});
         if (AltiumBodyCount > 0) SummaryLog.AddTabbed({"Altium Body Parts", sys::IntToStr(AltiumBodyCount)});
+        std::size_t verifyLines = VerifyLog.Lines().size() + SummaryLog.Lines().size();
+        for (std::size_t i = 1; i < SectionList.size(); ++i) verifyLines += 1 + SectionList[i]->Log.Lines().size();
+        VerifyLog.Reserve(verifyLines);
         VerifyLog.AddStrings(SummaryLog);
         const std::string rule(35, '-');
         for (std::size_t i = 1; i < SectionList.size(); ++i) {
@@ -278,6 +281,8 @@ void TIDFfile::ReadHeader(TSearchStringList& DataStrings, int r, const TIdfField
 void TIDFfile::LoadSections(TSearchStringList& DataStrings)
 {
     StatusLog.Add("LoadSections");
+    // At most one status line per line read: the log grows once, not by doubling.
+    StatusLog.Reserve(StatusLog.Lines().size() + static_cast<std::size_t>(DataStrings.Count()));
     const sys::TDecimalSeparatorGuard separatorGuard;
     // Running values handed to each section; the name and units carry over
     // from one section to the next, the thickness belongs to one section only.

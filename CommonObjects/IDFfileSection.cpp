@@ -65,6 +65,11 @@ TSection::TSection(TIDFfile& IDFParent, TSectionType SectionType, TOwnerType Own
         CheckThickness(IDFParent, aThickness);
     }
 
+    // A small section gets a first chunk of its own size: a library of many
+    // two-point parts does not pay for sixteen records each.
+    if (DataEnd >= DataStart)
+        chunks_.emplace_back().reserve(std::min<std::size_t>(16, static_cast<std::size_t>(DataEnd - DataStart) + 1));
+
     if (IsOutlineKind(SectType)) {
         if (!ReadOutline(IDFParent, DataStrings, DataStart, DataEnd)) return;  // ended early: file units stay
     } else if (SectType == stDRILLED_HOLES) {

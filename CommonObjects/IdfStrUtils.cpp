@@ -59,9 +59,32 @@ void AddTokenised(std::vector<std::string>& lines, std::string_view line)
 
 }  // namespace
 
+namespace {
+
+// The number of lines of a text that can survive tokenising (not blank, not
+// starting with "#"), so that the line list is allocated once.
+std::size_t KeptLinesEstimate(std::string_view Text)
+{
+    std::size_t kept = 0;
+    bool atStart = true;  // no character above the blank seen on this line yet
+    for (const char c : Text) {
+        if (c == '\r' || c == '\n') {
+            atStart = true;
+        } else if (atStart && !IsBlankOrBelow(c)) {
+            atStart = false;
+            if (c != '#') ++kept;
+        }
+    }
+    return kept;
+}
+
+}  // namespace
+
 int TSearchStringList::SetTokenisedText(std::string_view Text)
 {
     lines_.clear();
+    lines_.shrink_to_fit();
+    lines_.reserve(KeptLinesEstimate(Text));
     int count = 0;
     std::size_t start = 0;
     const std::size_t n = Text.size();
@@ -79,6 +102,8 @@ int TSearchStringList::SetTokenisedText(std::string_view Text)
 int TSearchStringList::SetTokenisedLines(const sys::TStringList& Lines)
 {
     lines_.clear();
+    lines_.shrink_to_fit();
+    lines_.reserve(static_cast<std::size_t>(Lines.Count()));
     for (const auto& line : Lines) AddTokenised(lines_, line);
     return Lines.Count();
 }

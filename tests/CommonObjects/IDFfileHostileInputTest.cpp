@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <random>
 
 using namespace idf_testing;
 
@@ -112,4 +114,64 @@ TEST(IDFfileHostileInput, ThicknessesThatAreNoSensibleHeightGetAWarningLine)
     auto huge = Load(outline("1e308"), "");
     ASSERT_EQ(SectionsOf(*huge, stBOARD_OUTLINE).size(), 1u);
     EXPECT_DOUBLE_EQ(SectionsOf(*huge, stBOARD_OUTLINE)[0]->Thickness, 1e307);
+}
+
+TEST(IDFfileHostileInput, ManyShortLinesCostABoundedAmountEach)
+{
+    // Every kept line, status line, log line and record costs a fixed amount
+    // beside its text, so short lines cannot keep to a multiple of the file's
+    // size; each line of any input keeps to this many bytes on top of it.
+    constexpr std::size_t kBytesPerLine = 600;
+    auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    // Random short lines from the pieces of every kind of section, in any order.
+    auto scrambled = [](unsigned seed, int n) {
+        static const char* const pieces[] = {
+            ".BOARD_OUTLINE ECAD", "1.6", "0 1 0 0", "0 2 2 90", "1 5 5 360", "PROP a b", ".END_BOARD_OUTLINE",
+            ".NOTES", "0 0 1 1 x", ".END_NOTES", ".DRILLED_HOLES", "1 0 0 PTH BOARD PIN ECAD", ".END_DRILLED_HOLES",
+            ".PLACEMENT", "P N R", "0 0 0 0 TOP PLACED", ".END_PLACEMENT", ".PLACE_KEEPOUT ECAD", "TOP 1",
+            ".END_PLACE_KEEPOUT", "#", "", "x", "\"\"", "0"};
+        std::mt19937 random(seed);
+        std::string out;
+        for (int i = 0; i < n; ++i) out += std::string(pieces[random() % std::size(pieces)]) + "\n";
+        return out;
+    };
+    const int n = 20000;
+    struct Case { std::string what, board, library; };
+    std::vector<Case> cases = {
+        {"outline points", Board3(".BOARD_OUTLINE ECAD\n1.6\n" + repeat("0 1 0 0\n", n) + ".END_BOARD_OUTLINE\n"), ""},
+        {"notes", Board3(".NOTES\n" + repeat("0 0 1 1 x\n", n) + ".END_NOTES\n"), ""},
+        {"placements", Board3(".PLACEMENT\n" + repeat("P N R\n0 0 0 0 TOP PLACED\n", n / 2) + ".END_PLACEMENT\n"), ""},
+        {"empty sections", Board3(repeat(".NOTES\n.END_NOTES\n", n / 2)), ""},
+        {"lines in error", Board3(".NOTES\n" + repeat("0\n", n) + ".END_NOTES\n"), ""},
+        {"property lines", Board3(""),
+         Library(".ELECTRICAL\nP PN MM 1\n0 0 0 0\n" + repeat("PROP a b\n", n) + "0 1 0 0\n.END_ELECTRICAL\n")},
+        {"library parts", Board3(""), Library(repeat(".ELECTRICAL\nP N MM 1\n0 0 0 0\n0 1 0 0\n.END_ELECTRICAL\n", n / 5))},
+    };
+    for (unsigned seed = 1; seed <= 4; ++seed)
+        cases.push_back({"scrambled " + std::to_string(seed), Board3(scrambled(seed, n)), Library(scrambled(seed + 10, n))});
+    const auto dir = ScratchFolder();
+    for (const auto& c : cases) {
+        const std::string board = (dir / "short.emn").string();
+        const std::string library = (dir / "short.emp").string();
+        WriteText(board, c.board);
+        WriteText(library, c.library);
+        const std::size_t size = c.board.size() + c.library.size();
+        const std::size_t lines = static_cast<std::size_t>(std::count(c.board.begin(), c.board.end(), '\n') +
+                                                           std::count(c.library.begin(), c.library.end(), '\n'));
+        const std::size_t before = allocation_testing::HeldBytes();
+        allocation_testing::ResetPeak();
+        {
+            TIDFfile f;
+            f.BoardFile = TIDFfile::MakeFilePath(board);
+            if (!c.library.empty()) f.LibFile = TIDFfile::MakeFilePath(library);
+            EXPECT_NO_THROW(f.LoadFiles()) << c.what;
+        }
+        const std::size_t peak = allocation_testing::PeakBytes() - before;
+        EXPECT_LE(peak, 3 * size + kBytesPerLine * lines + 256 * 1024)
+            << c.what << ": " << peak << " bytes for " << lines << " lines of " << size << " bytes";
+    }
 }
