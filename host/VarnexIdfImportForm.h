@@ -34,6 +34,9 @@ struct TPlacementSettings {
     bool AnchorParts = false;
     // Per entry of the list: the colour of its auto part (-1 for a library part).
     std::vector<int> PartColours;
+    // Per entry of the list: its part file as found on disk ("" when there is
+    // none), each file looked up once however many entries place it.
+    std::vector<std::string> PartFiles;
 };
 
 // What placing one entry of a placement list did.

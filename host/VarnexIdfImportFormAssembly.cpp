@@ -11,6 +11,8 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 using namespace TorvaneX;
@@ -148,8 +150,14 @@ TPlacementSettings TTorvaneIdfImport::PlacementSettings()
     TPlacementSettings settings;
     settings.BoardThickness = BoardPartThickness();
     settings.AnchorParts = AnchorPartsCb->Checked();
-    for (const auto& placement : PartPlaceList->Items())
+    std::unordered_map<std::string, std::string> onDisk;
+    for (const auto& placement : PartPlaceList->Items()) {
         settings.PartColours.push_back(placement->AutoPart ? DesignatorColour(placement->Des) : -1);
+        auto [it, added] = onDisk.try_emplace(placement->ActualPart);
+        if (added && !placement->ActualPart.empty())
+            it->second = sys::ResolveFileName(placement->ActualPart);
+        settings.PartFiles.push_back(it->second);
+    }
     return settings;
 }
 
@@ -159,7 +167,8 @@ TPlacedEntry TTorvaneIdfImport::PlacePlacementEntry(const TAssemblyPtr& AssySess
 {
     TPlacedEntry entry;
     const TIdfPartPlacementObject& placement = *List.GetPartRecord(Index);
-    if (!TorvaneFileUtils::PartFileExists(placement.ActualPart))
+    const bool known = Index >= 0 && static_cast<std::size_t>(Index) < Settings.PartFiles.size();
+    if (known ? Settings.PartFiles[Index].empty() : !TorvaneFileUtils::PartFileExists(placement.ActualPart))
         return entry;
     entry.HasPartFile = true;
     entry.Colour = placement.AutoPart ? Settings.PartColours.at(Index) : -1;
@@ -205,8 +214,12 @@ void TTorvaneIdfImport::ReportComponentsLeftOut()
     // Packages in the order of their first component left out.
     std::vector<std::string> packages;
     std::map<std::string, std::pair<std::string, int>> leftOut;
+    std::unordered_map<std::string, bool> exists;  // each part file looked up once
     for (const auto& placement : PartPlaceList->Items()) {
-        if (TorvaneFileUtils::PartFileExists(placement->ActualPart))
+        auto [known, first] = exists.try_emplace(placement->ActualPart, false);
+        if (first)
+            known->second = TorvaneFileUtils::PartFileExists(placement->ActualPart);
+        if (known->second)
             continue;
         const std::string key = sys::AsciiUpperCase(placement->PackageName);
         auto [it, added] = leftOut.try_emplace(key, placement->PackageName, 0);
