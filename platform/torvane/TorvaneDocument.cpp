@@ -617,8 +617,11 @@ std::size_t ExpectedLength(const TOccurrenceModel& node) {
 
 std::size_t ExpectedLength(const TPartModel& part) {
     std::size_t length = 2000;
-    for (const auto& s : part.Sketches)
-        length += 600 + 220 * s.Figures.size();
+    for (const auto& s : part.Sketches) {
+        length += 600;
+        for (const auto& f : s.Figures)
+            length += f.Kind == sfCircle ? 90 : 280;  // lines and arcs carry their world points
+    }
     length += 500 * part.Features.size();
     for (const auto& b : part.Bodies) {
         for (const auto& p : b.Prisms) {

@@ -334,28 +334,17 @@ struct TExtrudeArgs {
     std::string Name, Arg14, Arg15;
 };
 
-// Adds the prism of `loops` to `body` and appends its faces.
-void BuildPrism(TPartModel& part, int bodyIndex, int featureIndex, int sketchIndex, std::vector<TLoopModel> loops,
-                TPrismKind kind, const TPoint3& direction, double start, double end, bool nearCap) {
-    const TSketchModel& sketch = part.Sketches[sketchIndex];
+// The world box of a prism: the box of its loops at both ends.
+void PrismBounds(TPrismModel& prism, const TSketchModel& sketch) {
     const TSketchFrame& fr = sketch.Frame;
-    TBodyModel& body = part.Bodies[bodyIndex];
-    TPrismModel prism;
-    prism.Feature = featureIndex;
-    prism.Sketch = sketchIndex;
-    prism.Kind = kind;
-    prism.Direction = direction;
-    prism.Start = start;
-    prism.End = end;
-    // world bounds: the loops' box at both ends
     bool first = true;
-    for (const auto& loop : loops) {
+    for (const auto& loop : prism.Loops) {
         double x0, y0, x1, y1;
         LoopBounds(sketch.Figures, loop, x0, y0, x1, y1);
         for (double x : {x0, x1})
             for (double y : {y0, y1})
-                for (double t : {start, end}) {
-                    const TPoint3 p = Add(fr.ToWorld(x, y), Scale(direction, t));
+                for (double t : {prism.Start, prism.End}) {
+                    const TPoint3 p = Add(fr.ToWorld(x, y), Scale(prism.Direction, t));
                     if (first) {
                         prism.WorldMin = prism.WorldMax = p;
                         first = false;
@@ -366,63 +355,87 @@ void BuildPrism(TPartModel& part, int bodyIndex, int featureIndex, int sketchInd
                                       std::max(prism.WorldMax.Z, p.Z)};
                 }
     }
+}
+
+// The caps of every outer loop of a solid prism, those facing along the
+// sketch normal first: one at the far end, and with `nearCap` one at the start.
+void AddCaps(TBodyModel& body, int prismIndex, const TSketchModel& sketch, bool nearCap) {
+    const TPrismModel& prism = body.Prisms[prismIndex];
+    const TSketchFrame& fr = sketch.Frame;
+    const bool alongNormal = Dot(prism.Direction, fr.Normal) > 0;
+    struct TCap {
+        double T;
+        bool FacesNormal;
+    };
+    std::vector<TCap> caps;
+    caps.push_back({prism.End, alongNormal});
+    if (nearCap)
+        caps.push_back({prism.Start, !alongNormal});
+    std::stable_sort(caps.begin(), caps.end(), [](const TCap& a, const TCap& b) { return a.FacesNormal > b.FacesNormal; });
+    for (const TCap& cap : caps)
+        for (int l = 0; l < static_cast<int>(prism.Loops.size()); ++l) {
+            if (!prism.Loops[l].Outer)
+                continue;
+            TFaceModel face;
+            face.Kind = fcCap;
+            face.Feature = prism.Feature;
+            face.Prism = prismIndex;
+            face.Loop = l;
+            face.Surface = suPlane;
+            double px, py;
+            PointInsideLoop(sketch.Figures, prism.Loops[l], px, py);
+            const TPoint3 shift = Scale(prism.Direction, cap.T);
+            face.Point = Add(fr.ToWorld(px, py), shift);
+            face.Normal = fr.Normal;
+            face.SenseReversed = !cap.FacesNormal;
+            face.Frame.Origin = Add(fr.Origin, shift);
+            if (cap.FacesNormal) {
+                face.Frame.XAxis = fr.XAxis;
+                face.Frame.Normal = fr.Normal;
+            } else {
+                face.Frame.XAxis = Scale(fr.XAxis, -1);
+                face.Frame.Normal = Scale(fr.Normal, -1);
+            }
+            face.Frame.YAxis = fr.YAxis;
+            AddStoredFace(body, face);
+        }
+}
+
+// The side faces of a prism: one per figure of every loop, each following
+// from its figure.
+void AddWalls(TBodyModel& body, int prismIndex) {
+    const TPrismModel& prism = body.Prisms[prismIndex];
+    for (int l = 0; l < static_cast<int>(prism.Loops.size()); ++l)
+        for (int index : prism.Loops[l].Figures)
+            AddSweptWall(body, prism.Feature, prismIndex, l, index);
+}
+
+// Adds the prism of `loops` to `body` and appends its faces.
+void BuildPrism(TPartModel& part, int bodyIndex, int featureIndex, int sketchIndex, std::vector<TLoopModel> loops,
+                TPrismKind kind, const TPoint3& direction, double start, double end, bool nearCap) {
+    const TSketchModel& sketch = part.Sketches[sketchIndex];
+    TBodyModel& body = part.Bodies[bodyIndex];
+    TPrismModel prism;
+    prism.Feature = featureIndex;
+    prism.Sketch = sketchIndex;
+    prism.Kind = kind;
+    prism.Direction = direction;
+    prism.Start = start;
+    prism.End = end;
+    prism.Loops = std::move(loops);
+    PrismBounds(prism, sketch);
     // room for the new faces at once (caps of the outer loops, a wall per
     // figure), growing by at least half so that many features stay linear
     std::size_t newFaces = 0;
-    for (const auto& loop : loops)
+    for (const auto& loop : prism.Loops)
         newFaces += loop.Figures.size() + (loop.Outer ? 2 : 0);
     if (body.Faces.size() + newFaces > body.Faces.capacity())
         body.Faces.reserve(std::max(body.Faces.size() + newFaces, body.Faces.capacity() * 3 / 2));
-    prism.Loops = std::move(loops);
     const int prismIndex = static_cast<int>(body.Prisms.size());
     body.Prisms.push_back(std::move(prism));
-    const auto& loopsRef = body.Prisms.back().Loops;
-
-    if (kind == pkSolid) {
-        // caps of every outer loop: those facing along the sketch normal first
-        const bool alongNormal = Dot(direction, fr.Normal) > 0;
-        const double farT = end, nearT = start;
-        struct TCap {
-            double T;
-            bool FacesNormal;
-        };
-        std::vector<TCap> caps;
-        caps.push_back({farT, alongNormal});
-        if (nearCap)
-            caps.push_back({nearT, !alongNormal});
-        std::stable_sort(caps.begin(), caps.end(), [](const TCap& a, const TCap& b) { return a.FacesNormal > b.FacesNormal; });
-        for (const TCap& cap : caps)
-            for (int l = 0; l < static_cast<int>(loopsRef.size()); ++l) {
-                if (!loopsRef[l].Outer)
-                    continue;
-                TFaceModel face;
-                face.Kind = fcCap;
-                face.Feature = featureIndex;
-                face.Prism = prismIndex;
-                face.Loop = l;
-                face.Surface = suPlane;
-                double px, py;
-                PointInsideLoop(sketch.Figures, loopsRef[l], px, py);
-                const TPoint3 shift = Scale(direction, cap.T);
-                face.Point = Add(fr.ToWorld(px, py), shift);
-                face.Normal = fr.Normal;
-                face.SenseReversed = !cap.FacesNormal;
-                face.Frame.Origin = Add(fr.Origin, shift);
-                if (cap.FacesNormal) {
-                    face.Frame.XAxis = fr.XAxis;
-                    face.Frame.Normal = fr.Normal;
-                } else {
-                    face.Frame.XAxis = Scale(fr.XAxis, -1);
-                    face.Frame.Normal = Scale(fr.Normal, -1);
-                }
-                face.Frame.YAxis = fr.YAxis;
-                AddStoredFace(body, face);
-            }
-    }
-    // side faces: one per figure of every loop, following from the figure
-    for (int l = 0; l < static_cast<int>(loopsRef.size()); ++l)
-        for (int index : loopsRef[l].Figures)
-            AddSweptWall(body, featureIndex, prismIndex, l, index);
+    if (kind == pkSolid)
+        AddCaps(body, prismIndex, sketch, nearCap);
+    AddWalls(body, prismIndex);
 }
 
 class TFeaturesImpl : public IKRPartFeatures, public TDocObject {
