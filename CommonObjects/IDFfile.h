@@ -1,6 +1,16 @@
 #pragma once
 // The IDF file object: one board (or panel) file with its library file, read
 // and checked into typed sections of records, with the reader's logs.
+//
+// Themes and the files that hold them:
+//   construction, file pairing, dialogs, logs, time stamps           IDFfile.cpp
+//   one section: data lines read into records, the section's log     IDFfileSection.cpp
+//   reading a file pair: pre-check, section walk, summary            IDFfileLoad.cpp
+//   writing IDF text in version 2 or 3                               IDFfileWrite.cpp
+//   maintenance, the summary, the read-back check, the sample pair   IDFfileMaintenance.cpp
+//   queries and extraction (placed components, outlines, holes)      IDFfileQueries.cpp
+//   element lists, components and headers to sections                IDFfileBuild.cpp
+//   naming tables: section, layer, feature and hole names            IDFfileNames.cpp
 
 #include "IdfStrUtils.h"
 #include "MathUtils.h"

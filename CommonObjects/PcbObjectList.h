@@ -7,6 +7,28 @@
 // Ownership: elements and lists are held by std::shared_ptr. A list never owns
 // its elements in the sense of freeing them behind another holder's back: it
 // holds shared references, and FreeListObjects drops them.
+//
+// Themes and the files that hold them:
+//   TOutlineObject
+//     construction, copying, angles, reversal, scaling, hole filter   PcbObjectListElements.cpp
+//     rotation, arcs, lines, precision, rectangles and pads           PcbObjectListElementGeometry.cpp
+//     conversion into closed polygon outlines, stroking               PcbObjectListPolygons.cpp
+//     descriptions, text sizing and placement                          PcbObjectListTexts.cpp
+//   TBoardOutlineObjectList
+//     typed access, copying, loop count, scaling, mirroring, freeing  PcbObjectList.cpp
+//     loops: chaining, direction, the outer loop                      PcbObjectListLoops.cpp
+//     adding elements and points, shapes, gap closing, loop labels    PcbObjectListBuilding.cpp
+//     moves, rotations, bottom-side transforms, element edits         PcbObjectListTransforms.cpp
+//     shape builders, bounding rectangle and centroid                 PcbObjectListShapes.cpp
+//     queries, shape tests, line geometry by index                    PcbObjectListQueries.cpp
+//     gap repair at joints, arc centres, arc runs                     PcbObjectListRepair.cpp
+//     component bodies                                                PcbObjectListBodies.cpp
+//     point lists, PADS pours, polygons of every element, parabolas   PcbObjectListPointLists.cpp
+//     labels, dumps, lists of lists, measures, IDF point lines,
+//     clipboard pictures                                              PcbObjectListOutput.cpp
+//     arcs and circles recovered from chords                          PcbObjectListRecovery.cpp
+//     chunks, groups, silk-screen, cut-outs, moving between lists     PcbObjectListMerging.cpp
+//   the end-point grid of the chaining operations (internal)          PcbObjectListEndGrid.h
 
 #include "MathUtils.h"
 

@@ -157,7 +157,7 @@ bool TBoardOutlineObjectList::CreateShapes(double aTolerance, double aCloseToler
     const std::vector<TOutlineObjectPtr>& source = work.FItems;
     const std::size_t n = source.size();
     std::vector<char> taken(n, 0);
-    const pcb_detail::TEndGrid grid(source, taken, aTolerance);
+    pcb_detail::TEndGrid grid(source, taken, aTolerance);
 
     std::size_t next = 0;  // lowest index not yet taken
     bool any = false;

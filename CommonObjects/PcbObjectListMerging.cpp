@@ -85,7 +85,7 @@ void TBoardOutlineObjectList::CreateSilkScreenOutline(TOutlineListList& List, do
     const std::vector<TOutlineObjectPtr>& source = work.FItems;
     const std::size_t n = source.size();
     std::vector<char> taken(n, 0);
-    const pcb_detail::TEndGrid grid(source, taken, tolerance);
+    pcb_detail::TEndGrid grid(source, taken, tolerance);
 
     TBoardOutlineObjectList shape;
     const auto finish = [&] {
