@@ -47,15 +47,6 @@ std::string TIdfPartPlacementObject::TopAsString() const { return Top ? "Top" : 
 
 std::string TIdfPartPlacementObject::IsElectricalAsString() const { return IsElectrical ? "Electrical" : "Mechanical"; }
 
-namespace {
-
-[[noreturn]] void IndexError(int index)
-{
-    throw sys::Exception("List index out of bounds (" + std::to_string(index) + ")");
-}
-
-}  // namespace
-
 TIdfPartPlacementObjectList::TIdfPartPlacementObjectList()
 {
     AutoPartLog.SetSorted(true);
@@ -64,7 +55,7 @@ TIdfPartPlacementObjectList::TIdfPartPlacementObjectList()
 
 const TIdfPartPlacementObjectPtr& TIdfPartPlacementObjectList::GetPartRecord(int index) const
 {
-    if (index < 0 || index >= Count()) IndexError(index);
+    sys::CheckListIndex(index, Count());
     return FItems[static_cast<std::size_t>(index)];
 }
 
@@ -76,20 +67,20 @@ int TIdfPartPlacementObjectList::Add(TIdfPartPlacementObjectPtr aPart)
 
 void TIdfPartPlacementObjectList::Insert(int index, TIdfPartPlacementObjectPtr aPart)
 {
-    if (index < 0 || index > Count()) IndexError(index);
+    sys::CheckListIndex(index, Count() + 1);
     FItems.insert(FItems.begin() + index, std::move(aPart));
 }
 
 void TIdfPartPlacementObjectList::Delete(int index)
 {
-    if (index < 0 || index >= Count()) IndexError(index);
+    sys::CheckListIndex(index, Count());
     FItems.erase(FItems.begin() + index);
 }
 
 void TIdfPartPlacementObjectList::Move(int from, int to)
 {
     if (from == to) return;
-    if (to < 0 || to >= Count()) IndexError(to);
+    sys::CheckListIndex(to, Count());
     TIdfPartPlacementObjectPtr part = GetPartRecord(from);
     FItems.erase(FItems.begin() + from);
     FItems.insert(FItems.begin() + to, std::move(part));
@@ -97,8 +88,8 @@ void TIdfPartPlacementObjectList::Move(int from, int to)
 
 void TIdfPartPlacementObjectList::Exchange(int a, int b)
 {
-    if (a < 0 || a >= Count()) IndexError(a);
-    if (b < 0 || b >= Count()) IndexError(b);
+    sys::CheckListIndex(a, Count());
+    sys::CheckListIndex(b, Count());
     std::swap(FItems[static_cast<std::size_t>(a)], FItems[static_cast<std::size_t>(b)]);
 }
 
