@@ -177,13 +177,7 @@ TFontMetrics TScriptedServices::Metrics(const std::string& fontName, int pixelHe
 {
     FontRequests.push_back({fontName, pixelHeight});
     if (HasScriptedMetrics) return ScriptedMetrics;
-    TFontMetrics m;
-    m.Height = pixelHeight;
-    m.Ascent = pixelHeight * 4 / 5;
-    m.Descent = pixelHeight - m.Ascent;
-    m.AverageCharWidth = pixelHeight / 2;
-    m.MaxCharWidth = pixelHeight;
-    return m;
+    return FixedFontMetrics(pixelHeight);
 }
 
 int TScriptedServices::TextWidth(const std::string&, int pixelHeight, const std::string& text)

@@ -2,6 +2,17 @@
 
 namespace sys {
 
+TFontMetrics FixedFontMetrics(int pixelHeight)
+{
+    TFontMetrics m;
+    m.Height = pixelHeight;
+    m.Ascent = pixelHeight * 4 / 5;
+    m.Descent = pixelHeight - m.Ascent;
+    m.AverageCharWidth = pixelHeight / 2;
+    m.MaxCharWidth = pixelHeight;
+    return m;
+}
+
 std::vector<int> ButtonResults(TMsgDlgButtons buttons)
 {
     switch (buttons) {
@@ -63,16 +74,7 @@ public:
     void SetPicture(const TVectorPicture&) override {}
     bool ShowTopic(const std::string&, const std::string&) override { return false; }
     bool ShowContext(const std::string&, int) override { return false; }
-    TFontMetrics Metrics(const std::string&, int pixelHeight) override
-    {
-        TFontMetrics m;
-        m.Height = pixelHeight;
-        m.Ascent = pixelHeight * 4 / 5;
-        m.Descent = pixelHeight - m.Ascent;
-        m.AverageCharWidth = pixelHeight / 2;
-        m.MaxCharWidth = pixelHeight;
-        return m;
-    }
+    TFontMetrics Metrics(const std::string&, int pixelHeight) override { return FixedFontMetrics(pixelHeight); }
     int TextWidth(const std::string&, int pixelHeight, const std::string& text) override
     {
         return static_cast<int>(text.size()) * (pixelHeight / 2);

@@ -169,6 +169,10 @@ struct TFontMetrics {
     bool Ok = true;   // false: the font could not be measured (every value 0)
 };
 
+// The metrics of a fixed font of a pixel height that the services without a
+// display give: ascent 4/5 of the height, characters half the height wide.
+TFontMetrics FixedFontMetrics(int pixelHeight);
+
 class IFontMetricsService {
 public:
     virtual ~IFontMetricsService() = default;
