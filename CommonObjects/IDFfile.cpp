@@ -4,6 +4,7 @@
 #include "IDFfile.h"
 
 #include "NumText.h"
+#include "Paths.h"
 #include "SysUtils.h"
 
 #include <cmath>
@@ -26,31 +27,16 @@ TFilePath TIDFfile::MakeFilePath(const std::string& Path)
 {
     TFilePath f;
     f.Path = Path;
-    const std::size_t slash = Path.find_last_of('/');
-    f.Directory = slash == std::string::npos ? std::string() : Path.substr(0, slash + 1);
-    const std::string name = Path.substr(f.Directory.size());
-    const std::size_t dot = name.rfind('.');
-    f.FileName = dot == std::string::npos ? name : name.substr(0, dot);
-    f.Extension = dot == std::string::npos ? std::string() : name.substr(dot);
+    f.Directory = sys::ExtractFilePath(Path);
+    f.Extension = sys::ExtractFileExt(Path);
+    f.FileName = sys::ExtractFileName(sys::RemoveFileExt(Path));
     return f;
 }
 
 std::string TIDFfile::FindFileIgnoringCase(const std::string& Path)
 {
-    std::error_code ec;
     if (Path.empty()) return {};
-    if (fs::is_regular_file(Path, ec)) return Path;
-    const TFilePath f = MakeFilePath(Path);
-    const std::string wanted = f.FileName + f.Extension;
-    const fs::path folder = f.Directory.empty() ? fs::path(".") : fs::path(f.Directory);
-    fs::directory_iterator it(folder, ec);
-    if (ec) return {};
-    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
-        if (ec) break;
-        const std::string entry = it->path().filename().string();
-        if (sys::SameText(entry, wanted) && it->is_regular_file(ec)) return f.Directory + entry;
-    }
-    return {};
+    return sys::ResolveFileName(Path);
 }
 
 bool TIDFfile::DerivePair(const std::string& BoardPath, TPairMode Mode)
@@ -165,6 +151,21 @@ std::shared_ptr<TSection> TIDFfile::FindFirstSection(TSectionType SectionType)
     findType_ = SectionType;
     findIndex_ = 0;
     return FindNextSection();
+}
+
+std::shared_ptr<TSection> TIDFfile::FirstSection(TSectionType SectionType) const
+{
+    for (const auto& s : SectionList)
+        if (s && s->SectType == SectionType) return s;
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<TSection>> TIDFfile::SectionsOfType(TSectionType SectionType) const
+{
+    std::vector<std::shared_ptr<TSection>> sections;
+    for (const auto& s : SectionList)
+        if (s && s->SectType == SectionType) sections.push_back(s);
+    return sections;
 }
 
 std::shared_ptr<TSection> TIDFfile::FindNextSection()

@@ -318,6 +318,10 @@ public:
                    TUnitsType Units);
     std::shared_ptr<TSection> FindFirstSection(TSectionType SectionType);
     std::shared_ptr<TSection> FindNextSection();
+    // The first section of a kind in list order, or null, and all of them; the
+    // section list is walked directly, so neither moves the find cursor.
+    std::shared_ptr<TSection> FirstSection(TSectionType SectionType) const;
+    std::vector<std::shared_ptr<TSection>> SectionsOfType(TSectionType SectionType) const;
     std::string SetBoardFileBrowseExt() const;
     std::string SetLibFileBrowseExt() const;
     void ReportErrors(const std::string& aErrorDetail);
@@ -537,6 +541,31 @@ private:
     std::string FileVersionField() const;
     // Appends a section; its index.
     int AddSectionToList(const std::shared_ptr<TSection>& Section);
+
+    // The walk over sections (LoadSections): values that carry over from one
+    // section to the next (the thickness belongs to one section only), and
+    // what the keyword and head lines of one section give.
+    struct TSectionRunning {
+        std::string Name, PartNumber, Units, Thickness;
+    };
+    struct TSectionHead {
+        TSectionType Kind = stNONE;
+        std::string Keyword;
+        IdfStrUtils::TIdfFields KeyFields, Head;
+        TOwnerType Owner = otUNOWNED;
+        TLayerType Layer = ltTOP;
+        int Line = 0;  // of the keyword
+        int FirstData = 0;
+        int EndLine = 0;
+    };
+    // The status line, head line, end line, owner, side and first data line;
+    // raises when the head or end line is missing.
+    void ReadSectionHead(TSearchStringList& DataStrings, TSectionHead& Section, TSectionRunning& Running);
+    // One reader per kind of section body; a section that cannot be read is
+    // dropped with its kind's error line.
+    void LoadLibraryPart(TSearchStringList& DataStrings, const TSectionHead& Section, TSectionRunning& Running);
+    void LoadBodyElement(TSearchStringList& DataStrings, const TSectionHead& Section, TSectionRunning& Running);
+    void LoadBoardSection(TSearchStringList& DataStrings, const TSectionHead& Section, TSectionRunning& Running);
 
     std::string fileVersion_ = "1.0";
     TSectionType findType_ = stNONE;

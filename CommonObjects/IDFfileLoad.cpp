@@ -284,193 +284,217 @@ void TIDFfile::LoadSections(TSearchStringList& DataStrings)
     // At most one status line per line read: the log grows once, not by doubling.
     StatusLog.Reserve(StatusLog.Lines().size() + static_cast<std::size_t>(DataStrings.Count()));
     const sys::TDecimalSeparatorGuard separatorGuard;
-    // Running values handed to each section; the name and units carry over
-    // from one section to the next, the thickness belongs to one section only.
-    std::string name, partNumber, units, thickness;
+    TSectionRunning running;
     const int count = DataStrings.Count();
     int r = 0;
     while (r < count) {
-        const TIdfFields keyFields(DataStrings[r]);
+        TSectionHead head;
+        head.KeyFields = TIdfFields(DataStrings[r]);
         std::string key;
-        if (!keyFields.empty())
-            for (char c : keyFields[0])
+        if (!head.KeyFields.empty())
+            for (char c : head.KeyFields[0])
                 if (c != '.') key += c;
-        const TSectionType kind = IdfEnumValue<TSectionType>(key);
-        if (kind < 0 || kind == stNONE) {
+        head.Kind = IdfEnumValue<TSectionType>(key);
+        if (head.Kind < 0 || head.Kind == stNONE) {
             ++r;
             continue;
         }
-        const std::string keyword = IdfKeyword(kind);
-        if (!IsLibraryKind(kind)) StatusLog.Add(keyword + ">Line:" + sys::IntToStr(r + 1));
-        if (r + 1 >= count) throw sys::Exception("Head line missing");
-        const TIdfFields head(DataStrings[r + 1]);
-        TOwnerType owner = otUNOWNED;
-        TLayerType layer = ltTOP;
-        const int endLine = DataStrings.FindAfter(".END_" + keyword, r);
-        if (endLine < 0) throw sys::Exception("Section end not found!");
+        head.Line = r;
+        ReadSectionHead(DataStrings, head, running);
+        if (head.Kind == stHEADER)
+            ReadHeader(DataStrings, r, head.Head, running.Name, running.Units);
+        else if (head.Kind == stELECTRICAL || head.Kind == stMECHANICAL)
+            LoadLibraryPart(DataStrings, head, running);
+        else if (head.Kind == stALTIUMBODYELEMENT)
+            LoadBodyElement(DataStrings, head, running);
+        else
+            LoadBoardSection(DataStrings, head, running);
+        r = head.EndLine + 1;
+    }
+}
 
-        const bool v3 = BrdFileVersion > 2;
-        auto ownerFromKeywordLine = [&] { owner = IdfEnumValue<TOwnerType>(Field(keyFields, 2)); };
-        auto layerFromHeadLine = [&] { layer = IdfEnumValue<TLayerType>(Field(head, 1)); };
-        if (kind != stHEADER && !IsLibraryKind(kind)) thickness.clear();
-        int firstData = r + 2;
-        switch (kind) {
-        case stBOARD_OUTLINE:
-        case stPANEL_OUTLINE:
-            thickness = Field(head, 1);
-            if (v3) ownerFromKeywordLine();
-            break;
-        case stOTHER_OUTLINE:
-            if (head.size() == 1) {
-                name = "UnKnown";
-                thickness = head[0];
-            } else {
-                name = Field(head, 1);
-                thickness = Field(head, 2);
-            }
-            if (v3) {
-                ownerFromKeywordLine();
-                if (head.size() >= 3)
-                    layer = IdfEnumValue<TLayerType>(head[2]);
-                else
-                    ErrorLog.Add(CurrentStatus() + " Other Outline missing Layer Data - assuming Top Layer");
-            }
-            break;
-        case stROUTE_OUTLINE:
-            if (v3) {
-                ownerFromKeywordLine();
-                layerFromHeadLine();
-            } else {
-                firstData = r + 1;
-            }
-            break;
-        case stPLACE_OUTLINE:
-            if (v3) {
-                ownerFromKeywordLine();
-                layerFromHeadLine();
-                if (head.size() == 2) {
-                    thickness = head[1];
-                } else {
-                    thickness = "0";
-                    ErrorLog.Add(CurrentStatus() + " No Height entry");
-                }
-            } else {
-                firstData = r + 1;
-            }
-            break;
-        case stROUTE_KEEPOUT:
-            layerFromHeadLine();
-            if (v3) ownerFromKeywordLine();
-            break;
-        case stVIA_KEEPOUT:
-            if (v3) ownerFromKeywordLine();
-            firstData = r + 1;
-            break;
-        case stPLACE_KEEPOUT:
-            layerFromHeadLine();
-            if (v3) {
-                ownerFromKeywordLine();
-                if (head.size() >= 2) thickness = head[1];
-            } else {
-                thickness = Field(head, 2);
-            }
-            break;
-        case stPLACE_REGION:
-            layerFromHeadLine();
-            if (head.size() >= 2)
-                name = head[1];
-            else
-                name = "Place_Region_" + sys::IntToStr(++missingPlaceRegionNames_);
-            if (v3) ownerFromKeywordLine();
-            break;
-        case stDRILLED_HOLES:
-        case stNOTES:
-            firstData = r + 1;
-            break;
-        case stPLACEMENT:
-            owner = otNONE;
-            layer = ltNONE;
-            firstData = r + 1;
-            break;
-        default:
-            break;
+void TIDFfile::ReadSectionHead(TSearchStringList& DataStrings, TSectionHead& Section, TSectionRunning& Running)
+{
+    const int r = Section.Line;
+    const TSectionType kind = Section.Kind;
+    Section.Keyword = IdfKeyword(kind);
+    if (!IsLibraryKind(kind)) StatusLog.Add(Section.Keyword + ">Line:" + sys::IntToStr(r + 1));
+    if (r + 1 >= DataStrings.Count()) throw sys::Exception("Head line missing");
+    Section.Head = TIdfFields(DataStrings[r + 1]);
+    const TIdfFields& head = Section.Head;
+    Section.EndLine = DataStrings.FindAfter(".END_" + Section.Keyword, r);
+    if (Section.EndLine < 0) throw sys::Exception("Section end not found!");
+
+    const bool v3 = BrdFileVersion > 2;
+    TOwnerType& owner = Section.Owner;
+    TLayerType& layer = Section.Layer;
+    std::string& name = Running.Name;
+    std::string& thickness = Running.Thickness;
+    auto ownerFromKeywordLine = [&] { owner = IdfEnumValue<TOwnerType>(Field(Section.KeyFields, 2)); };
+    auto layerFromHeadLine = [&] { layer = IdfEnumValue<TLayerType>(Field(head, 1)); };
+    if (kind != stHEADER && !IsLibraryKind(kind)) thickness.clear();
+    Section.FirstData = r + 2;
+    switch (kind) {
+    case stBOARD_OUTLINE:
+    case stPANEL_OUTLINE:
+        thickness = Field(head, 1);
+        if (v3) ownerFromKeywordLine();
+        break;
+    case stOTHER_OUTLINE:
+        if (head.size() == 1) {
+            name = "UnKnown";
+            thickness = head[0];
+        } else {
+            name = Field(head, 1);
+            thickness = Field(head, 2);
         }
-
-        if (kind == stHEADER) {
-            ReadHeader(DataStrings, r, head, name, units);
-        } else if (kind == stELECTRICAL || kind == stMECHANICAL) {
-            if (head.size() == 4) {
-                name = head[0];
-                partNumber = head[1];
-                units = head[2];
-                thickness = head[3];
-                StatusLog.Add("Library file : " + keyword + " | Package Name: " + name + ">" + "Line:" +
-                              sys::IntToStr(r + 1));
-                double height = 0.0;
-                if (!sys::TryStrToFloat(IdfStrUtils::FixDecimalSeparator(thickness), height) ||
-                    std::fabs(height) < 5e-5)
-                    thickness.assign(1, '0');
-                try {
-                    auto section = std::make_shared<TSection>(*this, kind, otNONE, ltNONE, name, partNumber, units,
-                                                              thickness, DataStrings, firstData, endLine - 1);
-                    SectionList.push_back(section);
-                    ++(kind == stELECTRICAL ? ElecPartCount : MechPartCount);
-                } catch (const std::exception&) {
-                    ErrorLog.Add("Exception creating Library file entry for " + name);
-                }
+        if (v3) {
+            ownerFromKeywordLine();
+            if (head.size() >= 3)
+                layer = IdfEnumValue<TLayerType>(head[2]);
+            else
+                ErrorLog.Add(CurrentStatus() + " Other Outline missing Layer Data - assuming Top Layer");
+        }
+        break;
+    case stROUTE_OUTLINE:
+        if (v3) {
+            ownerFromKeywordLine();
+            layerFromHeadLine();
+        } else {
+            Section.FirstData = r + 1;
+        }
+        break;
+    case stPLACE_OUTLINE:
+        if (v3) {
+            ownerFromKeywordLine();
+            layerFromHeadLine();
+            if (head.size() == 2) {
+                thickness = head[1];
             } else {
-                ErrorLog.Add("Library File Line: " + sys::IntToStr(r) +
-                             " > Incorrect number of fields (should be 4 - there are " +
-                             sys::IntToStr(static_cast<long long>(head.size())) + ")");
-                std::string fields(12, ' ');
-                head.AppendCommaText(fields);
-                ErrorLog.Add(std::move(fields));
-            }
-        } else if (kind == stALTIUMBODYELEMENT) {
-            if (head.size() >= 6) {
-                name = head[0];
-                partNumber = head[1];
-                units = head[2];
-                thickness = head[3];
-                const std::string_view offsetText = head[4];
-                const std::string_view colourText = head[5];
-                // Each body starts without shape text of its own.
-                const std::string cylOrSphere = head.size() == 7 ? std::string(head[6]) : std::string();
-                StatusLog.Add("Library file : " + keyword + " | Package Name: " + name + ">" + "Line:" +
-                              sys::IntToStr(r + 1));
-                double height = 0.0;
-                if (!sys::TryStrToFloat(IdfStrUtils::FixDecimalSeparator(thickness), height) ||
-                    std::fabs(height) < 5e-5)
-                    thickness = "0";
-                try {
-                    auto section = std::make_shared<TSection>(*this, kind, otNONE, ltNONE, name, partNumber, units,
-                                                              thickness, DataStrings, firstData, endLine - 1);
-                    section->Offset =
-                        sys::StrToFloat(IdfStrUtils::FixDecimalSeparator(offsetText)) * section->UnitFactor();
-                    section->BodyColour = sys::StrToInt(colourText);
-                    section->CylOrSphereData = cylOrSphere;
-                    SectionList.push_back(section);
-                    ++AltiumBodyCount;
-                } catch (const std::exception&) {
-                    ErrorLog.Add("Exception creating Library file Altium Body element entry for " + name);
-                }
+                thickness = "0";
+                ErrorLog.Add(CurrentStatus() + " No Height entry");
             }
         } else {
-            try {
-                auto section = std::make_shared<TSection>(*this, kind, owner, layer, name, partNumber, units,
-                                                          thickness, DataStrings, firstData, endLine - 1);
-                SectionList.push_back(section);
-                if (kind == stDRILLED_HOLES) {
-                    DrilledHolesInPCB = sys::IntToStr(section->NumDrilledHoles);
-                    SummaryLog.AddTabbed({"Drilled Holes: ", DrilledHolesInPCB});
-                } else if (kind == stPLACEMENT) {
-                    PartsOnPCB = sys::IntToStr(section->NumPlacements);
-                    SummaryLog.AddTabbed({"Parts:         ", PartsOnPCB});
-                }
-            } catch (const std::exception&) {
-                ErrorLog.Add(CurrentStatus() + BoardSectionFailure(kind, name));
-            }
+            Section.FirstData = r + 1;
         }
-        r = endLine + 1;
+        break;
+    case stROUTE_KEEPOUT:
+        layerFromHeadLine();
+        if (v3) ownerFromKeywordLine();
+        break;
+    case stVIA_KEEPOUT:
+        if (v3) ownerFromKeywordLine();
+        Section.FirstData = r + 1;
+        break;
+    case stPLACE_KEEPOUT:
+        layerFromHeadLine();
+        if (v3) {
+            ownerFromKeywordLine();
+            if (head.size() >= 2) thickness = head[1];
+        } else {
+            thickness = Field(head, 2);
+        }
+        break;
+    case stPLACE_REGION:
+        layerFromHeadLine();
+        if (head.size() >= 2)
+            name = head[1];
+        else
+            name = "Place_Region_" + sys::IntToStr(++missingPlaceRegionNames_);
+        if (v3) ownerFromKeywordLine();
+        break;
+    case stDRILLED_HOLES:
+    case stNOTES:
+        Section.FirstData = r + 1;
+        break;
+    case stPLACEMENT:
+        owner = otNONE;
+        layer = ltNONE;
+        Section.FirstData = r + 1;
+        break;
+    default:
+        break;
+    }
+}
+
+void TIDFfile::LoadLibraryPart(TSearchStringList& DataStrings, const TSectionHead& Section, TSectionRunning& Running)
+{
+    const TIdfFields& head = Section.Head;
+    if (head.size() != 4) {
+        ErrorLog.Add("Library File Line: " + sys::IntToStr(Section.Line) +
+                     " > Incorrect number of fields (should be 4 - there are " +
+                     sys::IntToStr(static_cast<long long>(head.size())) + ")");
+        std::string fields(12, ' ');
+        head.AppendCommaText(fields);
+        ErrorLog.Add(std::move(fields));
+        return;
+    }
+    Running.Name = head[0];
+    Running.PartNumber = head[1];
+    Running.Units = head[2];
+    Running.Thickness = head[3];
+    StatusLog.Add("Library file : " + Section.Keyword + " | Package Name: " + Running.Name + ">" + "Line:" +
+                  sys::IntToStr(Section.Line + 1));
+    double height = 0.0;
+    if (!sys::TryStrToFloat(IdfStrUtils::FixDecimalSeparator(Running.Thickness), height) || std::fabs(height) < 5e-5)
+        Running.Thickness.assign(1, '0');
+    try {
+        auto section = std::make_shared<TSection>(*this, Section.Kind, otNONE, ltNONE, Running.Name,
+                                                  Running.PartNumber, Running.Units, Running.Thickness, DataStrings,
+                                                  Section.FirstData, Section.EndLine - 1);
+        SectionList.push_back(section);
+        ++(Section.Kind == stELECTRICAL ? ElecPartCount : MechPartCount);
+    } catch (const std::exception&) {
+        ErrorLog.Add("Exception creating Library file entry for " + Running.Name);
+    }
+}
+
+void TIDFfile::LoadBodyElement(TSearchStringList& DataStrings, const TSectionHead& Section, TSectionRunning& Running)
+{
+    const TIdfFields& head = Section.Head;
+    if (head.size() < 6) return;
+    Running.Name = head[0];
+    Running.PartNumber = head[1];
+    Running.Units = head[2];
+    Running.Thickness = head[3];
+    const std::string_view offsetText = head[4];
+    const std::string_view colourText = head[5];
+    // Each body starts without shape text of its own.
+    const std::string cylOrSphere = head.size() == 7 ? std::string(head[6]) : std::string();
+    StatusLog.Add("Library file : " + Section.Keyword + " | Package Name: " + Running.Name + ">" + "Line:" +
+                  sys::IntToStr(Section.Line + 1));
+    double height = 0.0;
+    if (!sys::TryStrToFloat(IdfStrUtils::FixDecimalSeparator(Running.Thickness), height) || std::fabs(height) < 5e-5)
+        Running.Thickness = "0";
+    try {
+        auto section = std::make_shared<TSection>(*this, Section.Kind, otNONE, ltNONE, Running.Name,
+                                                  Running.PartNumber, Running.Units, Running.Thickness, DataStrings,
+                                                  Section.FirstData, Section.EndLine - 1);
+        section->Offset = sys::StrToFloat(IdfStrUtils::FixDecimalSeparator(offsetText)) * section->UnitFactor();
+        section->BodyColour = sys::StrToInt(colourText);
+        section->CylOrSphereData = cylOrSphere;
+        SectionList.push_back(section);
+        ++AltiumBodyCount;
+    } catch (const std::exception&) {
+        ErrorLog.Add("Exception creating Library file Altium Body element entry for " + Running.Name);
+    }
+}
+
+void TIDFfile::LoadBoardSection(TSearchStringList& DataStrings, const TSectionHead& Section, TSectionRunning& Running)
+{
+    try {
+        auto section = std::make_shared<TSection>(*this, Section.Kind, Section.Owner, Section.Layer, Running.Name,
+                                                  Running.PartNumber, Running.Units, Running.Thickness, DataStrings,
+                                                  Section.FirstData, Section.EndLine - 1);
+        SectionList.push_back(section);
+        if (Section.Kind == stDRILLED_HOLES) {
+            DrilledHolesInPCB = sys::IntToStr(section->NumDrilledHoles);
+            SummaryLog.AddTabbed({"Drilled Holes: ", DrilledHolesInPCB});
+        } else if (Section.Kind == stPLACEMENT) {
+            PartsOnPCB = sys::IntToStr(section->NumPlacements);
+            SummaryLog.AddTabbed({"Parts:         ", PartsOnPCB});
+        }
+    } catch (const std::exception&) {
+        ErrorLog.Add(CurrentStatus() + BoardSectionFailure(Section.Kind, Running.Name));
     }
 }

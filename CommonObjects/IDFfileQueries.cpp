@@ -18,13 +18,6 @@
 
 namespace {
 
-const TSection* FirstSectionOf(const std::vector<std::shared_ptr<TSection>>& Sections, TSectionType Type)
-{
-    for (const auto& s : Sections)
-        if (s && s->SectType == Type) return s.get();
-    return nullptr;
-}
-
 // 360 becomes 0, a negative angle gets 360 added, one above 360 loses 360; one step only.
 double NormalisedRotation(double Rotation)
 {
@@ -110,7 +103,7 @@ void TIDFfile::FindPartFromIDFPlacement(TSection& IdfPlaceSection, TSection& MCa
 
 void TIDFfile::GetDesVsPackageName(sys::TStringList& List) const
 {
-    const TSection* placement = FirstSectionOf(SectionList, stPLACEMENT);
+    const auto placement = FirstSection(stPLACEMENT);
     if (!placement) return;
     for (const TDataRec* r : placement->Records())
         if (List.IndexOfName(r->PackageName) < 0) List.Add(r->PackageName + "=" + r->Designator);
@@ -168,7 +161,7 @@ void TIDFfile::AddOutlinesToPlacementList(TIdfPartPlacementObjectList& PlaceList
 
 bool TIDFfile::IdfBoardOutlineToList(TBoardOutlineObjectList& aList, bool aIsPanelFile) const
 {
-    const TSection* outline = FirstSectionOf(SectionList, aIsPanelFile ? stPANEL_OUTLINE : stBOARD_OUTLINE);
+    const auto outline = FirstSection(aIsPanelFile ? stPANEL_OUTLINE : stBOARD_OUTLINE);
     if (!outline) return false;
     IdfImportFunctions::SectionToOutlineList(*outline, aList, 1.0);
     return true;

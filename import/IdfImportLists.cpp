@@ -192,20 +192,6 @@ TPartLookupResult CheckIfPartExistsExt(const std::string& PartName, const TLooku
 namespace IdfImportLists {
 
 
-std::shared_ptr<TSection> FirstSection(const TIDFfile& Idf, TSectionType SectionType)
-{
-    for (const auto& section : Idf.SectionList)
-        if (section && section->SectType == SectionType) return section;
-    return nullptr;
-}
-
-std::vector<std::shared_ptr<TSection>> SectionsOfType(const TIDFfile& Idf, TSectionType SectionType)
-{
-    std::vector<std::shared_ptr<TSection>> result;
-    for (const auto& section : Idf.SectionList)
-        if (section && section->SectType == SectionType) result.push_back(section);
-    return result;
-}
 
 // ===========================================================================
 // Hole classes and the hole filter
@@ -289,7 +275,7 @@ bool PlaceHoleTest(const TDataRec& Rec, const THoleFilterState& Filter)
 TDrilledHoleCheck CheckForDrilledHoles(const TIDFfile& Idf, const THoleFilterState& Filter)
 {
     TDrilledHoleCheck check;
-    const auto holes = FirstSection(Idf, stDRILLED_HOLES);
+    const auto holes = Idf.FirstSection(stDRILLED_HOLES);
     if (!holes) return check;
     check.HasSection = true;
     for (const auto& rec : holes->Records()) {
@@ -303,7 +289,7 @@ TDrilledHoleCheck CheckForDrilledHoles(const TIDFfile& Idf, const THoleFilterSta
 THoleCounts FilteredHoleCounts(const TIDFfile& Idf, const THoleFlags& Enabled, const THoleFilterState& Filter)
 {
     THoleCounts counts{};
-    const auto holes = FirstSection(Idf, stDRILLED_HOLES);
+    const auto holes = Idf.FirstSection(stDRILLED_HOLES);
     if (!holes) return counts;
     for (const auto& rec : holes->Records()) {
         const int exact = ExactHoleClass(*rec);
@@ -425,7 +411,7 @@ bool TSelection::IsSelected(std::string_view Des, std::string_view PackageName) 
 
 void GetPackageNameList(const TIDFfile& Idf, sys::TStringList& List)
 {
-    const auto placement = FirstSection(Idf, stPLACEMENT);
+    const auto placement = Idf.FirstSection(stPLACEMENT);
     if (!placement) return;
     std::unordered_set<std::string> held;
     for (const std::string& line : List) held.insert(sys::AsciiUpperCase(line));
@@ -436,7 +422,7 @@ void GetPackageNameList(const TIDFfile& Idf, sys::TStringList& List)
 std::vector<std::string> DesignatorItems(const TIDFfile& Idf)
 {
     std::vector<std::string> items;
-    const auto placement = FirstSection(Idf, stPLACEMENT);
+    const auto placement = Idf.FirstSection(stPLACEMENT);
     if (!placement) return items;
     const int count = std::min(placement->NumPlacements, placement->Count());
     items.reserve(static_cast<std::size_t>(count));
@@ -450,7 +436,7 @@ std::vector<std::string> DesignatorItems(const TIDFfile& Idf)
 void SetUpPartPlacementList(const TIDFfile& Idf, const TPlacementState& State, TIdfPartPlacementObjectList& List)
 {
     List.Clear();
-    const auto placement = FirstSection(Idf, stPLACEMENT);
+    const auto placement = Idf.FirstSection(stPLACEMENT);
     if (!placement) return;
     TXrefIndex xref;
     xref.Build(State.XrefTable);
@@ -659,7 +645,7 @@ int ColourOf(const TColourLookup& Colour, const std::string& Name)
 
 void GetDrilledHoleOutlineLists(TIDFfile& Idf, const THoleListState& State, TOutlineListList& OutlineLists)
 {
-    const auto holes = FirstSection(Idf, stDRILLED_HOLES);
+    const auto holes = Idf.FirstSection(stDRILLED_HOLES);
     if (!holes || holes->Count() == 0) return;
     double diameter = 0.0;
     const bool active = HoleListFilterActive(State.Filter, diameter);

@@ -104,11 +104,6 @@ TPartLookupResult CheckIfPartExistsExt(const std::string& PartName, const TLooku
 // ---------------------------------------------------------------------------
 // Sections
 
-// The first section of a kind in file order, or null. The section list is
-// walked directly, so these never disturb the IDF object's find cursor.
-std::shared_ptr<TSection> FirstSection(const TIDFfile& Idf, TSectionType SectionType);
-// The sections of a kind in file order.
-std::vector<std::shared_ptr<TSection>> SectionsOfType(const TIDFfile& Idf, TSectionType SectionType);
 
 // ---------------------------------------------------------------------------
 // Hole classes and the hole filter

@@ -86,14 +86,14 @@ TSectionInfo Decode(const std::string& name, const std::vector<TDecodeRule>& rul
 
 bool CheckForPdmData(const TIDFfile& Idf)
 {
-    for (const auto& notes : SectionsOfType(Idf, stNOTES))
+    for (const auto& notes : Idf.SectionsOfType(stNOTES))
         if (StartsWithPdmNote(*notes)) return true;
     return false;
 }
 
 void LoadPdmData(const TIDFfile& Idf, sys::TStringList& PdmDataList)
 {
-    const auto notes = FirstSection(Idf, stNOTES);
+    const auto notes = Idf.FirstSection(stNOTES);
     if (!notes || !StartsWithPdmNote(*notes)) return;
     for (int i = 1; i < notes->Count(); ++i) PdmDataList.Add(FixDelimiting((*notes)[i].Designator, '|'));
 }
@@ -203,7 +203,7 @@ TSectionInfo SectionInfoFromFeatureNameExt(const std::string& ElementName, const
 
 int CountSectionsOfType(const TIDFfile& Idf, TSectionType SectionType)
 {
-    return static_cast<int>(SectionsOfType(Idf, SectionType).size());
+    return Idf.SectionCount(SectionType);
 }
 
 // ---------------------------------------------------------------- placement update comparison

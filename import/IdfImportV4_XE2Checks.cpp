@@ -45,7 +45,7 @@ std::array<TCheckBox*, HoleClassCount> TIdfImportFormV4_XE2::HoleBoxes() const
 
 void TIdfImportFormV4_XE2::CheckForBoardOutline()
 {
-    if (!FirstSection(*ImportIDF, stBOARD_OUTLINE))
+    if (!ImportIDF->FirstSection(stBOARD_OUTLINE))
         ImportIDF->ErrorLog.Add("No Board Outline section in the Board File");
 }
 

@@ -479,7 +479,7 @@ TEST(RealSamples, EveryPairInTheFolderGivesConsistentHoleAndOutlineLists)
         if (!sample_testing::LoadSamplePair(pair, f)) continue;  // the reader's checks cover a pair that does not load
         // Every hole of the first section is counted once; a box is enabled by a hole of its exact class.
         const TDrilledHoleCheck c = CheckForDrilledHoles(f, Filter(false, "", true));
-        const auto holes = FirstSection(f, stDRILLED_HOLES);
+        const auto holes = f.FirstSection(stDRILLED_HOLES);
         EXPECT_EQ(c.HasSection, holes != nullptr);
         int counted = 0;
         for (int n : c.Counts) counted += n;
@@ -506,7 +506,7 @@ TEST(RealSamples, EveryPairInTheFolderGivesConsistentHoleAndOutlineLists)
         // Keepouts and outlines: one count per section of their kind.
         const TKeepoutOutlineCheck k = CheckForIdfKeepoutsAndOutlines(f);
         for (int kind = 0; kind < moOther; ++kind) {
-            EXPECT_EQ(k.Counts[kind], static_cast<int>(SectionsOfType(f, MiscOutlineSectionType(kind)).size()))
+            EXPECT_EQ(k.Counts[kind], f.SectionCount(MiscOutlineSectionType(kind)))
                 << kind;
         }
     }

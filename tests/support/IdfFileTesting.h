@@ -57,10 +57,7 @@ inline std::unique_ptr<TIDFfile> Load(const std::string& board, const std::strin
 
 inline std::vector<std::shared_ptr<TSection>> SectionsOf(const TIDFfile& f, TSectionType type)
 {
-    std::vector<std::shared_ptr<TSection>> out;
-    for (const auto& s : f.SectionList)
-        if (s->SectType == type) out.push_back(s);
-    return out;
+    return f.SectionsOfType(type);
 }
 
 inline std::vector<std::string> LinesOf(const sys::TStringList& list) { return list.Lines(); }
