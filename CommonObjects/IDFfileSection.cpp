@@ -95,8 +95,7 @@ void TSection::CheckThickness(TIDFfile& IDFParent, const std::string& Text)
 
 TDataRec& TSection::operator[](int index)
 {
-    if (index < 0 || index >= Count())
-        throw sys::Exception("List index out of bounds (" + sys::IntToStr(index) + ")");
+    sys::CheckListIndex(index, Count());
     return *records_[static_cast<std::size_t>(index)];
 }
 
