@@ -44,14 +44,27 @@ std::string DoubleBytes(double value)
 
 bool IsEmpty(const std::string& s) { return s.empty(); }
 template <class T>
-bool IsEmpty(const T&) { return false; }
+bool IsEmpty(const T&)
+{
+    return false;
+}
 
 }  // namespace
 
 // What each read gives besides the stored value: its missing-value and
 // type-error result is the fallback the caller passes (the default of an Ext
 // read, else -1, False, "" or -1.0); these flags say what else happens.
-enum class TGetInfoFromRegistry::TReadKind { Integer, IntegerExt, Boolean, BooleanExt, String, StringExt, Real, RealExt, DateTime };
+enum class TGetInfoFromRegistry::TReadKind {
+    Integer,
+    IntegerExt,
+    Boolean,
+    BooleanExt,
+    String,
+    StringExt,
+    Real,
+    RealExt,
+    DateTime
+};
 
 namespace {
 
@@ -76,8 +89,7 @@ constexpr TReadRule kReadRules[] = {
 
 TGetInfoFromRegistry::TGetInfoFromRegistry(std::shared_ptr<sys::TRegistryStore> store)
     : FRegistry(std::make_shared<sys::TRegistry>(store ? std::move(store) : sys::DefaultRegistryStore()))
-{
-}
+{}
 
 void TGetInfoFromRegistry::SetKey(const std::string& AppKey) { FRegDir = kBrennicKey + AppKey; }
 
@@ -151,7 +163,10 @@ int TGetInfoFromRegistry::GetIntegerFromRegistryExt(const std::string& Name, int
     return Read(Name, TReadKind::IntegerExt, Default);
 }
 
-bool TGetInfoFromRegistry::GetBooleanFromRegistry(const std::string& Name) { return Read(Name, TReadKind::Boolean, false); }
+bool TGetInfoFromRegistry::GetBooleanFromRegistry(const std::string& Name)
+{
+    return Read(Name, TReadKind::Boolean, false);
+}
 
 bool TGetInfoFromRegistry::GetBooleanFromRegistryExt(const std::string& Name, bool Default)
 {

@@ -135,8 +135,8 @@ bool TIDFfile::OpenIDFfilesNoDialogue(const std::string& IdfBrdFile)
 
 // ---------------------------------------------------------------- sections
 
-int TIDFfile::AddSection(std::shared_ptr<TSection>& Section, TSectionType SectionType,
-                         const std::string& GeometryName, TUnitsType Units)
+int TIDFfile::AddSection(std::shared_ptr<TSection>& Section, TSectionType SectionType, const std::string& GeometryName,
+                         TUnitsType Units)
 {
     Section = TSection::CreateNew();
     Section->SectType = SectionType;
@@ -196,7 +196,10 @@ void TIDFfile::ReportException(const std::string& aComment, const std::string& a
     ErrorLog.Add("Exception : " + aComment + " | " + aErrorDetail);
 }
 
-std::string TIDFfile::CurrentStatus() const { return StatusLog.Empty() ? std::string() : StatusLog[StatusLog.Count() - 1]; }
+std::string TIDFfile::CurrentStatus() const
+{
+    return StatusLog.Empty() ? std::string() : StatusLog[StatusLog.Count() - 1];
+}
 
 // ---------------------------------------------------------------- time stamps
 

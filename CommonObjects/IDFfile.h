@@ -12,11 +12,11 @@
 //   element lists, components and headers to sections                IDFfileBuild.cpp
 //   naming tables: section, layer, feature and hole names            IDFfileNames.cpp
 
+#include "DateTime.h"
 #include "IdfStrUtils.h"
 #include "MathUtils.h"
 #include "PcbObjectList.h"
 #include "Services.h"
-#include "DateTime.h"
 
 #include <array>
 #include <memory>
@@ -35,14 +35,28 @@ class TIDFfile;
 // are held in one byte each.
 
 enum TSectionType : signed char {
-    stNONE, stHEADER, stBOARD_OUTLINE, stPANEL_OUTLINE, stOTHER_OUTLINE, stROUTE_OUTLINE, stPLACE_OUTLINE,
-    stROUTE_KEEPOUT, stVIA_KEEPOUT, stPLACE_KEEPOUT, stPLACE_REGION, stDRILLED_HOLES, stNOTES, stPLACEMENT,
-    stELECTRICAL, stMECHANICAL, stALTIUMBODYELEMENT
+    stNONE,
+    stHEADER,
+    stBOARD_OUTLINE,
+    stPANEL_OUTLINE,
+    stOTHER_OUTLINE,
+    stROUTE_OUTLINE,
+    stPLACE_OUTLINE,
+    stROUTE_KEEPOUT,
+    stVIA_KEEPOUT,
+    stPLACE_KEEPOUT,
+    stPLACE_REGION,
+    stDRILLED_HOLES,
+    stNOTES,
+    stPLACEMENT,
+    stELECTRICAL,
+    stMECHANICAL,
+    stALTIUMBODYELEMENT
 };
 inline constexpr std::array<std::string_view, 17> TSectionTypeNames = {
-    "stNONE", "stHEADER", "stBOARD_OUTLINE", "stPANEL_OUTLINE", "stOTHER_OUTLINE", "stROUTE_OUTLINE",
-    "stPLACE_OUTLINE", "stROUTE_KEEPOUT", "stVIA_KEEPOUT", "stPLACE_KEEPOUT", "stPLACE_REGION",
-    "stDRILLED_HOLES", "stNOTES", "stPLACEMENT", "stELECTRICAL", "stMECHANICAL", "stALTIUMBODYELEMENT"};
+    "stNONE",          "stHEADER",        "stBOARD_OUTLINE", "stPANEL_OUTLINE", "stOTHER_OUTLINE",    "stROUTE_OUTLINE",
+    "stPLACE_OUTLINE", "stROUTE_KEEPOUT", "stVIA_KEEPOUT",   "stPLACE_KEEPOUT", "stPLACE_REGION",     "stDRILLED_HOLES",
+    "stNOTES",         "stPLACEMENT",     "stELECTRICAL",    "stMECHANICAL",    "stALTIUMBODYELEMENT"};
 
 enum TOwnerType : signed char { otNONE, otMCAD, otECAD, otUNOWNED, otPLACED, otUNPLACED };
 inline constexpr std::array<std::string_view, 6> TOwnerTypeNames = {"otNONE",    "otMCAD",   "otECAD",
@@ -77,25 +91,58 @@ inline constexpr std::array<std::string_view, 4> TFileTypeNames = {"ftNONE", "ft
                                                                    "ftLIBRARY_FILE"};
 
 // The name table of each enumeration, for the two generic helpers below.
-template <typename E> struct TIdfEnumTable;
-template <> struct TIdfEnumTable<TSectionType> { static constexpr auto& Names = TSectionTypeNames; };
-template <> struct TIdfEnumTable<TOwnerType> { static constexpr auto& Names = TOwnerTypeNames; };
-template <> struct TIdfEnumTable<TLayerType> { static constexpr auto& Names = TLayerTypeNames; };
-template <> struct TIdfEnumTable<TPlatingStyle> { static constexpr auto& Names = TPlatingStyleNames; };
-template <> struct TIdfEnumTable<THoleType> { static constexpr auto& Names = THoleTypeNames; };
-template <> struct TIdfEnumTable<TAssocPart> { static constexpr auto& Names = TAssocPartNames; };
-template <> struct TIdfEnumTable<TRecordType> { static constexpr auto& Names = TRecordTypeNames; };
-template <> struct TIdfEnumTable<TUpdatePlacementAction> { static constexpr auto& Names = TUpdatePlacementActionNames; };
-template <> struct TIdfEnumTable<TFileType> { static constexpr auto& Names = TFileTypeNames; };
-template <> struct TIdfEnumTable<TUnitsType> { static constexpr auto& Names = TUnitsTypeNames; };
+template <typename E>
+struct TIdfEnumTable;
+template <>
+struct TIdfEnumTable<TSectionType> {
+    static constexpr auto& Names = TSectionTypeNames;
+};
+template <>
+struct TIdfEnumTable<TOwnerType> {
+    static constexpr auto& Names = TOwnerTypeNames;
+};
+template <>
+struct TIdfEnumTable<TLayerType> {
+    static constexpr auto& Names = TLayerTypeNames;
+};
+template <>
+struct TIdfEnumTable<TPlatingStyle> {
+    static constexpr auto& Names = TPlatingStyleNames;
+};
+template <>
+struct TIdfEnumTable<THoleType> {
+    static constexpr auto& Names = THoleTypeNames;
+};
+template <>
+struct TIdfEnumTable<TAssocPart> {
+    static constexpr auto& Names = TAssocPartNames;
+};
+template <>
+struct TIdfEnumTable<TRecordType> {
+    static constexpr auto& Names = TRecordTypeNames;
+};
+template <>
+struct TIdfEnumTable<TUpdatePlacementAction> {
+    static constexpr auto& Names = TUpdatePlacementActionNames;
+};
+template <>
+struct TIdfEnumTable<TFileType> {
+    static constexpr auto& Names = TFileTypeNames;
+};
+template <>
+struct TIdfEnumTable<TUnitsType> {
+    static constexpr auto& Names = TUnitsTypeNames;
+};
 
 // The keyword of a value (its name less the prefix); empty for -1 and unknown values.
-template <typename E> std::string IdfKeyword(E value)
+template <typename E>
+std::string IdfKeyword(E value)
 {
     return IdfStrUtils::EnumName(TIdfEnumTable<E>::Names, static_cast<int>(value));
 }
 // The value whose keyword equals Text without regard to case, or -1.
-template <typename E> E IdfEnumValue(std::string_view Text)
+template <typename E>
+E IdfEnumValue(std::string_view Text)
 {
     return static_cast<E>(IdfStrUtils::EnumValue(TIdfEnumTable<E>::Names, Text));
 }
@@ -371,10 +418,8 @@ public:
     // The same text through the section writers below.
     void WriteLibraryFileDataExt(int IDFVersion, int FloatPrecision, TUnitsType SaveUnits);
     void WriteLibraryHeader(const TSection& Section, int IDFVersion, int FloatPrecision, TUnitsType SaveUnits);
-    void WriteLibElecOrMechSection(const TSection& Section, int IDFVersion, int FloatPrecision,
-                                   TUnitsType SaveUnits);
-    void WriteAltiumBodiesSection(const TSection& Section, int IDFVersion, int FloatPrecision,
-                                  TUnitsType SaveUnits);
+    void WriteLibElecOrMechSection(const TSection& Section, int IDFVersion, int FloatPrecision, TUnitsType SaveUnits);
+    void WriteAltiumBodiesSection(const TSection& Section, int IDFVersion, int FloatPrecision, TUnitsType SaveUnits);
 
     // ------------------------------------------------ maintenance and the sample pair
 
@@ -468,8 +513,8 @@ public:
                            double Thickness, TLayerType Layer, const std::string& Comment);
     // One section for the whole list; -1 when none was added.
     int AddOutlineSectionFromOutlineObjectList(const std::string& SectionName, TSectionType SectionType,
-                                               TLayerType LayerType, TBoardOutlineObjectList& List,
-                                               double Thickness, TUnitsType Units);
+                                               TLayerType LayerType, TBoardOutlineObjectList& List, double Thickness,
+                                               TUnitsType Units);
     // One section per loop; the index of the last, -1 when none was added.
     int AddMultipleOutlineSectionsFromOutlineObjectList(const std::string& SectionName, TSectionType SectionType,
                                                         TLayerType LayerType, TBoardOutlineObjectList& List,
@@ -498,8 +543,8 @@ public:
     static std::string DrilledHoleFeatureDetail(TIdfHoleType aHoleType, TPlatingStyle aPlatingStyle);
     static TSectionType SectionTypeFromName(const std::string& SectionName);
     static bool IdfOutlineTest(const std::string& OutlineName);
-    static void SectionInfoFromFeatureName(const std::string& ElementName, TSectionType& SectionType,
-                                           std::string& Name, TLayerType& Layer);
+    static void SectionInfoFromFeatureName(const std::string& ElementName, TSectionType& SectionType, std::string& Name,
+                                           TLayerType& Layer);
     static bool IsSpecialOtherOutlineSection(const TSection& Section);
     static bool IsSpecialOtherOutlineSectionFromName(const std::string& Name);
     static void PopulateDrilledHolesSketchList(sys::TStringList& SketchList);

@@ -139,9 +139,9 @@ void TIDFfile::AddTextToNotesSectionFromList(TSection& Section, const TBoardOutl
     }
 }
 
-int TIDFfile::CreateSectionFromOutlineList(TSectionType SectionType, const std::string& GeometryName,
-                                           TUnitsType Units, TBoardOutlineObjectList& Outline, double Thickness,
-                                           TLayerType Layer, const std::string& Comment)
+int TIDFfile::CreateSectionFromOutlineList(TSectionType SectionType, const std::string& GeometryName, TUnitsType Units,
+                                           TBoardOutlineObjectList& Outline, double Thickness, TLayerType Layer,
+                                           const std::string& Comment)
 {
     auto s = NewSection(SectionType, GeometryName, Units, Layer, Comment, Thickness);
     s->NumLoops = Outline.CountLoops();
@@ -158,8 +158,8 @@ int TIDFfile::AddGeometrySection(std::shared_ptr<TSection>& Section, TSectionTyp
 {
     const double factor = MathUtils::IdfUnitFactor(Units) / MathUtils::IdfUnitFactor(OutputUnits);
     // The data are scaled into the output unit, so the section records that unit.
-    Section = NewSection(SectionType, CutName(SectionType, GeometryName), OutputUnits, Layer, Comment,
-                         Thickness * factor);
+    Section =
+        NewSection(SectionType, CutName(SectionType, GeometryName), OutputUnits, Layer, Comment, Thickness * factor);
     Outline.ApplyFactor(factor);
     OutlineObjectListToSection(*Section, Outline);
     return AddSectionToList(Section);
@@ -175,10 +175,9 @@ int TIDFfile::AddOutlineSectionFromOutlineObjectList(const std::string& SectionN
     return AddSectionToList(s);
 }
 
-int TIDFfile::AddMultipleOutlineSectionsFromOutlineObjectList(const std::string& SectionName,
-                                                              TSectionType SectionType, TLayerType LayerType,
-                                                              TBoardOutlineObjectList& List, double Thickness,
-                                                              TUnitsType Units)
+int TIDFfile::AddMultipleOutlineSectionsFromOutlineObjectList(const std::string& SectionName, TSectionType SectionType,
+                                                              TLayerType LayerType, TBoardOutlineObjectList& List,
+                                                              double Thickness, TUnitsType Units)
 {
     int result = -1;
     const std::string name = CutName(SectionType, SectionName);
@@ -240,10 +239,9 @@ void TIDFfile::CreateLibraryFileDataFromPartPlacementList(const TIdfPartPlacemen
 void TIDFfile::CreateLibEntryFromCompOutline(const TIdfPartPlacementObject& aObj, TUnitsType aUnits)
 {
     if (!aObj.OutlineList) return;
-    const int index = AddOutlineSectionFromOutlineObjectList(aObj.PackageName,
-                                                             aObj.IsElectrical ? stELECTRICAL : stMECHANICAL,
-                                                             TopOrBottomLayerFromBoolean(aObj.Top), *aObj.OutlineList,
-                                                             aObj.Height, aUnits);
+    const int index = AddOutlineSectionFromOutlineObjectList(
+        aObj.PackageName, aObj.IsElectrical ? stELECTRICAL : stMECHANICAL, TopOrBottomLayerFromBoolean(aObj.Top),
+        *aObj.OutlineList, aObj.Height, aUnits);
     if (index >= 0) SectionList[static_cast<std::size_t>(index)]->PartNumber = aObj.Comment;
 }
 
@@ -256,9 +254,8 @@ int TIDFfile::BodyOutlineListToIdf(TIdfPartPlacementObject& aObj, TUnitsType aUn
         TOutlineObject& first = *body->GetRecord(0);
         if (first.Element == etCylinder || first.Element == etSphere) first.Element = etCircle;
     }
-    return AddOutlineSectionFromOutlineObjectList(aObj.PackageName, stALTIUMBODYELEMENT,
-                                                  TopOrBottomLayerFromBoolean(aObj.Top), *body, body->BodyHeight,
-                                                  aUnits);
+    return AddOutlineSectionFromOutlineObjectList(
+        aObj.PackageName, stALTIUMBODYELEMENT, TopOrBottomLayerFromBoolean(aObj.Top), *body, body->BodyHeight, aUnits);
 }
 
 void TIDFfile::CreateLibEntriesForBodies(TIdfPartPlacementObject& aObj, TUnitsType aUnits)
@@ -276,8 +273,8 @@ void TIDFfile::CreateLibEntriesForBodies(TIdfPartPlacementObject& aObj, TUnitsTy
         if (kind == etCylinder) {
             // Shape text is IDF text: "." whatever the process-wide separator.
             const sys::TDecimalSeparatorGuard dot('.');
-            s.CylOrSphereData = sys::FloatToStr(body->CylRx) + "|" + sys::FloatToStr(body->CylRy) + "|" +
-                                body->BodyBasePlaneId;
+            s.CylOrSphereData =
+                sys::FloatToStr(body->CylRx) + "|" + sys::FloatToStr(body->CylRy) + "|" + body->BodyBasePlaneId;
         } else if (kind == etSphere) {
             s.CylOrSphereData = "Sphere";
         }

@@ -28,7 +28,8 @@ std::string ErrorText(const std::exception& e)
 // Field n (from 1) of a line; a line without it is a failure.
 std::string_view Field(const TIdfFields& fields, std::size_t n)
 {
-    if (n < 1 || n > fields.size()) throw sys::Exception("Field " + sys::IntToStr(static_cast<long long>(n)) + " is missing");
+    if (n < 1 || n > fields.size())
+        throw sys::Exception("Field " + sys::IntToStr(static_cast<long long>(n)) + " is missing");
     return fields[n - 1];
 }
 
@@ -404,16 +405,13 @@ void TIDFfile::ReadSectionHead(TSearchStringList& DataStrings, TSectionHead& Sec
         if (v3) ownerFromKeywordLine();
         break;
     case stDRILLED_HOLES:
-    case stNOTES:
-        Section.FirstData = r + 1;
-        break;
+    case stNOTES: Section.FirstData = r + 1; break;
     case stPLACEMENT:
         owner = otNONE;
         layer = ltNONE;
         Section.FirstData = r + 1;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -433,15 +431,15 @@ void TIDFfile::LoadLibraryPart(TSearchStringList& DataStrings, const TSectionHea
     Running.PartNumber = head[1];
     Running.Units = head[2];
     Running.Thickness = head[3];
-    StatusLog.Add("Library file : " + Section.Keyword + " | Package Name: " + Running.Name + ">" + "Line:" +
-                  sys::IntToStr(Section.Line + 1));
+    StatusLog.Add("Library file : " + Section.Keyword + " | Package Name: " + Running.Name + ">" +
+                  "Line:" + sys::IntToStr(Section.Line + 1));
     double height = 0.0;
     if (!sys::TryStrToFloat(IdfStrUtils::FixDecimalSeparator(Running.Thickness), height) || std::fabs(height) < 5e-5)
         Running.Thickness.assign(1, '0');
     try {
-        auto section = std::make_shared<TSection>(*this, Section.Kind, otNONE, ltNONE, Running.Name,
-                                                  Running.PartNumber, Running.Units, Running.Thickness, DataStrings,
-                                                  Section.FirstData, Section.EndLine - 1);
+        auto section = std::make_shared<TSection>(*this, Section.Kind, otNONE, ltNONE, Running.Name, Running.PartNumber,
+                                                  Running.Units, Running.Thickness, DataStrings, Section.FirstData,
+                                                  Section.EndLine - 1);
         SectionList.push_back(section);
         ++(Section.Kind == stELECTRICAL ? ElecPartCount : MechPartCount);
     } catch (const std::exception&) {
@@ -461,15 +459,15 @@ void TIDFfile::LoadBodyElement(TSearchStringList& DataStrings, const TSectionHea
     const std::string_view colourText = head[5];
     // Each body starts without shape text of its own.
     const std::string cylOrSphere = head.size() == 7 ? std::string(head[6]) : std::string();
-    StatusLog.Add("Library file : " + Section.Keyword + " | Package Name: " + Running.Name + ">" + "Line:" +
-                  sys::IntToStr(Section.Line + 1));
+    StatusLog.Add("Library file : " + Section.Keyword + " | Package Name: " + Running.Name + ">" +
+                  "Line:" + sys::IntToStr(Section.Line + 1));
     double height = 0.0;
     if (!sys::TryStrToFloat(IdfStrUtils::FixDecimalSeparator(Running.Thickness), height) || std::fabs(height) < 5e-5)
         Running.Thickness = "0";
     try {
-        auto section = std::make_shared<TSection>(*this, Section.Kind, otNONE, ltNONE, Running.Name,
-                                                  Running.PartNumber, Running.Units, Running.Thickness, DataStrings,
-                                                  Section.FirstData, Section.EndLine - 1);
+        auto section = std::make_shared<TSection>(*this, Section.Kind, otNONE, ltNONE, Running.Name, Running.PartNumber,
+                                                  Running.Units, Running.Thickness, DataStrings, Section.FirstData,
+                                                  Section.EndLine - 1);
         section->Offset = sys::StrToFloat(IdfStrUtils::FixDecimalSeparator(offsetText)) * section->UnitFactor();
         section->BodyColour = sys::StrToInt(colourText);
         section->CylOrSphereData = cylOrSphere;

@@ -33,9 +33,9 @@ TLayerType LayerFromSketchName(const std::string& upperName)
     return ltTOP;
 }
 
-constexpr const char* kSpecialOtherOutlines[] = {
-    "TOPPADS",      "BOTTOMPADS",        "VIAS",        "TOPTRACKS",     "BOTTOMTRACKS",  "TOPOVERLAY",
-    "BOTTOMOVERLAY", "TOPOVERLAYTEXT", "BOTTOMOVERLAYTEXT", "TOPPOLYGONS", "BOTTOMPOLYGONS"};
+constexpr const char* kSpecialOtherOutlines[] = {"TOPPADS",           "BOTTOMPADS",  "VIAS",          "TOPTRACKS",
+                                                 "BOTTOMTRACKS",      "TOPOVERLAY",  "BOTTOMOVERLAY", "TOPOVERLAYTEXT",
+                                                 "BOTTOMOVERLAYTEXT", "TOPPOLYGONS", "BOTTOMPOLYGONS"};
 
 }  // namespace
 
@@ -108,8 +108,8 @@ bool TIDFfile::IdfOutlineTest(const std::string& OutlineName)
     return sys::ContainsText(OutlineName, SectionNameFromSectionType(stPLACE_OUTLINE));
 }
 
-void TIDFfile::SectionInfoFromFeatureName(const std::string& ElementName, TSectionType& SectionType,
-                                          std::string& Name, TLayerType& Layer)
+void TIDFfile::SectionInfoFromFeatureName(const std::string& ElementName, TSectionType& SectionType, std::string& Name,
+                                          TLayerType& Layer)
 {
     Name = ElementName;
     if (sys::ContainsText(Name, "SKETCH")) Name = DropLast(Name, 7);  // a separator and the word Sketch
@@ -163,9 +163,9 @@ bool TIDFfile::IsSpecialOtherOutlineSection(const TSection& Section)
 
 void TIDFfile::PopulateDrilledHolesSketchList(sys::TStringList& SketchList)
 {
-    for (const char* name : {"PlatedPinHoles", "NonPlatedPinHoles", "PlatedMountingHoles", "NonPlatedMountingHoles",
-                             "ViaHoles", "PlatedToolHoles", "NonPlatedToolHoles", "PlatedOtherHoles",
-                             "NonPlatedOtherHoles"})
+    for (const char* name :
+         {"PlatedPinHoles", "NonPlatedPinHoles", "PlatedMountingHoles", "NonPlatedMountingHoles", "ViaHoles",
+          "PlatedToolHoles", "NonPlatedToolHoles", "PlatedOtherHoles", "NonPlatedOtherHoles"})
         SketchList.Add(name);
 }
 

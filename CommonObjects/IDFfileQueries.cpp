@@ -213,7 +213,10 @@ void TIDFfile::CutOutsToList(TOutlineListList& aLists)
     }
 }
 
-void TIDFfile::OutlineListToVerifyLog(const TBoardOutlineObjectList& aList) { aList.ShowOutlineObjectsToList(VerifyLog); }
+void TIDFfile::OutlineListToVerifyLog(const TBoardOutlineObjectList& aList)
+{
+    aList.ShowOutlineObjectsToList(VerifyLog);
+}
 
 void TIDFfile::AddDrilledHoleCirclesToList(const TOutlineListList& aShapes, TIdfHoleType aHoleType,
                                            TPlatingStyle aPlatingStyle, TBoardOutlineObjectList& List)

@@ -52,12 +52,8 @@ TSection::TSection() = default;
 TSection::TSection(TIDFfile& IDFParent, TSectionType SectionType, TOwnerType Owner, TLayerType LayerType_,
                    const std::string& Name, const std::string& PartNumber_, const std::string& Units_,
                    const std::string& aThickness, const TSearchStringList& DataStrings, int DataStart, int DataEnd)
-    : SectType(SectionType),
-      OwnerType(Owner),
-      GeometryName(IdfStrUtils::ValidateFileName(Name)),
-      PartNumber(PartNumber_),
-      Thickness(0.0),
-      LayerType(LayerType_)
+    : SectType(SectionType), OwnerType(Owner), GeometryName(IdfStrUtils::ValidateFileName(Name)),
+      PartNumber(PartNumber_), Thickness(0.0), LayerType(LayerType_)
 {
     SetUnitFactor(IDFParent, Units_);
     if (!aThickness.empty()) {
@@ -137,14 +133,17 @@ bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStr
     }
     if (std::fabs(Thickness) <= 1e-7) {
         switch (SectType) {
-        case stBOARD_OUTLINE: case stPANEL_OUTLINE: case stOTHER_OUTLINE: case stELECTRICAL: case stMECHANICAL:
-            IDFParent.WarningLog.Add(IDFParent.CurrentStatus() + " thickness is zero");
-            break;
+        case stBOARD_OUTLINE:
+        case stPANEL_OUTLINE:
+        case stOTHER_OUTLINE:
+        case stELECTRICAL:
+        case stMECHANICAL: IDFParent.WarningLog.Add(IDFParent.CurrentStatus() + " thickness is zero"); break;
         case stPLACE_OUTLINE:
             IDFParent.VerifyLog.Add(IDFParent.CurrentStatus() + " thickness is zero, no height restriction");
             Thickness = 0.0;
             break;
-        case stPLACE_KEEPOUT: case stPLACE_REGION:
+        case stPLACE_KEEPOUT:
+        case stPLACE_REGION:
             IDFParent.VerifyLog.Add(IDFParent.CurrentStatus() + " thickness is zero, applies to all Parts");
             Thickness = 1e-5;
             break;
@@ -223,8 +222,7 @@ bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStr
     return true;
 }
 
-void TSection::ReadDrilledHoles(TIDFfile& IDFParent, const TSearchStringList& DataStrings, int DataStart,
-                                int DataEnd)
+void TSection::ReadDrilledHoles(TIDFfile& IDFParent, const TSearchStringList& DataStrings, int DataStart, int DataEnd)
 {
     const std::string prefix = IdfKeyword(SectType) + "> Line:";
     const bool v3 = IDFParent.BrdFileVersion > 2;
@@ -305,13 +303,13 @@ void TSection::ReadPlacement(TIDFfile& IDFParent, const TSearchStringList& DataS
         AddLineStatus(IDFParent, prefix, line1 + 1);
         const TIdfFields f1(DataStrings[line1]);
         const TIdfFields f2 = FieldsOf(DataStrings, line2);
-        const int check = PlacementSectionRecordValidation(static_cast<int>(std::min<std::size_t>(f1.size(), INT_MAX)),
-                                                           static_cast<int>(std::min<std::size_t>(f2.size(), INT_MAX)),
-                                                           version);
+        const int check =
+            PlacementSectionRecordValidation(static_cast<int>(std::min<std::size_t>(f1.size(), INT_MAX)),
+                                             static_cast<int>(std::min<std::size_t>(f2.size(), INT_MAX)), version);
         if (check != -1) {
-            IDFParent.ErrorLog.Add(check == 1
-                                       ? "Part Ommitted from Placement Section - incorrect number of fields in first line:"
-                                       : "Part Ommitted from Placement Section - incorrect number of fields in second line:");
+            IDFParent.ErrorLog.Add(
+                check == 1 ? "Part Ommitted from Placement Section - incorrect number of fields in first line:"
+                           : "Part Ommitted from Placement Section - incorrect number of fields in second line:");
             for (const auto& [label, fields] : {std::pair{"Line 1: ", &f1}, std::pair{"Line 2: ", &f2}}) {
                 std::string line(label);
                 fields->AppendCommaText(line);

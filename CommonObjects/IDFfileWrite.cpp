@@ -31,7 +31,8 @@ std::string Len(double value, TUnitsType from, TUnitsType to, int precision)
 
 // The keyword of a value; a value without keyword is written "NONE", which
 // the reader takes back as the NONE value, so no field vanishes.
-template <typename E> std::string Kw(E value)
+template <typename E>
+std::string Kw(E value)
 {
     const std::string k = IdfKeyword(value);
     return k.empty() ? std::string("NONE") : k;
@@ -113,7 +114,8 @@ void PlacementLines(TSearchStringList& out, TSection& s, const TWriteArgs& a, bo
         const std::string package = ApplyQuotes(r.PackageName);
         const std::string part = ApplyQuotes(r.PartNo);
         out.Add((exchange ? part + " " + package : package + " " + part) + " " + ApplyQuotes(r.Designator));
-        std::string line = Len(r.X, s.Units, a.Units, a.Precision) + " " + Len(r.Y, s.Units, a.Units, a.Precision) + " ";
+        std::string line =
+            Len(r.X, s.Units, a.Units, a.Precision) + " " + Len(r.Y, s.Units, a.Units, a.Precision) + " ";
         if (a.Version > 2) line += Len(r.Offset, s.Units, a.Units, a.Precision) + " ";
         if (inlineForm) line += " ";
         line += Num(r.Rotation, a.Precision) + " " + Kw(r.Side) + " " + Kw(r.Status);

@@ -25,8 +25,8 @@ namespace {
 
 TOutlineObjectPtr NewHole(const TDataRec& Rec, double Factor)
 {
-    auto hole = TOutlineObject::Create(etHole, 0, 0, 0, 0, Rec.X * Factor, Rec.Y * Factor, Rec.Radius * Factor, 0,
-                                       360, false);
+    auto hole =
+        TOutlineObject::Create(etHole, 0, 0, 0, 0, Rec.X * Factor, Rec.Y * Factor, Rec.Radius * Factor, 0, 360, false);
     hole->Plated = TranslatePlatingStyleToBoolean(Rec.PlatingStyle);
     hole->IdfHoleType = TranslateHoleType(Rec.HoleType);
     return hole;
@@ -39,8 +39,8 @@ TOutlineObjectPtr ElementOf(const TDataRec& prev, const TDataRec& cur, const TDa
     case rtLINE:
         // A point followed by a circle is that circle's centre.
         if (next && next->RecType == rtCIRCLE) return nullptr;
-        return TOutlineObject::Create(etLine, prev.X * Factor, prev.Y * Factor, cur.X * Factor, cur.Y * Factor, 0, 0,
-                                      0, 0, 0, false);
+        return TOutlineObject::Create(etLine, prev.X * Factor, prev.Y * Factor, cur.X * Factor, cur.Y * Factor, 0, 0, 0,
+                                      0, 0, false);
     case rtARC:
         return TOutlineObject::Create(etArc, prev.X * Factor, prev.Y * Factor, cur.X * Factor, cur.Y * Factor,
                                       cur.Xorig * Factor, cur.Yorig * Factor, 0, 0, 0, cur.Direction < 0);

@@ -84,8 +84,7 @@ public:
     TIdfPartPlacementObject(const std::string& aDes, const std::string& aPackageName, const std::string& aComment,
                             double aX, double aY, double aRot, bool aTop);
     static TIdfPartPlacementObjectPtr Create(const std::string& aDes, const std::string& aPackageName,
-                                             const std::string& aComment, double aX, double aY, double aRot,
-                                             bool aTop);
+                                             const std::string& aComment, double aX, double aY, double aRot, bool aTop);
 
     // The defaults that do not come from the arguments, and new owned lists.
     void InitObject();

@@ -105,7 +105,8 @@ bool TIdfPartPlacementObjectList::CompareDesAndPackageName(int index,
     return e.Des == PlacementObject.Des && e.PackageName == PlacementObject.PackageName;
 }
 
-bool TIdfPartPlacementObjectList::CompareDesAndFootprint(int index, const TIdfPartPlacementObject& PlacementObject) const
+bool TIdfPartPlacementObjectList::CompareDesAndFootprint(int index,
+                                                         const TIdfPartPlacementObject& PlacementObject) const
 {
     const TIdfPartPlacementObject& e = *GetPartRecord(index);
     return e.Des == PlacementObject.Des && e.Footprint == PlacementObject.Footprint;

@@ -7,8 +7,8 @@
 #include "SysUtils.h"
 
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -171,8 +171,8 @@ void TIdfPartPlacementObject::GroupBodies()
 
 int TIdfPartPlacementObjectList::AddFromRecord(const TIdfPartPlacementObject& Rec)
 {
-    auto part = TIdfPartPlacementObject::Create(Rec.Des, Rec.PackageName, Rec.Comment, Rec.X, Rec.Y, Rec.Rotation,
-                                                Rec.Top);
+    auto part =
+        TIdfPartPlacementObject::Create(Rec.Des, Rec.PackageName, Rec.Comment, Rec.X, Rec.Y, Rec.Rotation, Rec.Top);
     part->UpdateFromObject(Rec);
     return Add(part);
 }
@@ -201,7 +201,7 @@ void TIdfPartPlacementObjectList::ApplyScaleFactorToOutlines(double aFactor)
 
 void TIdfPartPlacementObjectList::ApplyScaleFactorToPartBodies(double aFactor)
 {
-    std::set<std::string> packages;             // folded a to z
+    std::set<std::string> packages;                   // folded a to z
     std::set<const TBoardOutlineObjectList*> scaled;  // body lists may be shared by entries
     for (const auto& p : FItems) {
         if (!packages.insert(sys::AsciiUpperCase(p->PackageName)).second) continue;

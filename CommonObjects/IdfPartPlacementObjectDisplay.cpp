@@ -140,8 +140,7 @@ void TIdfPartPlacementObject::AddPlacementTreeViewNodeEntry(sys::ITreeSink& aTre
     for (const auto& body : Bodies) aTreeView1.AddChildNode(bodies, body ? body->ListName : std::string());
 }
 
-void TIdfPartPlacementObject::AddPartsTreeViewNodeEntry(sys::ITreeSink& aTreeView1,
-                                                        sys::ITreeSink::THandle aNode) const
+void TIdfPartPlacementObject::AddPartsTreeViewNodeEntry(sys::ITreeSink& aTreeView1, sys::ITreeSink::THandle aNode) const
 {
     const sys::ITreeSink::THandle node = aTreeView1.AddChildNode(aNode, Footprint);
     for (const auto& des : DesListByFootprint) aTreeView1.AddChildNode(node, des);
@@ -244,5 +243,6 @@ void TIdfPartPlacementObjectList::PopulateTreeView(sys::ITreeSink& aTreeView1, s
     const sys::ITreeSink::THandle parts = aTreeView1.AddChildNode(aNode, PartsNode);
     std::set<std::string> footprints;  // folded a to z
     for (const auto& p : FItems)
-        if (footprints.insert(sys::AsciiUpperCase(p->Footprint)).second) p->AddPartsTreeViewNodeEntry(aTreeView1, parts);
+        if (footprints.insert(sys::AsciiUpperCase(p->Footprint)).second)
+            p->AddPartsTreeViewNodeEntry(aTreeView1, parts);
 }

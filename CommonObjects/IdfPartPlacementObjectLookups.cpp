@@ -77,9 +77,8 @@ int TIdfPartPlacementObjectList::GetIndexOfActualPartNoExt(const std::string& aA
 int TIdfPartPlacementObjectList::GetIndexOfPartBySchParameterNameAndValue(const std::string& aParameterName,
                                                                           const std::string& aParameterValue) const
 {
-    return FirstIndex(FItems, [&](const TIdfPartPlacementObject& p) {
-        return p.CheckForParameter(aParameterName, aParameterValue);
-    });
+    return FirstIndex(
+        FItems, [&](const TIdfPartPlacementObject& p) { return p.CheckForParameter(aParameterName, aParameterValue); });
 }
 
 std::string TIdfPartPlacementObjectList::GetCommentForDes(const std::string& aDes) const
@@ -169,10 +168,7 @@ bool TIdfPartPlacementObjectList::RemoveObjectsWithNoActualPart(sys::TStringList
     return missing().empty();
 }
 
-void TIdfPartPlacementObjectList::FreeObjectsInList()
-{
-    Clear();
-}
+void TIdfPartPlacementObjectList::FreeObjectsInList() { Clear(); }
 
 bool TIdfPartPlacementObjectList::PartExistsCheck(int index, const sys::TStringList& DirList,
                                                   const std::string& PartExt, const std::string& AssyExt, bool UseXref,

@@ -96,7 +96,8 @@ void TIdfPartPlacementObjectList::GetPartsForSubAssy(int aSubAssyindex)
 {
     SubAssemblyPartIndexList.Clear();
     for (std::size_t i = 0; i < FItems.size(); ++i)
-        if (FItems[i]->SubAssyIndex == aSubAssyindex) SubAssemblyPartIndexList.Add(sys::IntToStr(static_cast<long long>(i)));
+        if (FItems[i]->SubAssyIndex == aSubAssyindex)
+            SubAssemblyPartIndexList.Add(sys::IntToStr(static_cast<long long>(i)));
 }
 
 void TIdfPartPlacementObjectList::TestPlaceBySubAssy()

@@ -372,7 +372,15 @@ std::string ValidateFileName(std::string_view InFileName)
     std::string out(InFileName);
     for (char& c : out) {
         switch (c) {
-        case '\\': case '/': case ':': case '*': case '?': case '"': case '<': case '>': case '|': c = '_'; break;
+        case '\\':
+        case '/':
+        case ':':
+        case '*':
+        case '?':
+        case '"':
+        case '<':
+        case '>':
+        case '|': c = '_'; break;
         default: break;
         }
     }
@@ -400,8 +408,10 @@ std::string FixDecimalSeparator(std::string_view aNumberStr)
     std::string out(aNumberStr);
     const char sep = sys::DecimalSeparator();
     char foreign = 0;
-    if (sep == ',') foreign = '.';
-    else if (sep == '.') foreign = ',';
+    if (sep == ',')
+        foreign = '.';
+    else if (sep == '.')
+        foreign = ',';
     if (foreign == 0) return out;
     const std::size_t p = out.find(foreign);
     if (p != std::string::npos) out[p] = sep;

@@ -34,7 +34,8 @@ public:
     int SetTokenisedText(std::string_view Text);
     int SetTokenisedLines(const sys::TStringList& Lines);
     // Deletes every line for which Test is true, in one pass.
-    template <typename Pred> void DeleteIf(Pred Test)
+    template <typename Pred>
+    void DeleteIf(Pred Test)
     {
         std::erase_if(lines_, Test);
     }

@@ -91,8 +91,8 @@ double IdfUnitFactor(TUnitsType Units)
     }
 }
 
-void CalcArcDetails(double CX, double CY, double StartX, double StartY, double EndX, double EndY,
-                    double& Radius, double& StartAngle, double& EndAngle)
+void CalcArcDetails(double CX, double CY, double StartX, double StartY, double EndX, double EndY, double& Radius,
+                    double& StartAngle, double& EndAngle)
 {
     Radius = VectMag(CX, CY, StartX, StartY);
     StartAngle = PointAngle(CX, CY, StartX, StartY);

@@ -49,8 +49,8 @@ double IdfUnitFactor(TUnitsType Units);
 
 // Radius (centre to start point) and the start and end angles in degrees of an
 // arc with centre (CX, CY). The angles lie above -90 up to 270.
-void CalcArcDetails(double CX, double CY, double StartX, double StartY, double EndX, double EndY,
-                    double& Radius, double& StartAngle, double& EndAngle);
+void CalcArcDetails(double CX, double CY, double StartX, double StartY, double EndX, double EndY, double& Radius,
+                    double& StartAngle, double& EndAngle);
 
 // --- 2D vectors, sweep angles and intersections (angles in degrees) ---
 
@@ -63,11 +63,9 @@ T2DFloatPoint UnitVect(const T2DFloatPoint& P1, const T2DFloatPoint& P2);
 double Dot(const T2DFloatPoint& P1, const T2DFloatPoint& P2);
 double Cross(const T2DFloatPoint& P1, const T2DFloatPoint& P2);
 // Cosine of the angle between the vectors P1->P2 and P3->P4.
-double VectCosine(const T2DFloatPoint& P1, const T2DFloatPoint& P2, const T2DFloatPoint& P3,
-                  const T2DFloatPoint& P4);
+double VectCosine(const T2DFloatPoint& P1, const T2DFloatPoint& P2, const T2DFloatPoint& P3, const T2DFloatPoint& P4);
 // That angle in degrees, 0 to 180.
-double VectDegrees(const T2DFloatPoint& P1, const T2DFloatPoint& P2, const T2DFloatPoint& P3,
-                   const T2DFloatPoint& P4);
+double VectDegrees(const T2DFloatPoint& P1, const T2DFloatPoint& P2, const T2DFloatPoint& P3, const T2DFloatPoint& P4);
 // Signed sweep in degrees of the arc about OriginPnt from StartPnt to EndPnt in
 // the sense Rotation (+1 counter-clockwise, -1 clockwise).
 double ArcAngle(const T2DFloatPoint& StartPnt, const T2DFloatPoint& OriginPnt, const T2DFloatPoint& EndPnt,
@@ -77,9 +75,8 @@ int Sign(double Value);
 // The two intersection points of two circles. Circles that only touch or do
 // not meet give the point on the line of centres twice; concentric circles
 // leave the results untouched.
-void CalcArcIntersectionPoints(double ThisArcX, double ThisArcY, double ThisArcRad, double OtherArcX,
-                               double OtherArcY, double OtherArcRad, double& xint1, double& yint1, double& xint2,
-                               double& yint2);
+void CalcArcIntersectionPoints(double ThisArcX, double ThisArcY, double ThisArcRad, double OtherArcX, double OtherArcY,
+                               double OtherArcRad, double& xint1, double& yint1, double& xint2, double& yint2);
 // X and Y each equal within tol (SameWithin).
 bool ComparePoints(double X1, double Y1, double X2, double Y2, double tol);
 // Intersection of y = m1 x + c1 and y = m2 x + c2; false, X and Y untouched,

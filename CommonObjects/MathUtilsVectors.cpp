@@ -27,14 +27,12 @@ double Dot(const T2DFloatPoint& P1, const T2DFloatPoint& P2) { return P1.X * P2.
 
 double Cross(const T2DFloatPoint& P1, const T2DFloatPoint& P2) { return P1.X * P2.Y - P1.Y * P2.X; }
 
-double VectCosine(const T2DFloatPoint& P1, const T2DFloatPoint& P2, const T2DFloatPoint& P3,
-                  const T2DFloatPoint& P4)
+double VectCosine(const T2DFloatPoint& P1, const T2DFloatPoint& P2, const T2DFloatPoint& P3, const T2DFloatPoint& P4)
 {
     return Dot(UnitVect(P1, P2), UnitVect(P3, P4));
 }
 
-double VectDegrees(const T2DFloatPoint& P1, const T2DFloatPoint& P2, const T2DFloatPoint& P3,
-                   const T2DFloatPoint& P4)
+double VectDegrees(const T2DFloatPoint& P1, const T2DFloatPoint& P2, const T2DFloatPoint& P3, const T2DFloatPoint& P4)
 {
     const double c = VectCosine(P1, P2, P3, P4);
     if (c + 1.0 < 1e-7) return 180.0;
@@ -52,9 +50,8 @@ double ArcAngle(const T2DFloatPoint& StartPnt, const T2DFloatPoint& OriginPnt, c
     return (Rotation == s) ? Rotation * d : Rotation * (360.0 - d);
 }
 
-void CalcArcIntersectionPoints(double ThisArcX, double ThisArcY, double ThisArcRad, double OtherArcX,
-                               double OtherArcY, double OtherArcRad, double& xint1, double& yint1, double& xint2,
-                               double& yint2)
+void CalcArcIntersectionPoints(double ThisArcX, double ThisArcY, double ThisArcRad, double OtherArcX, double OtherArcY,
+                               double OtherArcRad, double& xint1, double& yint1, double& xint2, double& yint2)
 {
     using ld = long double;
     const ld x1 = ThisArcX, y1 = ThisArcY, r1 = ThisArcRad;

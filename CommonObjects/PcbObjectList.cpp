@@ -11,10 +11,7 @@
 #include <string>
 #include <utility>
 
-double HoleFilterTolerance(TUnitsType aOutputUnits)
-{
-    return MathUtils::ConvertToUnits(utMETRE, aOutputUnits, 1e-5);
-}
+double HoleFilterTolerance(TUnitsType aOutputUnits) { return MathUtils::ConvertToUnits(utMETRE, aOutputUnits, 1e-5); }
 
 namespace {
 

@@ -40,14 +40,27 @@
 namespace sys {
 class TStringList;
 class TRegistryStore;
-}
+}  // namespace sys
 
 // Element kinds. The order matters: loop building treats etCircle..etOctagonalPad
 // and etHole..etSphere as closed by themselves.
 enum TElementType {
-    etLine, etArc, etCircle, etRectangle, etSquare, etOval, etSlot, etCircularPad,
-    etRectangularPad, etOctagonalPad, etText, etHole, etCylinder, etSphere,
-    etRoundedRectangle, etChampheredRectangle
+    etLine,
+    etArc,
+    etCircle,
+    etRectangle,
+    etSquare,
+    etOval,
+    etSlot,
+    etCircularPad,
+    etRectangularPad,
+    etOctagonalPad,
+    etText,
+    etHole,
+    etCylinder,
+    etSphere,
+    etRoundedRectangle,
+    etChampheredRectangle
 };
 
 // IDF hole kind of a hole element (the element side; the IDF side is THoleType).
@@ -55,8 +68,17 @@ enum TIdfHoleType { htIdfNONE, htIdfPin, htIdfVia, htIdfMounting, htIdfTooling, 
 
 // Kind of outline a list stands for.
 enum TOutlineType {
-    otBoardOutline, otBoardCutOut, otPlaceKeepout, otPlaceOutline, otRouteKeepout,
-    otRouteOutline, otViaKeepout, otPlaceRegion, otBodyExtruded, otBodyCylinder, otBodySphere
+    otBoardOutline,
+    otBoardCutOut,
+    otPlaceKeepout,
+    otPlaceOutline,
+    otRouteKeepout,
+    otRouteOutline,
+    otViaKeepout,
+    otPlaceRegion,
+    otBodyExtruded,
+    otBodyCylinder,
+    otBodySphere
 };
 
 // Colours are 32-bit values laid out 0x00BBGGRR.
@@ -101,14 +123,13 @@ public:
     // Stores the values given and completes arcs (ends from the angles when all
     // four end coordinates are 0; radius and angles from centre and ends when
     // all three are 0) and circles (corners, angles 0 and 360).
-    TOutlineObject(TElementType aElement, double aX1, double aY1, double aX2, double aY2, double aXC,
-                   double aYC, double aRad, double aStartAngle, double aEndAngle, bool aIsCw);
+    TOutlineObject(TElementType aElement, double aX1, double aY1, double aX2, double aY2, double aXC, double aYC,
+                   double aRad, double aStartAngle, double aEndAngle, bool aIsCw);
     TOutlineObject(const TOutlineObject&) = default;
     TOutlineObject& operator=(const TOutlineObject&) = default;
 
-    static TOutlineObjectPtr Create(TElementType aElement, double aX1, double aY1, double aX2, double aY2,
-                                    double aXC, double aYC, double aRad, double aStartAngle, double aEndAngle,
-                                    bool aIsCw);
+    static TOutlineObjectPtr Create(TElementType aElement, double aX1, double aY1, double aX2, double aY2, double aXC,
+                                    double aYC, double aRad, double aStartAngle, double aEndAngle, bool aIsCw);
     // A new element made by Create from aRec's kind and geometry, then AddProperties(aRec).
     static TOutlineObjectPtr CreateFromRecord(const TOutlineObject& aRec);
 
@@ -148,8 +169,8 @@ public:
     // --- rotation and offset ---
     // (xi, yi) turned counter-clockwise about (xo, yo); relative to the pivot
     // unless offset.
-    static void RotatePoint(double xi, double yi, double xo, double yo, double AngleInRadians, bool offset,
-                            double& x, double& y);
+    static void RotatePoint(double xi, double yi, double xo, double yo, double AngleInRadians, bool offset, double& x,
+                            double& y);
     // Ends and centre turned about (axo, ayo); an arc recomputes its angles with aTol.
     void RotateObjectWithTolerance(double axo, double ayo, double aAngleInDegrees, double aTol);
     void RotateObject(double xo, double yo, double AngleInDegrees);
@@ -247,8 +268,8 @@ public:
                          int& VerticalFlip, int& HorizontalFlip) const;
     // As GetSwTextParams for the stroke or TrueType text of this system; a
     // StartAngle of 360 becomes 0.
-    void GetSwPlatewrightTextParams(bool aTop, double& aX1, double& aY1, double& aX2, double& aY2,
-                                    double& SwTextHeight, int& VerticalFlip, int& HorizontalFlip);
+    void GetSwPlatewrightTextParams(bool aTop, double& aX1, double& aY1, double& aX2, double& aY2, double& SwTextHeight,
+                                    int& VerticalFlip, int& HorizontalFlip);
     // StartAngle snapped to a right angle for the side; JustifyLeft false at 180.
     void AdjustInventorTextBox(bool aTop, bool& JustifyLeft);
 
@@ -318,8 +339,7 @@ public:
     bool CreateLoops(TBoardOutlineObjectList& theList, double tolerance, double closetolerance,
                      TOutlineListList& Temp_List);
     bool MatchObjectAtEitherEndAndClose(TOutlineObject& NextRec, const TOutlineObject& Rec, double StartX,
-                                        double StartY, double tolerance, double closetolerance,
-                                        bool& LoopClosed) const;
+                                        double StartY, double tolerance, double closetolerance, bool& LoopClosed) const;
     // |X1 - X2| <= tol and |Y1 - Y2| <= tol (tol 0 compares exactly).
     static bool PointsEqual(double X1, double Y1, double X2, double Y2, double tol);
     void SortLoopLists(TOutlineListList& Loops);

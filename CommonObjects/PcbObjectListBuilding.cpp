@@ -44,8 +44,8 @@ int TBoardOutlineObjectList::AddArc(double X1, double Y1, double X2, double Y2, 
     return index;
 }
 
-int TBoardOutlineObjectList::AddAltiumAsciiArc(double X1, double Y1, double, double, double xc, double yc,
-                                               double Rad, double StartAngle, double EndAngle)
+int TBoardOutlineObjectList::AddAltiumAsciiArc(double X1, double Y1, double, double, double xc, double yc, double Rad,
+                                               double StartAngle, double EndAngle)
 {
     const int index = AddPoint0(X1, Y1);
     TOutlineObject& e = *FItems.back();
@@ -75,9 +75,8 @@ int TBoardOutlineObjectList::AddHole(double xc, double yc, double Rad, bool aPla
     return Add(std::move(hole));
 }
 
-int TBoardOutlineObjectList::AddText(double x, double y, double aRotation, double aHeight,
-                                     const std::string& aFontName, const std::string& aText, bool aIsTtFont,
-                                     bool aIsBold, bool aIsItalic)
+int TBoardOutlineObjectList::AddText(double x, double y, double aRotation, double aHeight, const std::string& aFontName,
+                                     const std::string& aText, bool aIsTtFont, bool aIsBold, bool aIsItalic)
 {
     auto text = TOutlineObject::Create(etText, 0, 0, 0, 0, x, y, 0, aRotation, 0, false);
     text->TextHeight = aHeight;
@@ -97,8 +96,8 @@ void TBoardOutlineObjectList::RotatePoint(double xi, double yi, double xo, doubl
     TOutlineObject::RotatePoint(xi, yi, xo, yo, angle, offset, x, y);
 }
 
-void TBoardOutlineObjectList::TransformPointFromBottom(double xi, double yi, double xo, double yo, double angle,
-                                                       bool, double& x, double& y)
+void TBoardOutlineObjectList::TransformPointFromBottom(double xi, double yi, double xo, double yo, double angle, bool,
+                                                       double& x, double& y)
 {
     double tx = 0.0, ty = 0.0;
     RotatePoint(xi, yi, xo, yo, -angle, true, tx, ty);
@@ -143,8 +142,8 @@ bool TBoardOutlineObjectList::PointsTest(const TBoardOutlineObjectList& tmpList,
 }
 
 bool TBoardOutlineObjectList::MatchObjectAtEitherEnd(TOutlineObject& NextRec, const TOutlineObject& StartRec,
-                                                     const TOutlineObject& Rec, double tolerance,
-                                                     double closetolerance, bool& LoopClosed) const
+                                                     const TOutlineObject& Rec, double tolerance, double closetolerance,
+                                                     bool& LoopClosed) const
 {
     return MatchObjectAtEitherEndAndClose(NextRec, Rec, StartRec.X1, StartRec.Y1, tolerance, closetolerance,
                                           LoopClosed);

@@ -37,8 +37,8 @@ bool IsSelfClosedElement(TElementType aElement)
 
 TOutlineObject::TOutlineObject(TElementType aElement, double aX1, double aY1, double aX2, double aY2, double aXC,
                                double aYC, double aRad, double aStartAngle, double aEndAngle, bool aIsCw)
-    : Element(aElement), X1(aX1), Y1(aY1), X2(aX2), Y2(aY2), xc(aXC), yc(aYC), Rad(aRad),
-      StartAngle(aStartAngle), EndAngle(aEndAngle), IsCW(aIsCw)
+    : Element(aElement), X1(aX1), Y1(aY1), X2(aX2), Y2(aY2), xc(aXC), yc(aYC), Rad(aRad), StartAngle(aStartAngle),
+      EndAngle(aEndAngle), IsCW(aIsCw)
 {
     if (Element == etArc) {
         if (X1 == 0.0 && Y1 == 0.0 && X2 == 0.0 && Y2 == 0.0) CalculateArcEndPointsUsingAngles();
@@ -61,8 +61,8 @@ TOutlineObjectPtr TOutlineObject::Create(TElementType aElement, double aX1, doub
 
 TOutlineObjectPtr TOutlineObject::CreateFromRecord(const TOutlineObject& aRec)
 {
-    auto result = Create(aRec.Element, aRec.X1, aRec.Y1, aRec.X2, aRec.Y2, aRec.xc, aRec.yc, aRec.Rad,
-                         aRec.StartAngle, aRec.EndAngle, aRec.IsCW);
+    auto result = Create(aRec.Element, aRec.X1, aRec.Y1, aRec.X2, aRec.Y2, aRec.xc, aRec.yc, aRec.Rad, aRec.StartAngle,
+                         aRec.EndAngle, aRec.IsCW);
     result->AddProperties(aRec);
     return result;
 }

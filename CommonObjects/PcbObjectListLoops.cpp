@@ -217,8 +217,8 @@ void TBoardOutlineObjectList::GetTopRightCoordOfArc(const TOutlineObject& Rec, d
     }
     const bool right = Rec.X1 > Rec.xc, left = Rec.X1 < Rec.xc;
     const bool above = Rec.Y1 > Rec.yc, below = Rec.Y1 < Rec.yc;
-    const bool passesTopRight = (right && above && Rec.IsCW) ||
-                                (!Rec.IsCW && ((left && above) || (left && below) || (right && below)));
+    const bool passesTopRight =
+        (right && above && Rec.IsCW) || (!Rec.IsCW && ((left && above) || (left && below) || (right && below)));
     if (passesTopRight) {
         x = Rec.xc + Rec.Rad;
         y = Rec.yc + Rec.Rad;

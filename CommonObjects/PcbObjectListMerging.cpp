@@ -208,10 +208,7 @@ void TBoardOutlineObjectList::AddTextToList(TBoardOutlineObjectList& List) const
 
 // ---------------------------------------------------------------- naming and showing
 
-std::string TBoardOutlineObjectList::BuildSpecialPcbFeatureName() const
-{
-    return (Top ? "Top" : "Bottom") + ListName;
-}
+std::string TBoardOutlineObjectList::BuildSpecialPcbFeatureName() const { return (Top ? "Top" : "Bottom") + ListName; }
 
 void TBoardOutlineObjectList::ShowShapes(const TOutlineListList& aList)
 {

@@ -61,11 +61,11 @@ void TBoardOutlineObjectList::ShowOutlineObjectsToList(sys::TStringList& List) c
 void TBoardOutlineObjectList::FormattedOutputToList(sys::TStringList& List) const
 {
     List.Add("Name=" + ListName);
-    List.Add("Attribute=" + AttributeName + "|" + "Height=" + sys::FloatToStr(BodyHeight) + "|" + "Offset=" +
-             sys::FloatToStr(offset) + "|" + "Loops=" + std::to_string(NumLoops) + "|" + "Colour=" +
-             sys::ColorToString(Colour) + "|" + "Layer=" + GetLayerStr() + "|" + "Layer Name=" + LayerName + "|" +
-             "Net Name=" + ListNetName + "|" + "Comment=" + ListComment + "|" + "ReversDir=" +
-             BoolText(ReverseExtrudeDir));
+    List.Add("Attribute=" + AttributeName + "|" + "Height=" + sys::FloatToStr(BodyHeight) + "|" +
+             "Offset=" + sys::FloatToStr(offset) + "|" + "Loops=" + std::to_string(NumLoops) + "|" +
+             "Colour=" + sys::ColorToString(Colour) + "|" + "Layer=" + GetLayerStr() + "|" + "Layer Name=" + LayerName +
+             "|" + "Net Name=" + ListNetName + "|" + "Comment=" + ListComment + "|" +
+             "ReversDir=" + BoolText(ReverseExtrudeDir));
     for (int i = 0; i < Count(); ++i)
         List.Add(std::to_string(i) + FItems[static_cast<std::size_t>(i)]->FormattedOutput());
 }
@@ -347,8 +347,7 @@ void TBoardOutlineObjectList::FormatForIDF(sys::TStringList& IdfList, double IDF
 {
     if (FItems.empty()) return;
     const auto angleOf = [](const TOutlineObject& e) {
-        if (e.Element == etArc)
-            return MathUtils::ArcAngle({e.X1, e.Y1}, {e.xc, e.yc}, {e.X2, e.Y2}, e.IsCW ? -1 : 1);
+        if (e.Element == etArc) return MathUtils::ArcAngle({e.X1, e.Y1}, {e.xc, e.yc}, {e.X2, e.Y2}, e.IsCW ? -1 : 1);
         return e.Element == etCircle ? 360.0 : 0.0;
     };
     const auto write = [&](int label, double x, double y, double angle) {

@@ -109,7 +109,8 @@ void TBoardOutlineObjectList::SwParabolaToLines(int aIndex, double aTol)
 
     const double span = std::fabs(e.X2 - e.X1) / aTol;
     int n = 1;
-    if (std::isfinite(span) && span > 0.0) n = static_cast<int>(std::max(1.0, std::nearbyint(std::min(span, MaxParabolaLines))));
+    if (std::isfinite(span) && span > 0.0)
+        n = static_cast<int>(std::max(1.0, std::nearbyint(std::min(span, MaxParabolaLines))));
     // End 1 on the axis gives no parabola through it: one line then.
     if (e.X1 == 0.0) n = 1;
 

@@ -82,8 +82,8 @@ bool TOutlineObject::LineToPolygonSimple(double aTol, TOutlineListList& List)
     const double xl = std::min(X1, X2), xh = std::max(X1, X2);
     const double c = WidthOrHeight / 2.0;
     const double p = c * std::cos(45.0 * DegToRad), q = c * std::sin(45.0 * DegToRad);
-    const double pts[][2] = {{xl, y + c},     {xh, y + c}, {xh + p, y + q}, {xh + c, y},     {xh + p, y - q},
-                             {xh, y - c},     {xl, y - c}, {xl - p, y - q}, {xl - c, y},     {xl - p, y + q}};
+    const double pts[][2] = {{xl, y + c}, {xh, y + c}, {xh + p, y + q}, {xh + c, y}, {xh + p, y - q},
+                             {xh, y - c}, {xl, y - c}, {xl - p, y - q}, {xl - c, y}, {xl - p, y + q}};
     constexpr int n = sizeof pts / sizeof pts[0];
     for (int i = 0; i < n; ++i) outline->AddLine(pts[i][0], pts[i][1], pts[(i + 1) % n][0], pts[(i + 1) % n][1]);
 

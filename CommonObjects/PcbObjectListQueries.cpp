@@ -97,8 +97,8 @@ bool TBoardOutlineObjectList::GetIntersectionOfLineBiSectorsByIndex(int i1, int 
 
 int TBoardOutlineObjectList::GetLoopPointCount(int index) const
 {
-    return static_cast<int>(
-        std::count_if(FItems.begin(), FItems.end(), [index](const TOutlineObjectPtr& e) { return e->LoopLabel == index; }));
+    return static_cast<int>(std::count_if(FItems.begin(), FItems.end(),
+                                          [index](const TOutlineObjectPtr& e) { return e->LoopLabel == index; }));
 }
 
 bool TBoardOutlineObjectList::ContainsArcs() const
@@ -334,8 +334,7 @@ bool TBoardOutlineObjectList::IsCircleMadeFromLines(double aTolerance) const
     return true;
 }
 
-bool TBoardOutlineObjectList::IsOvalShapeTest(int& aLineIndex1, int& aLineIndex2, double aTol,
-                                              int aElementCount) const
+bool TBoardOutlineObjectList::IsOvalShapeTest(int& aLineIndex1, int& aLineIndex2, double aTol, int aElementCount) const
 {
     if (Count() != aElementCount) return false;
     // A vertical bisector (of a horizontal side, whichever its direction) is

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 // An arc about (cx, cy) of radius r from angle a to angle b, counter-clockwise.
 void AddArcByAngles(TBoardOutlineObjectList& l, double cx, double cy, double r, double a, double b)
 {
@@ -122,8 +121,8 @@ void TBoardOutlineObjectList::ConvertRectanglesToLines()
     AddDataFromList(work);
 }
 
-void TBoardOutlineObjectList::AddRoundedRectangle(double x, double y, double Xsize, double Ysize,
-                                                  double AngleInDegrees, double CornerRadiusPercent, bool aTop)
+void TBoardOutlineObjectList::AddRoundedRectangle(double x, double y, double Xsize, double Ysize, double AngleInDegrees,
+                                                  double CornerRadiusPercent, bool aTop)
 {
     if (Xsize == 0.0 || Ysize == 0.0) return;
     double angle = AngleInDegrees;
@@ -166,8 +165,7 @@ void TBoardOutlineObjectList::AddOctagon(double x, double y, double Xsize, doubl
     AddDataFromList(work);
 }
 
-void TBoardOutlineObjectList::AddPadsPadShape(double aX, double aY, double aWidth, double aLength,
-                                              double aCornerRadius)
+void TBoardOutlineObjectList::AddPadsPadShape(double aX, double aY, double aWidth, double aLength, double aCornerRadius)
 {
     if (aCornerRadius == 0.0) return;
     const double hl = aLength / 2.0, hw = aWidth / 2.0, a = std::fabs(aCornerRadius);
@@ -249,8 +247,7 @@ void TBoardOutlineObjectList::CreateOvalShape(double x, double y, double Xsize, 
     AddDataFromList(work);
 }
 
-void TBoardOutlineObjectList::AddAltiumOvalShape(double x, double y, double Xsize, double Ysize, double aRot,
-                                                 bool aTop)
+void TBoardOutlineObjectList::AddAltiumOvalShape(double x, double y, double Xsize, double Ysize, double aRot, bool aTop)
 {
     if (Xsize == 0.0 || Ysize == 0.0) return;
     TBoardOutlineObjectList work;

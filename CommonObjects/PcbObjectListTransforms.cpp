@@ -112,8 +112,7 @@ void TBoardOutlineObjectList::ExpandCirclesByWidth()
 
 void TBoardOutlineObjectList::UpdateIdfDrilledHoleData()
 {
-    for (const auto& e : FItems)
-        e->IdfHoleType = e->IsMountingHole ? htIdfMounting : (e->IsVia ? htIdfVia : htIdfPin);
+    for (const auto& e : FItems) e->IdfHoleType = e->IsMountingHole ? htIdfMounting : (e->IsVia ? htIdfVia : htIdfPin);
 }
 
 int TBoardOutlineObjectList::FindZeroLengthLines(double MaxLength)

@@ -28,8 +28,8 @@ std::string VersionText(int version)
 
 std::string FileLine(const char* fileType, const std::string& source, int version, char sep)
 {
-    return fileType + std::string(1, sep) + VersionText(version) + sep + FixIdfName(source) + sep +
-           BuildDateString() + sep + "1";
+    return fileType + std::string(1, sep) + VersionText(version) + sep + FixIdfName(source) + sep + BuildDateString() +
+           sep + "1";
 }
 
 }  // namespace
@@ -57,8 +57,7 @@ void CreateIdfHeaderSection(sys::TStringList& f, const std::string& BoardName, c
     }
 }
 
-void CreateIdfLibraryHeaderSection(sys::TStringList& f, const std::string& SourceSystem, int IDFVersion,
-                                   char Separator)
+void CreateIdfLibraryHeaderSection(sys::TStringList& f, const std::string& SourceSystem, int IDFVersion, char Separator)
 {
     try {
         f.Insert(0, ".HEADER");

@@ -36,7 +36,8 @@ std::string BoardText(int scale)
     const int packages = 100 * scale;
     std::string s;
     s.reserve(static_cast<std::size_t>(scale) * 110000);
-    s += ".HEADER\r\nBOARD_FILE 3.0 \"Bench Writer 1.0\" 2026/01/01.12:00:00 1\r\n\"bench board\" THOU\r\n.END_HEADER\r\n";
+    s += ".HEADER\r\nBOARD_FILE 3.0 \"Bench Writer 1.0\" 2026/01/01.12:00:00 1\r\n\"bench board\" "
+         "THOU\r\n.END_HEADER\r\n";
     s += ".BOARD_OUTLINE MCAD\r\n62.0\r\n0 0 0 0\r\n0 4000 0 0\r\n0 4000 3000 0\r\n0 200 3000 0\r\n0 0 2800 90\r\n"
          "0 0 0 0\r\n1 2000 1500 0\r\n1 2100 1500 360\r\n.END_BOARD_OUTLINE\r\n";
     for (int k = 0; k < 4 * scale; ++k) {
@@ -147,7 +148,8 @@ void BM_LoadFiles(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.bytes));
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["limit_MB/s"] = limitSeconds > 0 ? static_cast<double>(files.bytes) * n / limitSeconds / 1e6 : 0.0;
-    state.counters["reader_MB/s"] = readerSeconds > 0 ? static_cast<double>(files.bytes) * n / readerSeconds / 1e6 : 0.0;
+    state.counters["reader_MB/s"] =
+        readerSeconds > 0 ? static_cast<double>(files.bytes) * n / readerSeconds / 1e6 : 0.0;
     state.counters["reader/limit"] = limitSeconds > 0 ? readerSeconds / limitSeconds : 0.0;
     state.counters["file_bytes"] = static_cast<double>(files.bytes);
     state.counters["records"] = static_cast<double>(records);

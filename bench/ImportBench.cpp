@@ -37,7 +37,8 @@ std::string SampleBoard()
 {
     const char* env = std::getenv("IDF_SAMPLES_DIR");
     // The project's samples folder lies beside the source tree.
-    const std::string dir = env ? env : (fs::path(__FILE__).parent_path().parent_path() / ".." / "shared" / "samples").string();
+    const std::string dir =
+        env ? env : (fs::path(__FILE__).parent_path().parent_path() / ".." / "shared" / "samples").string();
     return dir + "/idf-parser/beaglebone.emn";
 }
 
@@ -54,24 +55,21 @@ std::vector<std::string> Fields(const std::string& line)
 {
     std::vector<std::string> out;
     std::istringstream in(line);
-    for (std::string f; in >> f;)
-        out.push_back(f);
+    for (std::string f; in >> f;) out.push_back(f);
     return out;
 }
 
 std::string Join(const std::vector<std::string>& fields)
 {
     std::string s;
-    for (const auto& f : fields)
-        s += (s.empty() ? "" : " ") + f;
+    for (const auto& f : fields) s += (s.empty() ? "" : " ") + f;
     return s;
 }
 
 std::string Shift(const std::string& number, double by)
 {
     double v = 0;
-    if (!sys::TryStrToFloat(number, v))
-        return number;
+    if (!sys::TryStrToFloat(number, v)) return number;
     return sys::FormatFixed(v + by, 3);
 }
 
@@ -90,26 +88,39 @@ std::string SyntheticBoard(const std::string& sampleText, int copies)
     for (int i = 0; i < lines.Count(); ++i) {
         const std::string line = sys::TrimRight(lines[i]);
         const std::string keyword = sys::AsciiUpperCase(sys::Trim(line));
-        if (keyword.rfind(".BOARD_OUTLINE", 0) == 0) { where = Outline; continue; }
-        if (keyword.rfind(".DRILLED_HOLES", 0) == 0) { where = Holes; continue; }
-        if (keyword.rfind(".PLACEMENT", 0) == 0) { where = Placement; continue; }
+        if (keyword.rfind(".BOARD_OUTLINE", 0) == 0) {
+            where = Outline;
+            continue;
+        }
+        if (keyword.rfind(".DRILLED_HOLES", 0) == 0) {
+            where = Holes;
+            continue;
+        }
+        if (keyword.rfind(".PLACEMENT", 0) == 0) {
+            where = Placement;
+            continue;
+        }
         if (keyword.rfind(".END_", 0) == 0) {
             if (where == Head) head.push_back(line);
             if (where == Other) rest.push_back(line);
             where = Other;
             continue;
         }
-        if (where == Head) head.push_back(line);
-        else if (where == Holes) holes.push_back(line);
-        else if (where == Placement) placements.push_back(line);
-        else if (where == Other) rest.push_back(line);
+        if (where == Head)
+            head.push_back(line);
+        else if (where == Holes)
+            holes.push_back(line);
+        else if (where == Placement)
+            placements.push_back(line);
+        else if (where == Other)
+            rest.push_back(line);
     }
     std::string out;
     for (const auto& l : head) out += l + "\n";
     const std::string w = sys::FormatFixed(columns * tileX, 2), h = sys::FormatFixed(rows * tileY, 2);
-    for (const std::string& part : {std::string(".BOARD_OUTLINE ECAD\n81.20\n0 0 0 0\n"), "0 " + w + " 0 0\n",
-                                     "0 " + w + " " + h + " 0\n", "0 0 " + h + " 0\n",
-                                     std::string("0 0 0 0\n.END_BOARD_OUTLINE\n")})
+    for (const std::string& part :
+         {std::string(".BOARD_OUTLINE ECAD\n81.20\n0 0 0 0\n"), "0 " + w + " 0 0\n", "0 " + w + " " + h + " 0\n",
+          "0 0 " + h + " 0\n", std::string("0 0 0 0\n.END_BOARD_OUTLINE\n")})
         out += part;
     for (const auto& l : rest) out += l + "\n";
     out += ".DRILLED_HOLES\n";
@@ -117,7 +128,10 @@ std::string SyntheticBoard(const std::string& sampleText, int copies)
         const double dx = (k % columns) * tileX, dy = (k / columns) * tileY;
         for (const auto& l : holes) {
             auto f = Fields(l);
-            if (f.size() >= 3) { f[1] = Shift(f[1], dx); f[2] = Shift(f[2], dy); }
+            if (f.size() >= 3) {
+                f[1] = Shift(f[1], dx);
+                f[2] = Shift(f[2], dy);
+            }
             out += Join(f) + "\n";
         }
     }
@@ -131,14 +145,16 @@ std::string SyntheticBoard(const std::string& sampleText, int copies)
                 first += std::to_string(k);
             }
             auto second = Fields(placements[i + 1]);
-            if (second.size() >= 2) { second[0] = Shift(second[0], dx); second[1] = Shift(second[1], dy); }
+            if (second.size() >= 2) {
+                second[0] = Shift(second[0], dx);
+                second[1] = Shift(second[1], dy);
+            }
             out += first + "\n" + Join(second) + "\n";
         }
     }
     out += ".END_PLACEMENT\n";
     return out;
 }
-
 
 // The process's peak resident memory so far, in MiB.
 double PeakResidentMiB()
@@ -184,15 +200,13 @@ void BM_WholeImport(benchmark::State& state)
         options.BoardFile = board;
         options.AssemblyFolder = scratch + "/assy";
         options.SettingsFile = scratch + "/settings.reg";
-        if (everything)
-            options.BeforeImport = scripted_import::TickEverything;
+        if (everything) options.BeforeImport = scripted_import::TickEverything;
         state.ResumeTiming();
         const auto result = scripted_import::RunScriptedImport(options);
         state.PauseTiming();
         if (!result.ImportRanToEnd) {
             std::string why = "the import did not run to its end";
-            for (int i = 0; i < result.ErrorLog.Count() && i < 3; ++i)
-                why += " | " + result.ErrorLog[i];
+            for (int i = 0; i < result.ErrorLog.Count() && i < 3; ++i) why += " | " + result.ErrorLog[i];
             state.SkipWithError(why.c_str());
         }
         components = result.Placements.size();

@@ -17,7 +17,8 @@ struct TBoardPart {
     std::shared_ptr<IKRFace> Top;
 };
 
-TBoardPart MakeBoard(double size) {
+TBoardPart MakeBoard(double size)
+{
     TorvaneServer().Reset();
     TorvaneServer().JournalEnabled = false;
     TTorvaneHook hook;
@@ -28,29 +29,31 @@ TBoardPart MakeBoard(double size) {
     server->Initialize("", "", "", false, 0);
     TBoardPart board;
     board.Part = root->CreateEmptyPart("Board", false);
-    auto xy = std::dynamic_pointer_cast<IKRDesignPlane>(board.Part->Get_DesignPlanes()->Get_Item(OleVariant::Integer(0)));
+    auto xy =
+        std::dynamic_pointer_cast<IKRDesignPlane>(board.Part->Get_DesignPlanes()->Get_Item(OleVariant::Integer(0)));
     auto sketch = board.Part->Get_Sketches()->AddSketch(nullptr, xy, "Board Outline");
     sketch->Get_Figures()->AddRectangle(-1, -1, size + 1, size + 1);
     board.Part->Get_Features()->AddExtrudedBoss(sketch, OleVariant(0.16), KR_TO_DEPTH, nullptr, nullptr, 0.0,
-                                                KR_ALONG_NORMAL, nullptr, nullptr, true, OleVariant::SmallInt(0),
-                                                false, "Board Outline", "", "");
+                                                KR_ALONG_NORMAL, nullptr, nullptr, true, OleVariant::SmallInt(0), false,
+                                                "Board Outline", "", "");
     board.Top = std::dynamic_pointer_cast<IKRFace>(board.Part->Get_Bodies()->Get_Item(0)->Get_Faces()->Get_Item(0));
     return board;
 }
 
 // n circles on a square grid of pitch 0.254 cm.
-std::shared_ptr<IKRSketch> HoleSketch(const TBoardPart& board, int n) {
+std::shared_ptr<IKRSketch> HoleSketch(const TBoardPart& board, int n)
+{
     auto sketch = board.Part->Get_Sketches()->AddSketch(nullptr, board.Top, "PTH Sketch");
     auto figures = sketch->Get_Figures();
     const int side = static_cast<int>(std::ceil(std::sqrt(n)));
     sketch->BeginChange();
-    for (int i = 0; i < n; ++i)
-        figures->AddCircle(0.254 * (i % side), 0.254 * (i / side), OleVariant(0.05));
+    for (int i = 0; i < n; ++i) figures->AddCircle(0.254 * (i % side), 0.254 * (i / side), OleVariant(0.05));
     sketch->EndChange();
     return sketch;
 }
 
-void BM_AnalyseCircles(benchmark::State& state) {
+void BM_AnalyseCircles(benchmark::State& state)
+{
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
@@ -64,7 +67,8 @@ void BM_AnalyseCircles(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 
-void BM_CutCircles(benchmark::State& state) {
+void BM_CutCircles(benchmark::State& state)
+{
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
@@ -72,15 +76,16 @@ void BM_CutCircles(benchmark::State& state) {
         auto sketch = HoleSketch(board, n);
         state.ResumeTiming();
         auto cut = board.Part->Get_Features()->AddExtrudedCutout(
-            sketch, OleVariant::SmallInt(1), KR_THROUGH_ALL, nullptr, nullptr, 0.0, KR_ALONG_NORMAL, nullptr,
-            nullptr, true, OleVariant::SmallInt(0), false, "PTH", "", "");
+            sketch, OleVariant::SmallInt(1), KR_THROUGH_ALL, nullptr, nullptr, 0.0, KR_ALONG_NORMAL, nullptr, nullptr,
+            true, OleVariant::SmallInt(0), false, "PTH", "", "");
         benchmark::DoNotOptimize(cut->Get_HasError());
     }
     state.SetComplexityN(n);
 }
 
 // A board outline followed by n loops that are one and the same circle, analysed and extruded.
-void BM_CoincidentCircles(benchmark::State& state) {
+void BM_CoincidentCircles(benchmark::State& state)
+{
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
@@ -89,15 +94,14 @@ void BM_CoincidentCircles(benchmark::State& state) {
         auto figures = sketch->Get_Figures();
         sketch->BeginChange();
         figures->AddRectangle(0, 0, 10, 10);
-        for (int i = 0; i < n; ++i)
-            figures->AddCircle(5, 5, OleVariant(0.5));
+        for (int i = 0; i < n; ++i) figures->AddCircle(5, 5, OleVariant(0.5));
         sketch->EndChange();
         state.ResumeTiming();
         auto data = sketch->Analyze(true, true, true, true, true, false, 1e-4);
         benchmark::DoNotOptimize(data->Get_OverLaps()->Get_Count());
-        auto boss = board.Part->Get_Features()->AddExtrudedBoss(
-            sketch, OleVariant(0.1), KR_TO_DEPTH, nullptr, nullptr, 0.0, KR_ALONG_NORMAL, nullptr, nullptr, false,
-            OleVariant::SmallInt(0), false, "Coincident", "", "");
+        auto boss = board.Part->Get_Features()->AddExtrudedBoss(sketch, OleVariant(0.1), KR_TO_DEPTH, nullptr, nullptr,
+                                                                0.0, KR_ALONG_NORMAL, nullptr, nullptr, false,
+                                                                OleVariant::SmallInt(0), false, "Coincident", "", "");
         benchmark::DoNotOptimize(boss->Get_HasError());
     }
     state.SetComplexityN(n);
@@ -109,7 +113,8 @@ BENCHMARK(BM_CoincidentCircles)->Arg(2000)->Arg(8000)->Arg(16000)->Unit(benchmar
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     com::TComInitGuard com;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -8,23 +8,19 @@ namespace TorvaneFeatureUtils {
 
 void GetPlanes(const std::shared_ptr<IKRDesignSession>& aDesignSession, TInterfaceList& List)
 {
-    if (!aDesignSession)
-        return;
+    if (!aDesignSession) return;
     auto planes = aDesignSession->Get_DesignPlanes();
-    if (!planes)
-        return;
+    if (!planes) return;
     const int count = planes->Get_Count();
     for (int i = 0; i < count; ++i) {
         auto plane = planes->Get_Item(OleVariant::Integer(i));
-        if (plane)
-            List.push_back(plane);
+        if (plane) List.push_back(plane);
     }
 }
 
 bool XyPlaneNormalTest(const std::shared_ptr<IKRVector>& aNormalVector)
 {
-    if (!aNormalVector)
-        return false;
+    if (!aNormalVector) return false;
     return aNormalVector->Get_X() == 0.0 && aNormalVector->Get_Y() == 0.0 && aNormalVector->Get_Z() == 1.0;
 }
 
@@ -34,58 +30,45 @@ std::shared_ptr<IKRDesignPlane> GetXyPlane(const std::shared_ptr<IKRDesignSessio
     GetPlanes(aDesignSession, planes);
     for (const auto& item : planes) {
         auto plane = std::dynamic_pointer_cast<IKRDesignPlane>(item);
-        if (plane && XyPlaneNormalTest(plane->Get_Normal()))
-            return plane;
+        if (plane && XyPlaneNormalTest(plane->Get_Normal())) return plane;
     }
     return nullptr;
 }
 
 std::shared_ptr<IKRBody> GetFirstBody(const std::shared_ptr<IKRPartSession>& aPartSession)
 {
-    if (!aPartSession)
-        return nullptr;
+    if (!aPartSession) return nullptr;
     auto bodies = aPartSession->Get_Bodies();
-    if (!bodies || bodies->Get_Count() <= 0)
-        return nullptr;
+    if (!bodies || bodies->Get_Count() <= 0) return nullptr;
     return bodies->Get_Item(0);
 }
 
 void GetFaces(const std::shared_ptr<IKRBody>& aBody, TInterfaceList& List)
 {
-    if (!aBody)
-        return;
+    if (!aBody) return;
     auto faces = aBody->Get_Faces();
-    if (!faces)
-        return;
+    if (!faces) return;
     const int count = faces->Get_Count();
     for (int i = 0; i < count; ++i) {
         auto face = std::dynamic_pointer_cast<IKRFace>(faces->Get_Item(i));
-        if (face)
-            List.push_back(face);
+        if (face) List.push_back(face);
     }
 }
 
 namespace {
 // |a - b| <= tolerance; false for values that are not numbers.
-bool Within(double a, double b)
-{
-    return std::fabs(a - b) <= FaceNormalTolerance;
-}
+bool Within(double a, double b) { return std::fabs(a - b) <= FaceNormalTolerance; }
 }  // namespace
 
 bool TopOrBottomSurfaceTest(const std::shared_ptr<IKRSurface>& aSurface, bool aTop, bool aFaceSenseIsReversed)
 {
-    if (!aSurface)
-        return false;
+    if (!aSurface) return false;
     auto point = aSurface->PointAtParam(0.5, 0.5);
-    if (!point)
-        return false;
+    if (!point) return false;
     auto normal = aSurface->NormalAtPoint(point);
-    if (!normal)
-        return false;
+    if (!normal) return false;
     double z = normal->Get_Z();
-    if (aFaceSenseIsReversed)
-        z = -z;
+    if (aFaceSenseIsReversed) z = -z;
     return Within(normal->Get_X(), 0.0) && Within(normal->Get_Y(), 0.0) && Within(z, aTop ? 1.0 : -1.0);
 }
 
@@ -96,8 +79,7 @@ std::shared_ptr<IKRFace> GetTopOrBottomFaceFromBody(const std::shared_ptr<IKRBod
     for (const auto& item : faces) {
         auto face = std::dynamic_pointer_cast<IKRFace>(item);
         auto surface = face->Get_Geometry();
-        if (surface && TopOrBottomSurfaceTest(surface, aTop, face->Get_IsSenseReversed()))
-            return face;
+        if (surface && TopOrBottomSurfaceTest(surface, aTop, face->Get_IsSenseReversed())) return face;
     }
     return nullptr;
 }

@@ -32,6 +32,6 @@ bool TopOrBottomSurfaceTest(const std::shared_ptr<TorvaneX::IKRSurface>& aSurfac
                             bool aFaceSenseIsReversed);
 // The first face of the body that faces up (aTop) or down; null when none does.
 std::shared_ptr<TorvaneX::IKRFace> GetTopOrBottomFaceFromBody(const std::shared_ptr<TorvaneX::IKRBody>& aBody,
-                                                             bool aTop);
+                                                              bool aTop);
 
 }  // namespace TorvaneFeatureUtils

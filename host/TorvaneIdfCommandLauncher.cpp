@@ -25,7 +25,8 @@ namespace {
 class TRunEnd {
 public:
     TRunEnd(std::unique_ptr<TTorvaneIdfImport>& dialog, std::shared_ptr<TGetInfoFromRegistry>& store)
-        : dialog_(dialog), store_(store) {}
+        : dialog_(dialog), store_(store)
+    {}
     ~TRunEnd()
     {
         if (dialog_) {
@@ -78,17 +79,12 @@ void RunIdfImport(bool aAbout)
     fHook = std::make_shared<TTorvaneHook>();
     // A failed connection leaves the dialog without a main root: the steps
     // that need one then report it instead of calling through it.
-    if (dialog->LocalGetRootAndInit(fHook, fRoot, false))
-        dialog->TorvaneRoot = fRoot;
-    if (OnBeforeShowModal)
-        OnBeforeShowModal(*dialog);
+    if (dialog->LocalGetRootAndInit(fHook, fRoot, false)) dialog->TorvaneRoot = fRoot;
+    if (OnBeforeShowModal) OnBeforeShowModal(*dialog);
     dialog->ShowModal();
 }
 
-void ReleaseRoot()
-{
-    fRoot.reset();
-}
+void ReleaseRoot() { fRoot.reset(); }
 
 int RunProgram(int argc, char** argv, bool aAbout)
 {

@@ -13,23 +13,19 @@ namespace {
 std::shared_ptr<IKRGeometryFactory> FactoryOf(const AssemblyPtr& AssySession)
 {
     auto session = std::dynamic_pointer_cast<IKRSession>(AssySession);
-    if (!session)
-        return nullptr;
+    if (!session) return nullptr;
     return session->Get_GeometryFactory();
 }
 
-TransformPtr Rotation(const AssemblyPtr& AssySession, double ax, double ay, double az, double px, double py,
-                      double pz, double radians)
+TransformPtr Rotation(const AssemblyPtr& AssySession, double ax, double ay, double az, double px, double py, double pz,
+                      double radians)
 {
     auto factory = FactoryOf(AssySession);
-    if (!factory)
-        return nullptr;
+    if (!factory) return nullptr;
     auto axis = factory->CreateVector(ax, ay, az);
-    if (!axis)
-        return nullptr;
+    if (!axis) return nullptr;
     auto point = factory->CreatePoint(px, py, pz);
-    if (!point)
-        return nullptr;
+    if (!point) return nullptr;
     return factory->CreateRotationTransform(axis, point, radians);
 }
 }  // namespace
@@ -37,8 +33,7 @@ TransformPtr Rotation(const AssemblyPtr& AssySession, double ax, double ay, doub
 TransformPtr CreateMoveXform(const AssemblyPtr& AssySession, double x, double y, double z)
 {
     auto factory = FactoryOf(AssySession);
-    if (!factory)
-        return nullptr;
+    if (!factory) return nullptr;
     return factory->CreateTranslationTransformByXYZ(x, y, z);
 }
 
@@ -73,27 +68,20 @@ std::shared_ptr<IKROccurrence> PlacePartExt(const std::string& aPartName, const 
 {
     OleVariant file;
     const std::string onDisk = aPartName.empty() ? std::string() : sys::ResolveFileName(aPartName);
-    if (!onDisk.empty())
-        file = OleVariant::Text(onDisk);
+    if (!onDisk.empty()) file = OleVariant::Text(onDisk);
     TransformPtr xform, rotXform, bottomXform;
-    CreatePartPlacementTransforms(aAssemblySession, ax, ay, aBoardThickness, aRot, aTop, xform, rotXform,
-                                  bottomXform);
-    if (aXform)
-        *aXform = xform;
+    CreatePartPlacementTransforms(aAssemblySession, ax, ay, aBoardThickness, aRot, aTop, xform, rotXform, bottomXform);
+    if (aXform) *aXform = xform;
     try {
-        if (!aAssemblySession)
-            return nullptr;
+        if (!aAssemblySession) return nullptr;
         auto root = aAssemblySession->Get_RootOccurrence();
-        if (!root)
-            return nullptr;
+        if (!root) return nullptr;
         auto children = root->Get_Occurrences();
-        if (!children)
-            return nullptr;
+        if (!children) return nullptr;
         auto occurrence = children->Add(file, xform);
         if (occurrence) {
             if (aTop) {
-                if (aRot != 0.0)
-                    occurrence->ApplyTransform(rotXform);
+                if (aRot != 0.0) occurrence->ApplyTransform(rotXform);
             } else {
                 occurrence->ApplyTransform(bottomXform);
                 occurrence->ApplyTransform(rotXform);

@@ -78,10 +78,7 @@ void TTorvaneIdfImport::ImportFormShow(TObject* Sender)
     RunOnShowFunctions();
 }
 
-void TTorvaneIdfImport::FormDestroy(TObject* Sender)
-{
-    TIdfImportFormV4_XE2::FormDestroy(Sender);
-}
+void TTorvaneIdfImport::FormDestroy(TObject* Sender) { TIdfImportFormV4_XE2::FormDestroy(Sender); }
 
 void TTorvaneIdfImport::ImportButtonClick(TObject* Sender)
 {
@@ -122,8 +119,7 @@ void TTorvaneIdfImport::UseVaultCbClick(TObject*)
 {
     // While the settings are read the actions wait for the stored folders;
     // RunOnShowFunctions runs them once everything is read.
-    if (!fReadingHostSettings)
-        UseVaultCbActions();
+    if (!fReadingHostSettings) UseVaultCbActions();
 }
 
 // ---- Settings, vault mode -------------------------------------------------------------
@@ -136,8 +132,7 @@ void TTorvaneIdfImport::AssignCommonSettings(const std::string& LocalApptitle)
     SearchPathHelpTopic = "Setting_Up_Part_Search_Paths";
     XrefHelpTopic = "Using_Cross_Referencing";
     SetCaption(Apptitle);
-    if (ImportIDF)
-        ImportIDF->OutputUnits = utCM;
+    if (ImportIDF) ImportIDF->OutputUnits = utCM;
 }
 
 void TTorvaneIdfImport::RunOnShowFunctions()
@@ -153,8 +148,7 @@ void TTorvaneIdfImport::RunOnShowFunctions()
     fVaultActionsAtShow = false;
 
     bool anyHoleBox = false;
-    for (const TCheckBox* box : HoleBoxes())
-        anyHoleBox = anyHoleBox || box->Enabled();
+    for (const TCheckBox* box : HoleBoxes()) anyHoleBox = anyHoleBox || box->Enabled();
     HolesPerFeatureLabel->SetEnabled(anyHoleBox);
     HolesPerFeatureEdit->SetEnabled(anyHoleBox);
     UpdateButton->Hide();
@@ -163,8 +157,7 @@ void TTorvaneIdfImport::RunOnShowFunctions()
 
 void TTorvaneIdfImport::LocalGetRegSettings()
 {
-    if (!Reg)
-        return;
+    if (!Reg) return;
     fReadingHostSettings = true;
     try {
         AnchorPartsCb->SetChecked(Reg->GetBooleanFromRegistryExt("AnchorParts", false));
@@ -182,8 +175,7 @@ void TTorvaneIdfImport::LocalGetRegSettings()
 
 void TTorvaneIdfImport::LocalSetRegSettings()
 {
-    if (!Reg)
-        return;
+    if (!Reg) return;
     Reg->SetBooleanInRegistry("AnchorParts", AnchorPartsCb->Checked());
     Reg->SetBooleanInRegistry("PartCreationVisible", ShowPartCreateCb->Checked());
     Reg->SetStringInRegistry("HolesPerFeature", HolesPerFeatureEdit->Text());
@@ -207,15 +199,13 @@ void TTorvaneIdfImport::UseVaultCbActions()
         AssemblyPathEdit->SetEnabled(false);
         InVaultLabel->SetVisible(true);
     } else {
-        if (!fVaultActionsAtShow || VaultAssemblyFolder.empty())
-            VaultAssemblyFolder = AssemblyPathEdit->Text();
+        if (!fVaultActionsAtShow || VaultAssemblyFolder.empty()) VaultAssemblyFolder = AssemblyPathEdit->Text();
         AssemblyPathEdit->SetEnabled(true);
         AssemblyPathEdit->SetText(WindowsFileSystemAssemblyFolder);
         InVaultLabel->SetVisible(false);
         AssemblyDirCb->SetEnabled(true);
         // "Assembly Path from IDF Files" keeps the field on the board's folder.
-        if (AssemblyDirCb->Checked())
-            AssemblyPathEnableCheck();
+        if (AssemblyDirCb->Checked()) AssemblyPathEnableCheck();
     }
 }
 
@@ -223,17 +213,14 @@ void TTorvaneIdfImport::UseVaultCbActions()
 
 bool TTorvaneIdfImport::LocalGetRootAndInit(const TTorvaneHookPtr& Hook, TRootPtr& Root, bool aNew)
 {
-    if (!Hook)
-        return false;
+    if (!Hook) return false;
     try {
         Hook->ConnectKind = aNew ? ckNewInstance : ckRunningOrNew;
         Hook->Connect();
         auto hook = Hook->DefaultInterface();
-        if (!hook)
-            return false;
+        if (!hook) return false;
         Root = std::dynamic_pointer_cast<IKRRoot>(hook->Get_Root());
-        if (!Root)
-            return false;
+        if (!Root) return false;
         hook->Initialize("", "", "", false, 0);
         return true;
     } catch (const std::exception& e) {
@@ -248,14 +235,12 @@ void TTorvaneIdfImport::EndHostInstance(TTorvaneHookPtr& Hook, TRootPtr& Root)
     if (Root) {
         try {
             Root->Terminate();
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     if (Hook) {
         try {
             Hook->Disconnect();
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     Root.reset();
     Hook.reset();
@@ -273,12 +258,8 @@ void TTorvaneIdfImport::ReportNotConnected(const std::string& Comment)
 
 int TTorvaneIdfImport::DesignatorColour(const std::string& Des)
 {
-    if (Des.empty())
-        return -1;
+    if (Des.empty()) return -1;
     return GetPrefixColour(std::string(1, Des[0]));
 }
 
-double TTorvaneIdfImport::BoardPartThickness() const
-{
-    return ImportIDF->BoardThickness * fTorvaneFactor;
-}
+double TTorvaneIdfImport::BoardPartThickness() const { return ImportIDF->BoardThickness * fTorvaneFactor; }

@@ -68,12 +68,12 @@ public:
     ~TTorvaneIdfImport() override;
 
     // ---- Controls added to the base dialog -------------------------------------
-    TLabel* InVaultLabel = nullptr;            // paths group: "In Vault"
-    TCheckBox* UseVaultCb = nullptr;           // paths group: "Use Torvane Vault"
-    TCheckBox* AnchorPartsCb = nullptr;        // miscellaneous group: "Anchor Parts"
-    TCheckBox* ShowPartCreateCb = nullptr;     // miscellaneous group: "Part Creation Visible"
-    TLabel* HolesPerFeatureLabel = nullptr;    // holes group: "Holes/Feature"
-    TEdit* HolesPerFeatureEdit = nullptr;      // holes group
+    TLabel* InVaultLabel = nullptr;          // paths group: "In Vault"
+    TCheckBox* UseVaultCb = nullptr;         // paths group: "Use Torvane Vault"
+    TCheckBox* AnchorPartsCb = nullptr;      // miscellaneous group: "Anchor Parts"
+    TCheckBox* ShowPartCreateCb = nullptr;   // miscellaneous group: "Part Creation Visible"
+    TLabel* HolesPerFeatureLabel = nullptr;  // holes group: "Holes/Feature"
+    TEdit* HolesPerFeatureEdit = nullptr;    // holes group
 
     // ---- Properties --------------------------------------------------------------
     // The root of the running host instance the user sees; null when the

@@ -5,7 +5,6 @@
 
 #include "WinUtils.h"
 
-
 using namespace TorvaneX;
 
 // ---- Placing thread ------------------------------------------------------------------
@@ -18,22 +17,19 @@ TPlacePartsThread::~TPlacePartsThread()
 
 void TPlacePartsThread::Start()
 {
-    if (fStarted)
-        return;
+    if (fStarted) return;
     fStarted = true;
     fThread = std::thread([this]() { Execute(); });
 }
 
 void TPlacePartsThread::WaitFor()
 {
-    if (fThread.joinable())
-        fThread.join();
+    if (fThread.joinable()) fThread.join();
 }
 
 bool TPlacePartsThread::WaitFor(std::chrono::milliseconds aTimeout)
 {
-    if (!fStarted)
-        return true;
+    if (!fStarted) return true;
     std::unique_lock<std::mutex> lock(fEndMutex);
     return fEnd.wait_for(lock, aTimeout, [this]() { return fEnded; });
 }
@@ -59,25 +55,23 @@ void TPlacePartsThread::Execute() noexcept
 
 void TPlacePartsThread::PlaceAll()
 {
-    if (!tmpTorvaneRoot)
-        throw com::EOleException("Torvane is not connected");
+    if (!tmpTorvaneRoot) throw com::EOleException("Torvane is not connected");
     if (!AssySession) {
         auto sessions = tmpTorvaneRoot->Get_Sessions();
         auto first = sessions ? sessions->Get_Item(OleVariant::SmallInt(0)) : nullptr;
         AssySession = std::dynamic_pointer_cast<IKRAssemblySession>(first);
-        if (!AssySession)
-            throw com::EOleException("The first open document is not an assembly");
+        if (!AssySession) throw com::EOleException("The first open document is not an assembly");
     }
     const int count = PlaceList ? PlaceList->Count() : 0;
     for (int i = 0; i < count && !Terminated(); ++i) {
         PartName = PlaceList->GetPartRecord(i)->PartName;
-        const TPlacedEntry entry = TTorvaneIdfImport::PlacePlacementEntry(AssySession, *PlaceList, i, Settings, ErrorLog);
+        const TPlacedEntry entry =
+            TTorvaneIdfImport::PlacePlacementEntry(AssySession, *PlaceList, i, Settings, ErrorLog);
         Xform = entry.Xform;
         PartOcc = entry.Occurrence;
         PartColour = entry.Colour;
         fProgress = i + 1;
-        if (OnPartPlaced)
-            OnPartPlaced(i);
+        if (OnPartPlaced) OnPartPlaced(i);
     }
 }
 
@@ -94,8 +88,7 @@ void TPlacePartsThread::AddFailure(const std::string& aMessage) noexcept
 
 void TTorvaneIdfImport::PlacePartsInAssemblyInThread(const TAssemblyPtr& aAssySession)
 {
-    if (fPlacePartsThread)
-        fPlacePartsThread->WaitFor();
+    if (fPlacePartsThread) fPlacePartsThread->WaitFor();
     PrepareGlobalPlacementList();
     auto thread = std::make_unique<TPlacePartsThread>();
     thread->PlaceList = PartPlaceList;
@@ -121,8 +114,7 @@ void TTorvaneIdfImport::PlacePartsInAssemblyInThread(const TAssemblyPtr& aAssySe
                 placing.Terminate();
                 stopped = true;
             }
-            for (const int done = placing.Progress(); shown < done; ++shown)
-                ProgressStep();
+            for (const int done = placing.Progress(); shown < done; ++shown) ProgressStep();
         }
     } catch (...) {
         placing.Terminate();
@@ -130,10 +122,8 @@ void TTorvaneIdfImport::PlacePartsInAssemblyInThread(const TAssemblyPtr& aAssySe
         throw;
     }
     placing.WaitFor();
-    for (const std::string& line : placing.ErrorLog.Lines())
-        ImportIDF->ErrorLog.Add(line);
-    if (stopped)
-        return;
+    for (const std::string& line : placing.ErrorLog.Lines()) ImportIDF->ErrorLog.Add(line);
+    if (stopped) return;
     ImportIDF->SetProgressTime(false);
     ProgressReset();
     ImportIDF->SummaryLog.Add("Time for placing parts : " + ImportIDF->GetProgressTime());
@@ -150,28 +140,17 @@ void TTorvaneIdfImport::Run_Import(int ActionIndex, const TorvaneX::IDispatchPtr
         ~TRootRelease() { root.reset(); }
     } release{TorvaneRoot};
     TorvaneRoot = std::dynamic_pointer_cast<IKRRoot>(Root);
-    if (Root && !TorvaneRoot)
-        throw com::EOleException("Interface not supported");
-    if (!TorvaneRoot)
-        return;
+    if (Root && !TorvaneRoot) throw com::EOleException("Interface not supported");
+    if (!TorvaneRoot) return;
     AssignCommonSettings(Apptitle);
     HelpFilename = WinUtils::GetDLLPath(true) + "Help/" + "TorvaneIDF.Hlp";
     HelpFile = HelpFilename;
     switch (ActionIndex) {
-    case 0:
-        ShowModal();
-        break;
-    case 1:
-        ShowAboutDetails("Torvane Platewright", "Varnex", TorvaneRoot->Get_version());
-        break;
-    case 2:
-        DisplayProductHelp();
-        break;
-    case 3:
-        ShowAboutDetails("Torvane Platewright Active X Server Test", "Varnex", "Test");
-        break;
-    default:
-        break;
+    case 0: ShowModal(); break;
+    case 1: ShowAboutDetails("Torvane Platewright", "Varnex", TorvaneRoot->Get_version()); break;
+    case 2: DisplayProductHelp(); break;
+    case 3: ShowAboutDetails("Torvane Platewright Active X Server Test", "Varnex", "Test"); break;
+    default: break;
     }
 }
 

@@ -17,11 +17,9 @@
 
 using namespace TorvaneX;
 
-
 bool TTorvaneIdfImport::MainStopCheck()
 {
-    if (!StopCheck())
-        return false;
+    if (!StopCheck()) return false;
     AdviseErrorsOrCloseExt(false, false);
     return true;
 }
@@ -37,11 +35,9 @@ void TTorvaneIdfImport::CreateAssembly()
     PrepareGlobalPlacementList();
 
     CreateAutoParts();
-    if (MainStopCheck())
-        return;
+    if (MainStopCheck()) return;
     CreatePcbPartNew(true);
-    if (MainStopCheck())
-        return;
+    if (MainStopCheck()) return;
 
     const std::string name = sys::ExtractFileName(WinUtils::RemoveExt(AssemblyFilename));
     TAssemblyPtr assembly;
@@ -68,12 +64,10 @@ void TTorvaneIdfImport::CreateAssembly()
     }
 
     PlaceBoardOutlinePart(assembly);
-    if (MainStopCheck())
-        return;
+    if (MainStopCheck()) return;
     fPlacedCount = 0;
     PlacePcbParts(assembly);
-    if (MainStopCheck())
-        return;
+    if (MainStopCheck()) return;
     ReportComponentsLeftOut();
 
     ImportIDF->SetProgressTime(true);
@@ -83,8 +77,7 @@ void TTorvaneIdfImport::CreateAssembly()
         if (vault) {
             UpDateCaption("Saving temp. Assembly : " + name);
             std::string folder = VaultAssemblyFolder;
-            if (!folder.empty() && folder.back() == '/')
-                folder.pop_back();
+            if (!folder.empty() && folder.back() == '/') folder.pop_back();
             session->SaveAll(folder);
         } else {
             UpDateCaption("Saving Assembly: " + name);
@@ -134,10 +127,8 @@ void TTorvaneIdfImport::PlacePcbParts(const TAssemblyPtr& AssySession)
     const TPlacementSettings settings = PlacementSettings();
     for (int i = 0; i < count; ++i) {
         const TPlacedEntry entry = PlacePlacementEntry(AssySession, *PartPlaceList, i, settings, ImportIDF->ErrorLog);
-        if (entry.Occurrence)
-            ++fPlacedCount;
-        if (entry.HasPartFile && StopCheck())
-            return;
+        if (entry.Occurrence) ++fPlacedCount;
+        if (entry.HasPartFile && StopCheck()) return;
         ProgressStep();
     }
     ImportIDF->SetProgressTime(false);
@@ -154,8 +145,7 @@ TPlacementSettings TTorvaneIdfImport::PlacementSettings()
     for (const auto& placement : PartPlaceList->Items()) {
         settings.PartColours.push_back(placement->AutoPart ? DesignatorColour(placement->Des) : -1);
         auto [it, added] = onDisk.try_emplace(placement->ActualPart);
-        if (added && !placement->ActualPart.empty())
-            it->second = sys::ResolveFileName(placement->ActualPart);
+        if (added && !placement->ActualPart.empty()) it->second = sys::ResolveFileName(placement->ActualPart);
         settings.PartFiles.push_back(it->second);
     }
     return settings;
@@ -178,33 +168,29 @@ TPlacedEntry TTorvaneIdfImport::PlacePlacementEntry(const TAssemblyPtr& AssySess
         if (!entry.Occurrence)
             ErrorLines.Add("Failed to place part : " + placement.Des + " | " + placement.PackageName);
     } catch (const std::exception& e) {
-        ErrorLines.Add(ExceptionLine(
-            "Exception placing : " + placement.Des + "  | " + placement.ActualPart, e.what()));
+        ErrorLines.Add(ExceptionLine("Exception placing : " + placement.Des + "  | " + placement.ActualPart, e.what()));
     }
     return entry;
 }
 
-TTorvaneIdfImport::TOccurrencePtr TTorvaneIdfImport::PlacePartFromPartObject(
-    const TAssemblyPtr& aAssySession, const TIdfPartPlacementObject& aPartObject)
+TTorvaneIdfImport::TOccurrencePtr TTorvaneIdfImport::PlacePartFromPartObject(const TAssemblyPtr& aAssySession,
+                                                                             const TIdfPartPlacementObject& aPartObject)
 {
-    if (!TorvaneFileUtils::PartFileExists(aPartObject.ActualPart))
-        return nullptr;
+    if (!TorvaneFileUtils::PartFileExists(aPartObject.ActualPart)) return nullptr;
     return PlaceOccurrence(aAssySession, aPartObject, BoardPartThickness(),
                            aPartObject.AutoPart ? DesignatorColour(aPartObject.Des) : -1, AnchorPartsCb->Checked());
 }
 
-TTorvaneIdfImport::TOccurrencePtr TTorvaneIdfImport::PlaceOccurrence(
-    const TAssemblyPtr& aAssySession, const TIdfPartPlacementObject& aPartObject, double aBoardThickness,
-    int aColour, bool aAnchor, std::shared_ptr<TorvaneX::IKRTransformation>* aXform)
+TTorvaneIdfImport::TOccurrencePtr
+TTorvaneIdfImport::PlaceOccurrence(const TAssemblyPtr& aAssySession, const TIdfPartPlacementObject& aPartObject,
+                                   double aBoardThickness, int aColour, bool aAnchor,
+                                   std::shared_ptr<TorvaneX::IKRTransformation>* aXform)
 {
-    auto occurrence = TorvanePartUtils::PlacePartExt(aPartObject.ActualPart, aAssySession, aPartObject.X,
-                                                     aPartObject.Y, aBoardThickness, aPartObject.Rotation,
-                                                     aPartObject.Top, aXform);
+    auto occurrence = TorvanePartUtils::PlacePartExt(aPartObject.ActualPart, aAssySession, aPartObject.X, aPartObject.Y,
+                                                     aBoardThickness, aPartObject.Rotation, aPartObject.Top, aXform);
     if (occurrence) {
-        if (aPartObject.AutoPart)
-            occurrence->Set_Color(aColour);
-        if (aAnchor)
-            occurrence->Set_IsAnchored(true);
+        if (aPartObject.AutoPart) occurrence->Set_Color(aColour);
+        if (aAnchor) occurrence->Set_IsAnchored(true);
     }
     return occurrence;
 }
@@ -217,14 +203,11 @@ void TTorvaneIdfImport::ReportComponentsLeftOut()
     std::unordered_map<std::string, bool> exists;  // each part file looked up once
     for (const auto& placement : PartPlaceList->Items()) {
         auto [known, first] = exists.try_emplace(placement->ActualPart, false);
-        if (first)
-            known->second = TorvaneFileUtils::PartFileExists(placement->ActualPart);
-        if (known->second)
-            continue;
+        if (first) known->second = TorvaneFileUtils::PartFileExists(placement->ActualPart);
+        if (known->second) continue;
         const std::string key = sys::AsciiUpperCase(placement->PackageName);
         auto [it, added] = leftOut.try_emplace(key, placement->PackageName, 0);
-        if (added)
-            packages.push_back(key);
+        if (added) packages.push_back(key);
         ++it->second.second;
     }
     std::set<std::string> inLibrary;

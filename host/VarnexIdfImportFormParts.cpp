@@ -18,8 +18,8 @@ namespace {
 // Ends the private host instance of a step on every way out.
 class TInstanceEnd {
 public:
-    TInstanceEnd(TTorvaneIdfImport::TTorvaneHookPtr& hook, TTorvaneIdfImport::TRootPtr& root)
-        : hook_(hook), root_(root) {}
+    TInstanceEnd(TTorvaneIdfImport::TTorvaneHookPtr& hook, TTorvaneIdfImport::TRootPtr& root) : hook_(hook), root_(root)
+    {}
     ~TInstanceEnd() { TTorvaneIdfImport::EndHostInstance(hook_, root_); }
     TInstanceEnd(const TInstanceEnd&) = delete;
     TInstanceEnd& operator=(const TInstanceEnd&) = delete;
@@ -49,10 +49,7 @@ private:
 
 }  // namespace
 
-void TTorvaneIdfImport::InitialiseFormSettings()
-{
-    fTorvaneFactor = 1.0;
-}
+void TTorvaneIdfImport::InitialiseFormSettings() { fTorvaneFactor = 1.0; }
 
 TTorvaneIdfImport::TPartPtr TTorvaneIdfImport::CreatePart(const TRootPtr& aRoot, const std::string& aFilename)
 {
@@ -63,12 +60,10 @@ TTorvaneIdfImport::TPartPtr TTorvaneIdfImport::CreatePartNamed(const TRootPtr& a
                                                                const std::string& aLogName)
 {
     const bool visible = ShowPartCreateCb->Checked();
-    const std::string comment =
-        visible ? "creating PCB: " + aLogName : "creating new part (invisible) : " + aLogName;
+    const std::string comment = visible ? "creating PCB: " + aLogName : "creating new part (invisible) : " + aLogName;
     const TRootPtr& root = visible ? TorvaneRoot : aRoot;
     if (!root) {
-        if (visible)
-            ReportNotConnected(comment);
+        if (visible) ReportNotConnected(comment);
         return nullptr;
     }
     try {
@@ -93,8 +88,7 @@ bool TTorvaneIdfImport::CreateTorvanePartNew(int Index)
     const std::string partFileName = sys::ExtractFileName(WinUtils::RemoveExt(placement.ActualPart));
     // The vault stores a document under its own name: name it after its file.
     auto part = CreatePartNamed(root, vault ? partFileName : placement.PackageName, placement.PackageName);
-    if (!part)
-        return true;
+    if (!part) return true;
     const auto& outline = placement.OutlineList;
     if (outline && !outline->Empty()) {
         outline->ApplyFactor(fTorvaneFactor);
@@ -129,11 +123,9 @@ void TTorvaneIdfImport::CreateAutoParts()
     ProgressInit(count);
     // The part files already dealt with, by full path without regard to ASCII case.
     std::unordered_set<std::string> done;
-    for (int i = 0; i < FileLoadList->Count(); ++i)
-        done.insert(sys::AsciiUpperCase((*FileLoadList)[i]));
+    for (int i = 0; i < FileLoadList->Count(); ++i) done.insert(sys::AsciiUpperCase((*FileLoadList)[i]));
     auto markDone = [&](const std::string& path) {
-        if (done.insert(sys::AsciiUpperCase(path)).second)
-            FileLoadList->Add(path);
+        if (done.insert(sys::AsciiUpperCase(path)).second) FileLoadList->Add(path);
     };
     for (int i = 0; i < count; ++i) {
         const TIdfPartPlacementObject& placement = *PartPlaceList->GetPartRecord(i);
@@ -143,8 +135,7 @@ void TTorvaneIdfImport::CreateAutoParts()
         } else if (placement.AutoPart && hasOutline &&
                    (!ReUseCreated() || !TorvaneFileUtils::PartFileExists(placement.ActualPart))) {
             UpDateCaption(placement.PartName);
-            if (StopCheck())
-                return;
+            if (StopCheck()) return;
             CreateTorvanePartNew(i);
             markDone(placement.ActualPart);
         } else if (placement.AutoPart && !hasOutline) {
@@ -163,8 +154,7 @@ void TTorvaneIdfImport::CreateAutoParts()
 void TTorvaneIdfImport::GetBoardOutlineFromIdf(TBoardOutlineObjectList& List)
 {
     auto section = ImportIDF->FindFirstSection(stBOARD_OUTLINE);
-    if (section)
-        IdfImportFunctions::SectionToOutlineList(*section, List, fTorvaneFactor);
+    if (section) IdfImportFunctions::SectionToOutlineList(*section, List, fTorvaneFactor);
 }
 
 TTorvaneIdfImport::TExtrusionPtr TTorvaneIdfImport::ExtrudeBoard(const TPartPtr& Part, TBoardOutlineObjectList& List)
@@ -173,8 +163,7 @@ TTorvaneIdfImport::TExtrusionPtr TTorvaneIdfImport::ExtrudeBoard(const TPartPtr&
     UpDateCaption("Extruding: " + BoardOutlineFeature);
     List.BodyHeight = ImportIDF->BoardThickness * fTorvaneFactor;
     auto feature = CreateBaseExtrude(Part, BoardOutlineFeature, List, true, true);
-    if (feature)
-        AddBoardFeatures(Part, true);
+    if (feature) AddBoardFeatures(Part, true);
     return feature;
 }
 
@@ -184,11 +173,9 @@ bool TTorvaneIdfImport::AddBoardFeatures(const TPartPtr& Part, bool StopChecks)
     if (fBoardOutlineBody) {
         Part->Set_Color(16711680);
         ProcessPcbFeatureOutlines(Part);
-        if (StopChecks && StopCheck())
-            return true;
+        if (StopChecks && StopCheck()) return true;
         ProcessDrilledHoles(Part);
-        if (StopChecks && StopCheck())
-            return true;
+        if (StopChecks && StopCheck()) return true;
         ProcessMiscOutlines(Part);
     }
     UpDateCaption("");
@@ -246,8 +233,7 @@ void TTorvaneIdfImport::CreatePcbPart()
         TRootPtr root;
         TInstanceEnd end(hook, root);
         TBoardPartRelease release(*this, *list);
-        if (LocalGetRootAndInit(hook, root, true))
-            BuildOlderPcbPart(root, *list);
+        if (LocalGetRootAndInit(hook, root, true)) BuildOlderPcbPart(root, *list);
     } catch (...) {
         UpDateCaption(" ");
         throw;
@@ -269,8 +255,7 @@ void TTorvaneIdfImport::BuildOlderPcbPart(const TRootPtr& Root, TBoardOutlineObj
         ReportNotConnected("creating PCB: " + name);
         return;
     }
-    if (!part)
-        return;
+    if (!part) return;
 
     TFeaturesPtr features;
     if (auto sketch = AddXyPlaneSketch(part, BoardOutlineSketchName, features)) {

@@ -49,8 +49,7 @@ public:
     ~TListsRelease()
     {
         for (auto& list : lists_)
-            if (list)
-                list->FreeListObjects();
+            if (list) list->FreeListObjects();
         lists_.clear();
     }
     TListsRelease(const TListsRelease&) = delete;
@@ -64,8 +63,7 @@ private:
 void TTorvaneIdfImport::AddOutlineToSketch(const TSketchPtr& Sketch, TBoardOutlineObjectList& List, bool Progress,
                                            bool Heal)
 {
-    if (!Sketch)
-        return;
+    if (!Sketch) return;
     TSketchChange change(Sketch);
     const std::string sketchName = Sketch->Get_Name();
     if (Progress) {
@@ -99,36 +97,29 @@ void TTorvaneIdfImport::AddOutlineToSketch(const TSketchPtr& Sketch, TBoardOutli
                 figures->AddRectangle(e.X1, e.Y1, e.X2, e.Y2);
                 ++rectangles;
                 break;
-            default:
-                break;
+            default: break;
             }
         }
-        if (Progress)
-            ProgressStep();
+        if (Progress) ProgressStep();
     }
-    if (Progress)
-        ProgressReset();
-    ImportIDF->StatusLog.Add(sketchName + " :" + " Lines : " + sys::IntToStr(lines) + "; Arcs : " +
-                             sys::IntToStr(arcs) + "; Circles : " + sys::IntToStr(circles) +
+    if (Progress) ProgressReset();
+    ImportIDF->StatusLog.Add(sketchName + " :" + " Lines : " + sys::IntToStr(lines) +
+                             "; Arcs : " + sys::IntToStr(arcs) + "; Circles : " + sys::IntToStr(circles) +
                              "; Rectangles : " + sys::IntToStr(rectangles));
     if (Heal) {
         UpDateCaption("Analysing Sketch");
         sys::TStringList results;
         AnalyseAndFixSketch(Sketch, 1e-4, results);
         UpDateCaption("");
-        for (int i = 0; i < results.Count(); ++i)
-            ImportIDF->VerifyLog.Add(results[i]);
+        for (int i = 0; i < results.Count(); ++i) ImportIDF->VerifyLog.Add(results[i]);
     }
 }
 
-void TTorvaneIdfImport::AnalyseAndFixSketch(const TSketchPtr& Sketch, double Tol,
-                                            sys::TStringList& AnalysisResultList)
+void TTorvaneIdfImport::AnalyseAndFixSketch(const TSketchPtr& Sketch, double Tol, sys::TStringList& AnalysisResultList)
 {
-    if (!Sketch)
-        return;
+    if (!Sketch) return;
     auto data = Sketch->Analyze(true, true, true, true, true, true, Tol);
-    if (!data)
-        return;
+    if (!data) return;
     const std::pair<std::shared_ptr<IObjectCollector>, const char*> counts[] = {
         {data->Get_DisjointEnds(), "Disjoint ends: "},
         {data->Get_OpenLoops(), "Open Loops: "},
@@ -137,16 +128,14 @@ void TTorvaneIdfImport::AnalyseAndFixSketch(const TSketchPtr& Sketch, double Tol
         {data->Get_DegenerateFigures(), "Degenerate Figures: "}};
     bool added = false;
     for (const auto& [collector, text] : counts) {
-        if (!collector)
-            continue;
+        if (!collector) continue;
         const int count = collector->Get_Count();
         if (count > 0) {
             AnalysisResultList.Add(text + sys::IntToStr(count));
             added = true;
         }
     }
-    if (added)
-        AnalysisResultList.Insert(0, "Sketch Analysis Results for : " + Sketch->Get_Name());
+    if (added) AnalysisResultList.Insert(0, "Sketch Analysis Results for : " + Sketch->Get_Name());
 }
 
 TTorvaneIdfImport::TExtrusionPtr TTorvaneIdfImport::LocalExtrudeSketch(const TFeaturesPtr& Features,
@@ -154,8 +143,7 @@ TTorvaneIdfImport::TExtrusionPtr TTorvaneIdfImport::LocalExtrudeSketch(const TFe
                                                                        double Thickness, const std::string& Name)
 {
     try {
-        if (!Features)
-            return nullptr;
+        if (!Features) return nullptr;
         return Features->AddExtrudedBoss(Sketch, OleVariant::Double(Thickness), KR_TO_DEPTH, nullptr, nullptr, 0.0,
                                          KR_ALONG_NORMAL, nullptr, nullptr, Reverse, OleVariant::SmallInt(0), false,
                                          Name, "", "");
@@ -169,8 +157,7 @@ TTorvaneIdfImport::TExtrusionPtr TTorvaneIdfImport::LocalCutSketch(const TFeatur
                                                                    const TSketchPtr& Sketch, const std::string& Name)
 {
     try {
-        if (!Features)
-            return nullptr;
+        if (!Features) return nullptr;
         return Features->AddExtrudedCutout(Sketch, OleVariant::SmallInt(1), KR_THROUGH_ALL, nullptr, nullptr, 0.0,
                                            KR_ALONG_NORMAL, nullptr, nullptr, true, OleVariant::SmallInt(0), false,
                                            Name, "", "");
@@ -187,28 +174,22 @@ TTorvaneIdfImport::TExtrusionPtr TTorvaneIdfImport::CreateBaseExtrude(const TPar
 {
     TFeaturesPtr features;
     auto sketch = AddXyPlaneSketch(PartSession, FeatureName, features);
-    if (!sketch)
-        return nullptr;
+    if (!sketch) return nullptr;
     AddOutlineToSketch(sketch, List, ShowProgressBar, true);
     return ExtrudeAndCheck(features, sketch, Reverse, List.BodyHeight, FeatureName);
 }
 
 TTorvaneIdfImport::TSketchPtr TTorvaneIdfImport::AddXyPlaneSketch(const TPartPtr& PartSession,
-                                                                  const std::string& SketchName,
-                                                                  TFeaturesPtr& Features)
+                                                                  const std::string& SketchName, TFeaturesPtr& Features)
 {
     auto design = std::dynamic_pointer_cast<IKRDesignSession>(PartSession);
-    if (!design)
-        return nullptr;
+    if (!design) return nullptr;
     Features = design->Get_Features();
-    if (!Features)
-        return nullptr;
+    if (!Features) return nullptr;
     auto plane = GetXyPlane(design);
-    if (!plane)
-        return nullptr;
+    if (!plane) return nullptr;
     auto sketches = design->Get_Sketches();
-    if (!sketches)
-        return nullptr;
+    if (!sketches) return nullptr;
     return sketches->AddSketch(nullptr, plane, SketchName);
 }
 
@@ -217,8 +198,7 @@ TTorvaneIdfImport::TExtrusionPtr TTorvaneIdfImport::ExtrudeAndCheck(const TFeatu
                                                                     double Thickness, const std::string& Name)
 {
     auto result = LocalExtrudeSketch(Features, Sketch, Reverse, Thickness, Name);
-    if (HasFeatureError(result))
-        ImportIDF->ErrorLog.Add("Extrusion failed for : " + Name + "  | Part Feature error");
+    if (HasFeatureError(result)) ImportIDF->ErrorLog.Add("Extrusion failed for : " + Name + "  | Part Feature error");
     return result;
 }
 
@@ -227,14 +207,11 @@ void TTorvaneIdfImport::SketchAndCreateBoss(const TPartPtr& PartSession, const T
                                             double Thickness)
 {
     auto face = GetTopOrBottomFaceFromBody(fBoardOutlineBody, Top);
-    if (!face || !PartSession)
-        return;
+    if (!face || !PartSession) return;
     auto sketches = PartSession->Get_Sketches();
-    if (!sketches)
-        return;
+    if (!sketches) return;
     auto sketch = sketches->AddSketch(nullptr, face, FeatureName + SketchStr);
-    if (!sketch)
-        return;
+    if (!sketch) return;
     AddOutlineToSketch(sketch, List, true, true);
     UpDateCaption("Extruding : " + FeatureName);
     auto feature = LocalExtrudeSketch(Features, sketch, false, Thickness, FeatureName);
@@ -248,14 +225,11 @@ void TTorvaneIdfImport::SketchAndCreateBoss(const TPartPtr& PartSession, const T
 void TTorvaneIdfImport::SketchAndCutHoles(const TPartPtr& PartSession, const std::shared_ptr<IKRFace>& RefFace,
                                           TBoardOutlineObjectList& List)
 {
-    if (!RefFace || !PartSession)
-        return;
+    if (!RefFace || !PartSession) return;
     auto sketches = PartSession->Get_Sketches();
-    if (!sketches)
-        return;
+    if (!sketches) return;
     auto sketch = sketches->AddSketch(nullptr, RefFace, List.ListName + SketchStr);
-    if (!sketch)
-        return;
+    if (!sketch) return;
     AddOutlineToSketch(sketch, List, true, false);
     if (!sketch->Get_IsClosed()) {
         ImportIDF->ErrorLog.Add("Cut Extrude failed for " + List.ListName + " | Sketch is Open");
@@ -275,17 +249,15 @@ void TTorvaneIdfImport::AddFeatureBodies(const TPartPtr& PartSession, const TFea
                                          TOutlineListList& Lists, bool LayerWordInName)
 {
     for (const auto& list : Lists) {
-        if (!list || list->Empty())
-            continue;
+        if (!list || list->Empty()) continue;
         const bool top = list->Top;
         // The host lays a sketch on the bottom face with x along world -x.
-        if (!top)
-            list->Mirror(true, false, true);
-        const std::string name = LayerWordInName ? std::string(top ? "Top" : "Bottom") + list->ListName : list->ListName;
+        if (!top) list->Mirror(true, false, true);
+        const std::string name =
+            LayerWordInName ? std::string(top ? "Top" : "Bottom") + list->ListName : list->ListName;
         if (list->BodyHeight > 0) {
             SketchAndCreateBoss(PartSession, Features, top, name, *list, list->BodyHeight);
-            if (StopCheck())
-                break;
+            if (StopCheck()) break;
         } else {
             ImportIDF->ErrorLog.Add("Failed to add : " + name + " | extrusion thickness is zero");
         }
@@ -295,8 +267,7 @@ void TTorvaneIdfImport::AddFeatureBodies(const TPartPtr& PartSession, const TFea
 void TTorvaneIdfImport::ProcessPcbFeatureOutlines(const TPartPtr& PartSession)
 {
     auto features = FeaturesOf(PartSession);
-    if (!features)
-        return;
+    if (!features) return;
     TOutlineListList lists;
     TListsRelease release(lists);
     GetPcbFeatureOutlineLists(lists);
@@ -306,8 +277,7 @@ void TTorvaneIdfImport::ProcessPcbFeatureOutlines(const TPartPtr& PartSession)
 void TTorvaneIdfImport::ProcessMiscOutlines(const TPartPtr& PartSession)
 {
     auto features = FeaturesOf(PartSession);
-    if (!features)
-        return;
+    if (!features) return;
     TOutlineListList lists;
     TListsRelease release(lists);
     GetMiscFeatureOutlineLists(lists);
@@ -316,18 +286,15 @@ void TTorvaneIdfImport::ProcessMiscOutlines(const TPartPtr& PartSession)
 
 void TTorvaneIdfImport::ProcessDrilledHoles(const TPartPtr& PartSession)
 {
-    if (!FeaturesOf(PartSession))
-        return;
+    if (!FeaturesOf(PartSession)) return;
     auto face = GetTopOrBottomFaceFromBody(fBoardOutlineBody, true);
-    if (!face)
-        return;
+    if (!face) return;
     {
         TOutlineListList lists;
         TListsRelease release(lists);
         GetDrilledHoleOutlineLists(lists);
         for (const auto& list : lists) {
-            if (!list || list->Empty())
-                continue;
+            if (!list || list->Empty()) continue;
             list->ApplyFactor(fTorvaneFactor);
             SketchAndCutHoles(PartSession, face, *list);
         }

@@ -93,8 +93,7 @@ TPartNameData ConstructPartNameData(const std::string& PackageName, const TPartN
                                     const TXrefIndex& Xref)
 {
     TPartNameData data;
-    const std::string* value =
-        Options.UseLibParts && Options.UseXref ? Xref.Find(PackageName) : nullptr;
+    const std::string* value = Options.UseLibParts && Options.UseXref ? Xref.Find(PackageName) : nullptr;
     if (!value || value->empty()) {
         // A name built from the package must stay a plain file name in its folder.
         data.PartNameNoExt = IdfStrUtils::ValidateFileName(PackageName);
@@ -191,8 +190,6 @@ TPartLookupResult CheckIfPartExistsExt(const std::string& PartName, const TLooku
 
 namespace IdfImportLists {
 
-
-
 // ===========================================================================
 // Hole classes and the hole filter
 
@@ -209,8 +206,7 @@ const THoleClassInfo& HoleClassInfo(int HoleClass)
         {htTOOL, psNPTH, "PCB", "NonPlatedToolingCB", "Non Plated Tooling", "DoNonPlatedToolingHoles",
          "Non Plated Tooling:"},
         {htOTHER, psPTH, "COPPER", "PlatedOtherCB", "Plated Other", "DoPlatedOtherHoles", "Plated Other:"},
-        {htOTHER, psNPTH, "PCB", "NonPlatedOtherCB", "Non Plated Other", "DoNonPlatedOtherHoles",
-         "Non Plated Other:"},
+        {htOTHER, psNPTH, "PCB", "NonPlatedOtherCB", "Non Plated Other", "DoNonPlatedOtherHoles", "Non Plated Other:"},
     };
     return table[HoleClass];
 }
@@ -304,9 +300,9 @@ void AddHoleFilterDataToLog(const THoleCounts& Filtered, TSearchStringList& Log)
     for (int n : Filtered) total += n;
     if (total <= 0) return;
     // The summary names the vias last.
-    static const int order[HoleClassCount] = {hcPlatedMtg,     hcNonPlatedMtg,     hcPlatedPin,
-                                              hcNonPlatedPin,  hcPlatedTooling,    hcNonPlatedTooling,
-                                              hcPlatedOther,   hcNonPlatedOther,   hcVia};
+    static const int order[HoleClassCount] = {hcPlatedMtg,    hcNonPlatedMtg,   hcPlatedPin,
+                                              hcNonPlatedPin, hcPlatedTooling,  hcNonPlatedTooling,
+                                              hcPlatedOther,  hcNonPlatedOther, hcVia};
     Log.Add("");
     Log.Add("Hole Filter Summary");
     for (int hc : order)
@@ -377,9 +373,9 @@ TKeepoutOutlineCheck CheckForIdfKeepoutsAndOutlines(const TIDFfile& Idf)
 
 void AddKeepoutAndOutlineCounts(const TKeepoutOutlineCheck& Check, TSearchStringList& Log)
 {
-    static const char* texts[MiscOutlineKindCount] = {"Route Outlines : ", "Place Outlines : ", "Route Keepouts : ",
-                                                      "Via Keepouts : ",   "Place Keepouts : ", "Place Regions : ",
-                                                      "Other Outlines : "};
+    static const char* texts[MiscOutlineKindCount] = {
+        "Route Outlines : ", "Place Outlines : ", "Route Keepouts : ", "Via Keepouts : ",
+        "Place Keepouts : ", "Place Regions : ",  "Other Outlines : "};
     for (int k = 0; k < MiscOutlineKindCount; ++k)
         if (Check.Counts[k] > 0) Log.Add(texts[k] + sys::IntToStr(Check.Counts[k]));
 }
@@ -618,8 +614,12 @@ std::string SpecialAttributeName(bool Top, std::string_view FeatureName)
     const std::string n = sys::AsciiUpperCase(FeatureName);
     if (n == "VIASALT") return "ViasBoss";
     static const std::pair<const char*, const char*> names[] = {
-        {"PADS", "PadsBoss"},         {"VIAS", "ViasBoss"},         {"TRACKS", "TracksBoss"},
-        {"OVERLAYS", "OverlayBoss"}, {"OVERLAYTEXT", "OverlayTextBoss"}, {"POLYGONS", "PolygonsBoss"},
+        {"PADS", "PadsBoss"},
+        {"VIAS", "ViasBoss"},
+        {"TRACKS", "TracksBoss"},
+        {"OVERLAYS", "OverlayBoss"},
+        {"OVERLAYTEXT", "OverlayTextBoss"},
+        {"POLYGONS", "PolygonsBoss"},
     };
     for (const auto& [upper, boss] : names)
         if (n == upper) return std::string(Top ? "Top" : "Bottom") + boss;
@@ -636,10 +636,7 @@ bool HoleListFilterActive(const THoleFilterState& Filter, double& Diameter)
 
 namespace {
 
-int ColourOf(const TColourLookup& Colour, const std::string& Name)
-{
-    return Colour ? Colour(Name) : -1;
-}
+int ColourOf(const TColourLookup& Colour, const std::string& Name) { return Colour ? Colour(Name) : -1; }
 
 }  // namespace
 
@@ -653,7 +650,8 @@ void GetDrilledHoleOutlineLists(TIDFfile& Idf, const THoleListState& State, TOut
         if (!State.Selected[hc]) continue;
         const THoleClassInfo& info = HoleClassInfo(hc);
         auto list = TBoardOutlineObjectList::Create();
-        IdfImportFunctions::DrilledHolesSectionToOutlineList(*holes, info.HoleType, info.Plating, active, State.Filter.GreaterThan, diameter, *list);
+        IdfImportFunctions::DrilledHolesSectionToOutlineList(*holes, info.HoleType, info.Plating, active,
+                                                             State.Filter.GreaterThan, diameter, *list);
         list->Colour = ColourOf(State.Colour, info.ColourName);
         OutlineLists.push_back(list);
     }
@@ -677,10 +675,19 @@ void GetMiscFeatureOutlineLists(TIDFfile& Idf, const TMiscListState& State, TOut
             const bool thin = k == moRouteOutline || k == moRouteKeepout || k == moViaKeepout;
             list->BodyHeight = thin ? State.RouteKeepoutHeight : section->Thickness;
             switch (section->LayerType) {
-            case ltBOTTOM: list->Top = false; list->ExtrudeSingleDir = true; break;
+            case ltBOTTOM:
+                list->Top = false;
+                list->ExtrudeSingleDir = true;
+                break;
             case ltBOTH:
-            case ltALL: list->Top = true; list->ExtrudeSingleDir = false; break;
-            default: list->Top = true; list->ExtrudeSingleDir = true; break;
+            case ltALL:
+                list->Top = true;
+                list->ExtrudeSingleDir = false;
+                break;
+            default:
+                list->Top = true;
+                list->ExtrudeSingleDir = true;
+                break;
             }
             const bool outline = k == moRouteOutline || k == moPlaceOutline || k == moPlaceRegion;
             list->Colour = ColourOf(State.Colour, outline ? "OUTLINE" : "KEEPOUT");
@@ -742,7 +749,7 @@ void GetPcbFeatureOutlineLists(TIDFfile& Idf, const TPcbFeatureState& State, TOu
         const std::string fu = sys::AsciiUpperCase(feature);
         const bool copper = fu.find("PADS") != std::string::npos || fu.find("TRACKS") != std::string::npos ||
                             fu.find("VIAS") != std::string::npos || fu.find("POLYGONS") != std::string::npos;
-        list->Colour = ColourOf(State.Colour, copper                                     ? "COPPER"
+        list->Colour = ColourOf(State.Colour, copper                                    ? "COPPER"
                                               : fu.find("OVERLAY") != std::string::npos ? "OVERLAY"
                                                                                         : "OTHER");
         if (feature != "ViasAlt") {
@@ -768,8 +775,9 @@ void GetOtherOutlineLists(TIDFfile& Idf, bool WeHaveUnknownOtherOutLine, TOutlin
 {
     if (!WeHaveUnknownOtherOutLine) return;
     static const std::unordered_set<std::string> known = {
-        "TOPPADS", "BOTTOMPADS", "VIAS", "TOPVIAS", "BOTTOMVIAS", "TOPTRACKS", "BOTTOMTRACKS", "TOPOVERLAY",
-        "BOTTOMOVERLAY", "TOPOVERLAYTEXT", "BOTTOMOVERLAYTEXT", "TOPPOLYGONS", "BOTTOMPOLYGONS"};
+        "TOPPADS",           "BOTTOMPADS",   "VIAS",          "TOPVIAS",       "BOTTOMVIAS",
+        "TOPTRACKS",         "BOTTOMTRACKS", "TOPOVERLAY",    "BOTTOMOVERLAY", "TOPOVERLAYTEXT",
+        "BOTTOMOVERLAYTEXT", "TOPPOLYGONS",  "BOTTOMPOLYGONS"};
     for (const auto& section : Idf.SectionList) {
         if (!section || section->SectType != stOTHER_OUTLINE) continue;
         if (known.count(sys::AsciiUpperCase(section->GeometryName))) continue;

@@ -78,8 +78,8 @@ TPartNameData ConstructPartNameData(const std::string& PackageName, const TPartN
 // only in the case of a to z matches when the exact one is absent. Every look
 // is logged. On success Dir is the folder (with "/") and FoundFile the file as
 // it lies on disk.
-bool FileExistsRecursive(const std::string& FileNameNoPath, const std::string& BaseDir, bool Recurse,
-                         std::string& Dir, std::string& FoundFile, sys::TStringList& Log);
+bool FileExistsRecursive(const std::string& FileNameNoPath, const std::string& BaseDir, bool Recurse, std::string& Dir,
+                         std::string& FoundFile, sys::TStringList& Log);
 
 struct TLookupOptions {
     std::vector<std::string> SearchFolders;  // in search order
@@ -104,14 +104,20 @@ TPartLookupResult CheckIfPartExistsExt(const std::string& PartName, const TLooku
 // ---------------------------------------------------------------------------
 // Sections
 
-
 // ---------------------------------------------------------------------------
 // Hole classes and the hole filter
 
 // The nine hole classes of the dialog's hole boxes, in the order of the boxes.
 enum THoleClass {
-    hcPlatedMtg, hcNonPlatedMtg, hcPlatedPin, hcNonPlatedPin, hcVia, hcPlatedTooling, hcNonPlatedTooling,
-    hcPlatedOther, hcNonPlatedOther
+    hcPlatedMtg,
+    hcNonPlatedMtg,
+    hcPlatedPin,
+    hcNonPlatedPin,
+    hcVia,
+    hcPlatedTooling,
+    hcNonPlatedTooling,
+    hcPlatedOther,
+    hcNonPlatedOther
 };
 inline constexpr int HoleClassCount = 9;
 using THoleCounts = std::array<int, HoleClassCount>;
@@ -121,12 +127,12 @@ using THoleFlags = std::array<bool, HoleClassCount>;
 // holds, its box on the Options page, its setting and its name in the logs.
 struct THoleClassInfo {
     THoleType HoleType;
-    TPlatingStyle Plating;       // psPTH or psNPTH
-    const char* ColourName;      // colour of its hole list
-    const char* BoxName;         // object name of its check box
-    const char* Caption;         // caption of its check box
-    const char* SettingName;     // boolean setting that keeps the box's tick
-    const char* ListName;        // its line in the "Hole Filter Summary"
+    TPlatingStyle Plating;    // psPTH or psNPTH
+    const char* ColourName;   // colour of its hole list
+    const char* BoxName;      // object name of its check box
+    const char* Caption;      // caption of its check box
+    const char* SettingName;  // boolean setting that keeps the box's tick
+    const char* ListName;     // its line in the "Hole Filter Summary"
 };
 const THoleClassInfo& HoleClassInfo(int HoleClass);
 
@@ -139,9 +145,9 @@ int CountedHoleClass(const TDataRec& Rec);
 
 // The state of the dialog's hole-filter controls.
 struct THoleFilterState {
-    bool Ticked = false;        // "Hole Filter"
-    std::string SizeText;       // the size field (a diameter in FormUnits)
-    bool GreaterThan = true;    // ">=" ticked, else "<="
+    bool Ticked = false;      // "Hole Filter"
+    std::string SizeText;     // the size field (a diameter in FormUnits)
+    bool GreaterThan = true;  // ">=" ticked, else "<="
     TUnitsType FormUnits = utMM;
     TUnitsType OutputUnits = utCM;
 };
@@ -182,7 +188,15 @@ struct TSpecialOutlines {
 TSpecialOutlines CheckForSpecialPcbOutlineSections(const TIDFfile& Idf);
 
 // The keepout and outline kinds in the order of their counts and summary lines.
-enum TMiscOutlineKind { moRouteOutline, moPlaceOutline, moRouteKeepout, moViaKeepout, moPlaceKeepout, moPlaceRegion, moOther };
+enum TMiscOutlineKind {
+    moRouteOutline,
+    moPlaceOutline,
+    moRouteKeepout,
+    moViaKeepout,
+    moPlaceKeepout,
+    moPlaceRegion,
+    moOther
+};
 inline constexpr int MiscOutlineKindCount = 7;
 TSectionType MiscOutlineSectionType(int Kind);
 

@@ -121,7 +121,9 @@ std::string FixDelimiting(const std::string& Line, char Delimiter)
 
 std::string BuildHoleFeatureName(TPlatingStyle Plating, THoleType Hole, const THoleWords& Words)
 {
-    const std::string& plating = Plating == psPTH ? Words.Plated : Plating == psNPTH ? Words.NonPlated : Words.NonePlated;
+    const std::string& plating = Plating == psPTH    ? Words.Plated
+                                 : Plating == psNPTH ? Words.NonPlated
+                                                     : Words.NonePlated;
     const std::string* hole = &Words.NoneHoles;
     switch (Hole) {
     case htPIN: hole = &Words.PinHoles; break;
@@ -201,10 +203,7 @@ TSectionInfo SectionInfoFromFeatureNameExt(const std::string& ElementName, const
     return Decode(name, rules);
 }
 
-int CountSectionsOfType(const TIDFfile& Idf, TSectionType SectionType)
-{
-    return Idf.SectionCount(SectionType);
-}
+int CountSectionsOfType(const TIDFfile& Idf, TSectionType SectionType) { return Idf.SectionCount(SectionType); }
 
 // ---------------------------------------------------------------- placement update comparison
 

@@ -10,8 +10,8 @@
 #include "SysUtils.h"
 #include "WinUtils.h"
 
-#include <filesystem>
 #include <cerrno>
+#include <filesystem>
 #include <system_error>
 
 #include <unistd.h>
@@ -32,10 +32,7 @@ void ErrorBox(const std::string& text) { sys::MessageDlg(text, sys::TMsgDlgType:
 // A folder text made of nothing but separators (what the exit handler makes
 // of an empty field) names no folder of its own: writing there would mean the
 // file-system root.
-bool NamesNoFolder(const std::string& text)
-{
-    return text.find_first_not_of('/') == std::string::npos;
-}
+bool NamesNoFolder(const std::string& text) { return text.find_first_not_of('/') == std::string::npos; }
 
 // Why a file could not be loaded: that it does not exist, else the reading
 // errors; empty when there is nothing to tell (a cancelled dialog).
@@ -255,9 +252,8 @@ void TIdfImportFormV4_XE2::UpdateBoardThickness(bool ToIdf)
     std::shared_ptr<TSection> section = ImportIDF->FindFirstSection(stBOARD_OUTLINE);
     if (!section) return;
     if (!ToIdf) {
-        BrdThicknessEdit->SetText(
-            sys::FormatFixed(MathUtils::ConvertToUnits(ImportIDF->OutputUnits, FormUnits, section->Thickness),
-                             Precision));
+        BrdThicknessEdit->SetText(sys::FormatFixed(
+            MathUtils::ConvertToUnits(ImportIDF->OutputUnits, FormUnits, section->Thickness), Precision));
         return;
     }
     double value = 0.0;
@@ -417,8 +413,8 @@ bool TIdfImportFormV4_XE2::CheckAndCreateAssemblyDirectory()
             std::filesystem::create_directories(path, ec);
         }
         if (!sys::DirectoryExists(folder)) {
-            ErrorBox("The folder " + folder + " cannot be created: " +
-                     (ec ? ec.message() : std::string("it is not a folder")));
+            ErrorBox("The folder " + folder +
+                     " cannot be created: " + (ec ? ec.message() : std::string("it is not a folder")));
             return false;
         }
     }

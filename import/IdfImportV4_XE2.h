@@ -514,9 +514,8 @@ public:
     void GetDrilledHoleUpdateOutlineLists(bool PlatedMh, bool NonPlatedMh, bool PlatedPins, bool NonPlatedPins,
                                           bool Vias, bool PlatedTooling, bool NonPlatedTooling, bool PlatedOther,
                                           bool NonPlatedOther, TOutlineListList& OutlineLists);
-    void GetMiscFeatureUpdateOutlineLists(bool RouteKeepouts, bool PlaceKeepouts, bool ViaKeepouts,
-                                          bool RouteOutlines, bool PlaceOutlines,
-                                          TOutlineListList& OutlineLists);
+    void GetMiscFeatureUpdateOutlineLists(bool RouteKeepouts, bool PlaceKeepouts, bool ViaKeepouts, bool RouteOutlines,
+                                          bool PlaceOutlines, TOutlineListList& OutlineLists);
     void GetOtherOutlineLists(TOutlineListList& OutlineLists);
     // ==== end of content checks, part selection, placement list and outline lists
 

@@ -22,19 +22,16 @@ THoleFilterState FilterState(const TIdfImportFormV4_XE2& f)
 }
 
 // The hole boxes by hole class.
-constexpr std::array<TCheckBox* TIdfImportFormV4_XE2::*, HoleClassCount> HoleBoxMembers = {
-    &TIdfImportFormV4_XE2::PlatedMountingCB, &TIdfImportFormV4_XE2::NonPlatedMountingCB,
-    &TIdfImportFormV4_XE2::PlatedPinCB,      &TIdfImportFormV4_XE2::NonPlatedPinCB,
-    &TIdfImportFormV4_XE2::ViaHolesCB,       &TIdfImportFormV4_XE2::PlatedToolingCB,
+constexpr std::array<TCheckBox * TIdfImportFormV4_XE2::*, HoleClassCount> HoleBoxMembers = {
+    &TIdfImportFormV4_XE2::PlatedMountingCB,   &TIdfImportFormV4_XE2::NonPlatedMountingCB,
+    &TIdfImportFormV4_XE2::PlatedPinCB,        &TIdfImportFormV4_XE2::NonPlatedPinCB,
+    &TIdfImportFormV4_XE2::ViaHolesCB,         &TIdfImportFormV4_XE2::PlatedToolingCB,
     &TIdfImportFormV4_XE2::NonPlatedToolingCB, &TIdfImportFormV4_XE2::PlatedOtherCB,
     &TIdfImportFormV4_XE2::NonPlatedOtherCB};
 
 }  // namespace
 
-TCheckBox*& TIdfImportFormV4_XE2::HoleBox(int HoleClass)
-{
-    return this->*HoleBoxMembers[HoleClass];
-}
+TCheckBox*& TIdfImportFormV4_XE2::HoleBox(int HoleClass) { return this->*HoleBoxMembers[HoleClass]; }
 
 std::array<TCheckBox*, HoleClassCount> TIdfImportFormV4_XE2::HoleBoxes() const
 {
@@ -52,8 +49,8 @@ void TIdfImportFormV4_XE2::CheckForBoardOutline()
 void TIdfImportFormV4_XE2::CheckForSpecialPcbOutlineSections()
 {
     TCheckBox* const boxes[CopperFeatureKindCount] = {DoPads, DoVias, DoTracks, DoOverlays, DoOverlayText, DoPolygons};
-    bool* const flags[CopperFeatureKindCount] = {&WeHavePads,     &WeHaveVias,      &WeHaveTracks,
-                                                 &WeHaveOverLays, &WeHaveOverText,  &WeHavePolygons};
+    bool* const flags[CopperFeatureKindCount] = {&WeHavePads,     &WeHaveVias,     &WeHaveTracks,
+                                                 &WeHaveOverLays, &WeHaveOverText, &WeHavePolygons};
     for (TCheckBox* box : boxes) box->Hide();
     CopperThickness->Hide();
     CopperThicknessLabel->Hide();
@@ -69,7 +66,8 @@ void TIdfImportFormV4_XE2::CheckForSpecialPcbOutlineSections()
         CopperGroupBox->Show();
     }
     if (found.Unknown) WeHaveUnknownOtherOutLine = true;
-    WeHaveSpecialOutlines = WeHavePads || WeHaveVias || WeHaveTracks || WeHaveOverLays || WeHaveOverText || WeHavePolygons;
+    WeHaveSpecialOutlines =
+        WeHavePads || WeHaveVias || WeHaveTracks || WeHaveOverLays || WeHaveOverText || WeHavePolygons;
 }
 
 void TIdfImportFormV4_XE2::SetupHoleFilter()
@@ -138,15 +136,9 @@ void TIdfImportFormV4_XE2::SetHoleBoxHints(const THoleCounts& Counts)
     }
 }
 
-void TIdfImportFormV4_XE2::HoleCountToCheckBoxHints()
-{
-    SetHoleBoxHints(FHoleCounts);
-}
+void TIdfImportFormV4_XE2::HoleCountToCheckBoxHints() { SetHoleBoxHints(FHoleCounts); }
 
-void TIdfImportFormV4_XE2::FilteredHoleCountToCheckBoxHints()
-{
-    SetHoleBoxHints(FFilteredHoleCounts);
-}
+void TIdfImportFormV4_XE2::FilteredHoleCountToCheckBoxHints() { SetHoleBoxHints(FFilteredHoleCounts); }
 
 void TIdfImportFormV4_XE2::ReportOnFilteredHoles()
 {

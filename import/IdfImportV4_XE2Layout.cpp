@@ -125,7 +125,8 @@ void TIdfImportFormV4_XE2::CreateSettingsPage()
     HeightsGroupBox = MakeCaptioned<TGroupBox>(TabSheet2, "HeightsGroupBox", "Heights", 228, 160, 287, 196);
     HeightGrid = MakeTwoColumnGrid(HeightsGroupBox, "HeightGrid", 8, 20, 271, 112, 130, goEditing | goColSizing);
     DefaultHeightEdit = Make<TEdit>(HeightsGroupBox, "DefaultHeightEdit", 110, 138, 90, 23);
-    DefaultHeightLabel = MakeLabel(HeightsGroupBox, "DefaultHeightLabel", "Default &Height:", 8, 142, DefaultHeightEdit);
+    DefaultHeightLabel =
+        MakeLabel(HeightsGroupBox, "DefaultHeightLabel", "Default &Height:", 8, 142, DefaultHeightEdit);
     HeightUnitsCombo = Make<TComboBox>(HeightsGroupBox, "HeightUnitsCombo", 110, 166, 110, 23);
     for (const char* unit : {"Millimeter", "Inch", "Thou"}) HeightUnitsCombo->Items->Add(unit);
     HeightUnitsLabel = MakeLabel(HeightsGroupBox, "HeightUnitsLabel", "&Units:", 8, 170, HeightUnitsCombo);
@@ -170,14 +171,17 @@ void TIdfImportFormV4_XE2::CreateOptionsPage()
     BoardThicknessUnitsLabel = MakeCaptioned<TLabel>(BoardGroupBox, "BoardThicknessUnitsLabel", "mm", 156, 22, 36, 15);
 
     CopperGroupBox = MakeCaptioned<TGroupBox>(TabSheet3, "CopperGroupBox", "PCB Features", 8, 236, 306, 90);
-    const std::pair<TCheckBox**, const char*> featureBoxes[] = {{&DoPads, "Pads"},         {&DoVias, "Vias"},
-                                                                {&DoTracks, "Tracks"},     {&DoOverlays, "Overlays"},
+    const std::pair<TCheckBox**, const char*> featureBoxes[] = {{&DoPads, "Pads"},
+                                                                {&DoVias, "Vias"},
+                                                                {&DoTracks, "Tracks"},
+                                                                {&DoOverlays, "Overlays"},
                                                                 {&DoOverlayText, "Overlay Text"},
                                                                 {&DoPolygons, "Polygons"}};
     const char* const featureNames[] = {"DoPads", "DoVias", "DoTracks", "DoOverlays", "DoOverlayText", "DoPolygons"};
     for (int i = 0; i < 6; ++i)
-        *featureBoxes[i].first = MakeCaptioned<TCheckBox>(CopperGroupBox, featureNames[i], featureBoxes[i].second,
-                                                          10 + (i / 2) * 96, 18 + (i % 2) * 20, i / 2 == 2 ? 104 : 94, 19);
+        *featureBoxes[i].first =
+            MakeCaptioned<TCheckBox>(CopperGroupBox, featureNames[i], featureBoxes[i].second, 10 + (i / 2) * 96,
+                                     18 + (i % 2) * 20, i / 2 == 2 ? 104 : 94, 19);
     CopperThickness = Make<TEdit>(CopperGroupBox, "CopperThickness", 130, 60, 70, 23);
     CopperThicknessLabel =
         MakeLabel(CopperGroupBox, "CopperThicknessLabel", "Copper T&hickness:", 10, 64, CopperThickness);
@@ -225,7 +229,8 @@ void TIdfImportFormV4_XE2::CreateFeatureNamesPage()
     };
     auto nameGroup = [](QWidget* parent, const char* name, const char* caption, int left, int top, int width,
                         std::initializer_list<TNameRow> rows) {
-        TGroupBox* group = MakeCaptioned<TGroupBox>(parent, name, caption, left, top, width, 20 + 28 * int(rows.size()));
+        TGroupBox* group =
+            MakeCaptioned<TGroupBox>(parent, name, caption, left, top, width, 20 + 28 * int(rows.size()));
         int y = 20;
         for (const TNameRow& row : rows) {
             *row.Edit = Make<TEdit>(group, row.EditName, 100, y, width - 110, 23);
@@ -234,23 +239,21 @@ void TIdfImportFormV4_XE2::CreateFeatureNamesPage()
         }
         return group;
     };
-    FeaturesGroupBox = nameGroup(FeatureNamesTab, "FeaturesGroupBox", "Features", 8, 4, 507,
-                                 {{&SketchTitleLabel, "SketchTitleLabel", "Sketch Title", &SketchTitle, "SketchTitle"},
-                                  {&BoardOutlineNameLabel, "BoardOutlineNameLabel", "Board Outline", &BoardOutlineName,
-                                   "BoardOutlineName"},
-                                  {&PartOutlineNameLabel, "PartOutlineNameLabel", "Part Outline", &PartOutlineName,
-                                   "PartOutlineName"}});
-    OutlineNamesGroupBox =
-        nameGroup(FeatureNamesTab, "OutlineNamesGroupBox", "Outlines", 8, 112, 250,
-                  {{&PlaceOutlineNameLabel, "PlaceOutlineNameLabel", "Placement", &PlaceOutlineName, "PlaceOutlineName"},
-                   {&RouteOutlineNameLabel, "RouteOutlineNameLabel", "Route", &RouteOutlineName, "RouteOutlineName"},
-                   {&PlaceRegionNameLabel, "PlaceRegionNameLabel", "Place Region", &PlaceRegionName,
-                    "PlaceRegionName"}});
-    KeepoutNamesGroupBox =
-        nameGroup(FeatureNamesTab, "KeepoutNamesGroupBox", "Keep Outs", 265, 112, 250,
-                  {{&PlaceKeepoutNameLabel, "PlaceKeepoutNameLabel", "Placement", &PlaceKeepoutName, "PlaceKeepoutName"},
-                   {&RouteKeepoutNameLabel, "RouteKeepoutNameLabel", "Route", &RouteKeepoutName, "RouteKeepoutName"},
-                   {&ViaKeepoutNameLabel, "ViaKeepoutNameLabel", "Via", &ViaKeepoutName, "ViaKeepoutName"}});
+    FeaturesGroupBox = nameGroup(
+        FeatureNamesTab, "FeaturesGroupBox", "Features", 8, 4, 507,
+        {{&SketchTitleLabel, "SketchTitleLabel", "Sketch Title", &SketchTitle, "SketchTitle"},
+         {&BoardOutlineNameLabel, "BoardOutlineNameLabel", "Board Outline", &BoardOutlineName, "BoardOutlineName"},
+         {&PartOutlineNameLabel, "PartOutlineNameLabel", "Part Outline", &PartOutlineName, "PartOutlineName"}});
+    OutlineNamesGroupBox = nameGroup(
+        FeatureNamesTab, "OutlineNamesGroupBox", "Outlines", 8, 112, 250,
+        {{&PlaceOutlineNameLabel, "PlaceOutlineNameLabel", "Placement", &PlaceOutlineName, "PlaceOutlineName"},
+         {&RouteOutlineNameLabel, "RouteOutlineNameLabel", "Route", &RouteOutlineName, "RouteOutlineName"},
+         {&PlaceRegionNameLabel, "PlaceRegionNameLabel", "Place Region", &PlaceRegionName, "PlaceRegionName"}});
+    KeepoutNamesGroupBox = nameGroup(
+        FeatureNamesTab, "KeepoutNamesGroupBox", "Keep Outs", 265, 112, 250,
+        {{&PlaceKeepoutNameLabel, "PlaceKeepoutNameLabel", "Placement", &PlaceKeepoutName, "PlaceKeepoutName"},
+         {&RouteKeepoutNameLabel, "RouteKeepoutNameLabel", "Route", &RouteKeepoutName, "RouteKeepoutName"},
+         {&ViaKeepoutNameLabel, "ViaKeepoutNameLabel", "Via", &ViaKeepoutName, "ViaKeepoutName"}});
     SetFeatureNameDefaults =
         MakeCaptioned<TButton>(FeatureNamesTab, "SetFeatureNameDefaults", "Default", 440, 224, 75, 25);
 }
@@ -260,7 +263,8 @@ void TIdfImportFormV4_XE2::CreateLogPages()
 {
     StatusTab = MakeSheet(PageControl1, "StatusTab", "Sta&tus");
     NewLogRadioGroup = MakeCaptioned<TRadioGroup>(StatusTab, "NewLogRadioGroup", "Log", 8, 4, 507, 44);
-    SummaryRadioButton = MakeCaptioned<TRadioButton>(NewLogRadioGroup, "SummaryRadioButton", "Summary", 10, 18, 100, 19);
+    SummaryRadioButton =
+        MakeCaptioned<TRadioButton>(NewLogRadioGroup, "SummaryRadioButton", "Summary", 10, 18, 100, 19);
     DetailRadioButton = MakeCaptioned<TRadioButton>(NewLogRadioGroup, "DetailRadioButton", "Detail", 140, 18, 100, 19);
     ErrorRadioButton = MakeCaptioned<TRadioButton>(NewLogRadioGroup, "ErrorRadioButton", "Error", 270, 18, 100, 19);
     LogMemo = MakeLogMemo(StatusTab, "LogMemo");
@@ -282,26 +286,107 @@ void TIdfImportFormV4_XE2::CreateLogPages()
 int TIdfImportFormV4_XE2::HelpContextOf(const std::string& ControlName)
 {
     static const std::vector<std::pair<std::string, int>> table = [] {
-        static const char* const ordered[] = {
-            "ProgressBar1", "PageControl1", "TabSheet1", "PathsGroupBox", "BoardFilePathEdit", "BoardFilePathButton",
-            "LibraryFilePathEdit", "LibraryFilePathButton", "AssemblyPathEdit", "AssemblyPathButton", "ImportButton",
-            "UpdateButton", "CancelButton", "HelpButton", "LibPartsGroupBox", "UseLibParts", "LibSearchPathCombobox",
-            "LibSearchPathButton", "SearchSubDirs", "UseXrefCheckbox", "XrefEdit", "XrefButton", "EditXrefButton",
-            "IdfPartsGroupBox", "ReUseCreatedParts", "ReUseBoardPart", "ColoursGroupBox", "ColourGrid",
-            "ColourCheckBox", "HeightsGroupBox", "HeightGrid", "DefaultHeightEdit", "HeightUnitsCombo", "TabSheet3",
-            "HolesGroupBox", "PlatedMountingCB", "NonPlatedMountingCB", "PlatedPinCB", "NonPlatedPinCB", "ViaHolesCB",
-            "PlatedToolingCB", "NonPlatedToolingCB", "PlatedOtherCB", "NonPlatedOtherCB", "AllHolesCbButton",
-            "NoneHolesCbButton", "KeepoutGroup", "RouteKeepoutCB", "PlaceKeepoutCB", "ViaKeepoutCB", "OutlineGroup",
-            "RouteOutlineCB", "PlaceOutlineCB", "PlaceRegionCB", "OtherOutlineCB", "SuppressGroupBox",
-            "SuppressPlaceFeatures", "BoardGroupBox", "BrdThicknessEdit", "CopperGroupBox", "CopperThickness",
-            "DoPads", "DoTracks", "DoOverlays", "DoOverlayText", "DoPolygons", "MiscGroupBox",
-            "IgnoreRegionalDecPoint", "ShowPartUsageButton", "FilterTab", "SortByRadioGroup", "DesignatorRadioButton",
-            "PackageNameRadioButton", "SelectedDesignatorsCheckListBox", "SelectedPackageNamesCheckListBox",
-            "SelectAllButton", "SelectNoneButton", "FeatureNamesTab", "FeaturesGroupBox", "SketchTitle",
-            "BoardOutlineName", "PartOutlineName", "OutlineNamesGroupBox", "PlaceOutlineName", "RouteOutlineName",
-            "PlaceRegionName", "KeepoutNamesGroupBox", "PlaceKeepoutName", "RouteKeepoutName", "ViaKeepoutName",
-            "SetFeatureNameDefaults", "StatusTab", "NewLogRadioGroup", "SummaryRadioButton", "DetailRadioButton",
-            "ErrorRadioButton", "LogMemo", "BrdTab", "BrdMemo", "LibTab", "LibMemo"};
+        static const char* const ordered[] = {"ProgressBar1",
+                                              "PageControl1",
+                                              "TabSheet1",
+                                              "PathsGroupBox",
+                                              "BoardFilePathEdit",
+                                              "BoardFilePathButton",
+                                              "LibraryFilePathEdit",
+                                              "LibraryFilePathButton",
+                                              "AssemblyPathEdit",
+                                              "AssemblyPathButton",
+                                              "ImportButton",
+                                              "UpdateButton",
+                                              "CancelButton",
+                                              "HelpButton",
+                                              "LibPartsGroupBox",
+                                              "UseLibParts",
+                                              "LibSearchPathCombobox",
+                                              "LibSearchPathButton",
+                                              "SearchSubDirs",
+                                              "UseXrefCheckbox",
+                                              "XrefEdit",
+                                              "XrefButton",
+                                              "EditXrefButton",
+                                              "IdfPartsGroupBox",
+                                              "ReUseCreatedParts",
+                                              "ReUseBoardPart",
+                                              "ColoursGroupBox",
+                                              "ColourGrid",
+                                              "ColourCheckBox",
+                                              "HeightsGroupBox",
+                                              "HeightGrid",
+                                              "DefaultHeightEdit",
+                                              "HeightUnitsCombo",
+                                              "TabSheet3",
+                                              "HolesGroupBox",
+                                              "PlatedMountingCB",
+                                              "NonPlatedMountingCB",
+                                              "PlatedPinCB",
+                                              "NonPlatedPinCB",
+                                              "ViaHolesCB",
+                                              "PlatedToolingCB",
+                                              "NonPlatedToolingCB",
+                                              "PlatedOtherCB",
+                                              "NonPlatedOtherCB",
+                                              "AllHolesCbButton",
+                                              "NoneHolesCbButton",
+                                              "KeepoutGroup",
+                                              "RouteKeepoutCB",
+                                              "PlaceKeepoutCB",
+                                              "ViaKeepoutCB",
+                                              "OutlineGroup",
+                                              "RouteOutlineCB",
+                                              "PlaceOutlineCB",
+                                              "PlaceRegionCB",
+                                              "OtherOutlineCB",
+                                              "SuppressGroupBox",
+                                              "SuppressPlaceFeatures",
+                                              "BoardGroupBox",
+                                              "BrdThicknessEdit",
+                                              "CopperGroupBox",
+                                              "CopperThickness",
+                                              "DoPads",
+                                              "DoTracks",
+                                              "DoOverlays",
+                                              "DoOverlayText",
+                                              "DoPolygons",
+                                              "MiscGroupBox",
+                                              "IgnoreRegionalDecPoint",
+                                              "ShowPartUsageButton",
+                                              "FilterTab",
+                                              "SortByRadioGroup",
+                                              "DesignatorRadioButton",
+                                              "PackageNameRadioButton",
+                                              "SelectedDesignatorsCheckListBox",
+                                              "SelectedPackageNamesCheckListBox",
+                                              "SelectAllButton",
+                                              "SelectNoneButton",
+                                              "FeatureNamesTab",
+                                              "FeaturesGroupBox",
+                                              "SketchTitle",
+                                              "BoardOutlineName",
+                                              "PartOutlineName",
+                                              "OutlineNamesGroupBox",
+                                              "PlaceOutlineName",
+                                              "RouteOutlineName",
+                                              "PlaceRegionName",
+                                              "KeepoutNamesGroupBox",
+                                              "PlaceKeepoutName",
+                                              "RouteKeepoutName",
+                                              "ViaKeepoutName",
+                                              "SetFeatureNameDefaults",
+                                              "StatusTab",
+                                              "NewLogRadioGroup",
+                                              "SummaryRadioButton",
+                                              "DetailRadioButton",
+                                              "ErrorRadioButton",
+                                              "LogMemo",
+                                              "BrdTab",
+                                              "BrdMemo",
+                                              "LibTab",
+                                              "LibMemo"};
         std::vector<std::pair<std::string, int>> t;
         t.emplace_back("IdfImportFormV4_XE2", 1000);
         t.emplace_back("TabSheet2", 3);
@@ -389,12 +474,10 @@ void TIdfImportFormV4_XE2::BindEvents()
     HeightUnitsCombo->OnChange = [this](TObject* s) { HeightUnitsComboChange(s); };
 
     // Options page.
-    for (auto [box, handler] : {std::pair{RouteKeepoutCB, &F::RouteKeepoutCBClick},
-                                std::pair{PlaceKeepoutCB, &F::PlaceKeepoutCBClick},
-                                std::pair{ViaKeepoutCB, &F::ViaKeepoutCBClick},
-                                std::pair{RouteOutlineCB, &F::RouteOutlineCBClick},
-                                std::pair{PlaceOutlineCB, &F::PlaceOutlineCBClick},
-                                std::pair{PlaceRegionCB, &F::PlaceRegionCBClick}})
+    for (auto [box, handler] :
+         {std::pair{RouteKeepoutCB, &F::RouteKeepoutCBClick}, std::pair{PlaceKeepoutCB, &F::PlaceKeepoutCBClick},
+          std::pair{ViaKeepoutCB, &F::ViaKeepoutCBClick}, std::pair{RouteOutlineCB, &F::RouteOutlineCBClick},
+          std::pair{PlaceOutlineCB, &F::PlaceOutlineCBClick}, std::pair{PlaceRegionCB, &F::PlaceRegionCBClick}})
         click(box, handler);
     click(AllHolesCbButton, &F::AllHolesCbButtonClick);
     click(NoneHolesCbButton, &F::NoneHolesCbButtonClick);

@@ -107,9 +107,9 @@ void TIdfImportFormV4_XE2::GetDrilledHoleUpdateOutlineLists(bool PlatedMh, bool 
                                                             bool NonPlatedTooling, bool PlatedOther,
                                                             bool NonPlatedOther, TOutlineListList& OutlineLists)
 {
-    const TTickOverride ticks(HoleBoxes(), std::array<bool, HoleClassCount>{
-                                                        PlatedMh, NonPlatedMh, PlatedPins, NonPlatedPins, Vias,
-                                                        PlatedTooling, NonPlatedTooling, PlatedOther, NonPlatedOther});
+    const TTickOverride ticks(
+        HoleBoxes(), std::array<bool, HoleClassCount>{PlatedMh, NonPlatedMh, PlatedPins, NonPlatedPins, Vias,
+                                                      PlatedTooling, NonPlatedTooling, PlatedOther, NonPlatedOther});
     GetDrilledHoleOutlineLists(OutlineLists);
 }
 

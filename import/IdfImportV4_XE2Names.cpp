@@ -23,8 +23,7 @@ IdfImportLists::THoleWords HoleWords(const TIdfImportFormV4_XE2& f)
     return w;
 }
 
-void TakeInfo(const IdfImportLists::TSectionInfo& info, TSectionType& SectionType, std::string& Name,
-              TLayerType& Layer)
+void TakeInfo(const IdfImportLists::TSectionInfo& info, TSectionType& SectionType, std::string& Name, TLayerType& Layer)
 {
     SectionType = info.SectionType;
     Name = info.Name;

@@ -81,10 +81,9 @@ void TIdfImportFormV4_XE2::CreateNewECadAssemblyWithOptions()
     Label5->SetCaption("Assembly Dir.");
     AssemblyPathEdit->SetHint("Directory where Assembly is created");
     DoFormSizeSettings();
-    for (forms::TControl* control :
-         std::initializer_list<forms::TControl*>{Label2, LibraryFilePathEdit, LibraryFilePathButton,
-                                                 BoardFilePathButton, UpdateButton, UseLibParts, UseXrefCheckbox,
-                                                 SearchSubDirs, ReUseCreatedParts, ReUseBoardPart})
+    for (forms::TControl* control : std::initializer_list<forms::TControl*>{
+             Label2, LibraryFilePathEdit, LibraryFilePathButton, BoardFilePathButton, UpdateButton, UseLibParts,
+             UseXrefCheckbox, SearchSubDirs, ReUseCreatedParts, ReUseBoardPart})
         control->Hide();
     UseLibParts->SetChecked(false);
     BoardFilePathEdit->SetReadOnly(false);

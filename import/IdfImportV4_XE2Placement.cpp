@@ -44,11 +44,10 @@ void TIdfImportFormV4_XE2::SetUpPartPlacementList()
     // Only the selected lists of the active radio button select (they are
     // empty otherwise), so the flags follow the lists.
     const sys::TStringList none;
-    IdfImportLists::SetUpPartPlacementList(
-        *ImportIDF,
-        PlacementState(*this, FWeHaveSelectedDesignator ? FSelectedDesList : none,
-                       FWeHaveSelectedPart ? FSelectedPackageList : none),
-        *PartPlaceList);
+    IdfImportLists::SetUpPartPlacementList(*ImportIDF,
+                                           PlacementState(*this, FWeHaveSelectedDesignator ? FSelectedDesList : none,
+                                                          FWeHaveSelectedPart ? FSelectedPackageList : none),
+                                           *PartPlaceList);
 }
 
 void TIdfImportFormV4_XE2::AddActualPartsToPlacementList()

@@ -105,12 +105,18 @@ std::vector<std::pair<const char*, forms::TCheckBox*>> HoleAndFeatureBoxes(TIdfI
     std::vector<std::pair<const char*, forms::TCheckBox*>> boxes;
     for (int hc = 0; hc < IdfImportLists::HoleClassCount; ++hc)
         boxes.emplace_back(IdfImportLists::HoleClassInfo(hc).SettingName, f.HoleBox(hc));
-    boxes.insert(boxes.end(), {{"DoRouteOutlines", f.RouteOutlineCB},   {"DoPlaceOutlines", f.PlaceOutlineCB},
-                               {"DoPlaceRegions", f.PlaceRegionCB},     {"DoOtherOutlines", f.OtherOutlineCB},
-                               {"DoRouteKeepouts", f.RouteKeepoutCB},   {"DoPlaceKeepouts", f.PlaceKeepoutCB},
-                               {"DoViaKeepouts", f.ViaKeepoutCB},       {"DoPads", f.DoPads},
-                               {"DoVias", f.DoVias},                    {"DoTracks", f.DoTracks},
-                               {"DoOverlays", f.DoOverlays},            {"DoOverlayText", f.DoOverlayText},
+    boxes.insert(boxes.end(), {{"DoRouteOutlines", f.RouteOutlineCB},
+                               {"DoPlaceOutlines", f.PlaceOutlineCB},
+                               {"DoPlaceRegions", f.PlaceRegionCB},
+                               {"DoOtherOutlines", f.OtherOutlineCB},
+                               {"DoRouteKeepouts", f.RouteKeepoutCB},
+                               {"DoPlaceKeepouts", f.PlaceKeepoutCB},
+                               {"DoViaKeepouts", f.ViaKeepoutCB},
+                               {"DoPads", f.DoPads},
+                               {"DoVias", f.DoVias},
+                               {"DoTracks", f.DoTracks},
+                               {"DoOverlays", f.DoOverlays},
+                               {"DoOverlayText", f.DoOverlayText},
                                {"DoPolygons", f.DoPolygons}});
     return boxes;
 }
@@ -120,12 +126,12 @@ std::vector<std::pair<const char*, forms::TCheckBox*>> HoleAndFeatureBoxes(TIdfI
 const sys::TStringList& TIdfImportFormV4_XE2::DefaultColourTable()
 {
     static const sys::TStringList table = {
-        "PCB=$003AC556", "A=clMaroon",    "B=clGreen",      "C=clAqua",      "D=clBlack",     "E=clPurple",
-        "F=clTeal",      "G=clGray",      "H=clSilver",     "I=clRed",       "J=$00FF8000",   "K=clYellow",
-        "L=clBlue",      "M=clFuchsia",   "N=clOlive",      "O=clMaroon",    "P=$00FF8080",   "Q=clBlack",
-        "R=clRed",       "S=clPurple",    "T=$00FF0080",    "U=clBlack",     "V=clSilver",    "W=clRed",
-        "X=$008080FF",   "Y=clYellow",    "Z=clBlue",       "OTHER=clRed",   "COPPER=$007D88C6",
-        "OVERLAY=clWhite", "OUTLINE=clRed", "KEEPOUT=clSKYBLUE"};
+        "PCB=$003AC556", "A=clMaroon",       "B=clGreen",   "C=clAqua",    "D=clBlack",        "E=clPurple",
+        "F=clTeal",      "G=clGray",         "H=clSilver",  "I=clRed",     "J=$00FF8000",      "K=clYellow",
+        "L=clBlue",      "M=clFuchsia",      "N=clOlive",   "O=clMaroon",  "P=$00FF8080",      "Q=clBlack",
+        "R=clRed",       "S=clPurple",       "T=$00FF0080", "U=clBlack",   "V=clSilver",       "W=clRed",
+        "X=$008080FF",   "Y=clYellow",       "Z=clBlue",    "OTHER=clRed", "COPPER=$007D88C6", "OVERLAY=clWhite",
+        "OUTLINE=clRed", "KEEPOUT=clSKYBLUE"};
     return table;
 }
 
@@ -169,7 +175,8 @@ void TIdfImportFormV4_XE2::GetRegSettings()
         DesignatorRadioButton->SetChecked(true);
     else
         PackageNameRadioButton->SetChecked(true);
-    for (const TWordSetting& word : WordSettings()) this->*word.Word = reg.GetStringFromRegistryExt(word.Name, word.Default);
+    for (const TWordSetting& word : WordSettings())
+        this->*word.Word = reg.GetStringFromRegistryExt(word.Name, word.Default);
     HoleFilterCb->SetChecked(reg.GetBooleanFromRegistry("HoleFilterOn"));
     FHoleFilterGreaterThanVal = reg.GetStringFromRegistryExt("HoleFilterGreaterThanValue", "0");
     FHoleFilterLessThanVal = reg.GetStringFromRegistryExt("HoleFilterLessThanValue", "100");
@@ -341,9 +348,15 @@ bool TIdfImportFormV4_XE2::FpNumberEditChangeCheck(TEdit* Edit, const std::strin
     return false;
 }
 
-void TIdfImportFormV4_XE2::BrdThicknessEditChange(TObject*) { FpNumberEditChangeCheck(BrdThicknessEdit, "Board Thickness"); }
+void TIdfImportFormV4_XE2::BrdThicknessEditChange(TObject*)
+{
+    FpNumberEditChangeCheck(BrdThicknessEdit, "Board Thickness");
+}
 
-void TIdfImportFormV4_XE2::CopperThicknessChange(TObject*) { FpNumberEditChangeCheck(CopperThickness, "Copper Thickness"); }
+void TIdfImportFormV4_XE2::CopperThicknessChange(TObject*)
+{
+    FpNumberEditChangeCheck(CopperThickness, "Copper Thickness");
+}
 
 void TIdfImportFormV4_XE2::IgnoreRegionalDecPointClick(TObject*)
 {
@@ -414,12 +427,12 @@ void TIdfImportFormV4_XE2::LoadHeightGrid()
             }
             HeightGrid->SetRowCount(rows + 1);
             HeightGrid->SetCell(0, rows, section->GeometryName);
-            HeightGrid->SetCell(1, rows,
-                                section->Thickness == 0.0
-                                    ? std::string("0")
-                                    : sys::FormatFixed(MathUtils::ConvertToUnits(ImportIDF->OutputUnits, FormUnits,
-                                                                                 section->Thickness),
-                                                       Precision));
+            HeightGrid->SetCell(
+                1, rows,
+                section->Thickness == 0.0
+                    ? std::string("0")
+                    : sys::FormatFixed(MathUtils::ConvertToUnits(ImportIDF->OutputUnits, FormUnits, section->Thickness),
+                                       Precision));
             listed.emplace(key, true);
             ++rows;
         }
@@ -542,7 +555,8 @@ void TIdfImportFormV4_XE2::LoadColours()
     const int last = FColourHoldingList.Count() - 1;
     for (int i = 0; i <= last; ++i) {
         const std::string name = FColourHoldingList.Names(i);
-        const bool listed = name.size() >= 2 || (name.size() == 1 && (all || inUse[static_cast<unsigned char>(name[0])])) ||
+        const bool listed = name.size() >= 2 ||
+                            (name.size() == 1 && (all || inUse[static_cast<unsigned char>(name[0])])) ||
                             (name.empty() && all);
         if (!listed) continue;
         ColourGrid->SetCell(0, row, name);

@@ -18,8 +18,8 @@ bool TickedDesignatorItem(const forms::TCheckListBox& list, const std::string& t
         if (!list.Checked(i)) continue;
         const std::string item = list.Items->Get(i);
         const std::size_t eq = item.find('=');
-        const std::string part = package ? (eq == std::string::npos ? std::string() : item.substr(eq + 1))
-                                         : item.substr(0, eq);
+        const std::string part =
+            package ? (eq == std::string::npos ? std::string() : item.substr(eq + 1)) : item.substr(0, eq);
         if (part == text) return true;
     }
     return false;

@@ -126,7 +126,10 @@ void TSearchPath::PathListChange(TObject*)
     if (PathList->Count() > 0) RemoveButton->SetEnabled(true);
 }
 
-void TSearchPath::BrowseButtonClick(TObject*) { editFolder->SetText(WinUtils::SelectFolderAlt("Browse to Folder", "")); }
+void TSearchPath::BrowseButtonClick(TObject*)
+{
+    editFolder->SetText(WinUtils::SelectFolderAlt("Browse to Folder", ""));
+}
 
 void TSearchPath::AddButtonClick(TObject*)
 {
@@ -240,7 +243,8 @@ sys::TStringList TSearchPath::ReadPathListFile(const std::string& Path)
     return lines;
 }
 
-void TSearchPath::PrepareFileDialog(sys::TFileDialog& Dialog, const std::string& Verb, const std::string& FilterName) const
+void TSearchPath::PrepareFileDialog(sys::TFileDialog& Dialog, const std::string& Verb,
+                                    const std::string& FilterName) const
 {
     Dialog.Title = Verb + PromptTitle;
     Dialog.InitialDir = InitialDir;

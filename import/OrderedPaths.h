@@ -45,21 +45,21 @@ public:
     forms::TButton* OkButton = nullptr;
     forms::TButton* CancelButton = nullptr;
     forms::TButton* HelpButton = nullptr;
-    forms::TGroupBox* GroupBox1 = nullptr;   // "ASCII File"
+    forms::TGroupBox* GroupBox1 = nullptr;  // "ASCII File"
     forms::TButton* SaveTo = nullptr;
     forms::TButton* LoadFrom = nullptr;
     sys::TSaveDialog SaveDialog1;
     sys::TOpenDialog OpenDialog1;
 
     // ---- Properties
-    std::string LastDir;        // read from and written back to the settings
-    std::string PathListExt;    // the path-list extension; a leading "." is removed when shown
-    std::string PromptTitle;    // the word after "Save " and "Load " in the file dialogs' titles
-    std::string InitialDir;     // the file dialogs' start folder
-    std::string FileName;       // the default file name without extension
+    std::string LastDir;      // read from and written back to the settings
+    std::string PathListExt;  // the path-list extension; a leading "." is removed when shown
+    std::string PromptTitle;  // the word after "Save " and "Load " in the file dialogs' titles
+    std::string InitialDir;   // the file dialogs' start folder
+    std::string FileName;     // the default file name without extension
     std::string HelpFileName;
     std::string SearchPathHelpTopic;
-    std::shared_ptr<TGetInfoFromRegistry> Reg;   // the settings store (not owned)
+    std::shared_ptr<TGetInfoFromRegistry> Reg;  // the settings store (not owned)
 
     // ---- Event handlers
     void FormCreate(TObject* Sender);
@@ -67,7 +67,7 @@ public:
     void FormDestroy(TObject* Sender);
     void editFolderChange(TObject* Sender);
     void PathListClick(TObject* Sender);
-    void PathListChange(TObject* Sender);   // used by no control
+    void PathListChange(TObject* Sender);  // used by no control
     void BrowseButtonClick(TObject* Sender);
     void AddButtonClick(TObject* Sender);
     void RemoveButtonClick(TObject* Sender);

@@ -90,7 +90,8 @@ TPartXrefForm::TPartXrefForm(QWidget* owner) : TForm(owner)
         b = forms::MakeButton(this, this, name, caption, left, top, width, handler);
         b->HelpContext = help;
     };
-    button(ClearEntryButton, "ClearEntryButton", "Clear Entry", 104, row1, 75, 3020, &TPartXrefForm::ClearEntryButtonClick);
+    button(ClearEntryButton, "ClearEntryButton", "Clear Entry", 104, row1, 75, 3020,
+           &TPartXrefForm::ClearEntryButtonClick);
     button(ShowAllButton, "ShowAllButton", "Show All", 185, row1, 90, 3030, &TPartXrefForm::ShowAllButtonClick);
     button(Load3dModel, "Load3dModel", "Auto Load", 281, row1, 75, 3030, &TPartXrefForm::Load3dModelClick);
     button(CopyToClipboardButton, "CopyToClipboardButton", "Copy To Clipboard", 362, row1, 110, 3040,
@@ -398,7 +399,7 @@ void TPartXrefForm::UpdateMasterXrefList()
         int line = FRowLine[static_cast<std::size_t>(row)];
         if (line >= PartXrefLib.Count()) line = -1;
         if (line < 0) {
-            if (package.empty() && part.empty()) continue;   // the empty row of a grid without packages
+            if (package.empty() && part.empty()) continue;  // the empty row of a grid without packages
             const auto it = first.find(UpperKey(package));
             if (it != first.end()) line = it->second;
         }

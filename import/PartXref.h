@@ -58,17 +58,17 @@ public:
     sys::TSaveDialog SaveDialog1;
 
     // ---- Properties (in: set by the caller before showing; out: read afterwards)
-    std::string PartXrefLibFilename;   // in and out: the cross-reference file
-    std::string PartXrefExt;           // in: ".xrf"; the file name's own extension when it has one
-    std::string PartExt;               // in: the host's part extension
-    std::string AssyExt;               // in: the host's assembly extension (may stay empty)
-    sys::TStringList PartXrefLib;      // the table: every line of the file
-    sys::TStringList FootprintHolder;  // in: this board's package names, in the order to show
-    std::string FootprintHeading;      // in: heading of the package column
-    std::string ThreeDPartHeading;     // in: heading of the part column
-    sys::TStringList PartDirList;      // in: the part folders searched by "Auto Load"
-    std::string HelpFilename;          // in
-    std::string XrefHelpTopic;         // in
+    std::string PartXrefLibFilename;            // in and out: the cross-reference file
+    std::string PartXrefExt;                    // in: ".xrf"; the file name's own extension when it has one
+    std::string PartExt;                        // in: the host's part extension
+    std::string AssyExt;                        // in: the host's assembly extension (may stay empty)
+    sys::TStringList PartXrefLib;               // the table: every line of the file
+    sys::TStringList FootprintHolder;           // in: this board's package names, in the order to show
+    std::string FootprintHeading;               // in: heading of the package column
+    std::string ThreeDPartHeading;              // in: heading of the part column
+    sys::TStringList PartDirList;               // in: the part folders searched by "Auto Load"
+    std::string HelpFilename;                   // in
+    std::string XrefHelpTopic;                  // in
     std::shared_ptr<TGetInfoFromRegistry> Reg;  // in: the settings store (not owned)
     // Filled by LoadLoglist only.
     sys::TStringList LogList;
@@ -80,7 +80,7 @@ public:
     void FormDestroy(TObject* Sender);
     void FootPrintGridDblClick(TObject* Sender);
     void FootPrintGridMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    void FootPrintGridKeyDown(TObject* Sender, int& Key, TShiftState Shift);   // bound to no event
+    void FootPrintGridKeyDown(TObject* Sender, int& Key, TShiftState Shift);  // bound to no event
     void IncludePathClick(TObject* Sender);
     void ClearEntryButtonClick(TObject* Sender);
     void CopyToClipboardButtonClick(TObject* Sender);

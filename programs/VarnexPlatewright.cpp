@@ -1,7 +1,4 @@
 // The import program: the host's IDF import dialog.
 #include "TorvaneIdfCommandLauncher.h"
 
-int main(int argc, char** argv)
-{
-    return TorvaneIdfCommandLauncher::RunProgram(argc, argv, false);
-}
+int main(int argc, char** argv) { return TorvaneIdfCommandLauncher::RunProgram(argc, argv, false); }

@@ -66,12 +66,10 @@ void DescribeDocument(const std::string& what, const std::string& path)
     try {
         const auto document = TorvaneX::ReadTorvaneDocument(path);
         if (document.SessionType == TorvaneX::KR_ASSEMBLY) {
-            Print(what + ": " + path + " (" + sys::IntToStr(document.Assembly.Root->Children.size()) +
-                  " occurrences)");
+            Print(what + ": " + path + " (" + sys::IntToStr(document.Assembly.Root->Children.size()) + " occurrences)");
         } else {
             int cuts = 0;
-            for (const auto& f : document.Part.Features)
-                cuts += f.Kind == TorvaneX::feCut ? 1 : 0;
+            for (const auto& f : document.Part.Features) cuts += f.Kind == TorvaneX::feCut ? 1 : 0;
             Print(what + ": " + path + " (" + sys::IntToStr(document.Part.Features.size()) + " features, " +
                   sys::IntToStr(cuts) + " cuts, " + sys::IntToStr(document.Part.Bodies.size()) + " bodies)");
         }
@@ -112,8 +110,7 @@ int main(int argc, char** argv)
     scripted_import::TScriptedImportOptions options;
     options.BoardFile = argv[1];
     options.AssemblyFolder = argv[2];
-    if (argc == 5)
-        options.LibraryFile = argv[4];
+    if (argc == 5) options.LibraryFile = argv[4];
     const TFileTimes before = FilesBelow(options.AssemblyFolder);
     const TFileTimes tempBefore = FilesBelow(WinUtils::GetWindowsTempFolder());
     scripted_import::TScriptedImportResult result;
@@ -129,13 +126,12 @@ int main(int argc, char** argv)
         Print("  " + p.Kind + " \"" + p.Title + "\": \"" + p.Text + "\" -> " + p.Answer);
     Print("Assembly folder: " + result.AssemblyFolder);
     Print("Error log (" + sys::IntToStr(result.ErrorLog.Count()) + " lines):");
-    for (int i = 0; i < result.ErrorLog.Count(); ++i)
-        Print("  " + result.ErrorLog[i]);
+    for (int i = 0; i < result.ErrorLog.Count(); ++i) Print("  " + result.ErrorLog[i]);
 
     Print("Summary (documents written by this run):");
-    const std::string boardPart = result.Vault ? WinUtils::GetWindowsTempFolder() +
-                                                     sys::ExtractFileName(result.BoardPartFilename)
-                                               : result.BoardPartFilename;
+    const std::string boardPart =
+        result.Vault ? WinUtils::GetWindowsTempFolder() + sys::ExtractFileName(result.BoardPartFilename)
+                     : result.BoardPartFilename;
     const TFileTimes& boardBefore = result.Vault ? tempBefore : before;
     const bool assemblyWritten = WrittenByThisRun(result.AssemblyFilename, before);
     const int placed = assemblyWritten ? PlacedComponents(result.AssemblyFilename, boardPart) : 0;
@@ -145,8 +141,7 @@ int main(int argc, char** argv)
     // Entries of the placement list that ask for a part made from the library
     // outline, placed or left out: no count of placements.
     int autoParts = 0;
-    for (const auto& p : result.Placements)
-        autoParts += p.AutoPart ? 1 : 0;
+    for (const auto& p : result.Placements) autoParts += p.AutoPart ? 1 : 0;
     Print("  placement-list entries for auto-made parts: " + sys::IntToStr(autoParts));
     if (assemblyWritten)
         DescribeDocument("  assembly", result.AssemblyFilename);
@@ -163,8 +158,7 @@ int main(int argc, char** argv)
     for (const auto& [path, time] : FilesBelow(result.CreatedPartsPath))
         partFiles += sys::EndsText(".KR_PRT", path) && WrittenByThisRun(path, partsBefore) ? 1 : 0;
     Print("  auto-part files written in " + result.CreatedPartsPath + ": " + sys::IntToStr(partFiles));
-    for (const auto& failure : result.ServiceFailures)
-        Print("  prompt not answered: " + failure);
+    for (const auto& failure : result.ServiceFailures) Print("  prompt not answered: " + failure);
     Print(result.ImportRanToEnd ? "The import ran to its end." : "The import did not run to its end.");
     return result.ImportRanToEnd ? 0 : 1;
 }

@@ -15,12 +15,10 @@ namespace scripted_import {
 void TickEverything(TTorvaneIdfImport& dialog)
 {
     for (forms::TCheckBox* box : dialog.HoleBoxes())
-        if (box->Enabled())
-            box->SetChecked(true);
+        if (box->Enabled()) box->SetChecked(true);
     for (forms::TCheckBox* box : {dialog.RouteKeepoutCB, dialog.PlaceKeepoutCB, dialog.ViaKeepoutCB,
                                   dialog.RouteOutlineCB, dialog.PlaceOutlineCB, dialog.PlaceRegionCB})
-        if (box->Enabled())
-            box->SetChecked(true);
+        if (box->Enabled()) box->SetChecked(true);
 }
 
 std::map<std::string, int> HolesAdded(const sys::TStringList& verifyLog)
@@ -55,17 +53,14 @@ TScriptedImportResult RunScriptedImport(const TScriptedImportOptions& options)
                 dialog.AssemblyDirCb->SetChecked(false);
                 dialog.AssemblyPathEdit->SetText(sys::IncludeTrailingPathDelimiter(options.AssemblyFolder));
             }
-            if (options.BeforeImport)
-                options.BeforeImport(dialog);
-            if (options.PressStop)
-                QTimer::singleShot(0, &dialog, [&dialog]() { dialog.StopButton->Click(); });
+            if (options.BeforeImport) options.BeforeImport(dialog);
+            if (options.PressStop) QTimer::singleShot(0, &dialog, [&dialog]() { dialog.StopButton->Click(); });
             for (int hc = 0; hc < IdfImportLists::HoleClassCount; ++hc)
                 result.TickedHoleClasses[hc] = dialog.HoleBox(hc)->Checked();
             const int elapsedBefore = dialog.ImportIDF->SummaryLog.Count();
             dialog.ImportButton->Click();
             for (int i = elapsedBefore; i < dialog.ImportIDF->SummaryLog.Count(); ++i)
-                if (dialog.ImportIDF->SummaryLog[i].rfind("Time elapsed : ", 0) == 0)
-                    result.ImportRanToEnd = true;
+                if (dialog.ImportIDF->SummaryLog[i].rfind("Time elapsed : ", 0) == 0) result.ImportRanToEnd = true;
             result.DialogOpenAfterImport = dialog.isVisible();
             result.Vault = dialog.UseVaultCb->Checked();
             result.AssemblyFolder = dialog.AssemblyPathEdit->Text();
@@ -80,13 +75,12 @@ TScriptedImportResult RunScriptedImport(const TScriptedImportOptions& options)
             for (char c = 'A'; c <= 'Z'; ++c)
                 result.Colours[std::string(1, c)] = dialog.GetPrefixColour(std::string(1, c));
             for (const auto& section : dialog.ImportIDF->SectionList) {
-                if (section->SectType == stBOARD_OUTLINE)
-                    result.HasBoardOutline = true;
-                if (section->SectType == stPANEL_OUTLINE)
-                    result.HasPanelOutline = true;
+                if (section->SectType == stBOARD_OUTLINE) result.HasBoardOutline = true;
+                if (section->SectType == stPANEL_OUTLINE) result.HasPanelOutline = true;
                 if (section->SectType == stDRILLED_HOLES)
                     for (const auto& rec : section->Records())
-                        result.DrilledHoles.push_back({rec->X, rec->Y, rec->Radius, IdfImportLists::ExactHoleClass(*rec)});
+                        result.DrilledHoles.push_back(
+                            {rec->X, rec->Y, rec->Radius, IdfImportLists::ExactHoleClass(*rec)});
                 if (section->SectType == stELECTRICAL || section->SectType == stMECHANICAL)
                     result.Packages.emplace(sys::AsciiUpperCase(section->GeometryName),
                                             std::make_pair(section->Thickness, section->Count()));
@@ -98,21 +92,18 @@ TScriptedImportResult RunScriptedImport(const TScriptedImportOptions& options)
             for (const auto& p : dialog.PartPlaceList->Items())
                 result.Placements.push_back(
                     {p->Des, p->PackageName, p->PartName, p->ActualPart, p->X, p->Y, p->Rotation, p->Top, p->AutoPart});
-            if (dialog.isVisible())
-                dialog.Close();
+            if (dialog.isVisible()) dialog.Close();
         });
     };
     try {
         TorvaneIdfCommandLauncher::RunIdfImport(false);
     } catch (...) {
         TorvaneIdfCommandLauncher::OnBeforeShowModal = nullptr;
-        if (!options.SettingsFile.empty())
-            sys::ResetRegistryStore();
+        if (!options.SettingsFile.empty()) sys::ResetRegistryStore();
         throw;
     }
     TorvaneIdfCommandLauncher::OnBeforeShowModal = nullptr;
-    if (!options.SettingsFile.empty())
-        sys::ResetRegistryStore();
+    if (!options.SettingsFile.empty()) sys::ResetRegistryStore();
     result.Prompts = services->Seen();
     result.ServiceFailures = services->Failures();
     sys::ResetServices();

@@ -28,10 +28,10 @@ std::map<std::string, int> HolesAdded(const sys::TStringList& verifyLog);
 
 struct TScriptedImportOptions {
     std::string BoardFile;
-    std::string LibraryFile;     // answers the library dialog when the reader asks for one
+    std::string LibraryFile;           // answers the library dialog when the reader asks for one
     bool CancelLibraryDialog = false;  // answers it with Cancel instead (the board is read alone)
-    std::string AssemblyFolder;  // put into the assembly field before Create Assembly ("" leaves it)
-    std::string SettingsFile;    // the settings store of the run ("" keeps the installed one)
+    std::string AssemblyFolder;        // put into the assembly field before Create Assembly ("" leaves it)
+    std::string SettingsFile;          // the settings store of the run ("" keeps the installed one)
     // Runs after the show sequence, before Create Assembly is pressed.
     std::function<void(TTorvaneIdfImport&)> BeforeImport;
     // Presses Stop at the import's first stop check.
@@ -53,10 +53,10 @@ struct TDrilledHole {
 };
 
 struct TScriptedImportResult {
-    bool Shown = false;         // the dialog came up and the board file was answered
+    bool Shown = false;           // the dialog came up and the board file was answered
     bool ImportRanToEnd = false;  // the import wrote its elapsed-time line
     bool DialogOpenAfterImport = false;
-    bool Vault = false;         // "Use Torvane Vault" was ticked at Create Assembly
+    bool Vault = false;          // "Use Torvane Vault" was ticked at Create Assembly
     std::string AssemblyFolder;  // the assembly field after Create Assembly
     std::string AssemblyFilename, BoardPartFilename, CreatedPartsPath;
     double BoardThickness = 0;

@@ -6,17 +6,13 @@ namespace {
 thread_local int initCount = 0;
 }
 
-int CoInitialize(void*) {
-    return initCount++ == 0 ? S_OK : S_FALSE;
+int CoInitialize(void*) { return initCount++ == 0 ? S_OK : S_FALSE; }
+
+void CoUninitialize()
+{
+    if (initCount > 0) --initCount;
 }
 
-void CoUninitialize() {
-    if (initCount > 0)
-        --initCount;
-}
-
-bool IsComInitialized() {
-    return initCount > 0;
-}
+bool IsComInitialized() { return initCount > 0; }
 
 }  // namespace com

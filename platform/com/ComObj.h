@@ -35,9 +35,9 @@ public:
 // A failing call of an automation server, with the server's message.
 class EOleException : public sys::Exception {
 public:
-    explicit EOleException(const std::string& message, int errorCode = E_FAIL,
-                           const std::string& source = "Torvane")
-        : sys::Exception(message), errorCode_(errorCode), source_(source) {}
+    explicit EOleException(const std::string& message, int errorCode = E_FAIL, const std::string& source = "Torvane")
+        : sys::Exception(message), errorCode_(errorCode), source_(source)
+    {}
     int ErrorCode() const { return errorCode_; }
     const std::string& Source() const { return source_; }
 

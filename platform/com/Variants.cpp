@@ -7,14 +7,16 @@
 
 namespace com {
 
-double OleVariant::AsDouble() const {
+double OleVariant::AsDouble() const
+{
     if (!IsNumber())
         throw EVariantError(std::string("Could not convert variant of type (") + TypeName(type_) +
                             ") into type (Double)");
     return number_;
 }
 
-int OleVariant::AsInteger() const {
+int OleVariant::AsInteger() const
+{
     if (!IsNumber())
         throw EVariantError(std::string("Could not convert variant of type (") + TypeName(type_) +
                             ") into type (Integer)");
@@ -27,14 +29,16 @@ int OleVariant::AsInteger() const {
     return static_cast<int>(number_);
 }
 
-const std::string& OleVariant::AsString() const {
+const std::string& OleVariant::AsString() const
+{
     if (type_ != varOleStr)
         throw EVariantError(std::string("Could not convert variant of type (") + TypeName(type_) +
                             ") into type (OleStr)");
     return text_;
 }
 
-const char* OleVariant::TypeName(TVarType type) {
+const char* OleVariant::TypeName(TVarType type)
+{
     switch (type) {
     case varEmpty: return "Empty";
     case varSmallint: return "Smallint";
@@ -45,7 +49,8 @@ const char* OleVariant::TypeName(TVarType type) {
     return "Empty";
 }
 
-std::string OleVariant::DebugText() const {
+std::string OleVariant::DebugText() const
+{
     switch (type_) {
     case varEmpty: return "Empty";
     case varSmallint:
@@ -56,11 +61,10 @@ std::string OleVariant::DebugText() const {
     return "Empty";
 }
 
-bool OleVariant::operator==(const OleVariant& other) const {
-    if (type_ != other.type_)
-        return false;
-    if (type_ == varOleStr)
-        return text_ == other.text_;
+bool OleVariant::operator==(const OleVariant& other) const
+{
+    if (type_ != other.type_) return false;
+    if (type_ == varOleStr) return text_ == other.text_;
     return type_ == varEmpty || number_ == other.number_;
 }
 

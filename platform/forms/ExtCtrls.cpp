@@ -33,8 +33,10 @@ void TBevel::Apply()
 {
     QFrame::Shape shape = QFrame::Box;
     switch (shape_) {
-    case bsTopLine: case bsBottomLine: shape = QFrame::HLine; break;
-    case bsLeftLine: case bsRightLine: shape = QFrame::VLine; break;
+    case bsTopLine:
+    case bsBottomLine: shape = QFrame::HLine; break;
+    case bsLeftLine:
+    case bsRightLine: shape = QFrame::VLine; break;
     case bsSpacer: shape = QFrame::NoFrame; break;
     default: shape = QFrame::Box; break;
     }
@@ -62,7 +64,8 @@ void TPanel::SetCaption(const std::string& caption)
 void TPanel::SetBevelOuter(TPanelBevel b)
 {
     switch (b) {
-    case bvNone: case bvSpace: setFrameStyle(QFrame::NoFrame); break;
+    case bvNone:
+    case bvSpace: setFrameStyle(QFrame::NoFrame); break;
     case bvLowered: setFrameStyle(QFrame::Panel | QFrame::Sunken); break;
     case bvRaised: setFrameStyle(QFrame::Panel | QFrame::Raised); break;
     }

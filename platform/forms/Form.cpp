@@ -161,7 +161,7 @@ int TForm::ShowModal()
     QWidget* previousActive = QApplication::activeWindow();
     setWindowModality(Qt::ApplicationModal);
     PlaceForm(this);
-    show();   // OnShow runs from showEvent
+    show();  // OnShow runs from showEvent
     if (!self) return sys::mrCancel;
     activateWindow();
     QApplication::setActiveWindow(this);
@@ -193,7 +193,8 @@ int TForm::ShowModal()
 TControl* TForm::ActiveControl() const
 {
     QWidget* f = focusWidget();
-    if (!f && QApplication::focusWidget() && QApplication::focusWidget()->window() == this) f = QApplication::focusWidget();
+    if (!f && QApplication::focusWidget() && QApplication::focusWidget()->window() == this)
+        f = QApplication::focusWidget();
     for (QWidget* w = f; w && w != this; w = w->parentWidget())
         if (TControl* c = detail::ControlOf(w)) return c;
     return nullptr;
@@ -239,7 +240,7 @@ void TForm::closeEvent(QCloseEvent* e)
 {
     // Close requests of the window system; the form decides itself.
     e->ignore();
-    if (running_ > 0) return;   // a handler of this form runs (a long run): refused
+    if (running_ > 0) return;  // a handler of this form runs (a long run): refused
     Fire([this] { Close(); });
 }
 

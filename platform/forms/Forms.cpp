@@ -52,10 +52,7 @@ std::string CharToUtf8(TChar c)
     return r;
 }
 
-int ScrollBarWidth()
-{
-    return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-}
+int ScrollBarWidth() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
 
 // ---------------------------------------------------------------- TStrings
 
@@ -170,8 +167,10 @@ int VirtualKey(int k)
     if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return VK_F1 + (k - Qt::Key_F1);
     switch (k) {
     case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
-    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
     case Qt::Key_Shift: return VK_SHIFT;
     case Qt::Key_Control: return VK_CONTROL;
     case Qt::Key_Alt: return VK_MENU;
@@ -288,8 +287,8 @@ bool TControlEvents::Key(TControl* c, QWidget* w, QKeyEvent* k)
         if (key == VK_F1 && form && form->HandleHelpKey(c)) return true;
     }
     QString text = k->text();
-    if (!text.isEmpty() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
-        k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab) {
+    if (!text.isEmpty() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && k->key() != Qt::Key_Tab &&
+        k->key() != Qt::Key_Backtab) {
         char32_t ch = text.toUcs4().value(0);
         TChar original = ch;
         if (form && form->PreviewKeyPress(ch)) return true;
@@ -414,8 +413,7 @@ bool TControlEvents::eventFilter(QObject* o, QEvent* e)
         }
         return false;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -478,15 +476,9 @@ bool TApplication::HelpJump(const std::string& topic)
     return sys::Services().HelpViewer->ShowTopic(HelpFile, topic);
 }
 
-void TApplication::HelpQuit()
-{
-    sys::Services().HelpViewer->Quit();
-}
+void TApplication::HelpQuit() { sys::Services().HelpViewer->Quit(); }
 
-void TApplication::ShowException(const std::exception& e)
-{
-    ShowException(std::string(e.what()));
-}
+void TApplication::ShowException(const std::exception& e) { ShowException(std::string(e.what())); }
 
 void TApplication::ShowException(const std::string& message)
 {
@@ -508,10 +500,7 @@ void TApplication::Guard(const std::function<void()>& f)
     }
 }
 
-std::string TApplication::ExeName() const
-{
-    return S(QCoreApplication::applicationFilePath());
-}
+std::string TApplication::ExeName() const { return S(QCoreApplication::applicationFilePath()); }
 
 TApplication& Application()
 {
@@ -545,10 +534,7 @@ void TScreen::SetCursor(TCursor cursor)
     if (cursor_ != crDefault) QApplication::setOverrideCursor(QCursor(detail::CursorShape(cursor_)));
 }
 
-TForm* TScreen::ActiveForm() const
-{
-    return dynamic_cast<TForm*>(QApplication::activeWindow());
-}
+TForm* TScreen::ActiveForm() const { return dynamic_cast<TForm*>(QApplication::activeWindow()); }
 
 TScreen& Screen()
 {
@@ -650,10 +636,7 @@ void TControl::SetBounds(int left, int top, int width, int height)
     }
 }
 
-TRect TControl::BoundsRect() const
-{
-    return TRect{Left(), Top(), Left() + Width(), Top() + Height()};
-}
+TRect TControl::BoundsRect() const { return TRect{Left(), Top(), Left() + Width(), Top() + Height()}; }
 
 int TControl::ClientWidth() const { return widget_->width(); }
 int TControl::ClientHeight() const { return widget_->height(); }
@@ -861,10 +844,7 @@ bool TControl::MouseDownEvent(QWidget*, QEvent*, TMouseButton button, TShiftStat
     return false;
 }
 
-bool TControl::ClickAt(QWidget* receiver, int x, int y)
-{
-    return receiver->rect().contains(x, y);
-}
+bool TControl::ClickAt(QWidget* receiver, int x, int y) { return receiver->rect().contains(x, y); }
 
 bool TControl::KeyDownEvent(int& key, TShiftState shift)
 {

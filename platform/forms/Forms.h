@@ -126,10 +126,31 @@ enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
 // Key codes of OnKeyDown (letters and digits are their upper-case ASCII codes).
 enum : int {
-    VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12,
-    VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24,
-    VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_INSERT = 0x2D, VK_DELETE = 0x2E,
-    VK_F1 = 0x70, VK_F2 = 0x71, VK_F3 = 0x72, VK_F4 = 0x73, VK_F5 = 0x74, VK_F10 = 0x79, VK_F12 = 0x7B
+    VK_BACK = 0x08,
+    VK_TAB = 0x09,
+    VK_RETURN = 0x0D,
+    VK_SHIFT = 0x10,
+    VK_CONTROL = 0x11,
+    VK_MENU = 0x12,
+    VK_ESCAPE = 0x1B,
+    VK_SPACE = 0x20,
+    VK_PRIOR = 0x21,
+    VK_NEXT = 0x22,
+    VK_END = 0x23,
+    VK_HOME = 0x24,
+    VK_LEFT = 0x25,
+    VK_UP = 0x26,
+    VK_RIGHT = 0x27,
+    VK_DOWN = 0x28,
+    VK_INSERT = 0x2D,
+    VK_DELETE = 0x2E,
+    VK_F1 = 0x70,
+    VK_F2 = 0x71,
+    VK_F3 = 0x72,
+    VK_F4 = 0x73,
+    VK_F5 = 0x74,
+    VK_F10 = 0x79,
+    VK_F12 = 0x7B
 };
 
 struct TRect {
@@ -177,7 +198,7 @@ public:
     std::string operator[](int index) const { return Get(index); }
     std::string Strings(int index) const { return Get(index); }
     void SetStrings(int index, const std::string& s) { Put(index, s); }
-    int IndexOf(const std::string& s) const;   // without regard to ASCII case; -1 when absent
+    int IndexOf(const std::string& s) const;  // without regard to ASCII case; -1 when absent
     // The lines, each followed by "\n"; SetText splits at CR LF, LF or CR.
     std::string Text() const;
     void SetText(const std::string& text);
@@ -286,10 +307,10 @@ public:
     void SetCursor(TCursor c);
     std::string FontName() const;
     void SetFontName(const std::string& name);
-    int FontHeight() const;           // pixels
+    int FontHeight() const;  // pixels
     void SetFontHeight(int pixels);
     void SetFontStyleBold(bool bold);
-    int Color() const;                // background, 0x00BBGGRR
+    int Color() const;  // background, 0x00BBGGRR
     void SetColor(int colour);
     int FontColor() const;
     void SetFontColor(int colour);
@@ -385,7 +406,7 @@ public:
     void SetBorderStyle(TFormBorderStyle s);
     TBorderIcons BorderIcons() const { return borderIcons_; }
     void SetBorderIcons(TBorderIcons icons);
-    TPosition Position = poDesigned;   // applied when the form is shown
+    TPosition Position = poDesigned;  // applied when the form is shown
     void SetMinSize(int width, int height);
 
     bool KeyPreview = false;
@@ -463,7 +484,7 @@ private:
     bool destroyed_ = false;
     bool showDone_ = false;
     friend QImage RenderForm(TForm* form);
-    bool quiet_ = false;   // no OnShow/OnHide (rendering a screenshot)
+    bool quiet_ = false;  // no OnShow/OnHide (rendering a screenshot)
     int running_ = 0;
     int lastClientW_ = -1, lastClientH_ = -1;
     void ApplyWindowFlags();
@@ -477,7 +498,7 @@ enum class TButtonPicture { None, Stop, Up, Down, Ok, Cancel, Help, Open, Save, 
 class TButton : public QPushButton, public TControl {
 public:
     explicit TButton(QWidget* parent);
-    std::string Caption() const { return caption_; }   // with its "&"
+    std::string Caption() const { return caption_; }  // with its "&"
     void SetCaption(const std::string& caption);
     int ModalResult = sys::mrNone;
     bool Default() const;
@@ -500,7 +521,7 @@ public:
     bool Checked() const;
     // Runs OnClick when the state changes.
     void SetChecked(bool v);
-    void Click() override;   // toggles, as a user click does
+    void Click() override;  // toggles, as a user click does
 
 private:
     std::string caption_;
@@ -515,7 +536,7 @@ public:
     bool Checked() const;
     // Runs OnClick when it becomes checked.
     void SetChecked(bool v);
-    void Click() override;   // checks it, as a user click does
+    void Click() override;  // checks it, as a user click does
 
 private:
     std::string caption_;
@@ -548,7 +569,7 @@ public:
     // The radio button of an item (for enabling one item).
     TRadioButton* Buttons(int index) const;
 
-    void Rebuild();   // layer internal
+    void Rebuild();  // layer internal
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -590,7 +611,7 @@ public:
     void SetText(const std::string& text);
     bool ReadOnly() const;
     void SetReadOnly(bool v);
-    int MaxLength() const { return maxLength_; }   // 0: no limit
+    int MaxLength() const { return maxLength_; }  // 0: no limit
     void SetMaxLength(int n);
     // Selection in characters.
     int SelStart() const;
@@ -675,7 +696,7 @@ public:
     // The user chose an item (after OnChange).
     TNotifyEvent OnSelect;
 
-    bool SortedAdd() const { return sorted_; }   // layer internal
+    bool SortedAdd() const { return sorted_; }  // layer internal
 
 private:
     TComboBoxStyle style_ = csDropDownList;
@@ -711,7 +732,7 @@ public:
 
     // OnClick (from TControl) runs when the user selects an item.
 
-    void ApplyColumns();   // layer internal
+    void ApplyColumns();  // layer internal
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -747,28 +768,44 @@ private:
 // ---------------------------------------------------------------- grid
 
 enum TGridOption : unsigned {
-    goFixedVertLine = 1, goFixedHorzLine = 2, goVertLine = 4, goHorzLine = 8, goRangeSelect = 16,
-    goDrawFocusSelected = 32, goRowSizing = 64, goColSizing = 128, goRowMoving = 256, goColMoving = 512,
-    goEditing = 1024, goTabs = 2048, goRowSelect = 4096, goAlwaysShowEditor = 8192, goThumbTracking = 16384
+    goFixedVertLine = 1,
+    goFixedHorzLine = 2,
+    goVertLine = 4,
+    goHorzLine = 8,
+    goRangeSelect = 16,
+    goDrawFocusSelected = 32,
+    goRowSizing = 64,
+    goColSizing = 128,
+    goRowMoving = 256,
+    goColMoving = 512,
+    goEditing = 1024,
+    goTabs = 2048,
+    goRowSelect = 4096,
+    goAlwaysShowEditor = 8192,
+    goThumbTracking = 16384
 };
 using TGridOptions = unsigned;
 enum TGridDrawStateFlag : unsigned { gdSelected = 1, gdFocused = 2, gdFixed = 4 };
 using TGridDrawState = unsigned;
 
 struct TGridRect {
-    int Left = 0, Top = 0, Right = 0, Bottom = 0;   // columns Left..Right, rows Top..Bottom
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;  // columns Left..Right, rows Top..Bottom
 };
 
 // Painting inside an OnDrawCell handler: fill with Brush.Color, write text.
 class TCanvas {
 public:
-    struct { int Color = 0xFFFFFF; } Brush;
-    struct { int Color = 0x000000; } Font;
+    struct {
+        int Color = 0xFFFFFF;
+    } Brush;
+    struct {
+        int Color = 0x000000;
+    } Font;
     void FillRect(const TRect& r);
     void TextRect(const TRect& r, int x, int y, const std::string& text);
     int TextWidth(const std::string& text) const;
     int TextHeight(const std::string& text) const;
-    void* Painter = nullptr;   // layer internal: the QPainter
+    void* Painter = nullptr;  // layer internal: the QPainter
 };
 
 using TSelectCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, bool& CanSelect)>;
@@ -914,7 +951,7 @@ class TTabSheet : public QWidget, public TControl {
 public:
     explicit TTabSheet(TPageControl* pageControl);
     std::string Caption() const { return caption_; }
-    void SetCaption(const std::string& caption);   // "&" marks the access key
+    void SetCaption(const std::string& caption);  // "&" marks the access key
     TPageControl* PageControl() const { return pageControl_; }
     int PageIndex() const;
     // Index among the visible tabs, or -1 when the tab is hidden.
@@ -1002,7 +1039,7 @@ public:
     bool Selected() const;
     void* Data = nullptr;
 
-    QTreeWidgetItem* QtItem() const { return item_; }   // layer internal
+    QTreeWidgetItem* QtItem() const { return item_; }  // layer internal
     TTreeNode(TTreeView* tree, QTreeWidgetItem* item) : tree_(tree), item_(item) {}
 
 private:
@@ -1022,7 +1059,7 @@ public:
     // A new node after the last sibling of sibling (null: top level).
     TTreeNode* Add(TTreeNode* sibling, const std::string& text);
     void Clear();
-    int Count() const;   // every node
+    int Count() const;  // every node
     int TopCount() const;
     TTreeNode* TopItem(int index) const;
     TTreeNode* Selected() const;
@@ -1034,7 +1071,7 @@ public:
     // The user selected another node.
     TNotifyEvent OnChange;
 
-    TTreeNode* NodeOf(QTreeWidgetItem* item) const;   // layer internal
+    TTreeNode* NodeOf(QTreeWidgetItem* item) const;  // layer internal
 
 private:
     std::vector<std::unique_ptr<TTreeNode>> nodes_;

@@ -98,7 +98,8 @@ public:
             int col = index.column(), row = index.row();
             TStringGrid* g = grid_;
             // The cell follows the editor at once.
-            QObject::connect(e, &QLineEdit::textEdited, g, [g, col, row](const QString& t) { g->SetCell(col, row, S(t)); });
+            QObject::connect(e, &QLineEdit::textEdited, g,
+                             [g, col, row](const QString& t) { g->SetCell(col, row, S(t)); });
         }
         return w;
     }
@@ -241,7 +242,8 @@ void TStringGrid::SetFixedRows(int n)
     for (int r = 0; r < std::max(old, n); ++r)
         for (int c = 0; c < columnCount(); ++c)
             if (QTableWidgetItem* it = item(r, c))
-                it->setFlags(r < n || c < fixedCols_ ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+                it->setFlags(r < n || c < fixedCols_ ? Qt::ItemIsEnabled
+                                                     : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
     ApplyFixed();
 }
 
@@ -253,7 +255,8 @@ void TStringGrid::SetFixedCols(int n)
     for (int r = 0; r < rowCount(); ++r)
         for (int c = 0; c < std::max(old, n); ++c)
             if (QTableWidgetItem* it = item(r, c))
-                it->setFlags(c < n || r < fixedRows_ ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+                it->setFlags(c < n || r < fixedRows_ ? Qt::ItemIsEnabled
+                                                     : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
     ApplyFixed();
 }
 
@@ -328,7 +331,8 @@ int TStringGrid::TopRow() const
 
 void TStringGrid::SetTopRow(int row)
 {
-    if (row >= 0 && row < rowCount()) scrollTo(model()->index(row, std::max(0, col_)), QAbstractItemView::PositionAtTop);
+    if (row >= 0 && row < rowCount())
+        scrollTo(model()->index(row, std::max(0, col_)), QAbstractItemView::PositionAtTop);
 }
 
 int TStringGrid::VisibleRowCount() const
@@ -423,8 +427,10 @@ void TStringGrid::DrawCellHook(void* painter, int col, int row, const QRect& rec
     auto* p = static_cast<QPainter*>(painter);
     p->save();
     canvas_.Painter = p;
-    canvas_.Brush.Color = selected ? FromQColor(palette().color(QPalette::Highlight)) : FromQColor(palette().color(QPalette::Base));
-    canvas_.Font.Color = selected ? FromQColor(palette().color(QPalette::HighlightedText)) : FromQColor(palette().color(QPalette::Text));
+    canvas_.Brush.Color =
+        selected ? FromQColor(palette().color(QPalette::Highlight)) : FromQColor(palette().color(QPalette::Base));
+    canvas_.Font.Color =
+        selected ? FromQColor(palette().color(QPalette::HighlightedText)) : FromQColor(palette().color(QPalette::Text));
     TGridDrawState state = 0;
     if (selected) state |= gdSelected;
     if (focused) state |= gdFocused;
@@ -505,7 +511,7 @@ bool TStringGrid::MouseDownEvent(QWidget* receiver, QEvent* e, TMouseButton butt
     bool consumed = false;
     if (c >= 0 && r >= 0) {
         if (c < fixedCols_ || r < fixedRows_ || ((c != col_ || r != row_) && !AskSelect(c, r))) {
-            consumed = true;   // a heading or a refused cell: the current cell stays
+            consumed = true;  // a heading or a refused cell: the current cell stays
         } else {
             // The grid takes the press first (the current cell moves), then OnMouseDown runs.
             ++selecting_;

@@ -119,9 +119,8 @@ void TComboBox::SetSorted(bool v)
     bool had = currentIndex() >= 0;
     sys::TStringList l = Items->ToStringList();
     std::vector<std::string> lines = l.Lines();
-    std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
-        return sys::CompareText(a, b) < 0;
-    });
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const std::string& a, const std::string& b) { return sys::CompareText(a, b) < 0; });
     ++updating_;
     clear();
     for (const auto& s : lines) addItem(Q(s));
@@ -366,7 +365,8 @@ bool TCheckListBox::ItemEnabled(int index) const
 
 void TCheckListBox::SetItemEnabled(int index, bool v)
 {
-    if (QListWidgetItem* it = item(index)) it->setFlags(v ? (it->flags() | Qt::ItemIsEnabled) : (it->flags() & ~Qt::ItemIsEnabled));
+    if (QListWidgetItem* it = item(index))
+        it->setFlags(v ? (it->flags() | Qt::ItemIsEnabled) : (it->flags() & ~Qt::ItemIsEnabled));
 }
 
 }  // namespace forms

@@ -19,12 +19,10 @@ namespace {
 struct TAxis {
     double Window, Scale, Viewport;
     TAxis(int windowOrg, int windowExt, int viewportOrg, int viewportExt)
-        : Window(windowOrg),
-          Scale(windowExt == 0 || viewportExt == 0 ? (windowExt < 0 ? -1.0 : 1.0)
-                                                   : static_cast<double>(viewportExt) / windowExt),
+        : Window(windowOrg), Scale(windowExt == 0 || viewportExt == 0 ? (windowExt < 0 ? -1.0 : 1.0)
+                                                                      : static_cast<double>(viewportExt) / windowExt),
           Viewport(viewportOrg)
-    {
-    }
+    {}
     double Map(int v) const { return (v - Window) * Scale + Viewport; }
 };
 
@@ -33,8 +31,7 @@ public:
     explicit TMapping(const sys::TVectorPicture& p)
         : FX(p.WindowOrg.X, p.WindowExt.X, p.ViewportOrg.X, p.ViewportExt.X),
           FY(p.WindowOrg.Y, p.WindowExt.Y, p.ViewportOrg.Y, p.ViewportExt.Y)
-    {
-    }
+    {}
     QPointF Map(const sys::TVectorPoint& p) const { return {FX.Map(p.X), FY.Map(p.Y)}; }
     QRectF Map(const sys::TVectorBox& b) const { return QRectF(Map(b.Corner1), Map(b.Corner2)).normalized(); }
     // True when the mapping keeps the sense of rotation as the viewer sees it
@@ -115,8 +112,7 @@ QImage VectorPictureToImage(const sys::TVectorPicture& picture)
     const double w = std::max(1.0, std::ceil(picture.Width / 40.0));
     const double h = std::max(1.0, std::ceil(picture.Height / 40.0));
     const double scale = std::min(1.0, 4096.0 / std::max(w, h));
-    QImage image(static_cast<int>(std::ceil(w * scale)), static_cast<int>(std::ceil(h * scale)),
-                 QImage::Format_ARGB32);
+    QImage image(static_cast<int>(std::ceil(w * scale)), static_cast<int>(std::ceil(h * scale)), QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -33,15 +33,9 @@ namespace forms {
 using detail::Q;
 using detail::S;
 
-QColor ToQColor(int colour)
-{
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
+QColor ToQColor(int colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
 
-int FromQColor(const QColor& c)
-{
-    return (c.red() & 0xFF) | ((c.green() & 0xFF) << 8) | ((c.blue() & 0xFF) << 16);
-}
+int FromQColor(const QColor& c) { return (c.red() & 0xFF) | ((c.green() & 0xFF) << 8) | ((c.blue() & 0xFF) << 16); }
 
 std::string DefaultCaption() { return Application().Title(); }
 
@@ -214,7 +208,8 @@ public:
         if (dir.isEmpty() && !d.FileName.empty() && name.path() != QStringLiteral(".")) dir = name.path();
         if (!dir.isEmpty()) dlg.setDirectory(dir);
         if (!d.FileName.empty()) dlg.selectFile(name.fileName());
-        if (!d.DefaultExt.empty()) dlg.setDefaultSuffix(Q(d.DefaultExt[0] == '.' ? d.DefaultExt.substr(1) : d.DefaultExt));
+        if (!d.DefaultExt.empty())
+            dlg.setDefaultSuffix(Q(d.DefaultExt[0] == '.' ? d.DefaultExt.substr(1) : d.DefaultExt));
         if (dlg.exec() != QDialog::Accepted) return false;
         QStringList files = dlg.selectedFiles();
         if (files.isEmpty()) return false;
@@ -224,7 +219,8 @@ public:
         // The dialog names the chosen filter by its description (the patterns hidden).
         QString chosen = dlg.selectedNameFilter();
         for (int i = 0; i < filters.size(); ++i) {
-            if (filters[i] == chosen || (filters[i].startsWith(chosen) && filters[i].mid(chosen.size()).startsWith(QStringLiteral(" (")))) {
+            if (filters[i] == chosen ||
+                (filters[i].startsWith(chosen) && filters[i].mid(chosen.size()).startsWith(QStringLiteral(" (")))) {
                 d.FilterIndex = i + 1;
                 break;
             }

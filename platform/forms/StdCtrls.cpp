@@ -60,15 +60,9 @@ void TButton::SetCaption(const std::string& caption)
 bool TButton::Default() const { return isDefault(); }
 void TButton::SetDefault(bool v) { setDefault(v); }
 
-void TButton::SetPicture(TButtonPicture picture)
-{
-    setIcon(StandardIcon(picture));
-}
+void TButton::SetPicture(TButtonPicture picture) { setIcon(StandardIcon(picture)); }
 
-void TButton::SetPictureFile(const std::string& path)
-{
-    setIcon(QIcon(Q(path)));
-}
+void TButton::SetPictureFile(const std::string& path) { setIcon(QIcon(Q(path))); }
 
 void TButton::Click()
 {
@@ -142,7 +136,10 @@ class TRadioGroupItems : public TStrings {
 public:
     explicit TRadioGroupItems(TRadioGroup* g) : g_(g) {}
     int Count() const override { return static_cast<int>(g_->items_.size()); }
-    std::string Get(int i) const override { return InRange(i) ? g_->items_[static_cast<std::size_t>(i)] : std::string(); }
+    std::string Get(int i) const override
+    {
+        return InRange(i) ? g_->items_[static_cast<std::size_t>(i)] : std::string();
+    }
     void Put(int i, const std::string& s) override
     {
         if (!InRange(i)) return;
@@ -212,7 +209,8 @@ void TRadioGroup::SetColumns(int n)
 
 TRadioButton* TRadioGroup::Buttons(int index) const
 {
-    return index >= 0 && index < static_cast<int>(buttons_.size()) ? buttons_[static_cast<std::size_t>(index)] : nullptr;
+    return index >= 0 && index < static_cast<int>(buttons_.size()) ? buttons_[static_cast<std::size_t>(index)]
+                                                                   : nullptr;
 }
 
 void TRadioGroup::Rebuild()
@@ -244,7 +242,8 @@ void TRadioGroup::Rebuild()
     int h = std::max(17, (height() - top - 4) / rows);
     for (int i = 0; i < n; ++i) {
         int c = i / rows, r = i % rows;
-        buttons_[static_cast<std::size_t>(i)]->setGeometry(left + c * w, top + r * h, std::max(10, w - 4), std::min(h, 20));
+        buttons_[static_cast<std::size_t>(i)]->setGeometry(left + c * w, top + r * h, std::max(10, w - 4),
+                                                           std::min(h, 20));
     }
 }
 

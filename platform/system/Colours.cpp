@@ -16,10 +16,10 @@ struct TNamedColour {
 
 // The platform's colour names; the first name of a value is the one written.
 constexpr std::array<TNamedColour, 20> kColourNames = {{
-    {"clBlack", 0x000000},    {"clMaroon", 0x000080}, {"clGreen", 0x008000},      {"clOlive", 0x008080},
-    {"clNavy", 0x800000},     {"clPurple", 0x800080}, {"clTeal", 0x808000},       {"clGray", 0x808080},
-    {"clSilver", 0xC0C0C0},   {"clRed", 0x0000FF},    {"clLime", 0x00FF00},       {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000},     {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},      {"clWhite", 0xFFFFFF},
+    {"clBlack", 0x000000},      {"clMaroon", 0x000080},  {"clGreen", 0x008000}, {"clOlive", 0x008080},
+    {"clNavy", 0x800000},       {"clPurple", 0x800080},  {"clTeal", 0x808000},  {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0},     {"clRed", 0x0000FF},     {"clLime", 0x00FF00},  {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},       {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},  {"clWhite", 0xFFFFFF},
     {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6}, {"clCream", 0xF0FBFF}, {"clMedGray", 0xA4A0A0},
 }};
 
@@ -27,14 +27,18 @@ constexpr std::array<TNamedColour, 20> kColourNames = {{
 // scheme; they are never written (a colour is written by its name above or as
 // a "$" value).
 constexpr std::array<TNamedColour, 25> kSystemColourNames = {{
-    {"clScrollBar", 0xC8C8C8},     {"clBackground", 0x000000},     {"clActiveCaption", 0xD1B499},
-    {"clInactiveCaption", 0xDBCDBF}, {"clMenu", 0xF0F0F0},         {"clWindow", 0xFFFFFF},
-    {"clWindowFrame", 0x646464},   {"clMenuText", 0x000000},       {"clWindowText", 0x000000},
-    {"clCaptionText", 0x000000},   {"clActiveBorder", 0xB4B4B4},   {"clInactiveBorder", 0xFCF7F4},
-    {"clAppWorkSpace", 0xABABAB},  {"clHighlight", 0xFF9933},      {"clHighlightText", 0xFFFFFF},
-    {"clBtnFace", 0xF0F0F0},       {"clBtnShadow", 0xA0A0A0},      {"clGrayText", 0x6D6D6D},
-    {"clBtnText", 0x000000},       {"clInactiveCaptionText", 0x000000}, {"clBtnHighlight", 0xFFFFFF},
-    {"cl3DDkShadow", 0x696969},    {"cl3DLight", 0xE3E3E3},        {"clInfoText", 0x000000},
+    {"clScrollBar", 0xC8C8C8},     {"clBackground", 0x000000},
+    {"clActiveCaption", 0xD1B499}, {"clInactiveCaption", 0xDBCDBF},
+    {"clMenu", 0xF0F0F0},          {"clWindow", 0xFFFFFF},
+    {"clWindowFrame", 0x646464},   {"clMenuText", 0x000000},
+    {"clWindowText", 0x000000},    {"clCaptionText", 0x000000},
+    {"clActiveBorder", 0xB4B4B4},  {"clInactiveBorder", 0xFCF7F4},
+    {"clAppWorkSpace", 0xABABAB},  {"clHighlight", 0xFF9933},
+    {"clHighlightText", 0xFFFFFF}, {"clBtnFace", 0xF0F0F0},
+    {"clBtnShadow", 0xA0A0A0},     {"clGrayText", 0x6D6D6D},
+    {"clBtnText", 0x000000},       {"clInactiveCaptionText", 0x000000},
+    {"clBtnHighlight", 0xFFFFFF},  {"cl3DDkShadow", 0x696969},
+    {"cl3DLight", 0xE3E3E3},       {"clInfoText", 0x000000},
     {"clInfoBk", 0xE1FFFF},
 }};
 

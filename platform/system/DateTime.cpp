@@ -38,7 +38,7 @@ void CivilFromDays(long long z, int& y, int& m, int& d)
 
 TDateTime UnixToDateTime(std::time_t t)
 {
-    std::tm tm {};
+    std::tm tm{};
     localtime_r(&t, &tm);
     return EncodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
@@ -58,7 +58,8 @@ void SetNowProvider(std::function<TDateTime()> provider) { g_now = std::move(pro
 
 TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int ms)
 {
-    const double days = static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)));
+    const double days =
+        static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)));
     return days + (hour * 3600000.0 + minute * 60000.0 + second * 1000.0 + ms) / 86400000.0;
 }
 

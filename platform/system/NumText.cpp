@@ -19,9 +19,9 @@ void SetDecimalSeparator(char separator) { g_separator = separator; }
 char SystemDecimalSeparator()
 {
     // Locales whose numbers use a decimal comma, by language code.
-    static const char* const commaLanguages[] = {
-        "de", "fr", "it", "es", "pt", "nl", "da", "sv", "nb", "nn", "no", "fi", "pl", "cs", "sk", "sl",
-        "hr", "hu", "ro", "ru", "uk", "bg", "el", "tr", "lt", "lv", "et", "is", "ca", "gl", "eu", "sr", "be"};
+    static const char* const commaLanguages[] = {"de", "fr", "it", "es", "pt", "nl", "da", "sv", "nb", "nn", "no",
+                                                 "fi", "pl", "cs", "sk", "sl", "hr", "hu", "ro", "ru", "uk", "bg",
+                                                 "el", "tr", "lt", "lv", "et", "is", "ca", "gl", "eu", "sr", "be"};
     const char* names[] = {"LC_ALL", "LC_NUMERIC", "LANG"};
     for (const char* n : names) {
         const char* v = std::getenv(n);

@@ -50,7 +50,10 @@ std::string ExtractFileExt(std::string_view path)
 
 std::string RemoveFileExt(std::string_view path) { return std::string(path.substr(0, ExtStart(path))); }
 
-std::string ChangeFileExt(std::string_view path, std::string_view ext) { return RemoveFileExt(path) + std::string(ext); }
+std::string ChangeFileExt(std::string_view path, std::string_view ext)
+{
+    return RemoveFileExt(path) + std::string(ext);
+}
 
 std::string IncludeTrailingPathDelimiter(std::string_view path)
 {
@@ -239,8 +242,7 @@ bool MakePrivateFolder(const std::string& dir)
 
 std::string TempFolder()
 {
-    if (const char* temp = std::getenv("Temp"); temp && *temp)
-        return IncludeTrailingPathDelimiter(temp);
+    if (const char* temp = std::getenv("Temp"); temp && *temp) return IncludeTrailingPathDelimiter(temp);
     std::string cache;
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') {
         cache = xdg;
@@ -250,8 +252,7 @@ std::string TempFolder()
     }
     if (cache.empty()) throw EFileError("Cannot find a private temporary folder: no home folder");
     const std::string dir = IncludeTrailingPathDelimiter(cache) + "Brennic/Temp";
-    if (!MakePrivateFolder(dir))
-        throw EFileError("Cannot create the private temporary folder \"" + dir + "\"");
+    if (!MakePrivateFolder(dir)) throw EFileError("Cannot create the private temporary folder \"" + dir + "\"");
     return dir + "/";
 }
 

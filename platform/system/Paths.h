@@ -50,13 +50,11 @@ std::string GetCurrentDir();
 // 32 archive (any other entry), 1024 symbolic link.
 struct TFolderEntry {
     std::string Name;
-    bool IsFolder = false;   // a real folder; a symbolic link to a folder is not one
+    bool IsFolder = false;  // a real folder; a symbolic link to a folder is not one
     bool IsSymLink = false;
     unsigned Attributes = 0;
 };
-enum : unsigned {
-    faReadOnly = 1, faHidden = 2, faDirectory = 16, faArchive = 32, faSymLink = 1024
-};
+enum : unsigned { faReadOnly = 1, faHidden = 2, faDirectory = 16, faArchive = 32, faSymLink = 1024 };
 
 // The entries of a folder without "." and "..", sorted by name (without
 // regard to the case of a to z, then byte order), so that the result never

@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <ctime>
 #include <unistd.h>
 
 namespace sys {
@@ -39,7 +39,8 @@ void AppendUtf16(std::string& out, std::string_view text)
             len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
             if (i + len <= n && IsValidUtf8(text.substr(i, len))) {
                 cp = len == 2 ? c & 0x1Fu : len == 3 ? c & 0x0Fu : c & 0x07u;
-                for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+                for (std::size_t k = 1; k < len; ++k)
+                    cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
             } else {
                 cp = 0xFFFD;
                 len = 1;
@@ -576,8 +577,7 @@ public:
         fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd_ < 0)
             throw ERegistryException("Cannot write the settings file \"" + file + "\". " + std::strerror(errno));
-        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-        }
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
     }
     ~TFileLock()
     {
@@ -614,7 +614,7 @@ void TFileRegistryStore::Read(const std::function<void(const TRegistryTree&)>& f
         c.Tree = state.Readable ? ParseRegistryText(DecodeText(state.Bytes)) : TRegistryTree();
         // A file changed within the last two seconds is read again next time:
         // a change in the same clock tick may keep size and time stamp.
-        timespec now {};
+        timespec now{};
         ::clock_gettime(CLOCK_REALTIME, &now);
         if (state.Readable && now.tv_sec - state.Stat.st_mtim.tv_sec >= 2) {
             c.File = file;
@@ -644,8 +644,7 @@ void TFileRegistryStore::Update(const std::function<bool(TRegistryTree&)>& fn)
         throw ERegistryException("Cannot create the folder of the settings file \"" + file + "\"");
     TFileLock lock(file);
     TFileState state = ReadState(file);
-    if (state.Exists && !state.Readable)
-        throw ERegistryException("Cannot read the settings file \"" + file + "\"");
+    if (state.Exists && !state.Readable) throw ERegistryException("Cannot read the settings file \"" + file + "\"");
     if (state.Exists && !state.Bytes.empty() && !HasRegistryHeader(DecodeText(state.Bytes)))
         throw ERegistryException("The file \"" + file + "\" is not a settings file; it is left as it is");
     TRegistryTree tree = state.Exists ? ParseRegistryText(DecodeText(state.Bytes)) : TRegistryTree();
@@ -681,7 +680,8 @@ void ResetRegistryStore() { InstalledStore().reset(); }
 // ---------------------------------------------------------------------------
 // The accessor
 
-TRegistry::TRegistry(std::shared_ptr<TRegistryStore> store) : store_(store ? std::move(store) : DefaultRegistryStore()) {}
+TRegistry::TRegistry(std::shared_ptr<TRegistryStore> store) : store_(store ? std::move(store) : DefaultRegistryStore())
+{}
 
 void TRegistry::SetRootKey(HKEY root)
 {

@@ -52,17 +52,22 @@ std::string RootKeyName(HKEY root);
 
 // Registry value types (the registry's type codes).
 enum TRegType : std::uint32_t {
-    REG_NONE = 0, REG_SZ = 1, REG_EXPAND_SZ = 2, REG_BINARY = 3, REG_DWORD = 4,
-    REG_MULTI_SZ = 7, REG_QWORD = 11
+    REG_NONE = 0,
+    REG_SZ = 1,
+    REG_EXPAND_SZ = 2,
+    REG_BINARY = 3,
+    REG_DWORD = 4,
+    REG_MULTI_SZ = 7,
+    REG_QWORD = 11
 };
 
 // The kinds of data as the accessor reports them.
 enum TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary, rdMultiString, rdInt64 };
 
 struct TRegValue {
-    std::string Name;          // "" is the key's default value
+    std::string Name;  // "" is the key's default value
     std::uint32_t Type = REG_NONE;
-    std::string Data;          // raw bytes as the registry holds them
+    std::string Data;  // raw bytes as the registry holds them
 };
 
 // One key: its values in the order they were first written and its subkeys.
@@ -242,8 +247,8 @@ private:
 };
 
 // Text and data conversions of registry strings.
-std::string Utf8ToRegString(std::string_view text);                 // UTF-16 LE + terminating zero
-std::string RegStringToUtf8(std::string_view data);                 // cut at the first zero
+std::string Utf8ToRegString(std::string_view text);  // UTF-16 LE + terminating zero
+std::string RegStringToUtf8(std::string_view data);  // cut at the first zero
 std::string Utf8ToRegMultiString(const std::vector<std::string>& lines);
 std::vector<std::string> RegMultiStringToUtf8(std::string_view data);
 

@@ -33,7 +33,10 @@ void TScriptedServices::ExpectFolder(const std::string& folder)
 
 void TScriptedServices::ExpectColour(bool ok, int colour) { queue_.push_back({"colour", "", 0, ok, "", colour}); }
 
-void TScriptedServices::ExpectInput(bool ok, const std::string& value) { queue_.push_back({"input", "", 0, ok, value, 0}); }
+void TScriptedServices::ExpectInput(bool ok, const std::string& value)
+{
+    queue_.push_back({"input", "", 0, ok, value, 0});
+}
 
 void TScriptedServices::ExpectHelp(bool shown) { queue_.push_back({"help", "", 0, shown, "", 0}); }
 
@@ -54,7 +57,8 @@ bool TScriptedServices::Next(const TPromptRecord& prompt, TExpectation& out)
         queue_.pop_front();
         return true;
     }
-    if (AutoAnswer && (prompt.Kind == "message" || prompt.Kind == "help" || (prompt.Kind == "open" && !AutoOpenFile.empty())))
+    if (AutoAnswer &&
+        (prompt.Kind == "message" || prompt.Kind == "help" || (prompt.Kind == "open" && !AutoOpenFile.empty())))
         return false;
     std::string expected = queue_.empty() ? "nothing" : queue_.front().Kind + " \"" + queue_.front().Contains + "\"";
     failures_.push_back("unexpected " + prompt.Kind + " prompt \"" + prompt.Title + "\": \"" + prompt.Text +

@@ -24,12 +24,20 @@ struct TPromptRecord {
     std::string Answer;   // what the double answered: a button name, a file or folder, or "Cancel"
 };
 
-class TScriptedServices : public IMessageService, public IFileDialogService, public IFolderBrowserService,
-                          public IColourDialogService, public IInputBoxService, public IClipboardService,
-                          public IHelpViewerService, public IFontMetricsService,
+class TScriptedServices : public IMessageService,
+                          public IFileDialogService,
+                          public IFolderBrowserService,
+                          public IColourDialogService,
+                          public IInputBoxService,
+                          public IClipboardService,
+                          public IHelpViewerService,
+                          public IFontMetricsService,
                           public std::enable_shared_from_this<TScriptedServices> {
 public:
-    static std::shared_ptr<TScriptedServices> Create() { return std::shared_ptr<TScriptedServices>(new TScriptedServices); }
+    static std::shared_ptr<TScriptedServices> Create()
+    {
+        return std::shared_ptr<TScriptedServices>(new TScriptedServices);
+    }
     // Installs this double for every service; returns it for chaining.
     std::shared_ptr<TScriptedServices> Install();
 
@@ -38,7 +46,7 @@ public:
     void ExpectMessage(const std::string& textContains, int result);
     void ExpectOpen(const std::string& fileName, const std::string& titleContains = "");  // "" answers Cancel
     void ExpectSave(const std::string& fileName, const std::string& titleContains = "");  // "" answers Cancel
-    void ExpectFolder(const std::string& folder);                                          // "" answers Cancel
+    void ExpectFolder(const std::string& folder);                                         // "" answers Cancel
     void ExpectColour(bool ok, int colour);
     void ExpectInput(bool ok, const std::string& value);
     void ExpectHelp(bool shown);

@@ -54,9 +54,14 @@ std::string ButtonsName(TMsgDlgButtons buttons)
 namespace {
 
 // Answers every prompt as the user closing it would.
-class TCancelAll : public IMessageService, public IFileDialogService, public IFolderBrowserService,
-                   public IColourDialogService, public IInputBoxService, public IClipboardService,
-                   public IHelpViewerService, public IFontMetricsService {
+class TCancelAll : public IMessageService,
+                   public IFileDialogService,
+                   public IFolderBrowserService,
+                   public IColourDialogService,
+                   public IInputBoxService,
+                   public IClipboardService,
+                   public IHelpViewerService,
+                   public IFontMetricsService {
 public:
     int MessageDlg(const std::string&, const std::string&, TMsgDlgType, TMsgDlgButtons buttons, int) override
     {

@@ -15,9 +15,21 @@ namespace sys {
 
 // Modal results, as the dialogs and message boxes return them.
 enum TModalResult : int {
-    mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
-    mrYes = 6, mrNo = 7, mrClose = 8, mrHelp = 9, mrTryAgain = 10, mrContinue = 11,
-    mrAll = 12, mrNoToAll = 13, mrYesToAll = 14
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+    mrClose = 8,
+    mrHelp = 9,
+    mrTryAgain = 10,
+    mrContinue = 11,
+    mrAll = 12,
+    mrNoToAll = 13,
+    mrYesToAll = 14
 };
 
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
@@ -41,8 +53,14 @@ public:
 };
 
 // Options of the open and save dialogs.
-enum TOpenOption { ofOverwritePrompt = 1, ofFileMustExist = 2, ofPathMustExist = 4, ofAllowMultiSelect = 8,
-                   ofHideReadOnly = 16, ofNoChangeDir = 32 };
+enum TOpenOption {
+    ofOverwritePrompt = 1,
+    ofFileMustExist = 2,
+    ofPathMustExist = 4,
+    ofAllowMultiSelect = 8,
+    ofHideReadOnly = 16,
+    ofNoChangeDir = 32
+};
 
 // Properties of an open or save dialog. Filter is "description|pattern|..."
 // with patterns separated by ";"; FilterIndex counts from 1. Execute asks the
@@ -161,12 +179,12 @@ public:
 };
 
 struct TFontMetrics {
-    int Height = 0;   // pixel height of a line
+    int Height = 0;  // pixel height of a line
     int Ascent = 0;
     int Descent = 0;
     int AverageCharWidth = 0;
     int MaxCharWidth = 0;
-    bool Ok = true;   // false: the font could not be measured (every value 0)
+    bool Ok = true;  // false: the font could not be measured (every value 0)
 };
 
 // The metrics of a fixed font of a pixel height that the services without a

@@ -23,115 +23,105 @@ class TReader {
 public:
     explicit TReader(std::string file) : file_(std::move(file)) {}
 
-    [[noreturn]] void Fail(const std::string& what) const {
+    [[noreturn]] void Fail(const std::string& what) const
+    {
         throw ETorvaneDocumentError((file_.empty() ? std::string("Torvane document") : "'" + file_ + "'") +
                                     " is not a valid Torvane document: " + what);
     }
-    const json& Member(const json& j, const char* key) const {
-        if (!j.is_object())
-            Fail(std::string("an object was expected for '") + key + "'");
+    const json& Member(const json& j, const char* key) const
+    {
+        if (!j.is_object()) Fail(std::string("an object was expected for '") + key + "'");
         auto it = j.find(key);
-        if (it == j.end())
-            Fail(std::string("'") + key + "' is missing");
+        if (it == j.end()) Fail(std::string("'") + key + "' is missing");
         return *it;
     }
-    double Double(const json& j, const char* key) const {
-        return Number(Member(j, key), key);
-    }
+    double Double(const json& j, const char* key) const { return Number(Member(j, key), key); }
     // A number, or one of the texts "NaN", "Infinity", "-Infinity".
-    double Number(const json& v, const char* key) const {
-        if (v.is_number())
-            return v.get<double>();
+    double Number(const json& v, const char* key) const
+    {
+        if (v.is_number()) return v.get<double>();
         if (v.is_string()) {
             const auto& s = v.get_ref<const std::string&>();
-            if (s == "NaN")
-                return std::numeric_limits<double>::quiet_NaN();
-            if (s == "Infinity")
-                return std::numeric_limits<double>::infinity();
-            if (s == "-Infinity")
-                return -std::numeric_limits<double>::infinity();
+            if (s == "NaN") return std::numeric_limits<double>::quiet_NaN();
+            if (s == "Infinity") return std::numeric_limits<double>::infinity();
+            if (s == "-Infinity") return -std::numeric_limits<double>::infinity();
         }
         Fail(std::string("'") + key + "' is not a number");
     }
-    int Int(const json& j, const char* key) const {
+    int Int(const json& j, const char* key) const
+    {
         const json& v = Member(j, key);
-        if (!v.is_number_integer())
-            Fail(std::string("'") + key + "' is not an integer");
+        if (!v.is_number_integer()) Fail(std::string("'") + key + "' is not an integer");
         const auto n = v.get<long long>();
         if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
             Fail(std::string("'") + key + "' is out of range");
         return static_cast<int>(n);
     }
-    int Index(const json& j, const char* key, std::size_t count) const {
+    int Index(const json& j, const char* key, std::size_t count) const
+    {
         const int v = Int(j, key);
-        if (v < -1 || v >= static_cast<int>(count))
-            Fail(std::string("'") + key + "' refers to nothing");
+        if (v < -1 || v >= static_cast<int>(count)) Fail(std::string("'") + key + "' refers to nothing");
         return v;
     }
-    bool Bool(const json& j, const char* key) const {
+    bool Bool(const json& j, const char* key) const
+    {
         const json& v = Member(j, key);
-        if (!v.is_boolean())
-            Fail(std::string("'") + key + "' is not true or false");
+        if (!v.is_boolean()) Fail(std::string("'") + key + "' is not true or false");
         return v.get<bool>();
     }
-    std::string Text(const json& j, const char* key) const {
+    std::string Text(const json& j, const char* key) const
+    {
         const json& v = Member(j, key);
-        if (!v.is_string())
-            Fail(std::string("'") + key + "' is not a text");
+        if (!v.is_string()) Fail(std::string("'") + key + "' is not a text");
         return v.get<std::string>();
     }
-    const json& Array(const json& j, const char* key) const {
+    const json& Array(const json& j, const char* key) const
+    {
         const json& v = Member(j, key);
-        if (!v.is_array())
-            Fail(std::string("'") + key + "' is not a list");
+        if (!v.is_array()) Fail(std::string("'") + key + "' is not a list");
         return v;
     }
-    TPoint3 Point(const json& j, const char* key) const {
+    TPoint3 Point(const json& j, const char* key) const
+    {
         const json& v = Array(j, key);
-        if (v.size() != 3)
-            Fail(std::string("'") + key + "' does not hold three numbers");
+        if (v.size() != 3) Fail(std::string("'") + key + "' does not hold three numbers");
         return {Number(v[0], key), Number(v[1], key), Number(v[2], key)};
     }
-    TSketchFrame Frame(const json& j) const {
+    TSketchFrame Frame(const json& j) const
+    {
         return {Point(j, "origin"), Point(j, "xAxis"), Point(j, "yAxis"), Point(j, "normal")};
     }
-    com::OleVariant Variant(const json& j, const char* key) const {
+    com::OleVariant Variant(const json& j, const char* key) const
+    {
         const json& v = Member(j, key);
         const std::string type = Text(v, "type");
-        if (type == "Empty")
-            return {};
-        if (type == "Double")
-            return com::OleVariant(Double(v, "value"));
+        if (type == "Empty") return {};
+        if (type == "Double") return com::OleVariant(Double(v, "value"));
         if (type == "Smallint") {
             const int n = Int(v, "value");
-            if (n < -32768 || n > 32767)
-                Fail(std::string("'") + key + "' is out of range");
+            if (n < -32768 || n > 32767) Fail(std::string("'") + key + "' is out of range");
             return com::OleVariant::SmallInt(n);
         }
-        if (type == "Integer")
-            return com::OleVariant::Integer(Int(v, "value"));
-        if (type == "OleStr")
-            return com::OleVariant(Text(v, "value"));
+        if (type == "Integer") return com::OleVariant::Integer(Int(v, "value"));
+        if (type == "OleStr") return com::OleVariant(Text(v, "value"));
         Fail(std::string("'") + key + "' has an unknown variant type");
     }
     template <class E>
-    E Enum(const json& j, const char* key, std::initializer_list<std::pair<const char*, E>> names) const {
+    E Enum(const json& j, const char* key, std::initializer_list<std::pair<const char*, E>> names) const
+    {
         const std::string t = Text(j, key);
         for (const auto& [name, value] : names)
-            if (t == name)
-                return value;
+            if (t == name) return value;
         Fail(std::string("'") + key + "' has the unknown value '" + t + "'");
     }
 
-    void Occurrence(const json& j, TOccurrenceModel& node, int depth) const {
-        if (depth > MaxOccurrenceDepth)
-            Fail("occurrences are nested too deeply");
+    void Occurrence(const json& j, TOccurrenceModel& node, int depth) const
+    {
+        if (depth > MaxOccurrenceDepth) Fail("occurrences are nested too deeply");
         node.FileName = Text(j, "file");
         const json& m = Array(j, "placement");
-        if (m.size() != 16)
-            Fail("'placement' does not hold 16 numbers");
-        for (std::size_t i = 0; i < 16; ++i)
-            node.Placement[i] = Number(m[i], "placement");
+        if (m.size() != 16) Fail("'placement' does not hold 16 numbers");
+        for (std::size_t i = 0; i < 16; ++i) node.Placement[i] = Number(m[i], "placement");
         node.Anchored = Bool(j, "anchored");
         node.Colour = Int(j, "colour");
         for (const json& c : Array(j, "children")) {
@@ -141,11 +131,11 @@ public:
         }
     }
 
-    TPartModel Part(const json& j) const {
+    TPartModel Part(const json& j) const
+    {
         TPartModel part;
         part.Colour = Int(j, "colour");
-        for (const json& p : Array(j, "planes"))
-            part.Planes.push_back({Text(p, "name"), Frame(Member(p, "frame"))});
+        for (const json& p : Array(j, "planes")) part.Planes.push_back({Text(p, "name"), Frame(Member(p, "frame"))});
         for (const json& s : Array(j, "sketches")) {
             TSketchModel sketch;
             sketch.Name = Text(s, "name");
@@ -178,8 +168,8 @@ public:
             sketch.AnalysisTolerance = Double(s, "tolerance");
             sketch.Healed = Bool(s, "healed");
             const json& a = Member(s, "analysis");
-            sketch.Analysis = {Int(a, "disjointEnds"), Int(a, "openLoops"), Int(a, "intersections"),
-                               Int(a, "overlaps"), Int(a, "degenerateFigures")};
+            sketch.Analysis = {Int(a, "disjointEnds"), Int(a, "openLoops"), Int(a, "intersections"), Int(a, "overlaps"),
+                               Int(a, "degenerateFigures")};
             part.Sketches.push_back(std::move(sketch));
         }
         for (const json& f : Array(j, "features")) {
@@ -276,24 +266,28 @@ class TWriter {
 public:
     std::string Out;
 
-    void Open(char bracket) {
+    void Open(char bracket)
+    {
         Separate();
         Out += bracket;
         first_ = true;
     }
-    void Close(char bracket) {
+    void Close(char bracket)
+    {
         Out += bracket;
         first_ = false;
     }
     // "key": (the value follows)
-    void Key(const char* key) {
+    void Key(const char* key)
+    {
         Separate();
         Out += '"';
         Out += key;
         Out += "\": ";
         first_ = true;  // the value takes no comma
     }
-    void Text(std::string_view text) {
+    void Text(std::string_view text)
+    {
         if (!sys::IsValidUtf8(text))
             throw ETorvaneDocumentError("The text '" + std::string(text) + "' is not valid UTF-8");
         Separate();
@@ -320,22 +314,23 @@ public:
         }
         Out += '"';
     }
-    void Int(long long v) {
+    void Int(long long v)
+    {
         Separate();
         char buf[24];
         Out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
     }
-    void Bool(bool v) {
+    void Bool(bool v)
+    {
         Separate();
         Out += v ? "true" : "false";
     }
     // Finite values in their shortest form that reads back to the same
     // double; negative zero keeps its sign as "-0.0"; the others as texts.
-    void Number(double v) {
-        if (std::isnan(v))
-            return Text("NaN");
-        if (std::isinf(v))
-            return Text(v > 0 ? "Infinity" : "-Infinity");
+    void Number(double v)
+    {
+        if (std::isnan(v)) return Text("NaN");
+        if (std::isinf(v)) return Text(v > 0 ? "Infinity" : "-Infinity");
         Separate();
         if (v == 0 && std::signbit(v)) {
             Out += "-0.0";
@@ -351,13 +346,15 @@ public:
     void Member(const char* key, int v) { Key(key), Int(v); }
     void Member(const char* key, bool v) { Key(key), Bool(v); }
     void Member(const char* key, double v) { Key(key), Number(v); }
-    void Member(const char* key, const TPoint3& p) {
+    void Member(const char* key, const TPoint3& p)
+    {
         Key(key);
         Open('[');
         Number(p.X), Number(p.Y), Number(p.Z);
         Close(']');
     }
-    void Member(const char* key, const TSketchFrame& f) {
+    void Member(const char* key, const TSketchFrame& f)
+    {
         Key(key);
         Open('{');
         Member("origin", f.Origin);
@@ -366,7 +363,8 @@ public:
         Member("normal", f.Normal);
         Close('}');
     }
-    void VariantMember(const char* key, const com::OleVariant& v) {
+    void VariantMember(const char* key, const com::OleVariant& v)
+    {
         Key(key);
         Open('{');
         Member("type", com::OleVariant::TypeName(v.VarType()));
@@ -381,40 +379,35 @@ public:
     }
 
 private:
-    void Separate() {
-        if (!first_)
-            Out += ',';
+    void Separate()
+    {
+        if (!first_) Out += ',';
         first_ = false;
     }
     bool first_ = true;
 };
 
-const char* FigureKindName(TSketchFigureKind k) {
-    return k == sfLine ? "line" : k == sfArc ? "arc" : "circle";
-}
+const char* FigureKindName(TSketchFigureKind k) { return k == sfLine ? "line" : k == sfArc ? "arc" : "circle"; }
 
-bool SameBits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-bool SameBits(const TPoint3& a, const TPoint3& b) {
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(const TPoint3& a, const TPoint3& b)
+{
     return SameBits(a.X, b.X) && SameBits(a.Y, b.Y) && SameBits(a.Z, b.Z);
 }
 
 // Whether face `index` of the body is the wall of a circle exactly as
 // SideFaceModel sweeps it, so that its figure and prism say all there is to it.
-bool IsCircleWall(const TPartModel& part, const TBodyModel& body, std::size_t index) {
+bool IsCircleWall(const TPartModel& part, const TBodyModel& body, std::size_t index)
+{
     const TFaceEntry& entry = body.Faces[index];
-    if (entry.Kind != fcSide || entry.Prism < 0 || entry.Prism >= static_cast<int>(body.Prisms.size()))
-        return false;
+    if (entry.Kind != fcSide || entry.Prism < 0 || entry.Prism >= static_cast<int>(body.Prisms.size())) return false;
     const TPrismModel& prism = body.Prisms[entry.Prism];
-    if (prism.Sketch < 0 || prism.Sketch >= static_cast<int>(part.Sketches.size()))
-        return false;
+    if (prism.Sketch < 0 || prism.Sketch >= static_cast<int>(part.Sketches.size())) return false;
     const TSketchModel& sketch = part.Sketches[prism.Sketch];
     if (entry.Figure < 0 || entry.Figure >= static_cast<int>(sketch.Figures.size()) ||
         sketch.Figures[entry.Figure].Kind != sfCircle)
         return false;
-    if (entry.Stored < 0)
-        return true;
+    if (entry.Stored < 0) return true;
     const TFaceModel& face = body.StoredFaces[entry.Stored];
     const TFaceModel wall =
         SideFaceModel(sketch.Frame, sketch.Figures[entry.Figure], prism.Direction, prism.Start, prism.End);
@@ -424,25 +417,25 @@ bool IsCircleWall(const TPartModel& part, const TBodyModel& body, std::size_t in
            SameBits(wall.Frame.YAxis, face.Frame.YAxis) && SameBits(wall.Frame.Normal, face.Frame.Normal);
 }
 
-void WriteOccurrence(TWriter& w, const TOccurrenceModel& node) {
+void WriteOccurrence(TWriter& w, const TOccurrenceModel& node)
+{
     w.Open('{');
     w.Member("file", node.FileName);
     w.Key("placement");
     w.Open('[');
-    for (double v : node.Placement)
-        w.Number(v);
+    for (double v : node.Placement) w.Number(v);
     w.Close(']');
     w.Member("anchored", node.Anchored);
     w.Member("colour", node.Colour);
     w.Key("children");
     w.Open('[');
-    for (const auto& c : node.Children)
-        WriteOccurrence(w, *c);
+    for (const auto& c : node.Children) WriteOccurrence(w, *c);
     w.Close(']');
     w.Close('}');
 }
 
-void WriteSketch(TWriter& w, const TSketchModel& s) {
+void WriteSketch(TWriter& w, const TSketchModel& s)
+{
     w.Open('{');
     w.Member("name", s.Name);
     w.Key("support");
@@ -480,8 +473,7 @@ void WriteSketch(TWriter& w, const TSketchModel& s) {
             w.Open('{');
             w.Member("start", s.Frame.ToWorld(f.X1, f.Y1));
             w.Member("end", s.Frame.ToWorld(f.X2, f.Y2));
-            if (f.Kind == sfArc)
-                w.Member("centre", s.Frame.ToWorld(f.XC, f.YC));
+            if (f.Kind == sfArc) w.Member("centre", s.Frame.ToWorld(f.XC, f.YC));
             w.Close('}');
         }
         w.Close('}');
@@ -501,7 +493,8 @@ void WriteSketch(TWriter& w, const TSketchModel& s) {
     w.Close('}');
 }
 
-void WriteFeature(TWriter& w, const TFeatureModel& f) {
+void WriteFeature(TWriter& w, const TFeatureModel& f)
+{
     w.Open('{');
     w.Member("kind", f.Kind == feBoss ? "boss" : "cut");
     w.Member("name", f.Name);
@@ -521,7 +514,8 @@ void WriteFeature(TWriter& w, const TFeatureModel& f) {
     w.Close('}');
 }
 
-void WriteBody(TWriter& w, const TPartModel& part, const TBodyModel& b) {
+void WriteBody(TWriter& w, const TPartModel& part, const TBodyModel& b)
+{
     w.Open('{');
     w.Key("prisms");
     w.Open('[');
@@ -539,8 +533,7 @@ void WriteBody(TWriter& w, const TPartModel& part, const TBodyModel& b) {
             w.Open('{');
             w.Key("figures");
             w.Open('[');
-            for (int i : l.Figures)
-                w.Int(i);
+            for (int i : l.Figures) w.Int(i);
             w.Close(']');
             w.Member("outer", l.Outer);
             w.Close('}');
@@ -576,7 +569,8 @@ void WriteBody(TWriter& w, const TPartModel& part, const TBodyModel& b) {
     w.Close('}');
 }
 
-void WritePart(TWriter& w, const TPartModel& part) {
+void WritePart(TWriter& w, const TPartModel& part)
+{
     w.Open('{');
     w.Member("colour", part.Colour);
     w.Key("planes");
@@ -590,32 +584,30 @@ void WritePart(TWriter& w, const TPartModel& part) {
     w.Close(']');
     w.Key("sketches");
     w.Open('[');
-    for (const auto& s : part.Sketches)
-        WriteSketch(w, s);
+    for (const auto& s : part.Sketches) WriteSketch(w, s);
     w.Close(']');
     w.Key("features");
     w.Open('[');
-    for (const auto& f : part.Features)
-        WriteFeature(w, f);
+    for (const auto& f : part.Features) WriteFeature(w, f);
     w.Close(']');
     w.Key("bodies");
     w.Open('[');
-    for (const auto& b : part.Bodies)
-        WriteBody(w, part, b);
+    for (const auto& b : part.Bodies) WriteBody(w, part, b);
     w.Close(']');
     w.Close('}');
 }
 
 // About the length of the text (a little more for most documents), so that
 // the text is laid out once instead of growing in steps.
-std::size_t ExpectedLength(const TOccurrenceModel& node) {
+std::size_t ExpectedLength(const TOccurrenceModel& node)
+{
     std::size_t length = 400 + node.FileName.size();
-    for (const auto& child : node.Children)
-        length += ExpectedLength(*child);
+    for (const auto& child : node.Children) length += ExpectedLength(*child);
     return length;
 }
 
-std::size_t ExpectedLength(const TPartModel& part) {
+std::size_t ExpectedLength(const TPartModel& part)
+{
     std::size_t length = 2000;
     for (const auto& s : part.Sketches) {
         length += 600;
@@ -626,8 +618,7 @@ std::size_t ExpectedLength(const TPartModel& part) {
     for (const auto& b : part.Bodies) {
         for (const auto& p : b.Prisms) {
             length += 300 + 40 * p.Loops.size();
-            for (const auto& l : p.Loops)
-                length += 8 * l.Figures.size();
+            for (const auto& l : p.Loops) length += 8 * l.Figures.size();
         }
         length += 80 * b.Faces.size() + 420 * b.StoredFaces.size();
     }
@@ -636,7 +627,8 @@ std::size_t ExpectedLength(const TPartModel& part) {
 
 }  // namespace
 
-std::string DocumentToJson(const TTorvaneDocument& document) {
+std::string DocumentToJson(const TTorvaneDocument& document)
+{
     TWriter w;
     w.Out.reserve(document.SessionType == KR_ASSEMBLY ? ExpectedLength(*document.Assembly.Root)
                                                       : ExpectedLength(document.Part));
@@ -660,7 +652,8 @@ std::string DocumentToJson(const TTorvaneDocument& document) {
     return std::move(w.Out);
 }
 
-TTorvaneDocument DocumentFromJson(const std::string& text, const std::string& fileName) {
+TTorvaneDocument DocumentFromJson(const std::string& text, const std::string& fileName)
+{
     TReader r(fileName);
     json j;
     try {
@@ -669,8 +662,7 @@ TTorvaneDocument DocumentFromJson(const std::string& text, const std::string& fi
         r.Fail(std::string("the JSON text is damaged (") + e.what() + ")");
     }
     try {
-        if (!j.is_object() || r.Text(j, "format") != DocumentFormatName)
-            r.Fail("the format name is missing or wrong");
+        if (!j.is_object() || r.Text(j, "format") != DocumentFormatName) r.Fail("the format name is missing or wrong");
         const int version = r.Int(j, "version");
         if (version < 1 || version > DocumentFormatVersion)
             r.Fail("the format version " + sys::IntToStr(version) + " is not supported");
@@ -694,11 +686,13 @@ TTorvaneDocument DocumentFromJson(const std::string& text, const std::string& fi
     }
 }
 
-void WriteTorvaneDocument(const std::string& path, const TTorvaneDocument& document) {
+void WriteTorvaneDocument(const std::string& path, const TTorvaneDocument& document)
+{
     sys::WriteFileAtomic(path, DocumentToJson(document));
 }
 
-TTorvaneDocument ReadTorvaneDocument(const std::string& path) {
+TTorvaneDocument ReadTorvaneDocument(const std::string& path)
+{
     std::string bytes;
     try {
         bytes = sys::ReadFileBytes(path);

@@ -73,7 +73,8 @@ TCallArg ArgB(bool value);
 TCallArg ArgV(const com::OleVariant& value);
 TCallArg ArgO(const IDispatchPtr& value);
 template <class T>
-TCallArg ArgO(const std::shared_ptr<T>& value) {
+TCallArg ArgO(const std::shared_ptr<T>& value)
+{
     return ArgO(std::dynamic_pointer_cast<IDispatch>(value));
 }
 
@@ -136,7 +137,8 @@ public:
     explicit TDocObject(TDocPtr doc) : Doc(std::move(doc)) {}
     virtual ~TDocObject() = default;
     // Checks that the document is open and returns its instance id.
-    int Check() const {
+    int Check() const
+    {
         CheckDoc(*Doc);
         return Doc->InstanceId;
     }
@@ -186,7 +188,8 @@ public:
 class TOccurrenceImpl : public IKROccurrence, public TDocObject {
 public:
     TOccurrenceImpl(TDocPtr doc, std::shared_ptr<TOccurrenceModel> node)
-        : TDocObject(std::move(doc)), Node(std::move(node)) {}
+        : TDocObject(std::move(doc)), Node(std::move(node))
+    {}
     std::shared_ptr<IKROccurrences> Get_Occurrences() override;
     void ApplyTransform(const std::shared_ptr<IKRTransformation>& transform) override;
     void Set_IsAnchored(bool anchored) override;

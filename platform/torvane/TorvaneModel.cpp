@@ -8,28 +8,28 @@
 
 namespace TorvaneX {
 
-TMatrix4 IdentityMatrix() {
-    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-}
+TMatrix4 IdentityMatrix() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
 
-TMatrix4 MultiplyMatrix(const TMatrix4& a, const TMatrix4& b) {
+TMatrix4 MultiplyMatrix(const TMatrix4& a, const TMatrix4& b)
+{
     TMatrix4 r{};
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
             double s = 0;
-            for (int k = 0; k < 4; ++k)
-                s += a[4 * i + k] * b[4 * k + j];
+            for (int k = 0; k < 4; ++k) s += a[4 * i + k] * b[4 * k + j];
             r[4 * i + j] = s;
         }
     return r;
 }
 
-TPoint3 TransformPoint(const TMatrix4& m, const TPoint3& p) {
+TPoint3 TransformPoint(const TMatrix4& m, const TPoint3& p)
+{
     return {m[0] * p.X + m[1] * p.Y + m[2] * p.Z + m[3], m[4] * p.X + m[5] * p.Y + m[6] * p.Z + m[7],
             m[8] * p.X + m[9] * p.Y + m[10] * p.Z + m[11]};
 }
 
-TMatrix4 TranslationMatrix(double x, double y, double z) {
+TMatrix4 TranslationMatrix(double x, double y, double z)
+{
     TMatrix4 m = IdentityMatrix();
     m[3] = x;
     m[7] = y;
@@ -37,7 +37,8 @@ TMatrix4 TranslationMatrix(double x, double y, double z) {
     return m;
 }
 
-bool RotationMatrix(const TPoint3& axis, const TPoint3& point, double angle, TMatrix4& result) {
+bool RotationMatrix(const TPoint3& axis, const TPoint3& point, double angle, TMatrix4& result)
+{
     const double len = std::sqrt(axis.X * axis.X + axis.Y * axis.Y + axis.Z * axis.Z);
     if (!std::isfinite(len) || len == 0 || !std::isfinite(angle) || !std::isfinite(point.X) ||
         !std::isfinite(point.Y) || !std::isfinite(point.Z))
@@ -55,31 +56,30 @@ bool RotationMatrix(const TPoint3& axis, const TPoint3& point, double angle, TMa
     }
     const double t = 1 - c;
     // Rodrigues: R = cI + s[k]x + t kk^T
-    const double r[9] = {c + t * x * x,     t * x * y - s * z, t * x * z + s * y,
-                         t * x * y + s * z, c + t * y * y,     t * y * z - s * x,
-                         t * x * z - s * y, t * y * z + s * x, c + t * z * z};
+    const double r[9] = {c + t * x * x,     t * x * y - s * z, t * x * z + s * y, t * x * y + s * z, c + t * y * y,
+                         t * y * z - s * x, t * x * z - s * y, t * y * z + s * x, c + t * z * z};
     TMatrix4 m = IdentityMatrix();
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            m[4 * i + j] = r[3 * i + j];
+        for (int j = 0; j < 3; ++j) m[4 * i + j] = r[3 * i + j];
     // about the line through `point`: p' = R (p - q) + q
     const double q[3] = {point.X, point.Y, point.Z};
     for (int i = 0; i < 3; ++i) {
         double rq = 0;
-        for (int j = 0; j < 3; ++j)
-            rq += r[3 * i + j] * q[j];
+        for (int j = 0; j < 3; ++j) rq += r[3 * i + j] * q[j];
         m[4 * i + 3] = q[i] - rq;
     }
     result = m;
     return true;
 }
 
-TPoint3 TSketchFrame::ToWorld(double x, double y) const {
+TPoint3 TSketchFrame::ToWorld(double x, double y) const
+{
     return {Origin.X + x * XAxis.X + y * YAxis.X, Origin.Y + x * XAxis.Y + y * YAxis.Y,
             Origin.Z + x * XAxis.Z + y * YAxis.Z};
 }
 
-void AddStoredFace(TBodyModel& body, const TFaceModel& face) {
+void AddStoredFace(TBodyModel& body, const TFaceModel& face)
+{
     TFaceEntry entry;
     entry.Kind = face.Kind;
     entry.Feature = face.Feature;
@@ -92,7 +92,8 @@ void AddStoredFace(TBodyModel& body, const TFaceModel& face) {
     body.Faces.push_back(entry);
 }
 
-void AddSweptWall(TBodyModel& body, int feature, int prism, int loop, int figure) {
+void AddSweptWall(TBodyModel& body, int feature, int prism, int loop, int figure)
+{
     TFaceEntry entry;
     entry.Kind = fcSide;
     entry.Feature = feature;
@@ -102,18 +103,18 @@ void AddSweptWall(TBodyModel& body, int feature, int prism, int loop, int figure
     body.Faces.push_back(entry);
 }
 
-TFaceModel BodyFace(const TPartModel& part, const TBodyModel& body, std::size_t index) {
+TFaceModel BodyFace(const TPartModel& part, const TBodyModel& body, std::size_t index)
+{
     const TFaceEntry& entry = body.Faces[index];
-    if (entry.Stored >= 0)
-        return body.StoredFaces[entry.Stored];
+    if (entry.Stored >= 0) return body.StoredFaces[entry.Stored];
     TFaceModel face;
     if (entry.Prism >= 0 && entry.Prism < static_cast<int>(body.Prisms.size())) {
         const TPrismModel& prism = body.Prisms[entry.Prism];
         if (prism.Sketch >= 0 && prism.Sketch < static_cast<int>(part.Sketches.size())) {
             const TSketchModel& sketch = part.Sketches[prism.Sketch];
             if (entry.Figure >= 0 && entry.Figure < static_cast<int>(sketch.Figures.size()))
-                face = SideFaceModel(sketch.Frame, sketch.Figures[entry.Figure], prism.Direction, prism.Start,
-                                     prism.End);
+                face =
+                    SideFaceModel(sketch.Frame, sketch.Figures[entry.Figure], prism.Direction, prism.Start, prism.End);
         }
     }
     face.Kind = entry.Kind;
@@ -125,12 +126,11 @@ TFaceModel BodyFace(const TPartModel& part, const TBodyModel& body, std::size_t 
     return face;
 }
 
-TBodyMaterial::TBodyMaterial(const TPartModel& part, int body) {
-    if (body < 0 || body >= static_cast<int>(part.Bodies.size()))
-        return;
+TBodyMaterial::TBodyMaterial(const TPartModel& part, int body)
+{
+    if (body < 0 || body >= static_cast<int>(part.Bodies.size())) return;
     for (const auto& prism : part.Bodies[body].Prisms) {
-        if (prism.Sketch < 0 || prism.Sketch >= static_cast<int>(part.Sketches.size()))
-            continue;
+        if (prism.Sketch < 0 || prism.Sketch >= static_cast<int>(part.Sketches.size())) continue;
         const TSketchModel& sketch = part.Sketches[prism.Sketch];
         TPrismProfile profile{&prism, &sketch, LoopDepths(sketch.Figures, prism.Loops, SketchTolerance(sketch)), {}};
         for (const auto& loop : prism.Loops) {
@@ -142,36 +142,32 @@ TBodyMaterial::TBodyMaterial(const TPartModel& part, int body) {
     }
 }
 
-bool TBodyMaterial::InProfile(const TPrismProfile& profile, const TPoint3& point) const {
+bool TBodyMaterial::InProfile(const TPrismProfile& profile, const TPoint3& point) const
+{
     const TSketchFrame& fr = profile.Sketch->Frame;
     const TPrismModel& prism = *profile.Prism;
     const TPoint3 d{point.X - fr.Origin.X, point.Y - fr.Origin.Y, point.Z - fr.Origin.Z};
     auto dot = [](const TPoint3& a, const TPoint3& b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; };
     const double t = dot(d, prism.Direction);
-    if (t < std::min(prism.Start, prism.End) || t > std::max(prism.Start, prism.End))
-        return false;
+    if (t < std::min(prism.Start, prism.End) || t > std::max(prism.Start, prism.End)) return false;
     const double x = dot(d, fr.XAxis), y = dot(d, fr.YAxis);
     int deepest = -1;
     for (std::size_t l = 0; l < prism.Loops.size(); ++l) {
         const auto& b = profile.Boxes[l];
-        if (profile.Depths[l] <= deepest || x < b[0] || y < b[1] || x > b[2] || y > b[3])
-            continue;
-        if (PointInClosedLoop(profile.Sketch->Figures, prism.Loops[l], x, y))
-            deepest = profile.Depths[l];
+        if (profile.Depths[l] <= deepest || x < b[0] || y < b[1] || x > b[2] || y > b[3]) continue;
+        if (PointInClosedLoop(profile.Sketch->Figures, prism.Loops[l], x, y)) deepest = profile.Depths[l];
     }
     return deepest >= 0 && deepest % 2 == 0;
 }
 
-bool TBodyMaterial::Contains(const TPoint3& point) const {
+bool TBodyMaterial::Contains(const TPoint3& point) const
+{
     bool solid = false;
     for (const auto& profile : profiles_)
-        if (profile.Prism->Kind == pkSolid && !solid)
-            solid = InProfile(profile, point);
-    if (!solid)
-        return false;
+        if (profile.Prism->Kind == pkSolid && !solid) solid = InProfile(profile, point);
+    if (!solid) return false;
     for (const auto& profile : profiles_)
-        if (profile.Prism->Kind == pkOpening && InProfile(profile, point))
-            return false;
+        if (profile.Prism->Kind == pkOpening && InProfile(profile, point)) return false;
     return true;
 }
 

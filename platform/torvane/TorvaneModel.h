@@ -125,8 +125,8 @@ struct TFaceModel {
     int Loop = -1;    // the loop of the prism (caps: its outer loop)
     int Figure = -1;  // side faces: the sketch figure swept
     TSurfaceKind Surface = suPlane;
-    TPoint3 Point;   // the point at parameter (0.5, 0.5)
-    TPoint3 Normal;  // plane: the surface normal; cylinder: its axis
+    TPoint3 Point;      // the point at parameter (0.5, 0.5)
+    TPoint3 Normal;     // plane: the surface normal; cylinder: its axis
     double Radius = 0;  // cylinder
     bool SenseReversed = false;
     TSketchFrame Frame;  // the frame of a sketch placed on this face
@@ -137,8 +137,8 @@ struct TFaceModel {
 // cylinder for an arc or circle, its point half way along the sweep. Kind,
 // surface, point, normal, radius and frame are set; the indexes are left to
 // the caller.
-TFaceModel SideFaceModel(const TSketchFrame& frame, const TSketchFigure& figure, const TPoint3& direction,
-                         double start, double end);
+TFaceModel SideFaceModel(const TSketchFrame& frame, const TSketchFigure& figure, const TPoint3& direction, double start,
+                         double end);
 
 // A face as its body keeps it: its kind and indexes, and for a face that is
 // not a swept wall (a cap, or a face read whole from a document) the index of

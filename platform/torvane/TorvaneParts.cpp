@@ -15,19 +15,15 @@ namespace TorvaneX {
 
 namespace {
 
-TPoint3 Add(const TPoint3& a, const TPoint3& b) {
-    return {a.X + b.X, a.Y + b.Y, a.Z + b.Z};
-}
-TPoint3 Scale(const TPoint3& a, double s) {
-    return {a.X * s, a.Y * s, a.Z * s};
-}
-TPoint3 Cross(const TPoint3& a, const TPoint3& b) {
+TPoint3 Add(const TPoint3& a, const TPoint3& b) { return {a.X + b.X, a.Y + b.Y, a.Z + b.Z}; }
+TPoint3 Scale(const TPoint3& a, double s) { return {a.X * s, a.Y * s, a.Z * s}; }
+TPoint3 Cross(const TPoint3& a, const TPoint3& b)
+{
     return {a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X};
 }
-double Dot(const TPoint3& a, const TPoint3& b) {
-    return a.X * b.X + a.Y * b.Y + a.Z * b.Z;
-}
-TPoint3 Unit(const TPoint3& a) {
+double Dot(const TPoint3& a, const TPoint3& b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
+TPoint3 Unit(const TPoint3& a)
+{
     const double l = std::sqrt(Dot(a, a));
     return l > 0 ? Scale(a, 1 / l) : a;
 }
@@ -37,19 +33,19 @@ TPoint3 Unit(const TPoint3& a) {
 class TPlanesImpl : public IKRDesignPlanes, public TDocObject {
 public:
     using TDocObject::TDocObject;
-    int Get_Count() override {
+    int Get_Count() override
+    {
         const int inst = Check();
         if (auto f = EnterCall("IKRDesignPlanes.Get_Count", Doc->Doc.Name, inst, {}); f && f->Kind == fkReturnNull)
             return 0;
         return static_cast<int>(Doc->Doc.Part.Planes.size());
     }
-    IDispatchPtr Get_Item(const OleVariant& index) override {
+    IDispatchPtr Get_Item(const OleVariant& index) override
+    {
         const int inst = Check();
         if (auto f = EnterCall("IKRDesignPlanes.Get_Item", Doc->Doc.Name, inst, {ArgV(index)})) {
-            if (f->Kind == fkReturnNull)
-                return nullptr;
-            if (f->Kind == fkWrongInterface)
-                return MakePlainObject();
+            if (f->Kind == fkReturnNull) return nullptr;
+            if (f->Kind == fkWrongInterface) return MakePlainObject();
         }
         return std::make_shared<TPlaneImpl>(Doc, CheckedIndex(index, Doc->Doc.Part.Planes.size(), "DesignPlanes"));
     }
@@ -62,14 +58,15 @@ class TFigureHandle : public IDispatch {};
 class TFiguresImpl : public IKRSketchFigures, public TDocObject {
 public:
     TFiguresImpl(TDocPtr doc, int sketch) : TDocObject(std::move(doc)), sketch_(sketch) {}
-    IDispatchPtr AddLine(double x1, double y1, double x2, double y2) override {
-        if (Enter("IKRSketchFigures.AddLine", {ArgD(x1), ArgD(y1), ArgD(x2), ArgD(y2)}))
-            return nullptr;
+    IDispatchPtr AddLine(double x1, double y1, double x2, double y2) override
+    {
+        if (Enter("IKRSketchFigures.AddLine", {ArgD(x1), ArgD(y1), ArgD(x2), ArgD(y2)})) return nullptr;
         Line(x1, y1, x2, y2);
         return std::make_shared<TFigureHandle>();
     }
     IDispatchPtr AddCircularArcByCenterStartEnd(double xc, double yc, double xs, double ys, double xe,
-                                                double ye) override {
+                                                double ye) override
+    {
         if (Enter("IKRSketchFigures.AddCircularArcByCenterStartEnd",
                   {ArgD(xc), ArgD(yc), ArgD(xs), ArgD(ys), ArgD(xe), ArgD(ye)}))
             return nullptr;
@@ -85,9 +82,9 @@ public:
         Push(f);
         return std::make_shared<TFigureHandle>();
     }
-    IDispatchPtr AddCircle(double xc, double yc, const OleVariant& radius) override {
-        if (Enter("IKRSketchFigures.AddCircle", {ArgD(xc), ArgD(yc), ArgV(radius)}))
-            return nullptr;
+    IDispatchPtr AddCircle(double xc, double yc, const OleVariant& radius) override
+    {
+        if (Enter("IKRSketchFigures.AddCircle", {ArgD(xc), ArgD(yc), ArgV(radius)})) return nullptr;
         TSketchFigure f;
         f.Kind = sfCircle;
         f.XC = xc;
@@ -100,30 +97,32 @@ public:
         Push(f);
         return std::make_shared<TFigureHandle>();
     }
-    IDispatchPtr AddRectangle(double x1, double y1, double x2, double y2) override {
-        if (Enter("IKRSketchFigures.AddRectangle", {ArgD(x1), ArgD(y1), ArgD(x2), ArgD(y2)}))
-            return nullptr;
+    IDispatchPtr AddRectangle(double x1, double y1, double x2, double y2) override
+    {
+        if (Enter("IKRSketchFigures.AddRectangle", {ArgD(x1), ArgD(y1), ArgD(x2), ArgD(y2)})) return nullptr;
         Line(x1, y1, x2, y1);
         Line(x2, y1, x2, y2);
         Line(x2, y2, x1, y2);
         Line(x1, y2, x1, y1);
         return std::make_shared<TFigureHandle>();
     }
-    int Get_Count() override {
-        if (Enter("IKRSketchFigures.Get_Count", {}))
-            return 0;
+    int Get_Count() override
+    {
+        if (Enter("IKRSketchFigures.Get_Count", {})) return 0;
         return static_cast<int>(Sketch().Figures.size());
     }
 
 private:
     TSketchModel& Sketch() { return Doc->Doc.Part.Sketches[sketch_]; }
     // True when the call is to return null.
-    bool Enter(const char* name, std::initializer_list<TCallArg> args) {
+    bool Enter(const char* name, std::initializer_list<TCallArg> args)
+    {
         const int inst = Check();
         const TFault* f = EnterCall(name, Sketch().Name, inst, args);
         return f && f->Kind == fkReturnNull;
     }
-    void Line(double x1, double y1, double x2, double y2) {
+    void Line(double x1, double y1, double x2, double y2)
+    {
         TSketchFigure f;
         f.X1 = x1;
         f.Y1 = y1;
@@ -131,7 +130,8 @@ private:
         f.Y2 = y2;
         Push(f);
     }
-    void Push(const TSketchFigure& f) {
+    void Push(const TSketchFigure& f)
+    {
         Sketch().Figures.push_back(f);
         Sketch().Analysed = false;
         Doc->Modified = true;
@@ -142,9 +142,9 @@ private:
 class TCollectorImpl : public IObjectCollector {
 public:
     TCollectorImpl(int count, const char* what) : count_(count), what_(what) {}
-    int Get_Count() override {
-        if (auto f = EnterCall("IObjectCollector.Get_Count", what_, 0, {}); f && f->Kind == fkReturnNull)
-            return 0;
+    int Get_Count() override
+    {
+        if (auto f = EnterCall("IObjectCollector.Get_Count", what_, 0, {}); f && f->Kind == fkReturnNull) return 0;
         return count_;
     }
 
@@ -156,26 +156,31 @@ private:
 class TAnalysisImpl : public IAnalyzedSketchData {
 public:
     TAnalysisImpl(const TAnalysisCounts& counts, std::string sketch) : c_(counts), sketch_(std::move(sketch)) {}
-    std::shared_ptr<IObjectCollector> Get_DisjointEnds() override {
+    std::shared_ptr<IObjectCollector> Get_DisjointEnds() override
+    {
         return Get("IAnalyzedSketchData.Get_DisjointEnds", c_.DisjointEnds, "DisjointEnds");
     }
-    std::shared_ptr<IObjectCollector> Get_OpenLoops() override {
+    std::shared_ptr<IObjectCollector> Get_OpenLoops() override
+    {
         return Get("IAnalyzedSketchData.Get_OpenLoops", c_.OpenLoops, "OpenLoops");
     }
-    std::shared_ptr<IObjectCollector> Get_Intersections() override {
+    std::shared_ptr<IObjectCollector> Get_Intersections() override
+    {
         return Get("IAnalyzedSketchData.Get_Intersections", c_.Intersections, "Intersections");
     }
-    std::shared_ptr<IObjectCollector> Get_OverLaps() override {
+    std::shared_ptr<IObjectCollector> Get_OverLaps() override
+    {
         return Get("IAnalyzedSketchData.Get_OverLaps", c_.Overlaps, "OverLaps");
     }
-    std::shared_ptr<IObjectCollector> Get_DegenerateFigures() override {
+    std::shared_ptr<IObjectCollector> Get_DegenerateFigures() override
+    {
         return Get("IAnalyzedSketchData.Get_DegenerateFigures", c_.DegenerateFigures, "DegenerateFigures");
     }
 
 private:
-    std::shared_ptr<IObjectCollector> Get(const char* name, int count, const char* what) {
-        if (auto f = EnterCall(name, sketch_, 0, {}); f && f->Kind == fkReturnNull)
-            return nullptr;
+    std::shared_ptr<IObjectCollector> Get(const char* name, int count, const char* what)
+    {
+        if (auto f = EnterCall(name, sketch_, 0, {}); f && f->Kind == fkReturnNull) return nullptr;
         return std::make_shared<TCollectorImpl>(count, what);
     }
     TAnalysisCounts c_;
@@ -186,7 +191,8 @@ class TSketchesImpl : public IKRSketches, public TDocObject {
 public:
     using TDocObject::TDocObject;
     std::shared_ptr<IKRSketch> AddSketch(const IDispatchPtr& reserved, const IDispatchPtr& support,
-                                         const std::string& name) override {
+                                         const std::string& name) override
+    {
         const int inst = Check();
         if (auto f = EnterCall("IKRSketches.AddSketch", name, inst, {ArgO(reserved), ArgO(support), ArgS(name)});
             f && (f->Kind == fkReturnNull || f->Kind == fkWrongInterface))
@@ -194,15 +200,13 @@ public:
         TSketchModel sketch;
         sketch.Name = name;
         if (auto plane = std::dynamic_pointer_cast<TPlaneImpl>(support)) {
-            if (plane->Doc != Doc)
-                RaiseHostError("AddSketch: the plane belongs to another document");
+            if (plane->Doc != Doc) RaiseHostError("AddSketch: the plane belongs to another document");
             plane->Check();
             sketch.SupportKind = spPlane;
             sketch.SupportPlane = plane->Index;
             sketch.Frame = Doc->Doc.Part.Planes[plane->Index].Frame;
         } else if (auto face = std::dynamic_pointer_cast<TFaceImpl>(support)) {
-            if (face->Doc != Doc)
-                RaiseHostError("AddSketch: the face belongs to another document");
+            if (face->Doc != Doc) RaiseHostError("AddSketch: the face belongs to another document");
             face->Check();
             sketch.SupportKind = spFace;
             sketch.SupportBody = face->Body;
@@ -216,15 +220,18 @@ public:
         Doc->Modified = true;
         return std::make_shared<TSketchImpl>(Doc, static_cast<int>(sketches.size()) - 1);
     }
-    int Get_Count() override {
+    int Get_Count() override
+    {
         const int inst = Check();
         if (auto f = EnterCall("IKRSketches.Get_Count", Doc->Doc.Name, inst, {}); f && f->Kind == fkReturnNull)
             return 0;
         return static_cast<int>(Doc->Doc.Part.Sketches.size());
     }
-    std::shared_ptr<IKRSketch> Get_Item(int index) override {
+    std::shared_ptr<IKRSketch> Get_Item(int index) override
+    {
         const int inst = Check();
-        if (auto f = EnterCall("IKRSketches.Get_Item", Doc->Doc.Name, inst, {ArgI(index)}); f && f->Kind == fkReturnNull)
+        if (auto f = EnterCall("IKRSketches.Get_Item", Doc->Doc.Name, inst, {ArgI(index)});
+            f && f->Kind == fkReturnNull)
             return nullptr;
         CheckedIndex(index, Doc->Doc.Part.Sketches.size(), "Sketches");
         return std::make_shared<TSketchImpl>(Doc, index);
@@ -236,22 +243,22 @@ public:
 class TSurfaceImpl : public IKRSurface, public TDocObject {
 public:
     TSurfaceImpl(TDocPtr doc, const TFaceModel& face) : TDocObject(std::move(doc)), face_(face) {}
-    std::shared_ptr<IKRPoint> PointAtParam(double u, double v) override {
+    std::shared_ptr<IKRPoint> PointAtParam(double u, double v) override
+    {
         const int inst = Check();
         if (auto f = EnterCall("IKRSurface.PointAtParam", Doc->Doc.Name, inst, {ArgD(u), ArgD(v)});
             f && f->Kind == fkReturnNull)
             return nullptr;
         return std::make_shared<TPointImpl>(face_.Point);
     }
-    std::shared_ptr<IKRVector> NormalAtPoint(const std::shared_ptr<IKRPoint>& point) override {
+    std::shared_ptr<IKRVector> NormalAtPoint(const std::shared_ptr<IKRPoint>& point) override
+    {
         const int inst = Check();
         if (auto f = EnterCall("IKRSurface.NormalAtPoint", Doc->Doc.Name, inst, {ArgO(point)});
             f && f->Kind == fkReturnNull)
             return nullptr;
-        if (!point)
-            RaiseHostError("NormalAtPoint: no point");
-        if (face_.Surface == suPlane)
-            return std::make_shared<TVectorImpl>(face_.Normal);
+        if (!point) RaiseHostError("NormalAtPoint: no point");
+        if (face_.Surface == suPlane) return std::make_shared<TVectorImpl>(face_.Normal);
         // cylinder: radial from the axis through Frame.Origin along Normal
         const TPoint3 p{point->Get_X(), point->Get_Y(), point->Get_Z()};
         const TPoint3 d{p.X - face_.Frame.Origin.X, p.Y - face_.Frame.Origin.Y, p.Z - face_.Frame.Origin.Z};
@@ -266,19 +273,18 @@ private:
 class TFacesImpl : public IKRFaces, public TDocObject {
 public:
     TFacesImpl(TDocPtr doc, int body) : TDocObject(std::move(doc)), body_(body) {}
-    int Get_Count() override {
+    int Get_Count() override
+    {
         const int inst = Check();
-        if (auto f = EnterCall("IKRFaces.Get_Count", Doc->Doc.Name, inst, {}); f && f->Kind == fkReturnNull)
-            return 0;
+        if (auto f = EnterCall("IKRFaces.Get_Count", Doc->Doc.Name, inst, {}); f && f->Kind == fkReturnNull) return 0;
         return static_cast<int>(Doc->Doc.Part.Bodies[body_].Faces.size());
     }
-    IDispatchPtr Get_Item(int index) override {
+    IDispatchPtr Get_Item(int index) override
+    {
         const int inst = Check();
         if (auto f = EnterCall("IKRFaces.Get_Item", Doc->Doc.Name, inst, {ArgI(index)})) {
-            if (f->Kind == fkReturnNull)
-                return nullptr;
-            if (f->Kind == fkWrongInterface)
-                return MakePlainObject();
+            if (f->Kind == fkReturnNull) return nullptr;
+            if (f->Kind == fkWrongInterface) return MakePlainObject();
         }
         CheckedIndex(index, Doc->Doc.Part.Bodies[body_].Faces.size(), "Faces");
         return std::make_shared<TFaceImpl>(Doc, body_, index);
@@ -291,7 +297,8 @@ private:
 class TBodyImpl : public IKRBody, public TDocObject {
 public:
     TBodyImpl(TDocPtr doc, int index) : TDocObject(std::move(doc)), index_(index) {}
-    std::shared_ptr<IKRFaces> Get_Faces() override {
+    std::shared_ptr<IKRFaces> Get_Faces() override
+    {
         const int inst = Check();
         if (auto f = EnterCall("IKRBody.Get_Faces", Doc->Doc.Name, inst, {}); f && f->Kind == fkReturnNull)
             return nullptr;
@@ -305,13 +312,14 @@ private:
 class TBodiesImpl : public IKRBodies, public TDocObject {
 public:
     using TDocObject::TDocObject;
-    int Get_Count() override {
+    int Get_Count() override
+    {
         const int inst = Check();
-        if (auto f = EnterCall("IKRBodies.Get_Count", Doc->Doc.Name, inst, {}); f && f->Kind == fkReturnNull)
-            return 0;
+        if (auto f = EnterCall("IKRBodies.Get_Count", Doc->Doc.Name, inst, {}); f && f->Kind == fkReturnNull) return 0;
         return static_cast<int>(Doc->Doc.Part.Bodies.size());
     }
-    std::shared_ptr<IKRBody> Get_Item(int index) override {
+    std::shared_ptr<IKRBody> Get_Item(int index) override
+    {
         const int inst = Check();
         if (auto f = EnterCall("IKRBodies.Get_Item", Doc->Doc.Name, inst, {ArgI(index)}); f && f->Kind == fkReturnNull)
             return nullptr;
@@ -335,7 +343,8 @@ struct TExtrudeArgs {
 };
 
 // The world box of a prism: the box of its loops at both ends.
-void PrismBounds(TPrismModel& prism, const TSketchModel& sketch) {
+void PrismBounds(TPrismModel& prism, const TSketchModel& sketch)
+{
     const TSketchFrame& fr = sketch.Frame;
     bool first = true;
     for (const auto& loop : prism.Loops) {
@@ -359,7 +368,8 @@ void PrismBounds(TPrismModel& prism, const TSketchModel& sketch) {
 
 // The caps of every outer loop of a solid prism, those facing along the
 // sketch normal first: one at the far end, and with `nearCap` one at the start.
-void AddCaps(TBodyModel& body, int prismIndex, const TSketchModel& sketch, bool nearCap) {
+void AddCaps(TBodyModel& body, int prismIndex, const TSketchModel& sketch, bool nearCap)
+{
     const TPrismModel& prism = body.Prisms[prismIndex];
     const TSketchFrame& fr = sketch.Frame;
     const bool alongNormal = Dot(prism.Direction, fr.Normal) > 0;
@@ -369,13 +379,12 @@ void AddCaps(TBodyModel& body, int prismIndex, const TSketchModel& sketch, bool 
     };
     std::vector<TCap> caps;
     caps.push_back({prism.End, alongNormal});
-    if (nearCap)
-        caps.push_back({prism.Start, !alongNormal});
-    std::stable_sort(caps.begin(), caps.end(), [](const TCap& a, const TCap& b) { return a.FacesNormal > b.FacesNormal; });
+    if (nearCap) caps.push_back({prism.Start, !alongNormal});
+    std::stable_sort(caps.begin(), caps.end(),
+                     [](const TCap& a, const TCap& b) { return a.FacesNormal > b.FacesNormal; });
     for (const TCap& cap : caps)
         for (int l = 0; l < static_cast<int>(prism.Loops.size()); ++l) {
-            if (!prism.Loops[l].Outer)
-                continue;
+            if (!prism.Loops[l].Outer) continue;
             TFaceModel face;
             face.Kind = fcCap;
             face.Feature = prism.Feature;
@@ -403,16 +412,17 @@ void AddCaps(TBodyModel& body, int prismIndex, const TSketchModel& sketch, bool 
 
 // The side faces of a prism: one per figure of every loop, each following
 // from its figure.
-void AddWalls(TBodyModel& body, int prismIndex) {
+void AddWalls(TBodyModel& body, int prismIndex)
+{
     const TPrismModel& prism = body.Prisms[prismIndex];
     for (int l = 0; l < static_cast<int>(prism.Loops.size()); ++l)
-        for (int index : prism.Loops[l].Figures)
-            AddSweptWall(body, prism.Feature, prismIndex, l, index);
+        for (int index : prism.Loops[l].Figures) AddSweptWall(body, prism.Feature, prismIndex, l, index);
 }
 
 // Adds the prism of `loops` to `body` and appends its faces.
 void BuildPrism(TPartModel& part, int bodyIndex, int featureIndex, int sketchIndex, std::vector<TLoopModel> loops,
-                TPrismKind kind, const TPoint3& direction, double start, double end, bool nearCap) {
+                TPrismKind kind, const TPoint3& direction, double start, double end, bool nearCap)
+{
     const TSketchModel& sketch = part.Sketches[sketchIndex];
     TBodyModel& body = part.Bodies[bodyIndex];
     TPrismModel prism;
@@ -427,50 +437,47 @@ void BuildPrism(TPartModel& part, int bodyIndex, int featureIndex, int sketchInd
     // room for the new faces at once (caps of the outer loops, a wall per
     // figure), growing by at least half so that many features stay linear
     std::size_t newFaces = 0;
-    for (const auto& loop : prism.Loops)
-        newFaces += loop.Figures.size() + (loop.Outer ? 2 : 0);
+    for (const auto& loop : prism.Loops) newFaces += loop.Figures.size() + (loop.Outer ? 2 : 0);
     if (body.Faces.size() + newFaces > body.Faces.capacity())
         body.Faces.reserve(std::max(body.Faces.size() + newFaces, body.Faces.capacity() * 3 / 2));
     const int prismIndex = static_cast<int>(body.Prisms.size());
     body.Prisms.push_back(std::move(prism));
-    if (kind == pkSolid)
-        AddCaps(body, prismIndex, sketch, nearCap);
+    if (kind == pkSolid) AddCaps(body, prismIndex, sketch, nearCap);
     AddWalls(body, prismIndex);
 }
 
 class TFeaturesImpl : public IKRPartFeatures, public TDocObject {
 public:
     using TDocObject::TDocObject;
-    std::shared_ptr<IKRExtrusionFeature> AddExtrudedBoss(const std::shared_ptr<IKRSketch>& sketch,
-                                                         const OleVariant& depth, int endCondition,
-                                                         const IDispatchPtr& arg4, const IDispatchPtr& arg5,
-                                                         double arg6, int direction, const IDispatchPtr& arg8,
-                                                         const IDispatchPtr& arg9, bool reverse,
-                                                         const OleVariant& arg11, bool arg12, const std::string& name,
-                                                         const std::string& arg14, const std::string& arg15) override {
+    std::shared_ptr<IKRExtrusionFeature>
+    AddExtrudedBoss(const std::shared_ptr<IKRSketch>& sketch, const OleVariant& depth, int endCondition,
+                    const IDispatchPtr& arg4, const IDispatchPtr& arg5, double arg6, int direction,
+                    const IDispatchPtr& arg8, const IDispatchPtr& arg9, bool reverse, const OleVariant& arg11,
+                    bool arg12, const std::string& name, const std::string& arg14, const std::string& arg15) override
+    {
         return Extrude(feBoss, "IKRPartFeatures.AddExtrudedBoss",
                        {sketch, depth, endCondition, arg6, direction, reverse, arg11, arg12, name, arg14, arg15},
                        {arg4, arg5, arg8, arg9});
     }
-    std::shared_ptr<IKRExtrusionFeature> AddExtrudedCutout(const std::shared_ptr<IKRSketch>& sketch,
-                                                           const OleVariant& depth, int endCondition,
-                                                           const IDispatchPtr& arg4, const IDispatchPtr& arg5,
-                                                           double arg6, int direction, const IDispatchPtr& arg8,
-                                                           const IDispatchPtr& arg9, bool reverse,
-                                                           const OleVariant& arg11, bool arg12,
-                                                           const std::string& name, const std::string& arg14,
-                                                           const std::string& arg15) override {
+    std::shared_ptr<IKRExtrusionFeature>
+    AddExtrudedCutout(const std::shared_ptr<IKRSketch>& sketch, const OleVariant& depth, int endCondition,
+                      const IDispatchPtr& arg4, const IDispatchPtr& arg5, double arg6, int direction,
+                      const IDispatchPtr& arg8, const IDispatchPtr& arg9, bool reverse, const OleVariant& arg11,
+                      bool arg12, const std::string& name, const std::string& arg14, const std::string& arg15) override
+    {
         return Extrude(feCut, "IKRPartFeatures.AddExtrudedCutout",
                        {sketch, depth, endCondition, arg6, direction, reverse, arg11, arg12, name, arg14, arg15},
                        {arg4, arg5, arg8, arg9});
     }
-    int Get_Count() override {
+    int Get_Count() override
+    {
         const int inst = Check();
         if (auto f = EnterCall("IKRPartFeatures.Get_Count", Doc->Doc.Name, inst, {}); f && f->Kind == fkReturnNull)
             return 0;
         return static_cast<int>(Doc->Doc.Part.Features.size());
     }
-    std::shared_ptr<IKRPartFeature> Get_Item(int index) override {
+    std::shared_ptr<IKRPartFeature> Get_Item(int index) override
+    {
         const int inst = Check();
         if (auto f = EnterCall("IKRPartFeatures.Get_Item", Doc->Doc.Name, inst, {ArgI(index)});
             f && f->Kind == fkReturnNull)
@@ -481,19 +488,18 @@ public:
 
 private:
     std::shared_ptr<IKRExtrusionFeature> Extrude(TFeatureKind kind, const char* call, const TExtrudeArgs& a,
-                                                 const std::array<IDispatchPtr, 4>& nulls) {
+                                                 const std::array<IDispatchPtr, 4>& nulls)
+    {
         const int inst = Check();
-        const TFault* fault = EnterCall(
-            call, a.Name, inst,
-            {ArgO(a.Sketch), ArgV(a.Depth), ArgI(a.EndCondition), ArgO(nulls[0]), ArgO(nulls[1]), ArgD(a.Arg6),
-             ArgI(a.Direction), ArgO(nulls[2]), ArgO(nulls[3]), ArgB(a.Reverse), ArgV(a.Arg11), ArgB(a.Arg12),
-             ArgS(a.Name), ArgS(a.Arg14), ArgS(a.Arg15)});
-        if (fault && (fault->Kind == fkReturnNull || fault->Kind == fkWrongInterface))
-            return nullptr;
+        const TFault* fault =
+            EnterCall(call, a.Name, inst,
+                      {ArgO(a.Sketch), ArgV(a.Depth), ArgI(a.EndCondition), ArgO(nulls[0]), ArgO(nulls[1]),
+                       ArgD(a.Arg6), ArgI(a.Direction), ArgO(nulls[2]), ArgO(nulls[3]), ArgB(a.Reverse), ArgV(a.Arg11),
+                       ArgB(a.Arg12), ArgS(a.Name), ArgS(a.Arg14), ArgS(a.Arg15)});
+        if (fault && (fault->Kind == fkReturnNull || fault->Kind == fkWrongInterface)) return nullptr;
         const char* what = kind == feBoss ? "Extrusion" : "Cut";
         auto sketchImpl = std::dynamic_pointer_cast<TSketchImpl>(a.Sketch);
-        if (!sketchImpl)
-            RaiseHostError(std::string(what) + " '" + a.Name + "': no sketch");
+        if (!sketchImpl) RaiseHostError(std::string(what) + " '" + a.Name + "': no sketch");
         if (sketchImpl->Doc != Doc)
             RaiseHostError(std::string(what) + " '" + a.Name + "': the sketch belongs to another document");
         if (a.Direction != KR_ALONG_NORMAL)
@@ -503,8 +509,7 @@ private:
         if (!throughAll) {
             if (a.EndCondition != KR_TO_DEPTH)
                 RaiseHostError(std::string(what) + " '" + a.Name + "': the end condition is not supported");
-            if (!a.Depth.IsNumber())
-                RaiseHostError(std::string(what) + " '" + a.Name + "': the depth is not a number");
+            if (!a.Depth.IsNumber()) RaiseHostError(std::string(what) + " '" + a.Name + "': the depth is not a number");
             depth = a.Depth.AsDouble();
             if (!std::isfinite(depth) || depth <= 0)
                 RaiseHostError(std::string(what) + " '" + a.Name + "': the depth must be greater than zero");
@@ -563,8 +568,7 @@ private:
                                     start = std::min(start, t);
                                     end = std::max(end, t);
                                 }
-                    if (start > end)
-                        start = end = 0;
+                    if (start > end) start = end = 0;
                 }
                 BuildPrism(part, body, featureIndex, feature.Sketch, std::move(loops), pkOpening, dir, start, end,
                            false);
@@ -581,38 +585,46 @@ private:
 
 // ---- exported pieces ----
 
-double TVectorImpl::Get_X() {
+double TVectorImpl::Get_X()
+{
     EnterCall("IKRVector.Get_X", "", 0, {});
     return V.X;
 }
-double TVectorImpl::Get_Y() {
+double TVectorImpl::Get_Y()
+{
     EnterCall("IKRVector.Get_Y", "", 0, {});
     return V.Y;
 }
-double TVectorImpl::Get_Z() {
+double TVectorImpl::Get_Z()
+{
     EnterCall("IKRVector.Get_Z", "", 0, {});
     return V.Z;
 }
-double TPointImpl::Get_X() {
+double TPointImpl::Get_X()
+{
     EnterCall("IKRPoint.Get_X", "", 0, {});
     return P.X;
 }
-double TPointImpl::Get_Y() {
+double TPointImpl::Get_Y()
+{
     EnterCall("IKRPoint.Get_Y", "", 0, {});
     return P.Y;
 }
-double TPointImpl::Get_Z() {
+double TPointImpl::Get_Z()
+{
     EnterCall("IKRPoint.Get_Z", "", 0, {});
     return P.Z;
 }
 
-std::string TPlaneImpl::Get_Name() {
+std::string TPlaneImpl::Get_Name()
+{
     const int inst = Check();
     EnterCall("IKRDesignPlane.Get_Name", Doc->Doc.Name, inst, {});
     return Doc->Doc.Part.Planes[Index].Name;
 }
 
-std::shared_ptr<IKRVector> TPlaneImpl::Get_Normal() {
+std::shared_ptr<IKRVector> TPlaneImpl::Get_Normal()
+{
     const int inst = Check();
     if (auto f = EnterCall("IKRDesignPlane.Get_Normal", Doc->Doc.Part.Planes[Index].Name, inst, {});
         f && f->Kind == fkReturnNull)
@@ -620,29 +632,30 @@ std::shared_ptr<IKRVector> TPlaneImpl::Get_Normal() {
     return std::make_shared<TVectorImpl>(Doc->Doc.Part.Planes[Index].Frame.Normal);
 }
 
-void TSketchImpl::BeginChange() {
+void TSketchImpl::BeginChange()
+{
     const int inst = Check();
-    if (auto f = EnterCall("IKRSketch.BeginChange", Model().Name, inst, {}); f && f->Kind == fkReturnNull)
-        return;
+    if (auto f = EnterCall("IKRSketch.BeginChange", Model().Name, inst, {}); f && f->Kind == fkReturnNull) return;
     ++Model().ChangeDepth;
 }
 
-void TSketchImpl::EndChange() {
+void TSketchImpl::EndChange()
+{
     const int inst = Check();
-    if (auto f = EnterCall("IKRSketch.EndChange", Model().Name, inst, {}); f && f->Kind == fkReturnNull)
-        return;
-    if (Model().ChangeDepth == 0)
-        RaiseHostError("EndChange without BeginChange on sketch '" + Model().Name + "'");
+    if (auto f = EnterCall("IKRSketch.EndChange", Model().Name, inst, {}); f && f->Kind == fkReturnNull) return;
+    if (Model().ChangeDepth == 0) RaiseHostError("EndChange without BeginChange on sketch '" + Model().Name + "'");
     --Model().ChangeDepth;
 }
 
-std::string TSketchImpl::Get_Name() {
+std::string TSketchImpl::Get_Name()
+{
     const int inst = Check();
     EnterCall("IKRSketch.Get_Name", Model().Name, inst, {});
     return Model().Name;
 }
 
-std::shared_ptr<IKRSketchFigures> TSketchImpl::Get_Figures() {
+std::shared_ptr<IKRSketchFigures> TSketchImpl::Get_Figures()
+{
     const int inst = Check();
     if (auto f = EnterCall("IKRSketch.Get_Figures", Model().Name, inst, {}); f && f->Kind == fkReturnNull)
         return nullptr;
@@ -651,15 +664,15 @@ std::shared_ptr<IKRSketchFigures> TSketchImpl::Get_Figures() {
 
 std::shared_ptr<IAnalyzedSketchData> TSketchImpl::Analyze(bool disjointEnds, bool openLoops, bool overlaps,
                                                           bool selfIntersections, bool degenerate, bool heal,
-                                                          double tolerance) {
+                                                          double tolerance)
+{
     const int inst = Check();
     if (auto f = EnterCall("IKRSketch.Analyze", Model().Name, inst,
                            {ArgB(disjointEnds), ArgB(openLoops), ArgB(overlaps), ArgB(selfIntersections),
                             ArgB(degenerate), ArgB(heal), ArgD(tolerance)});
         f && f->Kind == fkReturnNull)
         return nullptr;
-    if (!std::isfinite(tolerance) || tolerance < 0)
-        RaiseHostError("Analyze: the tolerance must not be negative");
+    if (!std::isfinite(tolerance) || tolerance < 0) RaiseHostError("Analyze: the tolerance must not be negative");
     TAnalysisRequest request;
     request.DisjointEnds = disjointEnds;
     request.OpenLoops = openLoops;
@@ -673,26 +686,28 @@ std::shared_ptr<IAnalyzedSketchData> TSketchImpl::Analyze(bool disjointEnds, boo
     sketch.Analysed = true;
     sketch.AnalysisTolerance = tolerance;
     sketch.Healed = sketch.Healed || heal;
-    if (heal)
-        Doc->Modified = true;
+    if (heal) Doc->Modified = true;
     return std::make_shared<TAnalysisImpl>(sketch.Analysis, sketch.Name);
 }
 
-bool TSketchImpl::Get_IsClosed() {
+bool TSketchImpl::Get_IsClosed()
+{
     const int inst = Check();
     if (auto f = EnterCall("IKRSketch.Get_IsClosed", Model().Name, inst, {}); f && f->Kind == fkReturnNull)
         return false;
     return SketchFiguresClosed(Model().Figures, SketchTolerance(Model()));
 }
 
-std::string TFeatureImpl::Get_Name() {
+std::string TFeatureImpl::Get_Name()
+{
     const int inst = Check();
     const auto& feature = Doc->Doc.Part.Features[Index];
     EnterCall("IKRPartFeature.Get_Name", feature.Name, inst, {});
     return feature.Name;
 }
 
-bool TFeatureImpl::Get_HasError() {
+bool TFeatureImpl::Get_HasError()
+{
     const int inst = Check();
     const auto& feature = Doc->Doc.Part.Features[Index];
     if (auto f = EnterCall("IKRPartFeature.Get_HasError", feature.Name, inst, {}); f && f->Kind == fkReturnNull)
@@ -700,34 +715,29 @@ bool TFeatureImpl::Get_HasError() {
     return feature.HasError;
 }
 
-std::shared_ptr<IKRSurface> TFaceImpl::Get_Geometry() {
+std::shared_ptr<IKRSurface> TFaceImpl::Get_Geometry()
+{
     const int inst = Check();
     if (auto f = EnterCall("IKRFace.Get_Geometry", Doc->Doc.Name, inst, {}); f && f->Kind == fkReturnNull)
         return nullptr;
     return std::make_shared<TSurfaceImpl>(Doc, Model());
 }
 
-bool TFaceImpl::Get_IsSenseReversed() {
+bool TFaceImpl::Get_IsSenseReversed()
+{
     const int inst = Check();
     EnterCall("IKRFace.Get_IsSenseReversed", Doc->Doc.Name, inst, {});
     return Model().SenseReversed;
 }
 
-std::shared_ptr<IKRDesignPlanes> MakePlanes(const TDocPtr& doc) {
-    return std::make_shared<TPlanesImpl>(doc);
-}
-std::shared_ptr<IKRSketches> MakeSketches(const TDocPtr& doc) {
-    return std::make_shared<TSketchesImpl>(doc);
-}
-std::shared_ptr<IKRPartFeatures> MakeFeatures(const TDocPtr& doc) {
-    return std::make_shared<TFeaturesImpl>(doc);
-}
-std::shared_ptr<IKRBodies> MakeBodies(const TDocPtr& doc) {
-    return std::make_shared<TBodiesImpl>(doc);
-}
+std::shared_ptr<IKRDesignPlanes> MakePlanes(const TDocPtr& doc) { return std::make_shared<TPlanesImpl>(doc); }
+std::shared_ptr<IKRSketches> MakeSketches(const TDocPtr& doc) { return std::make_shared<TSketchesImpl>(doc); }
+std::shared_ptr<IKRPartFeatures> MakeFeatures(const TDocPtr& doc) { return std::make_shared<TFeaturesImpl>(doc); }
+std::shared_ptr<IKRBodies> MakeBodies(const TDocPtr& doc) { return std::make_shared<TBodiesImpl>(doc); }
 
 TFaceModel SideFaceModel(const TSketchFrame& fr, const TSketchFigure& f, const TPoint3& direction, double start,
-                         double end) {
+                         double end)
+{
     TFaceModel face;
     face.Kind = fcSide;
     const double mid = (start + end) / 2;
@@ -748,8 +758,7 @@ TFaceModel SideFaceModel(const TSketchFrame& fr, const TSketchFigure& f, const T
         if (f.Kind == sfArc) {
             const double a1 = std::atan2(f.Y1 - f.YC, f.X1 - f.XC);
             double sweep = std::atan2(f.Y2 - f.YC, f.X2 - f.XC) - a1;
-            while (sweep <= 0)
-                sweep += 2 * std::numbers::pi;
+            while (sweep <= 0) sweep += 2 * std::numbers::pi;
             a = a1 + sweep / 2;
         }
         face.Point = Add(fr.ToWorld(f.XC + f.Radius * std::cos(a), f.YC + f.Radius * std::sin(a)), shift);

@@ -18,13 +18,12 @@ namespace {
 constexpr int CO_E_NOTINITIALIZED = static_cast<int>(0x800401F0u);
 constexpr int MK_E_UNAVAILABLE = static_cast<int>(0x800401E3u);
 
-TTorvaneServer::TImpl& State() {
-    return TorvaneServer().Impl();
-}
+TTorvaneServer::TImpl& State() { return TorvaneServer().Impl(); }
 
 class TPlainObject : public IDispatch {};
 
-TInstancePtr NewInstance(bool main) {
+TInstancePtr NewInstance(bool main)
+{
     auto& s = State();
     auto inst = std::make_shared<TInstanceState>();
     inst->Id = s.NextInstanceId++;
@@ -36,25 +35,25 @@ TInstancePtr NewInstance(bool main) {
     return inst;
 }
 
-TInstancePtr FindMain() {
+TInstancePtr FindMain()
+{
     for (const auto& inst : State().Instances)
-        if (inst->Main)
-            return inst;
+        if (inst->Main) return inst;
     return nullptr;
 }
 
-void EndInstance(TInstanceState& instance) {
+void EndInstance(TInstanceState& instance)
+{
     instance.Alive = false;
-    for (auto& doc : instance.Docs)
-        doc->Open = false;
+    for (auto& doc : instance.Docs) doc->Open = false;
     instance.Docs.clear();
     auto& list = State().Instances;
     std::erase_if(list, [&](const TInstancePtr& p) { return p.get() == &instance; });
 }
 
-bool MatchesCall(const std::string& rule, const char* name) {
-    if (sys::SameText(rule, name))
-        return true;
+bool MatchesCall(const std::string& rule, const char* name)
+{
+    if (sys::SameText(rule, name)) return true;
     const std::string full(name);
     const auto dot = full.find('.');
     return dot != std::string::npos && sys::SameText(rule, full.substr(dot + 1));
@@ -65,19 +64,18 @@ bool MatchesCall(const std::string& rule, const char* name) {
 class TSessionsImpl : public IKRSessions {
 public:
     explicit TSessionsImpl(TInstancePtr inst) : inst_(std::move(inst)) {}
-    int Get_Count() override {
+    int Get_Count() override
+    {
         CheckInstance(*inst_);
-        if (auto f = EnterCall("IKRSessions.Get_Count", "", inst_->Id, {}); f && f->Kind == fkReturnNull)
-            return 0;
+        if (auto f = EnterCall("IKRSessions.Get_Count", "", inst_->Id, {}); f && f->Kind == fkReturnNull) return 0;
         return static_cast<int>(inst_->Docs.size());
     }
-    IDispatchPtr Get_Item(const OleVariant& index) override {
+    IDispatchPtr Get_Item(const OleVariant& index) override
+    {
         CheckInstance(*inst_);
         if (auto f = EnterCall("IKRSessions.Get_Item", "", inst_->Id, {ArgV(index)})) {
-            if (f->Kind == fkReturnNull)
-                return nullptr;
-            if (f->Kind == fkWrongInterface)
-                return MakePlainObject();
+            if (f->Kind == fkReturnNull) return nullptr;
+            if (f->Kind == fkWrongInterface) return MakePlainObject();
         }
         return MakeSession(inst_->Docs[CheckedIndex(index, inst_->Docs.size(), "Sessions")]);
     }
@@ -89,13 +87,14 @@ private:
 class TRootImpl : public IKRRoot {
 public:
     explicit TRootImpl(TInstancePtr inst) : inst_(std::move(inst)) {}
-    void Terminate() override {
+    void Terminate() override
+    {
         CheckInstance(*inst_);
-        if (auto f = EnterCall("IKRRoot.Terminate", "", inst_->Id, {}); f && f->Kind == fkReturnNull)
-            return;
+        if (auto f = EnterCall("IKRRoot.Terminate", "", inst_->Id, {}); f && f->Kind == fkReturnNull) return;
         EndInstance(*inst_);
     }
-    std::shared_ptr<IKRPartSession> CreateEmptyPart(const std::string& name, bool flag) override {
+    std::shared_ptr<IKRPartSession> CreateEmptyPart(const std::string& name, bool flag) override
+    {
         CheckReady();
         if (auto f = EnterCall("IKRRoot.CreateEmptyPart", name, inst_->Id, {ArgS(name), ArgB(flag)});
             f && (f->Kind == fkReturnNull || f->Kind == fkWrongInterface))
@@ -103,7 +102,8 @@ public:
         CheckName(name);
         return std::dynamic_pointer_cast<IKRPartSession>(MakeSession(NewPartDocument(inst_, name)));
     }
-    std::shared_ptr<IKRAssemblySession> CreateEmptyAssembly(const std::string& name) override {
+    std::shared_ptr<IKRAssemblySession> CreateEmptyAssembly(const std::string& name) override
+    {
         CheckReady();
         if (auto f = EnterCall("IKRRoot.CreateEmptyAssembly", name, inst_->Id, {ArgS(name)});
             f && (f->Kind == fkReturnNull || f->Kind == fkWrongInterface))
@@ -111,26 +111,27 @@ public:
         CheckName(name);
         return std::dynamic_pointer_cast<IKRAssemblySession>(MakeSession(NewAssemblyDocument(inst_, name)));
     }
-    std::shared_ptr<IKRSessions> Get_Sessions() override {
+    std::shared_ptr<IKRSessions> Get_Sessions() override
+    {
         CheckReady();
-        if (auto f = EnterCall("IKRRoot.Get_Sessions", "", inst_->Id, {}); f && f->Kind == fkReturnNull)
-            return nullptr;
+        if (auto f = EnterCall("IKRRoot.Get_Sessions", "", inst_->Id, {}); f && f->Kind == fkReturnNull) return nullptr;
         return std::make_shared<TSessionsImpl>(inst_);
     }
-    std::string Get_version() override {
+    std::string Get_version() override
+    {
         CheckInstance(*inst_);
-        if (auto f = EnterCall("IKRRoot.Get_version", "", inst_->Id, {}); f && f->Kind == fkReturnNull)
-            return "";
+        if (auto f = EnterCall("IKRRoot.Get_version", "", inst_->Id, {}); f && f->Kind == fkReturnNull) return "";
         return TorvaneServer().Version;
     }
 
 private:
-    void CheckReady() {
+    void CheckReady()
+    {
         CheckInstance(*inst_);
-        if (!inst_->Initialized)
-            RaiseHostError("Torvane has not been initialised");
+        if (!inst_->Initialized) RaiseHostError("Torvane has not been initialised");
     }
-    static void CheckName(const std::string& name) {
+    static void CheckName(const std::string& name)
+    {
         if (sys::Trim(name).empty() || name.find('/') != std::string::npos)
             RaiseHostError("Invalid document name '" + name + "'");
     }
@@ -140,18 +141,18 @@ private:
 class THookImpl : public ITorvaneHook {
 public:
     explicit THookImpl(TInstancePtr inst) : inst_(std::move(inst)) {}
-    IDispatchPtr Get_Root() override {
+    IDispatchPtr Get_Root() override
+    {
         CheckInstance(*inst_);
         if (auto f = EnterCall("ITorvaneHook.Get_Root", "", inst_->Id, {})) {
-            if (f->Kind == fkReturnNull)
-                return nullptr;
-            if (f->Kind == fkWrongInterface)
-                return MakePlainObject();
+            if (f->Kind == fkReturnNull) return nullptr;
+            if (f->Kind == fkWrongInterface) return MakePlainObject();
         }
         return std::make_shared<TRootImpl>(inst_);
     }
     void Initialize(const std::string& server, const std::string& login, const std::string& password, bool flag,
-                    int options) override {
+                    int options) override
+    {
         CheckInstance(*inst_);
         if (auto f = EnterCall("ITorvaneHook.Initialize", "", inst_->Id,
                                {ArgS(server), ArgS(login), ArgS(password), ArgB(flag), ArgI(options)});
@@ -168,40 +169,45 @@ private:
 
 // ---- journal arguments ----
 
-TCallArg ArgS(const std::string& value) {
+TCallArg ArgS(const std::string& value)
+{
     TCallArg a;
     a.Kind = TCallArg::akString;
     a.Text = value;
     return a;
 }
-TCallArg ArgD(double value) {
+TCallArg ArgD(double value)
+{
     TCallArg a;
     a.Kind = TCallArg::akDouble;
     a.Double = value;
     return a;
 }
-TCallArg ArgI(int value) {
+TCallArg ArgI(int value)
+{
     TCallArg a;
     a.Kind = TCallArg::akInt;
     a.Int = value;
     return a;
 }
-TCallArg ArgB(bool value) {
+TCallArg ArgB(bool value)
+{
     TCallArg a;
     a.Kind = TCallArg::akBool;
     a.Bool = value;
     return a;
 }
-TCallArg ArgV(const com::OleVariant& value) {
+TCallArg ArgV(const com::OleVariant& value)
+{
     TCallArg a;
     a.Kind = TCallArg::akVariant;
     a.Variant = value;
     return a;
 }
-TCallArg ArgO(const IDispatchPtr& value) {
+TCallArg ArgO(const IDispatchPtr& value)
+{
     TCallArg a;
-    if (!value)
-        return a;
+    if (!value) return a;
     a.Kind = TCallArg::akObject;
     a.Object = value.get();
     return a;
@@ -209,27 +215,22 @@ TCallArg ArgO(const IDispatchPtr& value) {
 
 namespace {
 
-const char* InterfaceName(const IDispatch* p) {
-    if (dynamic_cast<const IKRSketch*>(p))
-        return "IKRSketch";
-    if (dynamic_cast<const IKRDesignPlane*>(p))
-        return "IKRDesignPlane";
-    if (dynamic_cast<const IKRFace*>(p))
-        return "IKRFace";
-    if (dynamic_cast<const IKRTransformation*>(p))
-        return "IKRTransformation";
-    if (dynamic_cast<const IKRVector*>(p))
-        return "IKRVector";
-    if (dynamic_cast<const IKRPoint*>(p))
-        return "IKRPoint";
-    if (dynamic_cast<const IKRSession*>(p))
-        return "IKRSession";
+const char* InterfaceName(const IDispatch* p)
+{
+    if (dynamic_cast<const IKRSketch*>(p)) return "IKRSketch";
+    if (dynamic_cast<const IKRDesignPlane*>(p)) return "IKRDesignPlane";
+    if (dynamic_cast<const IKRFace*>(p)) return "IKRFace";
+    if (dynamic_cast<const IKRTransformation*>(p)) return "IKRTransformation";
+    if (dynamic_cast<const IKRVector*>(p)) return "IKRVector";
+    if (dynamic_cast<const IKRPoint*>(p)) return "IKRPoint";
+    if (dynamic_cast<const IKRSession*>(p)) return "IKRSession";
     return "IDispatch";
 }
 
 }  // namespace
 
-std::string TCallArg::ToString() const {
+std::string TCallArg::ToString() const
+{
     switch (Kind) {
     case akNull: return "null";
     case akObject: return Text;
@@ -242,18 +243,19 @@ std::string TCallArg::ToString() const {
     return "null";
 }
 
-std::string TCall::ArgsText() const {
+std::string TCall::ArgsText() const
+{
     std::string text;
     for (std::size_t i = 0; i < Args.size(); ++i) {
-        if (i)
-            text += ", ";
+        if (i) text += ", ";
         text += Args[i].ToString();
     }
     return text;
 }
 
 const TFault* EnterCall(const char* name, const std::string& subject, int instance,
-                        std::initializer_list<TCallArg> args) {
+                        std::initializer_list<TCallArg> args)
+{
     auto& server = TorvaneServer();
     auto& s = server.Impl();
     if (server.JournalEnabled) {
@@ -268,20 +270,17 @@ const TFault* EnterCall(const char* name, const std::string& subject, int instan
     // every rule counts every call it matches; the first rule that is due applies
     const TFault* due = nullptr;
     for (auto& rule : s.Faults) {
-        if (!MatchesCall(rule.Fault.Call, name))
-            continue;
-        if (!rule.Fault.Subject.empty() && !sys::SameText(rule.Fault.Subject, subject))
-            continue;
+        if (!MatchesCall(rule.Fault.Call, name)) continue;
+        if (!rule.Fault.Subject.empty() && !sys::SameText(rule.Fault.Subject, subject)) continue;
         ++rule.Seen;
-        if (!due && (rule.Fault.NthCall <= 0 || rule.Seen == rule.Fault.NthCall))
-            due = &rule.Fault;
+        if (!due && (rule.Fault.NthCall <= 0 || rule.Seen == rule.Fault.NthCall)) due = &rule.Fault;
     }
-    if (due && due->Kind == fkRaise)
-        throw com::EOleException(due->Message);
+    if (due && due->Kind == fkRaise) throw com::EOleException(due->Message);
     return due;
 }
 
-int CheckedIndex(const OleVariant& index, std::size_t count, const char* collection) {
+int CheckedIndex(const OleVariant& index, std::size_t count, const char* collection)
+{
     int i = 0;
     try {
         i = index.AsInteger();
@@ -291,47 +290,44 @@ int CheckedIndex(const OleVariant& index, std::size_t count, const char* collect
     return CheckedIndex(i, count, collection);
 }
 
-int CheckedIndex(int index, std::size_t count, const char* collection) {
+int CheckedIndex(int index, std::size_t count, const char* collection)
+{
     if (index < 0 || index >= static_cast<int>(count))
         RaiseHostError(std::string(collection) + ": index " + sys::IntToStr(index) + " is out of range");
     return index;
 }
 
-void RaiseHostError(const std::string& message) {
-    throw com::EOleException(message);
+void RaiseHostError(const std::string& message) { throw com::EOleException(message); }
+
+void CheckInstance(const TInstanceState& instance)
+{
+    if (!instance.Alive) RaiseHostError("The Torvane instance has been terminated");
 }
 
-void CheckInstance(const TInstanceState& instance) {
-    if (!instance.Alive)
-        RaiseHostError("The Torvane instance has been terminated");
-}
-
-void CheckDoc(const TDocState& doc) {
+void CheckDoc(const TDocState& doc)
+{
     auto inst = doc.Instance.lock();
-    if (!inst || !inst->Alive)
-        RaiseHostError("The Torvane instance has been terminated");
-    if (!doc.Open)
-        RaiseHostError("The document '" + doc.Doc.Name + "' has been closed");
+    if (!inst || !inst->Alive) RaiseHostError("The Torvane instance has been terminated");
+    if (!doc.Open) RaiseHostError("The document '" + doc.Doc.Name + "' has been closed");
 }
 
-IDispatchPtr MakePlainObject() {
-    return std::make_shared<TPlainObject>();
-}
+IDispatchPtr MakePlainObject() { return std::make_shared<TPlainObject>(); }
 
-std::string DocumentExtension(int sessionType) {
+std::string DocumentExtension(int sessionType)
+{
     return sessionType == KR_ASSEMBLY ? AssemblyExtension : PartExtension;
 }
 
-std::string JoinDocumentPath(const std::string& folder, const std::string& name, int sessionType) {
+std::string JoinDocumentPath(const std::string& folder, const std::string& name, int sessionType)
+{
     std::string f = folder;
-    while (f.size() > 1 && f.back() == '/')
-        f.pop_back();
-    if (f != "/")
-        f += '/';
+    while (f.size() > 1 && f.back() == '/') f.pop_back();
+    if (f != "/") f += '/';
     return f + name + DocumentExtension(sessionType);
 }
 
-void SaveDocument(TDocState& doc, const std::string& path) {
+void SaveDocument(TDocState& doc, const std::string& path)
+{
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path target(path);
@@ -347,14 +343,13 @@ void SaveDocument(TDocState& doc, const std::string& path) {
     doc.Modified = false;
     // the host knows what it has just written and does not read it back
     TFileIdentity identity;
-    if (FileIdentity(path, identity))
-        State().WrittenFiles[DocumentFileKey(path)] = identity;
+    if (FileIdentity(path, identity)) State().WrittenFiles[DocumentFileKey(path)] = identity;
 }
 
-bool FileIdentity(const std::string& path, TFileIdentity& identity) {
+bool FileIdentity(const std::string& path, TFileIdentity& identity)
+{
     struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     identity.Device = static_cast<std::uint64_t>(st.st_dev);
     identity.Inode = static_cast<std::uint64_t>(st.st_ino);
     identity.Size = static_cast<std::int64_t>(st.st_size);
@@ -362,7 +357,8 @@ bool FileIdentity(const std::string& path, TFileIdentity& identity) {
     return true;
 }
 
-std::string DocumentFileKey(const std::string& path) {
+std::string DocumentFileKey(const std::string& path)
+{
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
     return (ec ? std::filesystem::path(path) : absolute).lexically_normal().string();
@@ -370,29 +366,23 @@ std::string DocumentFileKey(const std::string& path) {
 
 // ---- the connection object ----
 
-TTorvaneHook::~TTorvaneHook() {
-    server_.reset();
-}
+TTorvaneHook::~TTorvaneHook() { server_.reset(); }
 
-void TTorvaneHook::Connect() {
-    if (server_)
-        return;
-    if (auto f = EnterCall("TTorvaneHook.Connect", "", 0, {ArgI(ConnectKind)}); f && f->Kind == fkReturnNull)
-        return;
-    if (!com::IsComInitialized())
-        throw com::EOleException("CoInitialize has not been called", CO_E_NOTINITIALIZED);
+void TTorvaneHook::Connect()
+{
+    if (server_) return;
+    if (auto f = EnterCall("TTorvaneHook.Connect", "", 0, {ArgI(ConnectKind)}); f && f->Kind == fkReturnNull) return;
+    if (!com::IsComInitialized()) throw com::EOleException("CoInitialize has not been called", CO_E_NOTINITIALIZED);
     TInstancePtr inst;
     switch (ConnectKind) {
     case ckRunningOrNew:
         inst = FindMain();
-        if (!inst)
-            inst = NewInstance(true);
+        if (!inst) inst = NewInstance(true);
         break;
     case ckNewInstance: inst = NewInstance(false); break;
     case ckRunningInstance:
         inst = FindMain();
-        if (!inst)
-            throw com::EOleException("Operation unavailable", MK_E_UNAVAILABLE);
+        if (!inst) throw com::EOleException("Operation unavailable", MK_E_UNAVAILABLE);
         break;
     case ckRemote:
     case ckAttachToInterface: throw com::EOleException("Class not registered");
@@ -400,14 +390,15 @@ void TTorvaneHook::Connect() {
     server_ = std::make_shared<THookImpl>(inst);
 }
 
-void TTorvaneHook::Disconnect() {
+void TTorvaneHook::Disconnect()
+{
     EnterCall("TTorvaneHook.Disconnect", "", 0, {});
     server_.reset();
 }
 
-std::shared_ptr<ITorvaneHook> TTorvaneHook::DefaultInterface() {
-    if (auto f = EnterCall("TTorvaneHook.DefaultInterface", "", 0, {}); f && f->Kind == fkReturnNull)
-        return nullptr;
+std::shared_ptr<ITorvaneHook> TTorvaneHook::DefaultInterface()
+{
+    if (auto f = EnterCall("TTorvaneHook.DefaultInterface", "", 0, {}); f && f->Kind == fkReturnNull) return nullptr;
     return server_;
 }
 
@@ -416,83 +407,79 @@ std::shared_ptr<ITorvaneHook> TTorvaneHook::DefaultInterface() {
 TTorvaneServer::TTorvaneServer() : impl_(std::make_unique<TImpl>()) {}
 TTorvaneServer::~TTorvaneServer() = default;
 
-TTorvaneServer& TorvaneServer() {
+TTorvaneServer& TorvaneServer()
+{
     static TTorvaneServer server;
     return server;
 }
 
-void TTorvaneServer::Reset() {
-    while (!impl_->Instances.empty())
-        EndInstance(*impl_->Instances.front());
+void TTorvaneServer::Reset()
+{
+    while (!impl_->Instances.empty()) EndInstance(*impl_->Instances.front());
     impl_->Journal.clear();
     impl_->Faults.clear();
     impl_->WrittenFiles.clear();
     JournalEnabled = true;
 }
 
-std::vector<TInstanceInfo> TTorvaneServer::Instances() const {
+std::vector<TInstanceInfo> TTorvaneServer::Instances() const
+{
     std::vector<TInstanceInfo> result;
     for (const auto& inst : impl_->Instances) {
         TInstanceInfo info{inst->Id, inst->Main, inst->Initialized, {}};
-        for (const auto& doc : inst->Docs)
-            info.Documents.push_back(doc->Doc.Name);
+        for (const auto& doc : inst->Docs) info.Documents.push_back(doc->Doc.Name);
         result.push_back(std::move(info));
     }
     return result;
 }
 
-bool TTorvaneServer::HasMainInstance() const {
+bool TTorvaneServer::HasMainInstance() const
+{
     return std::any_of(impl_->Instances.begin(), impl_->Instances.end(), [](const auto& i) { return i->Main; });
 }
 
-int TTorvaneServer::PrivateInstanceCount() const {
+int TTorvaneServer::PrivateInstanceCount() const
+{
     return static_cast<int>(
         std::count_if(impl_->Instances.begin(), impl_->Instances.end(), [](const auto& i) { return !i->Main; }));
 }
 
-std::shared_ptr<IKRRoot> TTorvaneServer::Root(int instanceId) const {
+std::shared_ptr<IKRRoot> TTorvaneServer::Root(int instanceId) const
+{
     for (const auto& inst : impl_->Instances)
-        if (inst->Id == instanceId)
-            return std::make_shared<TRootImpl>(inst);
+        if (inst->Id == instanceId) return std::make_shared<TRootImpl>(inst);
     return nullptr;
 }
 
-std::shared_ptr<IKRRoot> TTorvaneServer::MainRoot() const {
+std::shared_ptr<IKRRoot> TTorvaneServer::MainRoot() const
+{
     for (const auto& inst : impl_->Instances)
-        if (inst->Main)
-            return std::make_shared<TRootImpl>(inst);
+        if (inst->Main) return std::make_shared<TRootImpl>(inst);
     return nullptr;
 }
 
-const std::vector<TCall>& TTorvaneServer::Journal() const {
-    return impl_->Journal;
-}
+const std::vector<TCall>& TTorvaneServer::Journal() const { return impl_->Journal; }
 
-void TTorvaneServer::ClearJournal() {
-    impl_->Journal.clear();
-}
+void TTorvaneServer::ClearJournal() { impl_->Journal.clear(); }
 
-std::vector<TCall> TTorvaneServer::Calls(std::string_view name) const {
+std::vector<TCall> TTorvaneServer::Calls(std::string_view name) const
+{
     std::vector<TCall> result;
     const std::string n(name);
     for (const auto& call : impl_->Journal)
-        if (MatchesCall(n, call.Name.c_str()))
-            result.push_back(call);
+        if (MatchesCall(n, call.Name.c_str())) result.push_back(call);
     return result;
 }
 
-int TTorvaneServer::CallCount(std::string_view name) const {
+int TTorvaneServer::CallCount(std::string_view name) const
+{
     const std::string n(name);
     return static_cast<int>(std::count_if(impl_->Journal.begin(), impl_->Journal.end(),
                                           [&](const TCall& c) { return MatchesCall(n, c.Name.c_str()); }));
 }
 
-void TTorvaneServer::AddFault(const TFault& fault) {
-    impl_->Faults.push_back({fault, 0});
-}
+void TTorvaneServer::AddFault(const TFault& fault) { impl_->Faults.push_back({fault, 0}); }
 
-void TTorvaneServer::ClearFaults() {
-    impl_->Faults.clear();
-}
+void TTorvaneServer::ClearFaults() { impl_->Faults.clear(); }
 
 }  // namespace TorvaneX

@@ -20,7 +20,7 @@ struct TCallArg {
     bool Bool = false;
     int Int = 0;
     double Double = 0;
-    std::string Text;     // akString; akObject: the interface name ("IKRSketch", "IKRFace", ...)
+    std::string Text;         // akString; akObject: the interface name ("IKRSketch", "IKRFace", ...)
     com::OleVariant Variant;  // akVariant
     // akObject while the call is entered: the object, named only when the
     // call is journalled (null in the journal)
@@ -50,8 +50,8 @@ struct TFault {
     TFault() = default;
     TFault(std::string call, TFaultKind kind, std::string message = "Torvane: the operation failed", int nthCall = 0,
            std::string subject = "")
-        : Call(std::move(call)), Kind(kind), Message(std::move(message)), NthCall(nthCall),
-          Subject(std::move(subject)) {}
+        : Call(std::move(call)), Kind(kind), Message(std::move(message)), NthCall(nthCall), Subject(std::move(subject))
+    {}
     std::string Call;  // "IKRRoot.CreateEmptyPart", or just the member "CreateEmptyPart"
     TFaultKind Kind = fkRaise;
     std::string Message = "Torvane: the operation failed";

@@ -16,28 +16,31 @@ template <class Base>
 class TSessionImpl : public Base, public TDocObject {
 public:
     using TDocObject::TDocObject;
-    std::string Get_Name() override {
+    std::string Get_Name() override
+    {
         const int inst = Check();
         EnterCall("IKRSession.Get_Name", Doc->Doc.Name, inst, {});
         return Doc->Doc.Name;
     }
-    int Get_SessionType() override {
+    int Get_SessionType() override
+    {
         const int inst = Check();
         EnterCall("IKRSession.Get_SessionType", Doc->Doc.Name, inst, {});
         return Doc->Doc.SessionType;
     }
-    std::string Get_FullName() override {
+    std::string Get_FullName() override
+    {
         const int inst = Check();
         EnterCall("IKRSession.Get_FullName", Doc->Doc.Name, inst, {});
         return Doc->Path;
     }
-    void SaveAs(const std::string& folder, const std::string& name) override {
+    void SaveAs(const std::string& folder, const std::string& name) override
+    {
         const int inst = Check();
         if (auto f = EnterCall("IKRSession.SaveAs", Doc->Doc.Name, inst, {ArgS(folder), ArgS(name)});
             f && f->Kind == fkReturnNull)
             return;
-        if (folder.empty())
-            RaiseHostError("SaveAs: no folder given");
+        if (folder.empty()) RaiseHostError("SaveAs: no folder given");
         if (sys::Trim(name).empty() || name.find('/') != std::string::npos)
             RaiseHostError("SaveAs: invalid document name '" + name + "'");
         const std::string oldName = Doc->Doc.Name;
@@ -49,12 +52,12 @@ public:
             throw;
         }
     }
-    void SaveAll(const std::string& folder) override {
+    void SaveAll(const std::string& folder) override
+    {
         const int inst = Check();
         if (auto f = EnterCall("IKRSession.SaveAll", Doc->Doc.Name, inst, {ArgS(folder)}); f && f->Kind == fkReturnNull)
             return;
-        if (folder.empty())
-            RaiseHostError("SaveAll: no folder given");
+        if (folder.empty()) RaiseHostError("SaveAll: no folder given");
         // the modified documents of this instance that this one references
         if (Doc->Doc.SessionType == KR_ASSEMBLY) {
             std::vector<std::string> files;
@@ -67,17 +70,17 @@ public:
         }
         SaveDocument(*Doc, JoinDocumentPath(folder, Doc->Doc.Name, Doc->Doc.SessionType));
     }
-    void Close(bool save) override {
+    void Close(bool save) override
+    {
         const int inst = Check();
         if (auto f = EnterCall("IKRSession.Close", Doc->Doc.Name, inst, {ArgB(save)}); f && f->Kind == fkReturnNull)
             return;
-        if (save && !Doc->Path.empty())
-            SaveDocument(*Doc, Doc->Path);
+        if (save && !Doc->Path.empty()) SaveDocument(*Doc, Doc->Path);
         Doc->Open = false;
-        if (auto instance = Doc->Instance.lock())
-            std::erase(instance->Docs, Doc);
+        if (auto instance = Doc->Instance.lock()) std::erase(instance->Docs, Doc);
     }
-    std::shared_ptr<IKRGeometryFactory> Get_GeometryFactory() override {
+    std::shared_ptr<IKRGeometryFactory> Get_GeometryFactory() override
+    {
         const int inst = Check();
         if (auto f = EnterCall("IKRSession.Get_GeometryFactory", Doc->Doc.Name, inst, {}); f && f->Kind == fkReturnNull)
             return nullptr;
@@ -87,20 +90,22 @@ public:
 protected:
     // One call that returns an object of the document, or null on a fault.
     template <class R, class F>
-    std::shared_ptr<R> Get(const char* name, F make) {
+    std::shared_ptr<R> Get(const char* name, F make)
+    {
         const int inst = Check();
-        if (auto f = EnterCall(name, Doc->Doc.Name, inst, {}); f && f->Kind == fkReturnNull)
-            return nullptr;
+        if (auto f = EnterCall(name, Doc->Doc.Name, inst, {}); f && f->Kind == fkReturnNull) return nullptr;
         return make();
     }
 
 private:
-    void Rename(const std::string& name) {
+    void Rename(const std::string& name)
+    {
         Doc->Doc.Name = name;
         Doc->Doc.Part.Name = name;
         Doc->Doc.Assembly.Name = name;
     }
-    static void Collect(const TOccurrenceModel& node, std::vector<std::string>& files) {
+    static void Collect(const TOccurrenceModel& node, std::vector<std::string>& files)
+    {
         for (const auto& child : node.Children) {
             files.push_back(child->FileName);
             Collect(*child, files);
@@ -111,26 +116,33 @@ private:
 class TPartSessionImpl : public TSessionImpl<IKRPartSession> {
 public:
     using TSessionImpl<IKRPartSession>::TSessionImpl;
-    std::shared_ptr<IKRDesignPlanes> Get_DesignPlanes() override {
+    std::shared_ptr<IKRDesignPlanes> Get_DesignPlanes() override
+    {
         return Get<IKRDesignPlanes>("IKRDesignSession.Get_DesignPlanes", [&] { return MakePlanes(Doc); });
     }
-    std::shared_ptr<IKRSketches> Get_Sketches() override {
+    std::shared_ptr<IKRSketches> Get_Sketches() override
+    {
         return Get<IKRSketches>("IKRDesignSession.Get_Sketches", [&] { return MakeSketches(Doc); });
     }
-    std::shared_ptr<IKRPartFeatures> Get_Features() override {
+    std::shared_ptr<IKRPartFeatures> Get_Features() override
+    {
         return Get<IKRPartFeatures>("IKRDesignSession.Get_Features", [&] { return MakeFeatures(Doc); });
     }
-    std::shared_ptr<IKRBodies> Get_Bodies() override {
+    std::shared_ptr<IKRBodies> Get_Bodies() override
+    {
         return Get<IKRBodies>("IKRPartSession.Get_Bodies", [&] { return MakeBodies(Doc); });
     }
-    void Set_Color(int colour) override {
+    void Set_Color(int colour) override
+    {
         const int inst = Check();
-        if (auto f = EnterCall("IKRPartSession.Set_Color", Doc->Doc.Name, inst, {ArgI(colour)}); f && f->Kind == fkReturnNull)
+        if (auto f = EnterCall("IKRPartSession.Set_Color", Doc->Doc.Name, inst, {ArgI(colour)});
+            f && f->Kind == fkReturnNull)
             return;
         Doc->Doc.Part.Colour = colour;
         Doc->Modified = true;
     }
-    int Get_Color() override {
+    int Get_Color() override
+    {
         const int inst = Check();
         EnterCall("IKRPartSession.Get_Color", Doc->Doc.Name, inst, {});
         return Doc->Doc.Part.Colour;
@@ -140,7 +152,8 @@ public:
 class TAssemblySessionImpl : public TSessionImpl<IKRAssemblySession> {
 public:
     using TSessionImpl<IKRAssemblySession>::TSessionImpl;
-    std::shared_ptr<IKROccurrence> Get_RootOccurrence() override {
+    std::shared_ptr<IKROccurrence> Get_RootOccurrence() override
+    {
         return Get<IKROccurrence>("IKRAssemblySession.Get_RootOccurrence",
                                   [&] { return MakeOccurrence(Doc, Doc->Doc.Assembly.Root); });
     }
@@ -149,23 +162,23 @@ public:
 class TOccurrencesImpl : public IKROccurrences, public TDocObject {
 public:
     TOccurrencesImpl(TDocPtr doc, std::shared_ptr<TOccurrenceModel> node)
-        : TDocObject(std::move(doc)), node_(std::move(node)) {}
+        : TDocObject(std::move(doc)), node_(std::move(node))
+    {}
     std::shared_ptr<IKROccurrence> Add(const OleVariant& file,
-                                       const std::shared_ptr<IKRTransformation>& placement) override {
+                                       const std::shared_ptr<IKRTransformation>& placement) override
+    {
         const int inst = Check();
         const std::string subject = file.VarType() == com::varOleStr ? file.AsString() : "";
         if (auto f = EnterCall("IKROccurrences.Add", subject, inst, {ArgV(file), ArgO(placement)});
             f && (f->Kind == fkReturnNull || f->Kind == fkWrongInterface))
             return nullptr;
         auto transform = std::dynamic_pointer_cast<TTransformationImpl>(placement);
-        if (!transform)
-            RaiseHostError("Occurrences.Add: no placement given");
+        if (!transform) RaiseHostError("Occurrences.Add: no placement given");
         if (file.VarType() != com::varOleStr || file.AsString().empty())
             RaiseHostError("Occurrences.Add: no file given");
         const std::string& path = file.AsString();
         TFileIdentity identity;
-        if (!FileIdentity(path, identity))
-            RaiseHostError("Occurrences.Add: the file '" + path + "' does not exist");
+        if (!FileIdentity(path, identity)) RaiseHostError("Occurrences.Add: the file '" + path + "' does not exist");
         if (sys::EndsText(PartExtension, path) || sys::EndsText(AssemblyExtension, path))
             CheckDocumentFile(path, identity);
         auto child = std::make_shared<TOccurrenceModel>();
@@ -175,14 +188,17 @@ public:
         Doc->Modified = true;
         return MakeOccurrence(Doc, child);
     }
-    int Get_Count() override {
+    int Get_Count() override
+    {
         const int inst = Check();
         EnterCall("IKROccurrences.Get_Count", Doc->Doc.Name, inst, {});
         return static_cast<int>(node_->Children.size());
     }
-    std::shared_ptr<IKROccurrence> Get_Item(int index) override {
+    std::shared_ptr<IKROccurrence> Get_Item(int index) override
+    {
         const int inst = Check();
-        if (auto f = EnterCall("IKROccurrences.Get_Item", Doc->Doc.Name, inst, {ArgI(index)}); f && f->Kind == fkReturnNull)
+        if (auto f = EnterCall("IKROccurrences.Get_Item", Doc->Doc.Name, inst, {ArgI(index)});
+            f && f->Kind == fkReturnNull)
             return nullptr;
         CheckedIndex(index, node_->Children.size(), "Occurrences");
         return MakeOccurrence(Doc, node_->Children[index]);
@@ -192,22 +208,21 @@ private:
     // A host document is read once per instance to check it, again only when
     // the file has changed since; a file as the host itself wrote it is not
     // read at all.
-    void CheckDocumentFile(const std::string& path, const TFileIdentity& identity) {
+    void CheckDocumentFile(const std::string& path, const TFileIdentity& identity)
+    {
         auto instance = Doc->Instance.lock();
         const std::string key = DocumentFileKey(path);
         const auto same = [&](const std::unordered_map<std::string, TFileIdentity>& files) {
             const auto known = files.find(key);
             return known != files.end() && known->second == identity;
         };
-        if (same(TorvaneServer().Impl().WrittenFiles) || (instance && same(instance->KnownFiles)))
-            return;
+        if (same(TorvaneServer().Impl().WrittenFiles) || (instance && same(instance->KnownFiles))) return;
         try {
             ReadTorvaneDocument(path);
         } catch (const sys::Exception& e) {
             RaiseHostError("Occurrences.Add: " + e.Message());
         }
-        if (instance)
-            instance->KnownFiles[key] = identity;
+        if (instance) instance->KnownFiles[key] = identity;
     }
 
     std::shared_ptr<TOccurrenceModel> node_;
@@ -216,7 +231,8 @@ private:
 class TGeometryFactoryImpl : public IKRGeometryFactory, public TDocObject {
 public:
     using TDocObject::TDocObject;
-    std::shared_ptr<IKRTransformation> CreateTranslationTransformByXYZ(double x, double y, double z) override {
+    std::shared_ptr<IKRTransformation> CreateTranslationTransformByXYZ(double x, double y, double z) override
+    {
         const int inst = Check();
         if (auto f = EnterCall("IKRGeometryFactory.CreateTranslationTransformByXYZ", Doc->Doc.Name, inst,
                                {ArgD(x), ArgD(y), ArgD(z)});
@@ -224,14 +240,16 @@ public:
             return nullptr;
         return std::make_shared<TTransformationImpl>(TranslationMatrix(x, y, z));
     }
-    std::shared_ptr<IKRVector> CreateVector(double x, double y, double z) override {
+    std::shared_ptr<IKRVector> CreateVector(double x, double y, double z) override
+    {
         const int inst = Check();
         if (auto f = EnterCall("IKRGeometryFactory.CreateVector", Doc->Doc.Name, inst, {ArgD(x), ArgD(y), ArgD(z)});
             f && f->Kind == fkReturnNull)
             return nullptr;
         return std::make_shared<TVectorImpl>(TPoint3{x, y, z});
     }
-    std::shared_ptr<IKRPoint> CreatePoint(double x, double y, double z) override {
+    std::shared_ptr<IKRPoint> CreatePoint(double x, double y, double z) override
+    {
         const int inst = Check();
         if (auto f = EnterCall("IKRGeometryFactory.CreatePoint", Doc->Doc.Name, inst, {ArgD(x), ArgD(y), ArgD(z)});
             f && f->Kind == fkReturnNull)
@@ -240,14 +258,14 @@ public:
     }
     std::shared_ptr<IKRTransformation> CreateRotationTransform(const std::shared_ptr<IKRVector>& axis,
                                                                const std::shared_ptr<IKRPoint>& point,
-                                                               double angle) override {
+                                                               double angle) override
+    {
         const int inst = Check();
         if (auto f = EnterCall("IKRGeometryFactory.CreateRotationTransform", Doc->Doc.Name, inst,
                                {ArgO(axis), ArgO(point), ArgD(angle)});
             f && f->Kind == fkReturnNull)
             return nullptr;
-        if (!axis || !point)
-            RaiseHostError("CreateRotationTransform: no axis or point given");
+        if (!axis || !point) RaiseHostError("CreateRotationTransform: no axis or point given");
         TMatrix4 m;
         if (!RotationMatrix({axis->Get_X(), axis->Get_Y(), axis->Get_Z()},
                             {point->Get_X(), point->Get_Y(), point->Get_Z()}, angle, m))
@@ -256,7 +274,8 @@ public:
     }
 };
 
-TDocPtr NewDocument(const TInstancePtr& instance, const std::string& name, int type) {
+TDocPtr NewDocument(const TInstancePtr& instance, const std::string& name, int type)
+{
     auto doc = std::make_shared<TDocState>();
     doc->Instance = instance;
     doc->InstanceId = instance->Id;
@@ -269,10 +288,10 @@ TDocPtr NewDocument(const TInstancePtr& instance, const std::string& name, int t
 }
 
 template <class T>
-T* Concrete(const IDispatchPtr& object, const char* what) {
+T* Concrete(const IDispatchPtr& object, const char* what)
+{
     T* p = dynamic_cast<T*>(object.get());
-    if (!p)
-        RaiseHostError(std::string("Inspect: the object is not ") + what);
+    if (!p) RaiseHostError(std::string("Inspect: the object is not ") + what);
     return p;
 }
 
@@ -280,26 +299,28 @@ T* Concrete(const IDispatchPtr& object, const char* what) {
 
 // ---- occurrence ----
 
-std::shared_ptr<IKROccurrences> TOccurrenceImpl::Get_Occurrences() {
+std::shared_ptr<IKROccurrences> TOccurrenceImpl::Get_Occurrences()
+{
     const int inst = Check();
     if (auto f = EnterCall("IKROccurrence.Get_Occurrences", Node->FileName, inst, {}); f && f->Kind == fkReturnNull)
         return nullptr;
     return std::make_shared<TOccurrencesImpl>(Doc, Node);
 }
 
-void TOccurrenceImpl::ApplyTransform(const std::shared_ptr<IKRTransformation>& transform) {
+void TOccurrenceImpl::ApplyTransform(const std::shared_ptr<IKRTransformation>& transform)
+{
     const int inst = Check();
     if (auto f = EnterCall("IKROccurrence.ApplyTransform", Node->FileName, inst, {ArgO(transform)});
         f && f->Kind == fkReturnNull)
         return;
     auto t = std::dynamic_pointer_cast<TTransformationImpl>(transform);
-    if (!t)
-        RaiseHostError("ApplyTransform: no transformation given");
+    if (!t) RaiseHostError("ApplyTransform: no transformation given");
     Node->Placement = MultiplyMatrix(t->Matrix, Node->Placement);
     Doc->Modified = true;
 }
 
-void TOccurrenceImpl::Set_IsAnchored(bool anchored) {
+void TOccurrenceImpl::Set_IsAnchored(bool anchored)
+{
     const int inst = Check();
     if (auto f = EnterCall("IKROccurrence.Set_IsAnchored", Node->FileName, inst, {ArgB(anchored)});
         f && f->Kind == fkReturnNull)
@@ -308,27 +329,32 @@ void TOccurrenceImpl::Set_IsAnchored(bool anchored) {
     Doc->Modified = true;
 }
 
-bool TOccurrenceImpl::Get_IsAnchored() {
+bool TOccurrenceImpl::Get_IsAnchored()
+{
     const int inst = Check();
     EnterCall("IKROccurrence.Get_IsAnchored", Node->FileName, inst, {});
     return Node->Anchored;
 }
 
-void TOccurrenceImpl::Set_Color(int colour) {
+void TOccurrenceImpl::Set_Color(int colour)
+{
     const int inst = Check();
-    if (auto f = EnterCall("IKROccurrence.Set_Color", Node->FileName, inst, {ArgI(colour)}); f && f->Kind == fkReturnNull)
+    if (auto f = EnterCall("IKROccurrence.Set_Color", Node->FileName, inst, {ArgI(colour)});
+        f && f->Kind == fkReturnNull)
         return;
     Node->Colour = colour;
     Doc->Modified = true;
 }
 
-int TOccurrenceImpl::Get_Color() {
+int TOccurrenceImpl::Get_Color()
+{
     const int inst = Check();
     EnterCall("IKROccurrence.Get_Color", Node->FileName, inst, {});
     return Node->Colour;
 }
 
-std::string TOccurrenceImpl::Get_FileName() {
+std::string TOccurrenceImpl::Get_FileName()
+{
     const int inst = Check();
     EnterCall("IKROccurrence.Get_FileName", Node->FileName, inst, {});
     return Node->FileName;
@@ -336,21 +362,24 @@ std::string TOccurrenceImpl::Get_FileName() {
 
 // ---- documents ----
 
-IDispatchPtr MakeSession(const TDocPtr& doc) {
-    if (doc->Doc.SessionType == KR_ASSEMBLY)
-        return std::make_shared<TAssemblySessionImpl>(doc);
+IDispatchPtr MakeSession(const TDocPtr& doc)
+{
+    if (doc->Doc.SessionType == KR_ASSEMBLY) return std::make_shared<TAssemblySessionImpl>(doc);
     return std::make_shared<TPartSessionImpl>(doc);
 }
 
-std::shared_ptr<IKRGeometryFactory> MakeGeometryFactory(const TDocPtr& doc) {
+std::shared_ptr<IKRGeometryFactory> MakeGeometryFactory(const TDocPtr& doc)
+{
     return std::make_shared<TGeometryFactoryImpl>(doc);
 }
 
-std::shared_ptr<IKROccurrence> MakeOccurrence(const TDocPtr& doc, const std::shared_ptr<TOccurrenceModel>& node) {
+std::shared_ptr<IKROccurrence> MakeOccurrence(const TDocPtr& doc, const std::shared_ptr<TOccurrenceModel>& node)
+{
     return std::make_shared<TOccurrenceImpl>(doc, node);
 }
 
-TDocPtr NewPartDocument(const TInstancePtr& instance, const std::string& name) {
+TDocPtr NewPartDocument(const TInstancePtr& instance, const std::string& name)
+{
     TDocPtr doc = NewDocument(instance, name, KR_PART);
     auto& planes = doc->Doc.Part.Planes;
     planes.push_back({"XY", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}});
@@ -359,63 +388,70 @@ TDocPtr NewPartDocument(const TInstancePtr& instance, const std::string& name) {
     return doc;
 }
 
-TDocPtr NewAssemblyDocument(const TInstancePtr& instance, const std::string& name) {
+TDocPtr NewAssemblyDocument(const TInstancePtr& instance, const std::string& name)
+{
     return NewDocument(instance, name, KR_ASSEMBLY);
 }
 
 // ---- inspection ----
 
-TTorvaneDocument InspectDocument(const IDispatchPtr& session) {
+TTorvaneDocument InspectDocument(const IDispatchPtr& session)
+{
     auto* object = dynamic_cast<TDocObject*>(session.get());
-    if (!object || !dynamic_cast<IKRSession*>(session.get()))
-        RaiseHostError("Inspect: the object is not a document");
+    if (!object || !dynamic_cast<IKRSession*>(session.get())) RaiseHostError("Inspect: the object is not a document");
     object->Check();
     return object->Doc->Doc;
 }
 
-TPartModel InspectPart(const IDispatchPtr& session) {
+TPartModel InspectPart(const IDispatchPtr& session)
+{
     TTorvaneDocument doc = InspectDocument(session);
-    if (doc.SessionType != KR_PART)
-        RaiseHostError("Inspect: the document is not a part");
+    if (doc.SessionType != KR_PART) RaiseHostError("Inspect: the document is not a part");
     return doc.Part;
 }
 
-TAssemblyModel InspectAssembly(const IDispatchPtr& session) {
+TAssemblyModel InspectAssembly(const IDispatchPtr& session)
+{
     TTorvaneDocument doc = InspectDocument(session);
-    if (doc.SessionType != KR_ASSEMBLY)
-        RaiseHostError("Inspect: the document is not an assembly");
+    if (doc.SessionType != KR_ASSEMBLY) RaiseHostError("Inspect: the document is not an assembly");
     return doc.Assembly;
 }
 
-TSketchModel InspectSketch(const IDispatchPtr& sketch) {
+TSketchModel InspectSketch(const IDispatchPtr& sketch)
+{
     auto* p = Concrete<TSketchImpl>(sketch, "a sketch");
     p->Check();
     return p->Model();
 }
 
-TFeatureModel InspectFeature(const IDispatchPtr& feature) {
+TFeatureModel InspectFeature(const IDispatchPtr& feature)
+{
     auto* p = Concrete<TFeatureImpl>(feature, "a feature");
     p->Check();
     return p->Doc->Doc.Part.Features[p->Index];
 }
 
-TFaceModel InspectFace(const IDispatchPtr& face) {
+TFaceModel InspectFace(const IDispatchPtr& face)
+{
     auto* p = Concrete<TFaceImpl>(face, "a face");
     p->Check();
     return p->Model();
 }
 
-TOccurrenceModel InspectOccurrence(const IDispatchPtr& occurrence) {
+TOccurrenceModel InspectOccurrence(const IDispatchPtr& occurrence)
+{
     auto* p = Concrete<TOccurrenceImpl>(occurrence, "an occurrence");
     p->Check();
     return *p->Node;
 }
 
-TMatrix4 InspectTransform(const IDispatchPtr& transform) {
+TMatrix4 InspectTransform(const IDispatchPtr& transform)
+{
     return Concrete<TTransformationImpl>(transform, "a transformation")->Matrix;
 }
 
-TWorldFigure FigureToWorld(const TSketchModel& sketch, const TSketchFigure& figure) {
+TWorldFigure FigureToWorld(const TSketchModel& sketch, const TSketchFigure& figure)
+{
     TWorldFigure w;
     w.Kind = figure.Kind;
     w.Radius = figure.Radius;

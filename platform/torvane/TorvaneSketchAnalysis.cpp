@@ -19,20 +19,22 @@ struct TBox {
     double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
 };
 
-bool Finite(const TSketchFigure& f) {
+bool Finite(const TSketchFigure& f)
+{
     return std::isfinite(f.X1) && std::isfinite(f.Y1) && std::isfinite(f.X2) && std::isfinite(f.Y2) &&
            std::isfinite(f.XC) && std::isfinite(f.YC) && std::isfinite(f.Radius);
 }
 
-double Normalize(double a) {
+double Normalize(double a)
+{
     double r = std::fmod(a, TwoPi);
-    if (r < 0)
-        r += TwoPi;
+    if (r < 0) r += TwoPi;
     return r;
 }
 
 // Start angle and counter-clockwise sweep of an arc (a circle: 0 and 2 pi).
-void ArcRange(const TSketchFigure& f, double& start, double& sweep) {
+void ArcRange(const TSketchFigure& f, double& start, double& sweep)
+{
     if (f.Kind == sfCircle) {
         start = 0;
         sweep = TwoPi;
@@ -41,18 +43,18 @@ void ArcRange(const TSketchFigure& f, double& start, double& sweep) {
     start = std::atan2(f.Y1 - f.YC, f.X1 - f.XC);
     const double end = std::atan2(f.Y2 - f.YC, f.X2 - f.XC);
     sweep = Normalize(end - start);
-    if (sweep == 0)
-        sweep = TwoPi;
+    if (sweep == 0) sweep = TwoPi;
 }
 
-bool AngleInRange(double angle, double start, double sweep, double slack) {
-    if (sweep >= TwoPi)
-        return true;
+bool AngleInRange(double angle, double start, double sweep, double slack)
+{
+    if (sweep >= TwoPi) return true;
     const double d = Normalize(angle - start);
     return d <= sweep + slack || d >= TwoPi - slack;
 }
 
-TBox FigureBox(const TSketchFigure& f) {
+TBox FigureBox(const TSketchFigure& f)
+{
     if (f.Kind == sfLine)
         return {std::min(f.X1, f.X2), std::min(f.Y1, f.Y2), std::max(f.X1, f.X2), std::max(f.Y1, f.Y2)};
     const double r = std::abs(f.Radius);
@@ -60,7 +62,8 @@ TBox FigureBox(const TSketchFigure& f) {
 }
 
 // Whether two boxes overlap or lie within tol of each other.
-bool BoxesMeet(const TBox& a, const TBox& b, double tol) {
+bool BoxesMeet(const TBox& a, const TBox& b, double tol)
+{
     return a.MinX <= b.MaxX + tol && b.MinX <= a.MaxX + tol && a.MinY <= b.MaxY + tol && b.MinY <= a.MaxY + tol;
 }
 
@@ -68,18 +71,19 @@ bool BoxesMeet(const TBox& a, const TBox& b, double tol) {
 struct TUnionFind {
     std::vector<int> Parent;
     explicit TUnionFind(int n) : Parent(n) { std::iota(Parent.begin(), Parent.end(), 0); }
-    int Find(int a) {
+    int Find(int a)
+    {
         while (Parent[a] != a) {
             Parent[a] = Parent[Parent[a]];
             a = Parent[a];
         }
         return a;
     }
-    void Unite(int a, int b) {
+    void Unite(int a, int b)
+    {
         a = Find(a);
         b = Find(b);
-        if (a != b)
-            Parent[std::max(a, b)] = std::min(a, b);
+        if (a != b) Parent[std::max(a, b)] = std::min(a, b);
     }
 };
 
@@ -90,7 +94,8 @@ struct TEnds {
     std::vector<int> ClusterSize;
 };
 
-void EndPoint(const TSketchFigure& f, int which, double& x, double& y) {
+void EndPoint(const TSketchFigure& f, int which, double& x, double& y)
+{
     x = which == 0 ? f.X1 : f.X2;
     y = which == 0 ? f.Y1 : f.Y2;
 }
@@ -100,17 +105,18 @@ struct TCellKey {
     bool operator==(const TCellKey&) const = default;
 };
 struct TCellHash {
-    std::size_t operator()(const TCellKey& k) const {
+    std::size_t operator()(const TCellKey& k) const
+    {
         const auto x = static_cast<std::uint64_t>(k.X), y = static_cast<std::uint64_t>(k.Y);
         return std::hash<std::uint64_t>()(x * 73856093u ^ y * 19349663u);
     }
 };
 
-double CellSizeFor(const std::vector<TSketchFigure>& figures, double tolerance) {
+double CellSizeFor(const std::vector<TSketchFigure>& figures, double tolerance)
+{
     double extent = 0;
     for (const auto& f : figures)
-        if (Finite(f))
-            extent = std::max({extent, std::abs(f.X1), std::abs(f.Y1), std::abs(f.X2), std::abs(f.Y2)});
+        if (Finite(f)) extent = std::max({extent, std::abs(f.X1), std::abs(f.Y1), std::abs(f.X2), std::abs(f.Y2)});
     return std::max({tolerance, extent * 1e-12, 1e-12});
 }
 
@@ -118,7 +124,8 @@ bool IsDegenerate(const TSketchFigure& f, double tolerance);
 
 // Ends within `tolerance` of each other form one cluster (transitively).
 // Degenerate figures take no part in the chaining.
-TEnds ClusterEnds(const std::vector<TSketchFigure>& figures, double tolerance) {
+TEnds ClusterEnds(const std::vector<TSketchFigure>& figures, double tolerance)
+{
     const int n = static_cast<int>(figures.size());
     TEnds ends;
     ends.Cluster.assign(2 * n, -1);
@@ -127,13 +134,13 @@ TEnds ClusterEnds(const std::vector<TSketchFigure>& figures, double tolerance) {
     std::unordered_map<TCellKey, std::vector<int>, TCellHash> grid;
     grid.reserve(2 * n);
     auto key = [&](double x, double y) {
-        return TCellKey{static_cast<std::int64_t>(std::floor(x / cell)), static_cast<std::int64_t>(std::floor(y / cell))};
+        return TCellKey{static_cast<std::int64_t>(std::floor(x / cell)),
+                        static_cast<std::int64_t>(std::floor(y / cell))};
     };
     TUnionFind uf(2 * n);
     for (int i = 0; i < n; ++i) {
         const auto& f = figures[i];
-        if (f.Kind == sfCircle || IsDegenerate(f, tolerance))
-            continue;
+        if (f.Kind == sfCircle || IsDegenerate(f, tolerance)) continue;
         for (int w = 0; w < 2; ++w) {
             double x, y;
             EndPoint(f, w, x, y);
@@ -141,13 +148,11 @@ TEnds ClusterEnds(const std::vector<TSketchFigure>& figures, double tolerance) {
             for (std::int64_t dx = -1; dx <= 1; ++dx)
                 for (std::int64_t dy = -1; dy <= 1; ++dy) {
                     auto it = grid.find({k.X + dx, k.Y + dy});
-                    if (it == grid.end())
-                        continue;
+                    if (it == grid.end()) continue;
                     for (int other : it->second) {
                         double ox, oy;
                         EndPoint(figures[other / 2], other % 2, ox, oy);
-                        if ((ox - x) * (ox - x) + (oy - y) * (oy - y) <= tol2)
-                            uf.Unite(2 * i + w, other);
+                        if ((ox - x) * (ox - x) + (oy - y) * (oy - y) <= tol2) uf.Unite(2 * i + w, other);
                     }
                 }
             grid[k].push_back(2 * i + w);
@@ -155,8 +160,7 @@ TEnds ClusterEnds(const std::vector<TSketchFigure>& figures, double tolerance) {
     }
     ends.ClusterSize.assign(2 * n, 0);
     for (int i = 0; i < n; ++i) {
-        if (figures[i].Kind == sfCircle || IsDegenerate(figures[i], tolerance))
-            continue;
+        if (figures[i].Kind == sfCircle || IsDegenerate(figures[i], tolerance)) continue;
         for (int w = 0; w < 2; ++w) {
             const int c = uf.Find(2 * i + w);
             ends.Cluster[2 * i + w] = c;
@@ -174,15 +178,15 @@ struct TComponents {
     std::vector<char> IsRoot;
 };
 
-TComponents FindComponents(const std::vector<TSketchFigure>& figures, const TEnds& ends, double tolerance) {
+TComponents FindComponents(const std::vector<TSketchFigure>& figures, const TEnds& ends, double tolerance)
+{
     const int n = static_cast<int>(figures.size());
     TUnionFind uf(n);
     std::vector<int> firstOfCluster(2 * n, -1);
     for (int i = 0; i < n; ++i)
         for (int w = 0; w < 2; ++w) {
             const int c = ends.Cluster[2 * i + w];
-            if (c < 0)
-                continue;
+            if (c < 0) continue;
             if (firstOfCluster[c] < 0)
                 firstOfCluster[c] = i;
             else
@@ -193,15 +197,13 @@ TComponents FindComponents(const std::vector<TSketchFigure>& figures, const TEnd
     comps.Closed.assign(n, 1);
     comps.IsRoot.assign(n, 0);
     for (int i = 0; i < n; ++i) {
-        if (IsDegenerate(figures[i], tolerance))
-            continue;
+        if (IsDegenerate(figures[i], tolerance)) continue;
         const int r = uf.Find(i);
         comps.Component[i] = r;
         comps.IsRoot[r] = 1;
         for (int w = 0; w < 2; ++w) {
             const int c = ends.Cluster[2 * i + w];
-            if (c >= 0 && ends.ClusterSize[c] % 2 != 0)
-                comps.Closed[r] = 0;
+            if (c >= 0 && ends.ClusterSize[c] % 2 != 0) comps.Closed[r] = 0;
         }
     }
     return comps;
@@ -213,20 +215,18 @@ struct TPoint2 {
     double X, Y;
 };
 
-double Dist2(double ax, double ay, double bx, double by) {
-    return (ax - bx) * (ax - bx) + (ay - by) * (ay - by);
-}
+double Dist2(double ax, double ay, double bx, double by) { return (ax - bx) * (ax - bx) + (ay - by) * (ay - by); }
 
 // True when (x, y) is within tol of an end of the figure.
-bool NearEnd(const TSketchFigure& f, double x, double y, double tol2) {
-    if (f.Kind == sfCircle)
-        return false;
+bool NearEnd(const TSketchFigure& f, double x, double y, double tol2)
+{
+    if (f.Kind == sfCircle) return false;
     return Dist2(f.X1, f.Y1, x, y) <= tol2 || Dist2(f.X2, f.Y2, x, y) <= tol2;
 }
 
-bool OnArc(const TSketchFigure& f, double x, double y, double tolerance) {
-    if (f.Kind == sfCircle)
-        return true;
+bool OnArc(const TSketchFigure& f, double x, double y, double tolerance)
+{
+    if (f.Kind == sfCircle) return true;
     double start, sweep;
     ArcRange(f, start, sweep);
     const double slack = f.Radius > 0 ? tolerance / f.Radius : 0;
@@ -236,41 +236,37 @@ bool OnArc(const TSketchFigure& f, double x, double y, double tolerance) {
 enum TPairResult { prNone, prIntersection, prOverlap };
 
 // Crossing points of two figures that are not joints (an end of both).
-TPairResult LineLine(const TSketchFigure& a, const TSketchFigure& b, double tol) {
+TPairResult LineLine(const TSketchFigure& a, const TSketchFigure& b, double tol)
+{
     const double rx = a.X2 - a.X1, ry = a.Y2 - a.Y1, sx = b.X2 - b.X1, sy = b.Y2 - b.Y1;
     const double la = std::hypot(rx, ry), lb = std::hypot(sx, sy);
-    if (la == 0 || lb == 0)
-        return prNone;
+    if (la == 0 || lb == 0) return prNone;
     const double denom = rx * sy - ry * sx;
     const double qpx = b.X1 - a.X1, qpy = b.Y1 - a.Y1;
     if (std::abs(denom) <= 1e-12 * la * lb) {
         // parallel: collinear when b's start lies on a's line
-        if (std::abs(qpx * ry - qpy * rx) / la > tol)
-            return prNone;
+        if (std::abs(qpx * ry - qpy * rx) / la > tol) return prNone;
         const double t0 = (qpx * rx + qpy * ry) / la;
         const double t1 = ((b.X2 - a.X1) * rx + (b.Y2 - a.Y1) * ry) / la;
         const double lo = std::max(0.0, std::min(t0, t1)), hi = std::min(la, std::max(t0, t1));
-        if (hi - lo > tol)
-            return prOverlap;
+        if (hi - lo > tol) return prOverlap;
         return prNone;  // touching ends of collinear lines are a joint
     }
     const double t = (qpx * sy - qpy * sx) / denom;
     const double u = (qpx * ry - qpy * rx) / denom;
     const double ea = tol / la, eb = tol / lb;
-    if (t < -ea || t > 1 + ea || u < -eb || u > 1 + eb)
-        return prNone;
+    if (t < -ea || t > 1 + ea || u < -eb || u > 1 + eb) return prNone;
     const double x = a.X1 + t * rx, y = a.Y1 + t * ry;
     const double tol2 = tol * tol;
-    if (NearEnd(a, x, y, tol2) && NearEnd(b, x, y, tol2))
-        return prNone;
+    if (NearEnd(a, x, y, tol2) && NearEnd(b, x, y, tol2)) return prNone;
     return prIntersection;
 }
 
-TPairResult LineArc(const TSketchFigure& line, const TSketchFigure& arc, double tol) {
+TPairResult LineArc(const TSketchFigure& line, const TSketchFigure& arc, double tol)
+{
     const double dx = line.X2 - line.X1, dy = line.Y2 - line.Y1;
     const double len2 = dx * dx + dy * dy;
-    if (len2 == 0 || arc.Radius <= 0)
-        return prNone;
+    if (len2 == 0 || arc.Radius <= 0) return prNone;
     const double fx = line.X1 - arc.XC, fy = line.Y1 - arc.YC;
     const double b = 2 * (fx * dx + fy * dy);
     const double c = fx * fx + fy * fy - arc.Radius * arc.Radius;
@@ -279,29 +275,25 @@ TPairResult LineArc(const TSketchFigure& line, const TSketchFigure& arc, double 
     const double len = std::sqrt(len2);
     const double distToCentre = std::abs(fx * dy - fy * dx) / len;
     if (disc < 0) {
-        if (distToCentre - arc.Radius > tol)
-            return prNone;
+        if (distToCentre - arc.Radius > tol) return prNone;
         disc = 0;
     }
     const double sq = std::sqrt(disc);
     const double ts[2] = {(-b - sq) / (2 * len2), (-b + sq) / (2 * len2)};
     const double e = tol / len, tol2 = tol * tol;
     for (double t : ts) {
-        if (t < -e || t > 1 + e)
-            continue;
+        if (t < -e || t > 1 + e) continue;
         const double x = line.X1 + t * dx, y = line.Y1 + t * dy;
-        if (!OnArc(arc, x, y, tol))
-            continue;
-        if (NearEnd(line, x, y, tol2) && NearEnd(arc, x, y, tol2))
-            continue;
+        if (!OnArc(arc, x, y, tol)) continue;
+        if (NearEnd(line, x, y, tol2) && NearEnd(arc, x, y, tol2)) continue;
         return prIntersection;
     }
     return prNone;
 }
 
-TPairResult ArcArc(const TSketchFigure& a, const TSketchFigure& b, double tol) {
-    if (a.Radius <= 0 || b.Radius <= 0)
-        return prNone;
+TPairResult ArcArc(const TSketchFigure& a, const TSketchFigure& b, double tol)
+{
+    if (a.Radius <= 0 || b.Radius <= 0) return prNone;
     const double d = std::hypot(b.XC - a.XC, b.YC - a.YC);
     if (d <= tol && std::abs(a.Radius - b.Radius) <= tol) {
         // the same circle: overlapping when their angle ranges share more than the tolerance
@@ -309,8 +301,7 @@ TPairResult ArcArc(const TSketchFigure& a, const TSketchFigure& b, double tol) {
         ArcRange(a, sa, wa);
         ArcRange(b, sb, wb);
         const double slack = tol / a.Radius;
-        if (wa >= TwoPi || wb >= TwoPi)
-            return prOverlap;
+        if (wa >= TwoPi || wb >= TwoPi) return prOverlap;
         // overlap of [sa, sa+wa] and [sb, sb+wb] on the circle
         const double off = Normalize(sb - sa);
         double shared = 0;
@@ -318,8 +309,7 @@ TPairResult ArcArc(const TSketchFigure& a, const TSketchFigure& b, double tol) {
         shared += std::max(0.0, std::min(wa, off + wb - TwoPi) - 0.0);
         return shared > slack ? prOverlap : prNone;
     }
-    if (d > a.Radius + b.Radius + tol || d < std::abs(a.Radius - b.Radius) - tol || d == 0)
-        return prNone;
+    if (d > a.Radius + b.Radius + tol || d < std::abs(a.Radius - b.Radius) - tol || d == 0) return prNone;
     const double aa = (d * d + a.Radius * a.Radius - b.Radius * b.Radius) / (2 * d);
     const double h = std::sqrt(std::max(0.0, a.Radius * a.Radius - aa * aa));
     const double ux = (b.XC - a.XC) / d, uy = (b.YC - a.YC) / d;
@@ -327,29 +317,26 @@ TPairResult ArcArc(const TSketchFigure& a, const TSketchFigure& b, double tol) {
     const TPoint2 pts[2] = {{px - h * uy, py + h * ux}, {px + h * uy, py - h * ux}};
     const double tol2 = tol * tol;
     for (const auto& p : pts) {
-        if (!OnArc(a, p.X, p.Y, tol) || !OnArc(b, p.X, p.Y, tol))
-            continue;
-        if (NearEnd(a, p.X, p.Y, tol2) && NearEnd(b, p.X, p.Y, tol2))
-            continue;
+        if (!OnArc(a, p.X, p.Y, tol) || !OnArc(b, p.X, p.Y, tol)) continue;
+        if (NearEnd(a, p.X, p.Y, tol2) && NearEnd(b, p.X, p.Y, tol2)) continue;
         return prIntersection;
     }
     return prNone;
 }
 
-TPairResult TestPair(const TSketchFigure& a, const TSketchFigure& b, double tol) {
-    if (a.Kind == sfLine && b.Kind == sfLine)
-        return LineLine(a, b, tol);
-    if (a.Kind == sfLine)
-        return LineArc(a, b, tol);
-    if (b.Kind == sfLine)
-        return LineArc(b, a, tol);
+TPairResult TestPair(const TSketchFigure& a, const TSketchFigure& b, double tol)
+{
+    if (a.Kind == sfLine && b.Kind == sfLine) return LineLine(a, b, tol);
+    if (a.Kind == sfLine) return LineArc(a, b, tol);
+    if (b.Kind == sfLine) return LineArc(b, a, tol);
     return ArcArc(a, b, tol);
 }
 
 // A uniform grid over the bounding boxes of items, about one cell per item.
 class TBoxGrid {
 public:
-    TBoxGrid(const std::vector<TBox>& boxes, double margin) : boxes_(boxes) {
+    TBoxGrid(const std::vector<TBox>& boxes, double margin) : boxes_(boxes)
+    {
         const int n = static_cast<int>(boxes.size());
         bool any = false;
         for (const auto& b : boxes) {
@@ -369,8 +356,7 @@ public:
         const double w = std::max(all_.MaxX - all_.MinX, 1e-12), h = std::max(all_.MaxY - all_.MinY, 1e-12);
         const double target = std::max(1, n);
         double cell = std::sqrt(w * h / target);
-        if (!(cell > 0) || !std::isfinite(cell))
-            cell = std::max(w, h);
+        if (!(cell > 0) || !std::isfinite(cell)) cell = std::max(w, h);
         cols_ = static_cast<int>(std::clamp(std::ceil(w / cell), 1.0, 4.0 * target + 1));
         rows_ = static_cast<int>(std::clamp(std::ceil(h / cell), 1.0, 4.0 * target + 1));
         while (static_cast<double>(cols_) * rows_ > 4.0 * target + 16) {
@@ -381,14 +367,11 @@ public:
         ch_ = h / rows_;
         // compressed rows: count, then fill
         start_.assign(static_cast<std::size_t>(cols_) * rows_ + 1, 0);
-        for (int i = 0; i < n; ++i)
-            ForCells(i, margin, [&](int c) { ++start_[c + 1]; });
-        for (std::size_t c = 1; c < start_.size(); ++c)
-            start_[c] += start_[c - 1];
+        for (int i = 0; i < n; ++i) ForCells(i, margin, [&](int c) { ++start_[c + 1]; });
+        for (std::size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
         items_.resize(start_.back());
         std::vector<std::size_t> fill(start_.begin(), start_.end() - 1);
-        for (int i = 0; i < n; ++i)
-            ForCells(i, margin, [&](int c) { items_[fill[c]++] = i; });
+        for (int i = 0; i < n; ++i) ForCells(i, margin, [&](int c) { items_[fill[c]++] = i; });
     }
 
     int Cells() const { return cols_ * rows_; }
@@ -398,22 +381,24 @@ public:
     int CellOf(double x, double y) const { return Row(y) * cols_ + Col(x); }
 
 private:
-    int Col(double x) const {
+    int Col(double x) const
+    {
         const double v = std::floor((x - all_.MinX) / cw_);
         return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(cols_ - 1)));
     }
-    int Row(double y) const {
+    int Row(double y) const
+    {
         const double v = std::floor((y - all_.MinY) / ch_);
         return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(rows_ - 1)));
     }
     template <class F>
-    void ForCells(int i, double margin, F f) const {
+    void ForCells(int i, double margin, F f) const
+    {
         const auto& b = boxes_[i];
         const int c0 = Col(b.MinX - margin), c1 = Col(b.MaxX + margin);
         const int r0 = Row(b.MinY - margin), r1 = Row(b.MaxY + margin);
         for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c)
-                f(r * cols_ + c);
+            for (int c = c0; c <= c1; ++c) f(r * cols_ + c);
     }
 
     const std::vector<TBox>& boxes_;
@@ -432,11 +417,11 @@ bool SameFigure(const TSketchFigure& a, const TSketchFigure& b);
 // hashes, so grouping costs a hash and about one comparison per item and
 // nothing is allocated per group.
 template <class Hash, class Equal>
-std::vector<int> FirstOfEqual(int n, Hash hash, Equal equal) {
+std::vector<int> FirstOfEqual(int n, Hash hash, Equal equal)
+{
     std::vector<int> first(n);
     std::size_t slots = 16;
-    while (slots < 2 * static_cast<std::size_t>(n))
-        slots *= 2;
+    while (slots < 2 * static_cast<std::size_t>(n)) slots *= 2;
     const std::size_t mask = slots - 1;
     std::vector<int> table(slots, -1);
     std::vector<std::uint64_t> hashes(n);
@@ -452,8 +437,7 @@ std::vector<int> FirstOfEqual(int n, Hash hash, Equal equal) {
                 break;
             }
         }
-        if (first[i] == i)
-            table[s] = i;
+        if (first[i] == i) table[s] = i;
     }
     return first;
 }
@@ -462,13 +446,13 @@ std::vector<int> FirstOfEqual(int n, Hash hash, Equal equal) {
 // m (m - 1) / 2 pairs of one kind, and a pair of groups counts the product of
 // their sizes, so coincident figures cost one test per group pair. The groups
 // go through the box grid once each.
-void CountPairs(const std::vector<TSketchFigure>& figures, double tol, int& intersections, int& overlaps) {
+void CountPairs(const std::vector<TSketchFigure>& figures, double tol, int& intersections, int& overlaps)
+{
     intersections = overlaps = 0;
     std::vector<int> ids;
     ids.reserve(figures.size());
     for (int i = 0; i < static_cast<int>(figures.size()); ++i)
-        if (Finite(figures[i]))
-            ids.push_back(i);
+        if (Finite(figures[i])) ids.push_back(i);
     const int n = static_cast<int>(ids.size());
     // group of each figure, in place: a later copy reads the group its first copy was given
     std::vector<int> group = FirstOfEqual(
@@ -499,8 +483,7 @@ void CountPairs(const std::vector<TSketchFigure>& figures, double tol, int& inte
             overlapping += pairs;
     };
     for (std::size_t g = 0; g < reps.size(); ++g)
-        if (size[g] > 1)
-            add(TestPair(figures[reps[g]], figures[reps[g]], tol), size[g] * (size[g] - 1) / 2);
+        if (size[g] > 1) add(TestPair(figures[reps[g]], figures[reps[g]], tol), size[g] * (size[g] - 1) / 2);
     if (reps.size() >= 2) {
         TBoxGrid grid(boxes, tol);
         for (int c = 0; c < grid.Cells(); ++c) {
@@ -508,11 +491,9 @@ void CountPairs(const std::vector<TSketchFigure>& figures, double tol, int& inte
                 for (const int* q = p + 1; q != grid.End(c); ++q) {
                     const TBox& a = boxes[*p];
                     const TBox& b = boxes[*q];
-                    if (!BoxesMeet(a, b, tol))
-                        continue;
+                    if (!BoxesMeet(a, b, tol)) continue;
                     // each pair once: in the cell holding the corner of their common box
-                    if (grid.CellOf(std::max(a.MinX, b.MinX), std::max(a.MinY, b.MinY)) != c)
-                        continue;
+                    if (grid.CellOf(std::max(a.MinX, b.MinX), std::max(a.MinY, b.MinY)) != c) continue;
                     add(TestPair(figures[reps[*p]], figures[reps[*q]], tol), size[*p] * size[*q]);
                 }
         }
@@ -525,21 +506,19 @@ void CountPairs(const std::vector<TSketchFigure>& figures, double tol, int& inte
 // The crossings of the horizontal line at py with a loop: onCrossing(x) for
 // each, with the half-open rule at ends lying on the line.
 template <class F>
-void Crossings(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double py, F onCrossing) {
+void Crossings(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double py, F onCrossing)
+{
     auto segment = [&](double y1, double y2, auto xAt) {
-        if ((y1 > py) != (y2 > py))
-            onCrossing(xAt());
+        if ((y1 > py) != (y2 > py)) onCrossing(xAt());
     };
     for (int index : loop.Figures) {
         const auto& f = figures[index];
         if (f.Kind == sfLine) {
-            segment(f.Y1, f.Y2,
-                    [&] { return f.X1 + (py - f.Y1) * (f.X2 - f.X1) / (f.Y2 - f.Y1); });
+            segment(f.Y1, f.Y2, [&] { return f.X1 + (py - f.Y1) * (f.X2 - f.X1) / (f.Y2 - f.Y1); });
             continue;
         }
         const double r = f.Radius;
-        if (r <= 0)
-            continue;
+        if (r <= 0) continue;
         if (f.Kind == sfCircle) {
             // a right and a left half, each running from the bottom to the top
             if ((f.YC + r > py) != (f.YC - r > py)) {
@@ -551,8 +530,7 @@ void Crossings(const std::vector<TSketchFigure>& figures, const TLoopModel& loop
             continue;
         }
         // every piece below runs between the arc's ends or points of its circle
-        if (py < std::min({f.YC - r, f.Y1, f.Y2}) || py > std::max({f.YC + r, f.Y1, f.Y2}))
-            continue;
+        if (py < std::min({f.YC - r, f.Y1, f.Y2}) || py > std::max({f.YC + r, f.Y1, f.Y2})) continue;
         double start, sweep;
         ArcRange(f, start, sweep);
         // split at the top (pi/2) and the bottom (3 pi/2): pieces monotone in y
@@ -560,12 +538,10 @@ void Crossings(const std::vector<TSketchFigure>& figures, const TLoopModel& loop
         int cutCount = 1;
         for (double extreme : {std::numbers::pi / 2, 3 * std::numbers::pi / 2}) {
             const double d = Normalize(extreme - start);
-            if (d > 0 && d < sweep)
-                cuts[cutCount++] = d;
+            if (d > 0 && d < sweep) cuts[cutCount++] = d;
         }
         // the splits lie strictly between 0 and the sweep: only they need ordering
-        if (cutCount == 3 && cuts[1] > cuts[2])
-            std::swap(cuts[1], cuts[2]);
+        if (cutCount == 3 && cuts[1] > cuts[2]) std::swap(cuts[1], cuts[2]);
         cuts[cutCount++] = sweep;
         auto pointAt = [&](double d, double& x, double& y) {
             if (d == 0) {
@@ -594,23 +570,21 @@ void Crossings(const std::vector<TSketchFigure>& figures, const TLoopModel& loop
     }
 }
 
-bool PointInLoop(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double px, double py) {
+bool PointInLoop(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double px, double py)
+{
     bool inside = false;
     Crossings(figures, loop, py, [&](double x) {
-        if (x > px)
-            inside = !inside;
+        if (x > px) inside = !inside;
     });
     return inside;
 }
 
-bool IsDegenerate(const TSketchFigure& f, double tolerance) {
-    return IsDegenerateFigure(f, tolerance);
-}
-
+bool IsDegenerate(const TSketchFigure& f, double tolerance) { return IsDegenerateFigure(f, tolerance); }
 
 // Whether two figures of different loops meet: they cross, touch or overlap
 // within the tolerance.
-bool FiguresMeet(const TSketchFigure& a, const TSketchFigure& b, double tol) {
+bool FiguresMeet(const TSketchFigure& a, const TSketchFigure& b, double tol)
+{
     const TBox ba = FigureBox(a), bb = FigureBox(b);
     if (ba.MinX > bb.MaxX + tol || bb.MinX > ba.MaxX + tol || ba.MinY > bb.MaxY + tol || bb.MinY > ba.MaxY + tol)
         return false;
@@ -620,13 +594,12 @@ bool FiguresMeet(const TSketchFigure& a, const TSketchFigure& b, double tol) {
 // Whether a loop meets another; only the other's figures near the loop's box
 // are tested against the loop's figures.
 bool LoopsMeet(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, const TBox& box,
-               const TLoopModel& other, double tol) {
+               const TLoopModel& other, double tol)
+{
     for (int j : other.Figures) {
-        if (!BoxesMeet(FigureBox(figures[j]), box, tol))
-            continue;
+        if (!BoxesMeet(FigureBox(figures[j]), box, tol)) continue;
         for (int i : loop.Figures)
-            if (FiguresMeet(figures[i], figures[j], tol))
-                return true;
+            if (FiguresMeet(figures[i], figures[j], tol)) return true;
     }
     return false;
 }
@@ -634,7 +607,8 @@ bool LoopsMeet(const std::vector<TSketchFigure>& figures, const TLoopModel& loop
 // A point inside the loop on the horizontal line through the middle of its
 // box: halfway between the two leftmost crossings.
 void InsidePoint(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, const TBox& box, double& x,
-                 double& y) {
+                 double& y)
+{
     y = (box.MinY + box.MaxY) / 2;
     double first = std::numeric_limits<double>::infinity(), second = first;
     int count = 0;
@@ -651,7 +625,8 @@ void InsidePoint(const std::vector<TSketchFigure>& figures, const TLoopModel& lo
 }
 
 // The figures of two loops are the same (in any order).
-std::uint64_t FigureHash(const TSketchFigure& f) {
+std::uint64_t FigureHash(const TSketchFigure& f)
+{
     const double values[] = {static_cast<double>(f.Kind), f.X1, f.Y1, f.X2, f.Y2, f.XC, f.YC, f.Radius};
     std::uint64_t h = 1469598103934665603ull;
     for (double v : values) {
@@ -664,36 +639,34 @@ std::uint64_t FigureHash(const TSketchFigure& f) {
     return h;
 }
 
-bool SameFigure(const TSketchFigure& a, const TSketchFigure& b) {
+bool SameFigure(const TSketchFigure& a, const TSketchFigure& b)
+{
     return a.Kind == b.Kind && a.X1 == b.X1 && a.Y1 == b.Y1 && a.X2 == b.X2 && a.Y2 == b.Y2 && a.XC == b.XC &&
            a.YC == b.YC && a.Radius == b.Radius;
 }
 
-bool SameLoop(const std::vector<TSketchFigure>& figures, const TLoopModel& a, const TLoopModel& b) {
-    if (a.Figures.size() != b.Figures.size())
-        return false;
-    if (a.Figures.size() == 1)
-        return SameFigure(figures[a.Figures[0]], figures[b.Figures[0]]);
+bool SameLoop(const std::vector<TSketchFigure>& figures, const TLoopModel& a, const TLoopModel& b)
+{
+    if (a.Figures.size() != b.Figures.size()) return false;
+    if (a.Figures.size() == 1) return SameFigure(figures[a.Figures[0]], figures[b.Figures[0]]);
     auto sorted = [&](const TLoopModel& l) {
         std::vector<std::pair<std::uint64_t, int>> v;
         v.reserve(l.Figures.size());
-        for (int i : l.Figures)
-            v.emplace_back(FigureHash(figures[i]), i);
+        for (int i : l.Figures) v.emplace_back(FigureHash(figures[i]), i);
         std::sort(v.begin(), v.end());
         return v;
     };
     const auto sa = sorted(a), sb = sorted(b);
     for (std::size_t k = 0; k < sa.size(); ++k)
-        if (!SameFigure(figures[sa[k].second], figures[sb[k].second]))
-            return false;
+        if (!SameFigure(figures[sa[k].second], figures[sb[k].second])) return false;
     return true;
 }
 
 }  // namespace
 
-bool IsDegenerateFigure(const TSketchFigure& f, double tolerance) {
-    if (!Finite(f))
-        return true;
+bool IsDegenerateFigure(const TSketchFigure& f, double tolerance)
+{
+    if (!Finite(f)) return true;
     switch (f.Kind) {
     case sfLine: return std::hypot(f.X2 - f.X1, f.Y2 - f.Y1) <= tolerance;
     case sfCircle: return f.Radius <= tolerance;
@@ -702,7 +675,8 @@ bool IsDegenerateFigure(const TSketchFigure& f, double tolerance) {
     return false;
 }
 
-TAnalysisCounts AnalyseSketchFigures(std::vector<TSketchFigure>& figures, const TAnalysisRequest& request) {
+TAnalysisCounts AnalyseSketchFigures(std::vector<TSketchFigure>& figures, const TAnalysisRequest& request)
+{
     const double tol = std::isfinite(request.Tolerance) && request.Tolerance > 0 ? request.Tolerance : 0;
     TAnalysisCounts counts;
     if (request.Heal) {
@@ -713,8 +687,7 @@ TAnalysisCounts AnalyseSketchFigures(std::vector<TSketchFigure>& figures, const 
         std::vector<char> seen(2 * n, 0);
         for (int e = 0; e < 2 * n; ++e) {
             const int c = ends.Cluster[e];
-            if (c < 0)
-                continue;
+            if (c < 0) continue;
             if (!seen[c]) {
                 seen[c] = 1;
                 EndPoint(figures[c / 2], c % 2, target[c].X, target[c].Y);
@@ -722,58 +695,51 @@ TAnalysisCounts AnalyseSketchFigures(std::vector<TSketchFigure>& figures, const 
         }
         for (int e = 0; e < 2 * n; ++e) {
             const int c = ends.Cluster[e];
-            if (c < 0 || c == e)
-                continue;
+            if (c < 0 || c == e) continue;
             auto& f = figures[e / 2];
             (e % 2 == 0 ? f.X1 : f.X2) = target[c].X;
             (e % 2 == 0 ? f.Y1 : f.Y2) = target[c].Y;
         }
         const auto before = figures.size();
         std::erase_if(figures, [&](const TSketchFigure& f) { return IsDegenerateFigure(f, tol); });
-        if (request.Degenerate)
-            counts.DegenerateFigures = static_cast<int>(before - figures.size());
+        if (request.Degenerate) counts.DegenerateFigures = static_cast<int>(before - figures.size());
     } else if (request.Degenerate) {
         for (const auto& f : figures)
-            if (IsDegenerateFigure(f, tol))
-                ++counts.DegenerateFigures;
+            if (IsDegenerateFigure(f, tol)) ++counts.DegenerateFigures;
     }
     if (request.DisjointEnds || request.OpenLoops) {
         const TEnds ends = ClusterEnds(figures, tol);
         if (request.DisjointEnds)
             for (std::size_t e = 0; e < ends.Cluster.size(); ++e)
-                if (ends.Cluster[e] >= 0 && ends.ClusterSize[ends.Cluster[e]] == 1)
-                    ++counts.DisjointEnds;
+                if (ends.Cluster[e] >= 0 && ends.ClusterSize[ends.Cluster[e]] == 1) ++counts.DisjointEnds;
         if (request.OpenLoops) {
             const TComponents comps = FindComponents(figures, ends, tol);
             for (std::size_t i = 0; i < figures.size(); ++i)
-                if (comps.IsRoot[i] && !comps.Closed[i])
-                    ++counts.OpenLoops;
+                if (comps.IsRoot[i] && !comps.Closed[i]) ++counts.OpenLoops;
         }
     }
     if (request.Intersections || request.Overlaps) {
         int intersections = 0, overlaps = 0;
         CountPairs(figures, tol, intersections, overlaps);
-        if (request.Intersections)
-            counts.Intersections = intersections;
-        if (request.Overlaps)
-            counts.Overlaps = overlaps;
+        if (request.Intersections) counts.Intersections = intersections;
+        if (request.Overlaps) counts.Overlaps = overlaps;
     }
     return counts;
 }
 
-bool SketchFiguresClosed(const std::vector<TSketchFigure>& figures, double tolerance) {
-    if (figures.empty())
-        return false;
+bool SketchFiguresClosed(const std::vector<TSketchFigure>& figures, double tolerance)
+{
+    if (figures.empty()) return false;
     const TEnds ends = ClusterEnds(figures, tolerance);
     const TComponents comps = FindComponents(figures, ends, tolerance);
     for (std::size_t i = 0; i < figures.size(); ++i) {
-        if (comps.Component[i] < 0 || !comps.Closed[comps.Component[i]])
-            return false;
+        if (comps.Component[i] < 0 || !comps.Closed[comps.Component[i]]) return false;
     }
     return true;
 }
 
-std::vector<TLoopModel> ClosedLoops(const std::vector<TSketchFigure>& figures, double tolerance) {
+std::vector<TLoopModel> ClosedLoops(const std::vector<TSketchFigure>& figures, double tolerance)
+{
     const TEnds ends = ClusterEnds(figures, tolerance);
     const TComponents comps = FindComponents(figures, ends, tolerance);
     const int n = static_cast<int>(figures.size());
@@ -781,8 +747,7 @@ std::vector<TLoopModel> ClosedLoops(const std::vector<TSketchFigure>& figures, d
     std::vector<TLoopModel> loops;
     for (int i = 0; i < n; ++i) {
         const int r = comps.Component[i];
-        if (r < 0 || !comps.Closed[r])
-            continue;
+        if (r < 0 || !comps.Closed[r]) continue;
         if (loopOf[r] < 0) {
             loopOf[r] = static_cast<int>(loops.size());
             loops.emplace_back();
@@ -790,26 +755,23 @@ std::vector<TLoopModel> ClosedLoops(const std::vector<TSketchFigure>& figures, d
         loops[loopOf[r]].Figures.push_back(i);
     }
     const std::vector<int> depths = LoopDepths(figures, loops, tolerance);
-    for (std::size_t l = 0; l < loops.size(); ++l)
-        loops[l].Outer = depths[l] % 2 == 0;
+    for (std::size_t l = 0; l < loops.size(); ++l) loops[l].Outer = depths[l] % 2 == 0;
     return loops;
 }
 
-
 std::vector<int> LoopDepths(const std::vector<TSketchFigure>& figures, const std::vector<TLoopModel>& loops,
-                            double tolerance) {
+                            double tolerance)
+{
     const std::size_t n = loops.size();
     std::vector<int> depth(n, 0);
-    if (n < 2)
-        return depth;
+    if (n < 2) return depth;
     // loops made of the same figures are one: they meet everywhere, so they
     // share their depth and contain nothing of each other
     const std::vector<int> same = FirstOfEqual(
         static_cast<int>(n),
         [&](int l) {
             std::uint64_t h = loops[l].Figures.size();
-            for (int i : loops[l].Figures)
-                h += FigureHash(figures[i]) * 0x9E3779B97F4A7C15ull;
+            for (int i : loops[l].Figures) h += FigureHash(figures[i]) * 0x9E3779B97F4A7C15ull;
             return h;
         },
         [&](int a, int b) { return SameLoop(figures, loops[a], loops[b]); });
@@ -831,8 +793,7 @@ std::vector<int> LoopDepths(const std::vector<TSketchFigure>& figures, const std
     auto holds = [&](int outer, int inner) {
         const TBox& a = boxes[outer];
         const TBox& b = boxes[inner];
-        if (b.MinX < a.MinX || b.MinY < a.MinY || b.MaxX > a.MaxX || b.MaxY > a.MaxY)
-            return false;
+        if (b.MinX < a.MinX || b.MinY < a.MinY || b.MaxX > a.MaxX || b.MaxY > a.MaxY) return false;
         return b.MinX != a.MinX || b.MinY != a.MinY || b.MaxX != a.MaxX || b.MaxY != a.MaxY;
     };
     // A box that holds another is in every cell the other's box is in, so
@@ -866,8 +827,7 @@ std::vector<int> LoopDepths(const std::vector<TSketchFigure>& figures, const std
             order.push_back({(b.MaxX - b.MinX) * (b.MaxY - b.MinY), (b.MaxX - b.MinX) + (b.MaxY - b.MinY), k});
         }
     std::sort(order.begin(), order.end(), [](const TOrder& a, const TOrder& b) {
-        if (a.Area != b.Area)
-            return a.Area > b.Area;
+        if (a.Area != b.Area) return a.Area > b.Area;
         return a.Edges != b.Edges ? a.Edges > b.Edges : a.Rep < b.Rep;
     });
     std::vector<int> repDepth(m, 0);
@@ -875,8 +835,7 @@ std::vector<int> LoopDepths(const std::vector<TSketchFigure>& figures, const std
     for (const TOrder& entry : order) {
         const int k = entry.Rep;
         done[k] = 1;
-        if (!(role[k] & HeldByBox))
-            continue;
+        if (!(role[k] & HeldByBox)) continue;
         const TLoopModel& loop = loops[reps[k]];
         bool havePoint = false;
         double x = 0, y = 0;
@@ -884,8 +843,7 @@ std::vector<int> LoopDepths(const std::vector<TSketchFigure>& figures, const std
         const int c = centreCell(k);
         for (const int* p = grid.Begin(c); p != grid.End(c); ++p) {
             const int other = *p;
-            if (other == k || !done[other] || repDepth[other] + 1 <= d || !holds(other, k))
-                continue;
+            if (other == k || !done[other] || repDepth[other] + 1 <= d || !holds(other, k)) continue;
             if (!havePoint) {
                 InsidePoint(figures, loop, boxes[k], x, y);
                 havePoint = true;
@@ -896,21 +854,23 @@ std::vector<int> LoopDepths(const std::vector<TSketchFigure>& figures, const std
         }
         repDepth[k] = d;
     }
-    for (std::size_t l = 0; l < n; ++l)
-        depth[l] = repDepth[repOf[l]];
+    for (std::size_t l = 0; l < n; ++l) depth[l] = repDepth[repOf[l]];
     return depth;
 }
 
-bool PointInClosedLoop(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double x, double y) {
+bool PointInClosedLoop(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double x, double y)
+{
     return PointInLoop(figures, loop, x, y);
 }
 
-double SketchTolerance(const TSketchModel& sketch) {
+double SketchTolerance(const TSketchModel& sketch)
+{
     return sketch.Analysed && sketch.AnalysisTolerance > 0 ? sketch.AnalysisTolerance : DefaultSketchTolerance;
 }
 
 void LoopBounds(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double& minX, double& minY,
-                double& maxX, double& maxY) {
+                double& maxX, double& maxY)
+{
     bool first = true;
     for (int index : loop.Figures) {
         const TBox b = FigureBox(figures[index]);
@@ -927,11 +887,11 @@ void LoopBounds(const std::vector<TSketchFigure>& figures, const TLoopModel& loo
             maxY = std::max(maxY, b.MaxY);
         }
     }
-    if (first)
-        minX = minY = maxX = maxY = 0;
+    if (first) minX = minY = maxX = maxY = 0;
 }
 
-void PointInsideLoop(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double& x, double& y) {
+void PointInsideLoop(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double& x, double& y)
+{
     TBox box;
     LoopBounds(figures, loop, box.MinX, box.MinY, box.MaxX, box.MaxY);
     InsidePoint(figures, loop, box, x, y);

@@ -68,8 +68,8 @@ public:
     // The instance's root, to be queried for IKRRoot.
     virtual IDispatchPtr Get_Root() = 0;
     // Makes the instance ready for document calls; may raise.
-    virtual void Initialize(const std::string& server, const std::string& login, const std::string& password,
-                            bool flag, int options) = 0;
+    virtual void Initialize(const std::string& server, const std::string& login, const std::string& password, bool flag,
+                            int options) = 0;
 };
 
 class IKRRoot : public virtual IDispatch {
@@ -232,18 +232,18 @@ public:
     // against it with `reverse`, by `depth` (KR_TO_DEPTH; a depth of 0 or
     // less raises). A sketch without a closed loop gives a feature whose
     // Get_HasError is true and that adds no material.
-    virtual std::shared_ptr<IKRExtrusionFeature> AddExtrudedBoss(
-        const std::shared_ptr<IKRSketch>& sketch, const OleVariant& depth, int endCondition,
-        const IDispatchPtr& arg4, const IDispatchPtr& arg5, double arg6, int direction, const IDispatchPtr& arg8,
-        const IDispatchPtr& arg9, bool reverse, const OleVariant& arg11, bool arg12, const std::string& name,
-        const std::string& arg14, const std::string& arg15) = 0;
+    virtual std::shared_ptr<IKRExtrusionFeature>
+    AddExtrudedBoss(const std::shared_ptr<IKRSketch>& sketch, const OleVariant& depth, int endCondition,
+                    const IDispatchPtr& arg4, const IDispatchPtr& arg5, double arg6, int direction,
+                    const IDispatchPtr& arg8, const IDispatchPtr& arg9, bool reverse, const OleVariant& arg11,
+                    bool arg12, const std::string& name, const std::string& arg14, const std::string& arg15) = 0;
     // Removes the sketch's loops from the part's bodies; KR_THROUGH_ALL goes
     // through all material.
-    virtual std::shared_ptr<IKRExtrusionFeature> AddExtrudedCutout(
-        const std::shared_ptr<IKRSketch>& sketch, const OleVariant& depth, int endCondition,
-        const IDispatchPtr& arg4, const IDispatchPtr& arg5, double arg6, int direction, const IDispatchPtr& arg8,
-        const IDispatchPtr& arg9, bool reverse, const OleVariant& arg11, bool arg12, const std::string& name,
-        const std::string& arg14, const std::string& arg15) = 0;
+    virtual std::shared_ptr<IKRExtrusionFeature>
+    AddExtrudedCutout(const std::shared_ptr<IKRSketch>& sketch, const OleVariant& depth, int endCondition,
+                      const IDispatchPtr& arg4, const IDispatchPtr& arg5, double arg6, int direction,
+                      const IDispatchPtr& arg8, const IDispatchPtr& arg9, bool reverse, const OleVariant& arg11,
+                      bool arg12, const std::string& name, const std::string& arg14, const std::string& arg15) = 0;
     virtual int Get_Count() = 0;
     virtual std::shared_ptr<IKRPartFeature> Get_Item(int index) = 0;
 };

@@ -16,9 +16,9 @@ TEST(DesignatorOrder, CompareByRootThenNumberThenRest)
         int expected;
     };
     const Case cases[] = {
-        {"R2", "R10", -1},   {"R10", "R2", 1},   {"R10", "R10A", -1}, {"R9", "RA1", -1},  {"R02", "R2", 0},
-        {"r1", "R1", 1},     {"C1", "R1", -1},   {"ABC", "ABD", -1},  {"", "R1", -1},     {"", "000", 0},
-        {"U1B", "U1A", 1},   {"X", "X", 0},      {"R10A", "R10A", 0}, {"R2", "R2.5", -1},
+        {"R2", "R10", -1}, {"R10", "R2", 1}, {"R10", "R10A", -1}, {"R9", "RA1", -1},  {"R02", "R2", 0},
+        {"r1", "R1", 1},   {"C1", "R1", -1}, {"ABC", "ABD", -1},  {"", "R1", -1},     {"", "000", 0},
+        {"U1B", "U1A", 1}, {"X", "X", 0},    {"R10A", "R10A", 0}, {"R2", "R2.5", -1},
     };
     for (const auto& c : cases) EXPECT_EQ(CompareAlphaNumeric(c.a, c.b), c.expected) << c.a << " vs " << c.b;
 }

@@ -129,10 +129,10 @@ TEST_F(Settings, EveryReadOnMissingWrongTypeAndPresentValues)
         case sBinary4: before = Bytes({1, 2, 3, 4}); break;
         case sReal: before = real; break;
         }
-        const std::uint32_t type = c.stored == sInt7 || c.stored == sInt0               ? sys::REG_DWORD
+        const std::uint32_t type = c.stored == sInt7 || c.stored == sInt0            ? sys::REG_DWORD
                                    : c.stored == sString || c.stored == sEmptyString ? sys::REG_SZ
-                                   : c.stored == sExpand                              ? sys::REG_EXPAND_SZ
-                                                                                      : sys::REG_BINARY;
+                                   : c.stored == sExpand                             ? sys::REG_EXPAND_SZ
+                                                                                     : sys::REG_BINARY;
         if (c.stored != sNone) Put("V", type, before);
         auto reg = Open();
         const auto& read = *std::find_if(std::begin(reads), std::end(reads),
@@ -208,8 +208,9 @@ TEST_F(Settings, DeletionsAndEntryTests)
 {
     auto reg = Open();
     reg->SetIntegerInRegistry("Value", 1);
-    store_->Tree().CreateKey(sys::HKEY_CURRENT_USER, std::string(kAppKey) + "\\Sub\\Deeper").SetValue(
-        {"x", sys::REG_DWORD, Bytes({1, 0, 0, 0})});
+    store_->Tree()
+        .CreateKey(sys::HKEY_CURRENT_USER, std::string(kAppKey) + "\\Sub\\Deeper")
+        .SetValue({"x", sys::REG_DWORD, Bytes({1, 0, 0, 0})});
     EXPECT_TRUE(reg->EntryExists("value"));
     EXPECT_FALSE(reg->EntryExists("Sub"));  // a value name, not a key
     EXPECT_TRUE(reg->DeleteEntry("Value"));
@@ -252,10 +253,26 @@ public:
     int Left() const override { return left; }
     int Width() const override { return width; }
     int Height() const override { return height; }
-    void SetTop(int v) override { top = v; calls += "T"; }
-    void SetLeft(int v) override { left = v; calls += "L"; }
-    void SetWidth(int v) override { width = v; calls += "W"; }
-    void SetHeight(int v) override { height = v; calls += "H"; }
+    void SetTop(int v) override
+    {
+        top = v;
+        calls += "T";
+    }
+    void SetLeft(int v) override
+    {
+        left = v;
+        calls += "L";
+    }
+    void SetWidth(int v) override
+    {
+        width = v;
+        calls += "W";
+    }
+    void SetHeight(int v) override
+    {
+        height = v;
+        calls += "H";
+    }
 };
 
 }  // namespace

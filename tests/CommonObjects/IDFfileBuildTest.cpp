@@ -91,9 +91,17 @@ TEST(IdfBuild, RecordsByElementKind)
     EXPECT_EQ(s.NumLoops, 3);
     EXPECT_EQ(s.PartNumber, "PN");
     EXPECT_EQ(s.OwnerType, otECAD);
-    ExpectRecs(s, {{rtLINE, 0, 0, 0}, {rtLINE, 0, 10, 0}, {rtARC, 0, 12, 2}, {rtARC, 0, 10, 4},
-                   {rtLINE, 1, 5, 5}, {rtCIRCLE, 1, 6, 5},
-                   {rtLINE, 2, 0, 0}, {rtLINE, 2, 2, 0}, {rtLINE, 2, 2, 3}, {rtLINE, 2, 0, 3}, {rtLINE, 2, 0, 0}});
+    ExpectRecs(s, {{rtLINE, 0, 0, 0},
+                   {rtLINE, 0, 10, 0},
+                   {rtARC, 0, 12, 2},
+                   {rtARC, 0, 10, 4},
+                   {rtLINE, 1, 5, 5},
+                   {rtCIRCLE, 1, 6, 5},
+                   {rtLINE, 2, 0, 0},
+                   {rtLINE, 2, 2, 0},
+                   {rtLINE, 2, 2, 3},
+                   {rtLINE, 2, 0, 3},
+                   {rtLINE, 2, 0, 0}});
     EXPECT_EQ(s[2].Direction, 1);
     EXPECT_EQ(s[3].Direction, -1);
     EXPECT_DOUBLE_EQ(s[3].Xorig, 10.0);
@@ -107,11 +115,18 @@ TEST(IdfBuild, RecordsByElementKind)
 
 TEST(IdfBuild, HoleElements)
 {
-    struct Case { TIdfHoleType kind; bool plated; const char* comment; THoleType type; TAssocPart assoc; TOwnerType owner; };
+    struct Case {
+        TIdfHoleType kind;
+        bool plated;
+        const char* comment;
+        THoleType type;
+        TAssocPart assoc;
+        TOwnerType owner;
+    };
     const Case cases[] = {
-        {htIdfPin, true, "", htPIN, apBOARD, otECAD},          {htIdfNONE, true, "", htPIN, apBOARD, otECAD},
-        {htIdfVia, true, "U3", htVIA, apDESIGNATOR, otECAD},   {htIdfTooling, false, "", htTOOL, apBOARD, otMCAD},
-        {htIdfMounting, false, "", htMTG, apBOARD, otMCAD},     {htIdfOther, true, "J1", htOTHER, apDESIGNATOR, otMCAD},
+        {htIdfPin, true, "", htPIN, apBOARD, otECAD},        {htIdfNONE, true, "", htPIN, apBOARD, otECAD},
+        {htIdfVia, true, "U3", htVIA, apDESIGNATOR, otECAD}, {htIdfTooling, false, "", htTOOL, apBOARD, otMCAD},
+        {htIdfMounting, false, "", htMTG, apBOARD, otMCAD},  {htIdfOther, true, "J1", htOTHER, apDESIGNATOR, otMCAD},
     };
     TIDFfile f;
     TBoardOutlineObjectList list;
@@ -148,8 +163,8 @@ TEST(IdfBuild, LoopsByLabel)
     f.OutlineObjectListToSection(*s, list);
     ExpectRecs(*s, {{rtLINE, 0, 6, 5}, {rtLINE, 1, 0, 0}, {rtLINE, 1, 1, 0}, {rtLINE, 1, 1, 1}});
 
-    const int last = f.AddMultipleOutlineSectionsFromOutlineObjectList("Fence_Top", stOTHER_OUTLINE, ltBOTTOM, list,
-                                                                       2.0, utMM);
+    const int last =
+        f.AddMultipleOutlineSectionsFromOutlineObjectList("Fence_Top", stOTHER_OUTLINE, ltBOTTOM, list, 2.0, utMM);
     ASSERT_EQ(last, 2);
     ExpectRecs(*f.SectionList[1], {{rtLINE, 0, 6, 5}});
     ExpectRecs(*f.SectionList[2], {{rtLINE, 0, 0, 0}, {rtLINE, 0, 1, 0}, {rtLINE, 0, 1, 1}});
@@ -171,8 +186,14 @@ TEST(IdfBuild, LoopsByLabel)
 // Data of any unit go into the output unit, and the section says so.
 TEST(IdfBuild, GeometrySectionInTheOutputUnit)
 {
-    struct Case { TUnitsType units; double thickness, x; const char* mm; };
-    const Case cases[] = {{utMM, 0.16, 1.0, "10.000"}, {utCM, 1.6, 10.0, "100.000"}, {utINCH, 4.064, 25.4, "254.000"},
+    struct Case {
+        TUnitsType units;
+        double thickness, x;
+        const char* mm;
+    };
+    const Case cases[] = {{utMM, 0.16, 1.0, "10.000"},
+                          {utCM, 1.6, 10.0, "100.000"},
+                          {utINCH, 4.064, 25.4, "254.000"},
                           {utTHOU, 0.004064, 0.0254, "0.254"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(IdfKeyword(c.units));

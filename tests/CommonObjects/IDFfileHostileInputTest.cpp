@@ -20,15 +20,18 @@ const std::string kPart = ".ELECTRICAL\nGOOD PN MM 1\n0 0 0 0\n0 1 0 0\n.END_ELE
 
 std::string Outline(const std::string& firstLabel, const std::string& lastLabel)
 {
-    return ".BOARD_OUTLINE ECAD\n1.6\n" + firstLabel + " 0 0 0\n" + firstLabel + " 10 0 0\n" + lastLabel +
-           " 0 0 0\n" + lastLabel + " 5 0 0\n.END_BOARD_OUTLINE\n";
+    return ".BOARD_OUTLINE ECAD\n1.6\n" + firstLabel + " 0 0 0\n" + firstLabel + " 10 0 0\n" + lastLabel + " 0 0 0\n" +
+           lastLabel + " 5 0 0\n.END_BOARD_OUTLINE\n";
 }
 
 }  // namespace
 
 TEST(IDFfileHostileInput, LoopLabelsBeyond32BitsDropTheirSectionAndTheLoadGoesOn)
 {
-    struct Case { const char* first; const char* last; };
+    struct Case {
+        const char* first;
+        const char* last;
+    };
     // The label made relative does not fit, or the loop count after it does not.
     for (const Case& c : {Case{"-2147483648", "2147483647"}, Case{"0", "2147483647"}}) {
         bool ok = false;
@@ -44,7 +47,8 @@ TEST(IDFfileHostileInput, LoopLabelsBeyond32BitsDropTheirSectionAndTheLoadGoesOn
                                  " 1 0 0\n" + c.last + " 0 0 0\n" + c.last + " 1 0 0\n.END_ELECTRICAL\n";
         auto library = Load(Board3(kHoles), Library(part + kPart), &ok);
         EXPECT_TRUE(ok);
-        EXPECT_EQ(LinesOf(library->ErrorLog), std::vector<std::string>{"Exception creating Library file entry for BAD"});
+        EXPECT_EQ(LinesOf(library->ErrorLog),
+                  std::vector<std::string>{"Exception creating Library file entry for BAD"});
         ASSERT_EQ(SectionsOf(*library, stELECTRICAL).size(), 1u);
         EXPECT_EQ(SectionsOf(*library, stELECTRICAL)[0]->GeometryName, "GOOD");
     }
@@ -62,11 +66,15 @@ TEST(IDFfileHostileInput, ALongLineCostsAtMostThreeTimesItsSize)
     std::string fields;
     fields.reserve(2'000'000);
     for (int i = 0; i < 1'000'000; ++i) fields += " x";
-    struct Case { const char* what; std::string board; };
+    struct Case {
+        const char* what;
+        std::string board;
+    };
     const Case cases[] = {
         {"whole file", "BOARD_FILE 3.0 x y 1" + fields + "\n"},
         {"placement line", Board3(".PLACEMENT\nP PN R1" + fields + "\n0 0 0 0 TOP PLACED\n.END_PLACEMENT\n")},
-        {"property line", Board3(".BOARD_OUTLINE ECAD\n1.6\n0 0 0 0\nPROP" + fields + "\n0 1 0 0\n.END_BOARD_OUTLINE\n")},
+        {"property line",
+         Board3(".BOARD_OUTLINE ECAD\n1.6\n0 0 0 0\nPROP" + fields + "\n0 1 0 0\n.END_BOARD_OUTLINE\n")},
     };
     const auto dir = ScratchFolder();
     for (const auto& c : cases) {
@@ -87,7 +95,10 @@ TEST(IDFfileHostileInput, ALongLineCostsAtMostThreeTimesItsSize)
 
 TEST(IDFfileHostileInput, ThicknessesThatAreNoSensibleHeightGetAWarningLine)
 {
-    struct Case { std::string board, library; std::vector<std::string> warnings; };
+    struct Case {
+        std::string board, library;
+        std::vector<std::string> warnings;
+    };
     const std::string libStatus = "Library file : ELECTRICAL | Package Name: P>Line:4";
     auto outline = [](const std::string& thickness) {
         return Board3(".BOARD_OUTLINE ECAD\n" + thickness + "\n0 0 0 0\n0 10 0 0\n.END_BOARD_OUTLINE\n");
@@ -129,18 +140,40 @@ TEST(IDFfileHostileInput, ManyShortLinesCostABoundedAmountEach)
     };
     // Random short lines from the pieces of every kind of section, in any order.
     auto scrambled = [](unsigned seed, int n) {
-        static const char* const pieces[] = {
-            ".BOARD_OUTLINE ECAD", "1.6", "0 1 0 0", "0 2 2 90", "1 5 5 360", "PROP a b", ".END_BOARD_OUTLINE",
-            ".NOTES", "0 0 1 1 x", ".END_NOTES", ".DRILLED_HOLES", "1 0 0 PTH BOARD PIN ECAD", ".END_DRILLED_HOLES",
-            ".PLACEMENT", "P N R", "0 0 0 0 TOP PLACED", ".END_PLACEMENT", ".PLACE_KEEPOUT ECAD", "TOP 1",
-            ".END_PLACE_KEEPOUT", "#", "", "x", "\"\"", "0"};
+        static const char* const pieces[] = {".BOARD_OUTLINE ECAD",
+                                             "1.6",
+                                             "0 1 0 0",
+                                             "0 2 2 90",
+                                             "1 5 5 360",
+                                             "PROP a b",
+                                             ".END_BOARD_OUTLINE",
+                                             ".NOTES",
+                                             "0 0 1 1 x",
+                                             ".END_NOTES",
+                                             ".DRILLED_HOLES",
+                                             "1 0 0 PTH BOARD PIN ECAD",
+                                             ".END_DRILLED_HOLES",
+                                             ".PLACEMENT",
+                                             "P N R",
+                                             "0 0 0 0 TOP PLACED",
+                                             ".END_PLACEMENT",
+                                             ".PLACE_KEEPOUT ECAD",
+                                             "TOP 1",
+                                             ".END_PLACE_KEEPOUT",
+                                             "#",
+                                             "",
+                                             "x",
+                                             "\"\"",
+                                             "0"};
         std::mt19937 random(seed);
         std::string out;
         for (int i = 0; i < n; ++i) out += std::string(pieces[random() % std::size(pieces)]) + "\n";
         return out;
     };
     const int n = 20000;
-    struct Case { std::string what, board, library; };
+    struct Case {
+        std::string what, board, library;
+    };
     std::vector<Case> cases = {
         {"outline points", Board3(".BOARD_OUTLINE ECAD\n1.6\n" + repeat("0 1 0 0\n", n) + ".END_BOARD_OUTLINE\n"), ""},
         {"notes", Board3(".NOTES\n" + repeat("0 0 1 1 x\n", n) + ".END_NOTES\n"), ""},
@@ -149,10 +182,12 @@ TEST(IDFfileHostileInput, ManyShortLinesCostABoundedAmountEach)
         {"lines in error", Board3(".NOTES\n" + repeat("0\n", n) + ".END_NOTES\n"), ""},
         {"property lines", Board3(""),
          Library(".ELECTRICAL\nP PN MM 1\n0 0 0 0\n" + repeat("PROP a b\n", n) + "0 1 0 0\n.END_ELECTRICAL\n")},
-        {"library parts", Board3(""), Library(repeat(".ELECTRICAL\nP N MM 1\n0 0 0 0\n0 1 0 0\n.END_ELECTRICAL\n", n / 5))},
+        {"library parts", Board3(""),
+         Library(repeat(".ELECTRICAL\nP N MM 1\n0 0 0 0\n0 1 0 0\n.END_ELECTRICAL\n", n / 5))},
     };
     for (unsigned seed = 1; seed <= 4; ++seed)
-        cases.push_back({"scrambled " + std::to_string(seed), Board3(scrambled(seed, n)), Library(scrambled(seed + 10, n))});
+        cases.push_back(
+            {"scrambled " + std::to_string(seed), Board3(scrambled(seed, n)), Library(scrambled(seed + 10, n))});
     const auto dir = ScratchFolder();
     for (const auto& c : cases) {
         const std::string board = (dir / "short.emn").string();

@@ -78,7 +78,12 @@ TEST(IDFfileLoad, PreCheckOfBothFiles)
 {
     const std::string boardError = "/boards/demo.emn is not a valid IDF Board or IDF Panel file.";
     const std::string libError = "/boards/demo.emp is not a valid library file.";
-    struct Case { const char* what; std::string board, library; bool ok; std::vector<std::string> errors; };
+    struct Case {
+        const char* what;
+        std::string board, library;
+        bool ok;
+        std::vector<std::string> errors;
+    };
     const Case cases[] = {
         {"empty board file", "", kLibrary, false, {boardError}},
         {"only comments and blanks", "# one\n   \n\t# two\n", "", false, {boardError}},
@@ -88,7 +93,11 @@ TEST(IDFfileLoad, PreCheckOfBothFiles)
         {"library of comments only", Board3(""), "# nothing\n", false, {libError}},
         {"empty library allowed", Board3(kOutline), "", true, {}},
         {"no header keyword: first line checked", "BOARD_FILE 3.0 x y 1\n", "", true, {}},
-        {"comment lines dropped first", "  # lead\n.HEADER\n#x\nboard_file 3.0 x y 1\nb MM\n.END_HEADER\n", "", true, {}},
+        {"comment lines dropped first",
+         "  # lead\n.HEADER\n#x\nboard_file 3.0 x y 1\nb MM\n.END_HEADER\n",
+         "",
+         true,
+         {}},
     };
     for (const auto& c : cases) {
         bool ok = !c.ok;
@@ -105,7 +114,12 @@ TEST(IDFfileLoad, PreCheckOfBothFiles)
 
 TEST(IDFfileLoad, HeaderVersionsNamesAndUnits)
 {
-    struct Case { std::string head, second; int version; std::string name, units; std::vector<std::string> warnings; };
+    struct Case {
+        std::string head, second;
+        int version;
+        std::string name, units;
+        std::vector<std::string> warnings;
+    };
     const std::string countWarn = "The second line of the Board File Header section has an incorrect number of entries";
     const std::string quoteWarn = "If the board name contains spaces, it should be enclosed in quotes";
     const Case cases[] = {
@@ -114,10 +128,18 @@ TEST(IDFfileLoad, HeaderVersionsNamesAndUnits)
         {"BOARD_FILE \"\" s d 1", "b thou", 3, "b", "thou", {}},
         {"BOARD_FILE x s d 1", "/home/cad/boards/main.brd MM", 3, "main.brd", "MM", {}},
         {"BOARD_FILE 3 s d 1", "C:\\cad\\main.brd THOU", 3, "main.brd", "THOU", {}},
-        {"BOARD_FILE 3.0 s d 1", "My Board MM", 3, "My", "mm",
+        {"BOARD_FILE 3.0 s d 1",
+         "My Board MM",
+         3,
+         "My",
+         "mm",
          {countWarn, quoteWarn, "The units defined in the Board File Header section are incorrect : Board",
           "They can either be mm or thou", "Defaulting to : MM"}},
-        {"BOARD_FILE 3.0 s d 1", "b TNM", 3, "b", "mm",
+        {"BOARD_FILE 3.0 s d 1",
+         "b TNM",
+         3,
+         "b",
+         "mm",
          {"The units defined in the Board File Header section are incorrect : TNM", "They can either be mm or thou",
           "Defaulting to : mm"}},
         // Accepted by the text they contain, then named exactly.
@@ -162,9 +184,10 @@ TEST(IDFfileLoad, HeaderWithoutSecondLineOrWithShortHeadLine)
 TEST(IDFfileLoad, SectionWalkKeywordsAndEnds)
 {
     bool ok = false;
-    auto f = Load(Board3("# comment lines do not count\n.end_board_outline\n.NONE\nboard_outline ECAD\n1.6\n0 0 0 0\n0 1 0 0\n"
-                         ".END_BOARD_OUTLINE\n.NONE\n.notes\n1 2 3 4 \"Note text\"\n.end_notes\n"),
-                  "", &ok);
+    auto f = Load(
+        Board3("# comment lines do not count\n.end_board_outline\n.NONE\nboard_outline ECAD\n1.6\n0 0 0 0\n0 1 0 0\n"
+               ".END_BOARD_OUTLINE\n.NONE\n.notes\n1 2 3 4 \"Note text\"\n.end_notes\n"),
+        "", &ok);
     EXPECT_TRUE(ok) << f->ErrorLog.Text();
     EXPECT_TRUE(f->ErrorLog.Empty()) << f->ErrorLog.Text();
     ASSERT_EQ(f->SectionList.size(), 3u);
@@ -190,11 +213,17 @@ TEST(IDFfileLoad, MissingSectionEndFailsTheLoadAndKeepsEarlierSections)
 
 TEST(IDFfileLoad, HeadLineFieldsThatEndTheLoad)
 {
-    struct Case { std::string board; std::string error; };
+    struct Case {
+        std::string board;
+        std::string error;
+    };
     const Case cases[] = {
-        {Board3(".BOARD_OUTLINE\n1.6\n0 0 0 0\n0 1 0 0\n.END_BOARD_OUTLINE\n"), "BOARD_OUTLINE>Line:5 Field 2 is missing"},
-        {Board2(".PLACE_KEEPOUT\nTOP\n0 0 0 0\n0 1 0 0\n.END_PLACE_KEEPOUT\n"), "PLACE_KEEPOUT>Line:5 Field 2 is missing"},
-        {Board3(".PLACE_REGION\nTOP g\n0 0 0 0\n0 1 0 0\n.END_PLACE_REGION\n"), "PLACE_REGION>Line:5 Field 2 is missing"},
+        {Board3(".BOARD_OUTLINE\n1.6\n0 0 0 0\n0 1 0 0\n.END_BOARD_OUTLINE\n"),
+         "BOARD_OUTLINE>Line:5 Field 2 is missing"},
+        {Board2(".PLACE_KEEPOUT\nTOP\n0 0 0 0\n0 1 0 0\n.END_PLACE_KEEPOUT\n"),
+         "PLACE_KEEPOUT>Line:5 Field 2 is missing"},
+        {Board3(".PLACE_REGION\nTOP g\n0 0 0 0\n0 1 0 0\n.END_PLACE_REGION\n"),
+         "PLACE_REGION>Line:5 Field 2 is missing"},
     };
     for (const auto& c : cases) {
         bool ok = true;
@@ -257,15 +286,15 @@ TEST(IDFfileLoad, HeadLineRulesOfTheOutlineKinds)
 
 TEST(IDFfileLoad, LibrarySectionsAndBodyElements)
 {
-    const std::string lib = Library(
-        ".ELECTRICAL\nSHORT PN MM\n0 0 0 0\n0 1 0 0\n.END_ELECTRICAL\n"
-        ".ELECTRICAL\nTINY PN MM 0.00001\n0 0 0 0\n0 1 0 0\n.END_ELECTRICAL\n"
-        ".MECHANICAL\nMECH/1 PN THOU 100\n0 0 0 0\n0 1000 0 0\nPROP key value\n.END_MECHANICAL\n"
-        ".ALTIUMBODYELEMENT\nBODY PN MM 2 0.5\n0 0 0 0\n0 1 0 0\n.END_ALTIUMBODYELEMENT\n"
-        ".ALTIUMBODYELEMENT\nBODY PN MM 2 0.5 255 CYL\n0 0 0 0\n0 1 0 0\n.END_ALTIUMBODYELEMENT\n"
-        ".ALTIUMBODYELEMENT\nBODY2 PN MM 2 0.5 12\n0 0 0 0\n0 1 0 0\n.END_ALTIUMBODYELEMENT\n"
-        ".ELECTRICAL\nBADH PN MM 1\n0 0 0 0\n0 x 0 0\n.END_ELECTRICAL\n"
-        ".ALTIUMBODYELEMENT\nBADC PN MM 2 0.5 red\n0 0 0 0\n0 1 0 0\n.END_ALTIUMBODYELEMENT\n");
+    const std::string lib =
+        Library(".ELECTRICAL\nSHORT PN MM\n0 0 0 0\n0 1 0 0\n.END_ELECTRICAL\n"
+                ".ELECTRICAL\nTINY PN MM 0.00001\n0 0 0 0\n0 1 0 0\n.END_ELECTRICAL\n"
+                ".MECHANICAL\nMECH/1 PN THOU 100\n0 0 0 0\n0 1000 0 0\nPROP key value\n.END_MECHANICAL\n"
+                ".ALTIUMBODYELEMENT\nBODY PN MM 2 0.5\n0 0 0 0\n0 1 0 0\n.END_ALTIUMBODYELEMENT\n"
+                ".ALTIUMBODYELEMENT\nBODY PN MM 2 0.5 255 CYL\n0 0 0 0\n0 1 0 0\n.END_ALTIUMBODYELEMENT\n"
+                ".ALTIUMBODYELEMENT\nBODY2 PN MM 2 0.5 12\n0 0 0 0\n0 1 0 0\n.END_ALTIUMBODYELEMENT\n"
+                ".ELECTRICAL\nBADH PN MM 1\n0 0 0 0\n0 x 0 0\n.END_ELECTRICAL\n"
+                ".ALTIUMBODYELEMENT\nBADC PN MM 2 0.5 red\n0 0 0 0\n0 1 0 0\n.END_ALTIUMBODYELEMENT\n");
     bool ok = false;
     auto f = Load(Board3(kOutline), lib, &ok);
     EXPECT_TRUE(ok);
@@ -303,7 +332,10 @@ TEST(IDFfileLoad, LibrarySectionsAndBodyElements)
 
 TEST(IDFfileLoad, SectionCreationFailuresDropOnlyThatSection)
 {
-    struct Case { std::string body; std::string error; };
+    struct Case {
+        std::string body;
+        std::string error;
+    };
     const Case cases[] = {
         {".BOARD_OUTLINE ECAD\nthick\n0 0 0 0\n0 1 0 0\n.END_BOARD_OUTLINE\n",
          "BOARD_OUTLINE>Line:5 Board file entry for Board Outline section"},

@@ -16,7 +16,10 @@ namespace {
 
 class TPinnedClock {
 public:
-    TPinnedClock() { sys::SetNowProvider([] { return sys::EncodeDateTime(2026, 3, 5, 7, 4, 9); }); }
+    TPinnedClock()
+    {
+        sys::SetNowProvider([] { return sys::EncodeDateTime(2026, 3, 5, 7, 4, 9); });
+    }
     ~TPinnedClock() { sys::SetNowProvider({}); }
 };
 
@@ -51,10 +54,16 @@ TEST(IdfSample, PairForANewBoardReadsBack)
     EXPECT_EQ(f->IdfBoardName, "My Board");
     std::map<TSectionType, int> kinds;
     for (const auto& s : f->SectionList) ++kinds[s->SectType];
-    EXPECT_EQ(kinds, (std::map<TSectionType, int>{{stHEADER, 1}, {stBOARD_OUTLINE, 1}, {stDRILLED_HOLES, 1},
-                                                   {stROUTE_OUTLINE, 1}, {stPLACE_OUTLINE, 3}, {stROUTE_KEEPOUT, 2},
-                                                   {stVIA_KEEPOUT, 1}, {stPLACE_KEEPOUT, 2}, {stPLACEMENT, 1},
-                                                   {stELECTRICAL, 2}}));
+    EXPECT_EQ(kinds, (std::map<TSectionType, int>{{stHEADER, 1},
+                                                  {stBOARD_OUTLINE, 1},
+                                                  {stDRILLED_HOLES, 1},
+                                                  {stROUTE_OUTLINE, 1},
+                                                  {stPLACE_OUTLINE, 3},
+                                                  {stROUTE_KEEPOUT, 2},
+                                                  {stVIA_KEEPOUT, 1},
+                                                  {stPLACE_KEEPOUT, 2},
+                                                  {stPLACEMENT, 1},
+                                                  {stELECTRICAL, 2}}));
     EXPECT_EQ(f->LibFileVersion, 3);
     const auto board = SectionsOf(*f, stBOARD_OUTLINE)[0];
     EXPECT_EQ(board->OwnerType, otECAD);
@@ -69,9 +78,13 @@ TEST(IdfSample, PairForANewBoardReadsBack)
     EXPECT_NEAR((*route)[2].Xorig, 8.154, 1e-9);
     EXPECT_NEAR((*route)[2].Yorig, 8.442, 1e-9);
     const auto holes = SectionsOf(*f, stDRILLED_HOLES)[0];
-    struct Hole { TPlatingStyle plating; THoleType type; TOwnerType owner; };
-    const Hole expected[] = {{psPTH, htTOOL, otMCAD}, {psNPTH, htTOOL, otMCAD}, {psPTH, htMTG, otMCAD},
-                             {psNPTH, htPIN, otECAD}, {psPTH, htVIA, otECAD},  {psPTH, htOTHER, otMCAD},
+    struct Hole {
+        TPlatingStyle plating;
+        THoleType type;
+        TOwnerType owner;
+    };
+    const Hole expected[] = {{psPTH, htTOOL, otMCAD},  {psNPTH, htTOOL, otMCAD}, {psPTH, htMTG, otMCAD},
+                             {psNPTH, htPIN, otECAD},  {psPTH, htVIA, otECAD},   {psPTH, htOTHER, otMCAD},
                              {psNPTH, htOTHER, otMCAD}};
     ASSERT_EQ(holes->Count(), 7);
     for (int i = 0; i < 7; ++i) {
@@ -116,19 +129,32 @@ TEST(IdfMaintenance, SummaryLines)
     auto f = LoadSample("Demo");
     f->CreateIdfSummary();
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"IDF Import Log ", sys::DateTimeToStr(sys::Now())}, {"Board File:    ", ""}, {"Lib File:      ", ""},
-        {"Board Name:    ", "Demo"}, {"Board Units:   ", "MM"}, {"Board IDF Ver:", "3.0"},
-        {"Board Source:  ", "Brennic"}, {"Board Created: ", "2026/03/05.07:04:09"}, {"Board Release: ", "1"},
-        {"Parts:         ", "2"}, {"Drilled Holes  ", "7"}, {"Lib Name:   ", "Brennic IDF"},
-        {"Lib IDF Ver:  ", "3.0"}, {"Lib Created:  ", "2008/09/24.21:05:06"}, {"Lib Release:  ", "1"},
-        {"Elec Parts   ", "2"}, {"Mech Parts   ", "0"}, {"Decimal Separator:  ", "Dot - Regional Setting Ignored"},
+        {"IDF Import Log ", sys::DateTimeToStr(sys::Now())},
+        {"Board File:    ", ""},
+        {"Lib File:      ", ""},
+        {"Board Name:    ", "Demo"},
+        {"Board Units:   ", "MM"},
+        {"Board IDF Ver:", "3.0"},
+        {"Board Source:  ", "Brennic"},
+        {"Board Created: ", "2026/03/05.07:04:09"},
+        {"Board Release: ", "1"},
+        {"Parts:         ", "2"},
+        {"Drilled Holes  ", "7"},
+        {"Lib Name:   ", "Brennic IDF"},
+        {"Lib IDF Ver:  ", "3.0"},
+        {"Lib Created:  ", "2008/09/24.21:05:06"},
+        {"Lib Release:  ", "1"},
+        {"Elec Parts   ", "2"},
+        {"Mech Parts   ", "0"},
+        {"Decimal Separator:  ", "Dot - Regional Setting Ignored"},
     };
     ASSERT_EQ(f->SummaryLog.Count(), 18);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const std::string& line = f->SummaryLog[static_cast<int>(i)];
         SCOPED_TRACE(line);
         EXPECT_EQ(line.rfind(expected[i].first, 0), 0u);
-        EXPECT_TRUE(sys::EndsText("\t" + expected[i].second, line) || (expected[i].second.empty() && line.back() == '\t'));
+        EXPECT_TRUE(sys::EndsText("\t" + expected[i].second, line) ||
+                    (expected[i].second.empty() && line.back() == '\t'));
     }
     TSearchStringList reference;
     reference.AddTabbed({"Drilled Holes  ", "7"});
@@ -179,7 +205,8 @@ TEST(IdfMaintenance, ReadBackCheck)
     EXPECT_TRUE(f->ValidateIdfData(2, 3, utTHOU)) << f->ErrorLog.Text() << f->WarningLog.Text();
     EXPECT_TRUE(f->WarningLog.Empty());
     EXPECT_FALSE(f->ValidateIdfData(3, 3, utINCH));
-    EXPECT_TRUE(sys::ContainsText(f->WarningLog.Text(), "The units defined in the Board File Header section are incorrect : INCH"));
+    EXPECT_TRUE(sys::ContainsText(f->WarningLog.Text(),
+                                  "The units defined in the Board File Header section are incorrect : INCH"));
     EXPECT_TRUE(f->ErrorLog.Empty()) << f->ErrorLog.Text();
 }
 

@@ -23,7 +23,11 @@ TEST(IdfNames, SectionAndLayerNames)
     EXPECT_EQ(TIDFfile::FeatureDetailFromSectionAndLayer(stBOARD_OUTLINE, ltBOTTOM), "BOARD_OUTLINE");
     EXPECT_EQ(TIDFfile::FeatureDetailFromSectionAndLayer(stOTHER_OUTLINE, ltNONE), "Other_Outline > ");
 
-    struct Case { TIdfHoleType hole; TPlatingStyle plating; const char* detail; };
+    struct Case {
+        TIdfHoleType hole;
+        TPlatingStyle plating;
+        const char* detail;
+    };
     for (const Case& c : {Case{htIdfPin, psPTH, "PlatedPin Hole"}, Case{htIdfVia, psNPTH, "Non PlatedVia Hole"},
                           Case{htIdfPin, psNONE, "Pin Hole"}, Case{htIdfTooling, psPTH, "PlatedTooling Hole"},
                           Case{htIdfOther, psNPTH, "Non PlatedOther Hole"}, Case{htIdfNONE, psNONE, "None Hole"}})
@@ -32,7 +36,11 @@ TEST(IdfNames, SectionAndLayerNames)
 
 TEST(IdfNames, SectionKindsFromNames)
 {
-    struct Case { const char* name; TSectionType type; bool outline; };
+    struct Case {
+        const char* name;
+        TSectionType type;
+        bool outline;
+    };
     const Case cases[] = {
         {"place_region", stPLACE_REGION, true},    {"BOARD_OUTLINE", stNONE, false},
         {"Other_Outline", stOTHER_OUTLINE, false}, {"My_Place_Outline_2", stNONE, true},
@@ -48,7 +56,12 @@ TEST(IdfNames, SectionKindsFromNames)
 
 TEST(IdfNames, FeatureNamesDecoded)
 {
-    struct Case { const char* feature; TSectionType type; const char* name; TLayerType layer; };
+    struct Case {
+        const char* feature;
+        TSectionType type;
+        const char* name;
+        TLayerType layer;
+    };
     const Case cases[] = {
         {"Other_Outline_Fence_Bottom_Sketch", stOTHER_OUTLINE, "Fence_Bottom", ltBOTTOM},
         {"PlaceKeepout_Top", stPLACE_KEEPOUT, "PlaceKeepout_Top", ltTOP},
@@ -59,7 +72,7 @@ TEST(IdfNames, FeatureNamesDecoded)
         {"Via_Keepout_Top", stVIA_KEEPOUT, "Via_Keepout_Top", ltNONE},
         {"RouteKeepout_Both", stROUTE_KEEPOUT, "RouteKeepout_Both", ltBOTH},
         {"Place_Region_Group7", stPLACE_REGION, "Group7", ltTOP},
-        {"SKETCH", stNONE, "", ltNONE},  // a cut past the name's end leaves nothing
+        {"SKETCH", stNONE, "", ltNONE},                                 // a cut past the name's end leaves nothing
         {"Other_Outline_Zäun_Sketch", stOTHER_OUTLINE, "Zäun", ltTOP},  // cuts count characters
     };
     for (const Case& c : cases) {
@@ -85,12 +98,20 @@ TEST(IdfNames, SpecialSectionsAndBodyNames)
     EXPECT_TRUE(TIDFfile::IsSpecialOtherOutlineSectionFromName("bottompolygons"));
     EXPECT_FALSE(TIDFfile::IsSpecialOtherOutlineSectionFromName("PADS"));
 
-    struct Case { const char* feature; bool top; const char* name; };
+    struct Case {
+        const char* feature;
+        bool top;
+        const char* name;
+    };
     const Case cases[] = {
-        {"toppads", false, "toppads"},          {"pads", false, "BottomPadsBoss"},
-        {"ViasAlt", false, "ViasBoss"},         {"vias", true, "TopViasBoss"},
-        {"BottomOverlay", true, "BottomOverlay"}, {"silkscreentext", false, "BottomSilkScreenTextBoss"},
-        {"TOPPOLYGONS", true, "TopPolygonsBoss"}, {"Fence", true, "Fence"},
+        {"toppads", false, "toppads"},
+        {"pads", false, "BottomPadsBoss"},
+        {"ViasAlt", false, "ViasBoss"},
+        {"vias", true, "TopViasBoss"},
+        {"BottomOverlay", true, "BottomOverlay"},
+        {"silkscreentext", false, "BottomSilkScreenTextBoss"},
+        {"TOPPOLYGONS", true, "TopPolygonsBoss"},
+        {"Fence", true, "Fence"},
     };
     for (const Case& c : cases) EXPECT_EQ(TIDFfile::BuildSpecialPcbFeatureAttributeName(c.feature, c.top), c.name);
 }
@@ -105,17 +126,27 @@ TEST(IdfNames, HoleNames)
     EXPECT_EQ(sketches[5], "ViaHoles");
     EXPECT_EQ(sketches[9], "NonPlatedOtherHoles");
 
-    struct IdCase { THoleType hole; TPlatingStyle plating; const char* id; };
+    struct IdCase {
+        THoleType hole;
+        TPlatingStyle plating;
+        const char* id;
+    };
     for (const IdCase& c : {IdCase{htPIN, psNPTH, "NonPlatedPinHoles"}, IdCase{htNONE, psNONE, "NonePlatedNoneHoles"},
                             IdCase{htVIA, psPTH, "ViaHoles"}, IdCase{htVIA, psNPTH, "NonPlatedViaHoles"},
                             IdCase{htMTG, psPTH, "PlatedMountingHoles"}, IdCase{htTOOL, psNONE, "NonePlatedToolHoles"}})
         EXPECT_EQ(TIDFfile::BuildHoleId(c.hole, c.plating), c.id);
 
-    struct AttrCase { const char* name; THoleType hole; TPlatingStyle plating; };
+    struct AttrCase {
+        const char* name;
+        THoleType hole;
+        TPlatingStyle plating;
+    };
     const AttrCase attrs[] = {
-        {"PthPinHoleCutAttribute", htPIN, psPTH},       {"NpthMtgCutAttribute", htMTG, psNPTH},
-        {"PthToolingHoleCutAttribute", htTOOL, psPTH},  {"NpthNoneHoleCutAttribute", htNONE, psNPTH},
-        {"pthpinholecutattribute", htOTHER, psNONE},    // case matters: unchanged
+        {"PthPinHoleCutAttribute", htPIN, psPTH},
+        {"NpthMtgCutAttribute", htMTG, psNPTH},
+        {"PthToolingHoleCutAttribute", htTOOL, psPTH},
+        {"NpthNoneHoleCutAttribute", htNONE, psNPTH},
+        {"pthpinholecutattribute", htOTHER, psNONE},  // case matters: unchanged
         {"Unknown", htOTHER, psNONE},
     };
     for (const AttrCase& c : attrs) {
@@ -130,7 +161,13 @@ TEST(IdfNames, HoleNames)
 
 TEST(IdfNames, AttributeAndGroupNames)
 {
-    struct Case { TSectionType type; TLayerType layer; const char* name; int index; const char* attribute; };
+    struct Case {
+        TSectionType type;
+        TLayerType layer;
+        const char* name;
+        int index;
+        const char* attribute;
+    };
     const Case cases[] = {
         {stROUTE_KEEPOUT, ltTOP, "", 2, "ROUTE_KEEPOUT__Top|2"},
         {stVIA_KEEPOUT, ltNONE, "", 0, "VIA_KEEPOUT_|0"},

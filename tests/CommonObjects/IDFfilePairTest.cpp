@@ -43,15 +43,15 @@ protected:
 
 TEST_F(IDFfilePair, LibraryByBoardExtension)
 {
-    struct Case { std::vector<std::string> files; std::string board, expectedLib; };
+    struct Case {
+        std::vector<std::string> files;
+        std::string board, expectedLib;
+    };
     const Case cases[] = {
-        {{"a.BRD", "a.lib", "a.pro"}, "a.BRD", "a.lib"},
-        {{"a.brd", "a.pro"}, "a.brd", "a.pro"},
+        {{"a.BRD", "a.lib", "a.pro"}, "a.BRD", "a.lib"}, {{"a.brd", "a.pro"}, "a.brd", "a.pro"},
         {{"a.brd", "a.LIB", "a.pro"}, "a.brd", "a.LIB"},  // another case of letters counts
-        {{"b.bdf", "b.ldf"}, "b.bdf", "b.ldf"},
-        {{"c.Emn", "c.emp"}, "c.Emn", "c.emp"},
-        {{"d.emn", "D.EMP"}, "d.emn", "D.EMP"},
-        {{"e.idb", "e.idl"}, "e.idb", "e.idl"},
+        {{"b.bdf", "b.ldf"}, "b.bdf", "b.ldf"},          {{"c.Emn", "c.emp"}, "c.Emn", "c.emp"},
+        {{"d.emn", "D.EMP"}, "d.emn", "D.EMP"},          {{"e.idb", "e.idl"}, "e.idb", "e.idl"},
     };
     for (const auto& c : cases) {
         fs::remove_all(dir);
@@ -165,7 +165,10 @@ TEST_F(IDFfilePair, FilesInOtherEncodingsAndLineEnds)
 
 TEST(IDFfileServices, ElapsedTimesFromFullTimeStamps)
 {
-    struct Case { sys::TDateTime start, finish; std::string text; };
+    struct Case {
+        sys::TDateTime start, finish;
+        std::string text;
+    };
     const Case cases[] = {
         {sys::EncodeDateTime(2026, 3, 1, 10, 0, 0), sys::EncodeDateTime(2026, 3, 1, 11, 2, 5, 900), "1:2:5"},
         {sys::EncodeDateTime(2026, 3, 1, 23, 59, 0), sys::EncodeDateTime(2026, 3, 2, 0, 1, 5), "0:2:5"},
@@ -231,8 +234,15 @@ TEST(IDFfileServices, LogsNameValuesAndSeparatorTexts)
     EXPECT_EQ(f.OutputUnits, utMETRE);
 
     const sys::TDecimalSeparatorGuard guard;
-    struct Case { char sep; bool ignore; std::string text; char after; };
-    const Case cases[] = {{'.', false, "Dot", '.'}, {',', false, "Comma", ','}, {';', false, "; (Unknown)", ';'},
+    struct Case {
+        char sep;
+        bool ignore;
+        std::string text;
+        char after;
+    };
+    const Case cases[] = {{'.', false, "Dot", '.'},
+                          {',', false, "Comma", ','},
+                          {';', false, "; (Unknown)", ';'},
                           {',', true, "Dot - Regional Setting Ignored", '.'}};
     for (const auto& c : cases) {
         sys::SetDecimalSeparator(c.sep);
@@ -266,7 +276,8 @@ TEST_F(IDFfilePair, FoldersAndOversizedFilesAreRefusedWithTheirLine)
     TIDFfile tooLarge;
     tooLarge.BoardFile = TIDFfile::MakeFilePath(large);
     EXPECT_FALSE(tooLarge.LoadFiles());
-    EXPECT_EQ(LinesOf(tooLarge.ErrorLog), std::vector<std::string>{large + " is not a valid IDF Board or IDF Panel file."});
+    EXPECT_EQ(LinesOf(tooLarge.ErrorLog),
+              std::vector<std::string>{large + " is not a valid IDF Board or IDF Panel file."});
 
     const std::string largeLib = File("large.emp", kLib);
     fs::resize_file(largeLib, TIDFfile::LargestFileBytes + 1);

@@ -82,12 +82,13 @@ TEST(IdfQueries, FindPartFromIdfPlacementSetsTheUpdateAction)
     };
     const Case cases[] = {
         {"missing", Placement("R9", 1, 2, 0, ltTOP), {Placement("R1", 1, 2, 0, ltTOP)}, upDELETE, false},
-        {"designator case counts", Placement("r1", 1, 2, 0, ltTOP), {Placement("R1", 1, 2, 0, ltTOP)}, upDELETE,
-         false},
-        {"360 against 0", Placement("R1", 1, 2, 360, ltTOP),
-         {Placement("R0", 5, 5, 0, ltTOP), Placement("R1", 1, 2, 0, ltTOP)}, upNONE, true},
-        {"-90 against 270", Placement("R1", 1, 2, -90, ltBOTTOM), {Placement("R1", 1, 2, 270, ltBOTTOM)}, upNONE,
+        {"designator case counts", Placement("r1", 1, 2, 0, ltTOP), {Placement("R1", 1, 2, 0, ltTOP)}, upDELETE, false},
+        {"360 against 0",
+         Placement("R1", 1, 2, 360, ltTOP),
+         {Placement("R0", 5, 5, 0, ltTOP), Placement("R1", 1, 2, 0, ltTOP)},
+         upNONE,
          true},
+        {"-90 against 270", Placement("R1", 1, 2, -90, ltBOTTOM), {Placement("R1", 1, 2, 270, ltBOTTOM)}, upNONE, true},
         {"moved 0.001", Placement("R1", 1, 2, 0, ltTOP), {Placement("R1", 1.001, 2, 0, ltTOP)}, upMOVE, true},
         {"other side", Placement("R1", 1, 2, 0, ltTOP), {Placement("R1", 1, 2, 0, ltBOTTOM)}, upMOVE, true},
     };
@@ -260,12 +261,9 @@ TEST(IdfQueries, SectionQueries)
         const char* plane;
     };
     const Case cases[] = {
-        {"90.5|0|XY", true, false, 90.5, 0, "XY"},
-        {"90,5|-1.25|ZX", true, false, 90.5, -1.25, "ZX"},
-        {"Sphere", false, true, 0, 0, "kept"},
-        {"1|2", false, false, 0, 0, "kept"},
-        {"1|2|3|4", false, false, 0, 0, "kept"},
-        {"", false, false, 0, 0, "kept"},
+        {"90.5|0|XY", true, false, 90.5, 0, "XY"}, {"90,5|-1.25|ZX", true, false, 90.5, -1.25, "ZX"},
+        {"Sphere", false, true, 0, 0, "kept"},     {"1|2", false, false, 0, 0, "kept"},
+        {"1|2|3|4", false, false, 0, 0, "kept"},   {"", false, false, 0, 0, "kept"},
     };
     for (const char separator : {'.', ','}) {
         const sys::TDecimalSeparatorGuard guard(separator);

@@ -53,8 +53,8 @@ TEST(IDFfileSection, OutlinePointsLinesArcsCircles)
     EXPECT_EQ(s->NumArcs, 2);
     EXPECT_EQ(s->NumCircles(), 1);
     EXPECT_EQ(s->NumLoops, 3);
-    const std::vector<std::string> log = {"BOARD_OUTLINE", "Name:        \t\tdemo", "Owner:       \t\tECAD",
-                                          "Thickness:\t\t0.160",  "Lines:       \t\t7", "Arcs:        \t\t2",
+    const std::vector<std::string> log = {"BOARD_OUTLINE",       "Name:        \t\tdemo", "Owner:       \t\tECAD",
+                                          "Thickness:\t\t0.160", "Lines:       \t\t7",    "Arcs:        \t\t2",
                                           "Circles:     \t\t1"};
     EXPECT_EQ(LinesOf(s->Log), log);
 }
@@ -76,10 +76,9 @@ TEST(IDFfileSection, BadOutlineLinesDropOneRecord)
     const auto s = Only(*f, stBOARD_OUTLINE);
     ASSERT_NE(s, nullptr);
     const std::vector<std::string> errors = {
-        "BOARD_OUTLINE> Line:7 invalid arc definition",      // the line before is the thickness line
-        "BOARD_OUTLINE> Line:9 incorrect number of fields",
-        "BOARD_OUTLINE> Line:10 incorrect number of fields",
-        "BOARD_OUTLINE> Line:11 invalid arc definition",     // a sweep too small to give a centre
+        "BOARD_OUTLINE> Line:7 invalid arc definition",  // the line before is the thickness line
+        "BOARD_OUTLINE> Line:9 incorrect number of fields", "BOARD_OUTLINE> Line:10 incorrect number of fields",
+        "BOARD_OUTLINE> Line:11 invalid arc definition",  // a sweep too small to give a centre
     };
     EXPECT_EQ(LinesOf(f->ErrorLog), errors);
     EXPECT_EQ(s->Count(), 2);
@@ -105,12 +104,15 @@ TEST(IDFfileSection, OutlineSectionsThatCannotBeRead)
 
 TEST(IDFfileSection, UnitFactorsIntoCentimetres)
 {
-    struct Case { std::string units; double x, expected; TUnitsType parsed; };
+    struct Case {
+        std::string units;
+        double x, expected;
+        TUnitsType parsed;
+    };
     const Case cases[] = {
-        {"MM", 12.5, 1.25, utMM},
-        {"THOU", 1000, 2.54, utTHOU},
-        {"TNM", 1e8, 100.0, utTNM},   // ten nanometres per unit
-        {"INCH", 1, 100.0, utNONE},    // no factor of its own: one metre per unit
+        {"MM", 12.5, 1.25, utMM},      {"THOU", 1000, 2.54, utTHOU},
+        {"TNM", 1e8, 100.0, utTNM},  // ten nanometres per unit
+        {"INCH", 1, 100.0, utNONE},  // no factor of its own: one metre per unit
         {"furlong", 1, 100.0, utNONE},
     };
     for (const auto& c : cases) {
@@ -132,10 +134,17 @@ TEST(IDFfileSection, LibraryPartLog)
                                       "0 100 100 0\n0 0 0 90\nPROP CAPACITANCE 100uF\n.END_ELECTRICAL\n"));
     const auto s = Only(*f, stELECTRICAL);
     ASSERT_NE(s, nullptr);
-    const std::vector<std::string> log = {
-        "PART", "Name:    \t\tQFP 44", "Part Num:\t\tQFP-PN", "Input:   \t\tTHOU", "Height   \t\t0.159cm",
-        "Lines:   \t\t2", "Arcs     \t\t1", "Circles: \t\t0", "Loops:   \t\t1", "Type:    \t\tELECTRICAL",
-        "PROP,CAPACITANCE,100uF"};
+    const std::vector<std::string> log = {"PART",
+                                          "Name:    \t\tQFP 44",
+                                          "Part Num:\t\tQFP-PN",
+                                          "Input:   \t\tTHOU",
+                                          "Height   \t\t0.159cm",
+                                          "Lines:   \t\t2",
+                                          "Arcs     \t\t1",
+                                          "Circles: \t\t0",
+                                          "Loops:   \t\t1",
+                                          "Type:    \t\tELECTRICAL",
+                                          "PROP,CAPACITANCE,100uF"};
     EXPECT_EQ(LinesOf(s->Log), log);
 }
 
@@ -236,9 +245,11 @@ TEST(IDFfileSection, PlacementPairs)
     EXPECT_EQ(n.Status, otMCAD);
     const std::vector<std::string> errors = {
         "Part Ommitted from Placement Section - incorrect number of fields in second line:",
-        "Line 1: A,B,C,D", "Line 2: 1,2,3,4,5",
+        "Line 1: A,B,C,D",
+        "Line 2: 1,2,3,4,5",
         "Part Ommitted from Placement Section - incorrect number of fields in second line:",
-        "Line 1: A,B,C", "Line 2: 1,2,3,4,5",
+        "Line 1: A,B,C",
+        "Line 2: 1,2,3,4,5",
     };
     EXPECT_EQ(LinesOf(f->ErrorLog), errors);  // the odd last line is not read
     EXPECT_TRUE(std::find(f->StatusLog.begin(), f->StatusLog.end(), "PLACEMENT> Line:12") != f->StatusLog.end());
@@ -248,7 +259,8 @@ TEST(IDFfileSection, PlacementPairs)
 TEST(IDFfileSection, PlacementFieldCountsAndVersion2)
 {
     const std::string longName(300, 'P');
-    auto f = Load(Board2(".PLACEMENT\n" + longName + " PN BOARD\n1000 0 180 TOP UNPLACED\n"
+    auto f = Load(Board2(".PLACEMENT\n" + longName +
+                         " PN BOARD\n1000 0 180 TOP UNPLACED\n"
                          "A B\n1 2 3 TOP PLACED\n.END_PLACEMENT\n"),
                   "");
     const auto s = Only(*f, stPLACEMENT);
@@ -268,8 +280,8 @@ TEST(IDFfileSection, PlacementFieldCountsAndVersion2)
     auto single = Load(Board3(".PLACEMENT\nA B C\n.END_PLACEMENT\n"), "");
     EXPECT_EQ(LinesOf(single->ErrorLog),
               (std::vector<std::string>{
-                  "Part Ommitted from Placement Section - incorrect number of fields in second line:",
-                  "Line 1: A,B,C", "Line 2: .END_PLACEMENT"}));
+                  "Part Ommitted from Placement Section - incorrect number of fields in second line:", "Line 1: A,B,C",
+                  "Line 2: .END_PLACEMENT"}));
     auto empty = Load(Board3(".PLACEMENT\n.END_PLACEMENT\n"), "");
     ASSERT_NE(Only(*empty, stPLACEMENT), nullptr);
     EXPECT_EQ(Only(*empty, stPLACEMENT)->Count(), 0);

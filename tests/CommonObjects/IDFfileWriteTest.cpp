@@ -4,8 +4,8 @@
 
 #include "IDFfile.h"
 #include "IdfFileTesting.h"
-#include "SysUtils.h"
 #include "ScriptedServices.h"
+#include "SysUtils.h"
 #include "WriteToIdf.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ public:
 const std::string kBoardBody =
     ".BOARD_OUTLINE MCAD\n1.6\n"
     "0 0 0 0\n0 20 0 0\n0 20 10 0\n0 10 20 90\n0 0 0 0\n"  // a quarter arc counter-clockwise
-    "1 5 5 0\n1 6 5 360\n"                                     // a circle cut-out
+    "1 5 5 0\n1 6 5 360\n"                                 // a circle cut-out
     ".END_BOARD_OUTLINE\n"
     ".OTHER_OUTLINE ECAD\n\"Fence Top\" 0.5 BOTTOM\n0 0 0 0\n0 1 0 0\n.END_OTHER_OUTLINE\n"
     ".ROUTE_OUTLINE ECAD\nALL\n0 0 0 0\n0 2 0 0\n.END_ROUTE_OUTLINE\n"
@@ -284,17 +284,17 @@ TEST(IdfWriter, RecordLines)
         r.Direction = static_cast<signed char>(dir);
         s.Add(r);
     };
-    add(rtARC, 1, 1, 0, 0, 1);         // first record: no start point, written as a line
+    add(rtARC, 1, 1, 0, 0, 1);  // first record: no start point, written as a line
     add(rtLINE, 10, 0);
-    add(rtARC, 0, -10, 0, 0, -1);      // clockwise quarter
-    add(rtARC, -10, 0, 0, 0, 1);       // counter-clockwise three quarters
-    add(rtDRILLED_HOLE, 3, 3);         // another kind: no line
+    add(rtARC, 0, -10, 0, 0, -1);  // clockwise quarter
+    add(rtARC, -10, 0, 0, 0, 1);   // counter-clockwise three quarters
+    add(rtDRILLED_HOLE, 3, 3);     // another kind: no line
     add(rtCIRCLE, 4, 4);
     TSearchStringList out;
     f.AddSectionData(s, out, 3, utMM, utMM);
-    EXPECT_EQ(LinesOf(out), (std::vector<std::string>{"0 1.000 1.000 0.000", "0 10.000 0.000 0.000",
-                                                      "0 0.000 -10.000 -90.000", "0 -10.000 0.000 270.000",
-                                                      "0 4.000 4.000 360.000"}));
+    EXPECT_EQ(LinesOf(out),
+              (std::vector<std::string>{"0 1.000 1.000 0.000", "0 10.000 0.000 0.000", "0 0.000 -10.000 -90.000",
+                                        "0 -10.000 0.000 270.000", "0 4.000 4.000 360.000"}));
     out.Clear();
     f.AddSectionData(s, out, 3, utMM, utTNM);  // one factor for every unit
     EXPECT_EQ(out[1], "0 1000000.000 0.000 0.000");
@@ -306,9 +306,12 @@ TEST(IdfWriter, RecordLines)
 
 TEST(IdfWriter, OneMillimetreInEveryUnit)
 {
-    struct Case { TUnitsType units; const char* text; };
-    const Case cases[] = {{utMM, "1.000"}, {utTHOU, "39.370"}, {utTNM, "100000.000"}, {utINCH, "0.039"},
-                          {utMETRE, "0.001"}, {utCM, "0.100"}, {utNONE, "0.001"}};
+    struct Case {
+        TUnitsType units;
+        const char* text;
+    };
+    const Case cases[] = {{utMM, "1.000"},    {utTHOU, "39.370"}, {utTNM, "100000.000"}, {utINCH, "0.039"},
+                          {utMETRE, "0.001"}, {utCM, "0.100"},    {utNONE, "0.001"}};
     for (const Case& c : cases) {
         TIDFfile f;
         std::shared_ptr<TSection> s;
@@ -326,12 +329,15 @@ TEST(IdfWriter, OneMillimetreInEveryUnit)
 TEST(IdfWriter, FileVersionWrittenWithItsLeadingDigits)
 {
     TPinnedClock clock;
-    struct Case { const char* release; const char* written; };
+    struct Case {
+        const char* release;
+        const char* written;
+    };
     for (const Case& c : {Case{"12", "12"}, Case{"1.0", "1"}, Case{"\"\"", "1"}}) {
         bool ok = false;
-        auto f = Load(".HEADER\nBOARD_FILE 3.0 T 2026/01/01.12:00:00 " + std::string(c.release) +
-                          "\nB MM\n.END_HEADER\n",
-                      "", &ok);
+        auto f =
+            Load(".HEADER\nBOARD_FILE 3.0 T 2026/01/01.12:00:00 " + std::string(c.release) + "\nB MM\n.END_HEADER\n",
+                 "", &ok);
         ASSERT_TRUE(ok) << c.release << f->ErrorLog.Text();
         sys::TStringList brd, lib;
         f->SaveIDFToLists(3, utMM, 3, brd, lib);
@@ -503,9 +509,9 @@ TEST(WriteToIdf, HeaderSections)
         WriteToIdf::CreateIdfHeaderSection(g, "B,1", "THOU", "Brennic IDF", 2, ',');
         WriteToIdf::CreateIdfLibraryHeaderSection(g, "Src", 3, ' ');
     }
-    EXPECT_EQ(g.Lines(), (std::vector<std::string>{".HEADER", "LIBRARY_FILE 3.0 Src " + kDate + " 1", ".END_HEADER",
-                                                   ".HEADER", "BOARD_FILE,2.0,\"Brennic IDF\"," + kDate + ",1",
-                                                   "B,1,THOU", ".END_HEADER"}));
+    EXPECT_EQ(g.Lines(),
+              (std::vector<std::string>{".HEADER", "LIBRARY_FILE 3.0 Src " + kDate + " 1", ".END_HEADER", ".HEADER",
+                                        "BOARD_FILE,2.0,\"Brennic IDF\"," + kDate + ",1", "B,1,THOU", ".END_HEADER"}));
     sys::TStringList h;
     WriteToIdf::CreateIdfHeaderSection(h, "B", "MM", "S", 4, ' ');  // no file line for another version
     EXPECT_EQ(h.Lines(), (std::vector<std::string>{".HEADER", "B MM", ".END_HEADER"}));

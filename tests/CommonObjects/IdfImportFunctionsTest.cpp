@@ -2,8 +2,8 @@
 // plating; and over the real sample files, the loops of every board outline and
 // the hole lists against the DRILLED_HOLES records.
 
-#include "IDFfile.h"
 #include "IdfImportFunctions.h"
+#include "IDFfile.h"
 #include "OutlineTesting.h"
 #include "PcbObjectList.h"
 #include "SampleFilesTesting.h"
@@ -161,16 +161,17 @@ TEST(SectionToOutlineList, Translations)
 
 TEST(DrilledHolesSectionToOutlineList, NamesAndAttributesOfEveryClass)
 {
-    struct Case { THoleType type; const char *plated, *npth, *pthAttr, *npthAttr; };
+    struct Case {
+        THoleType type;
+        const char *plated, *npth, *pthAttr, *npthAttr;
+    };
     const Case cases[] = {
         {htNONE, "PlatedNoneHoles", "NonPlatedNoneHoles", "PthNoneHoleCutAttribute", "NpthNoneHoleCutAttribute"},
         {htPIN, "PlatedPinHoles", "NonPlatedPinHoles", "PthPinHoleCutAttribute", "NpthPinHoleCutAttribute"},
         {htVIA, "ViaHoles", "NonPlatedViaHoles", "PthViaHoleCutAttribute", "NpthViaHoleCutAttribute"},
         {htMTG, "PlatedMountingHoles", "NonPlatedMountingHoles", "PthMtgCutAttribute", "NpthMtgCutAttribute"},
-        {htTOOL, "PlatedToolHoles", "NonPlatedToolHoles", "PthToolingHoleCutAttribute",
-         "NpthToolingHoleCutAttribute"},
-        {htOTHER, "PlatedOtherHoles", "NonPlatedOtherHoles", "PthOtherHoleCutAttribute",
-         "NpthOtherHoleCutAttribute"},
+        {htTOOL, "PlatedToolHoles", "NonPlatedToolHoles", "PthToolingHoleCutAttribute", "NpthToolingHoleCutAttribute"},
+        {htOTHER, "PlatedOtherHoles", "NonPlatedOtherHoles", "PthOtherHoleCutAttribute", "NpthOtherHoleCutAttribute"},
     };
     const TSection none = MakeSection(stDRILLED_HOLES, {});
     for (const auto& c : cases) {
@@ -194,16 +195,17 @@ TEST(DrilledHolesSectionToOutlineList, NamesAndAttributesOfEveryClass)
 
 TEST(DrilledHolesSectionToOutlineList, HolesOfOneKindAndPlatingBecomeLoops)
 {
-    const TSection s = MakeSection(stDRILLED_HOLES, {
-        DrilledHole(1, 1, 0.05, htPIN, psPTH),
-        DrilledHole(2, 1, 0.1, htMTG, psNPTH),
-        DrilledHole(3, 1, 0.05, htPIN, psPTH),
-        DrilledHole(4, 1, 0.02, htVIA, psPTH),
-        DrilledHole(5, 1, 0.2, htTOOL, psPTH),
-        DrilledHole(6, 1, 0.3, htNONE, static_cast<TPlatingStyle>(-1)),  // unknown plating keyword
-        DrilledHole(7, 1, 0.3, static_cast<THoleType>(-1), psNONE),
-        DrilledHole(8, 1, 0.3, htOTHER, psNPTH),
-    });
+    const TSection s = MakeSection(
+        stDRILLED_HOLES, {
+                             DrilledHole(1, 1, 0.05, htPIN, psPTH),
+                             DrilledHole(2, 1, 0.1, htMTG, psNPTH),
+                             DrilledHole(3, 1, 0.05, htPIN, psPTH),
+                             DrilledHole(4, 1, 0.02, htVIA, psPTH),
+                             DrilledHole(5, 1, 0.2, htTOOL, psPTH),
+                             DrilledHole(6, 1, 0.3, htNONE, static_cast<TPlatingStyle>(-1)),  // unknown plating keyword
+                             DrilledHole(7, 1, 0.3, static_cast<THoleType>(-1), psNONE),
+                             DrilledHole(8, 1, 0.3, htOTHER, psNPTH),
+                         });
     auto holes = [&](THoleType type, TPlatingStyle plating) {
         TBoardOutlineObjectList list;
         DrilledHolesSectionToOutlineList(s, type, plating, false, false, 0, list);
@@ -332,8 +334,8 @@ TEST(IdfSamples, OutlinesCloseIntoOrderedLoopsAndHoleListsAddUp)
                 ++holeSections;
             }
         }
-        std::cout << "[ sample   ] " << board.filename().string() << (loaded ? "" : " (load reported errors)")
-                  << ": " << fileOutlines << " outline(s), " << fileHoles << " hole(s)\n";
+        std::cout << "[ sample   ] " << board.filename().string() << (loaded ? "" : " (load reported errors)") << ": "
+                  << fileOutlines << " outline(s), " << fileHoles << " hole(s)\n";
         outlines += fileOutlines;
     }
     EXPECT_GT(outlines, 0);

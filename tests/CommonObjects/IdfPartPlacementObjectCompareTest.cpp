@@ -36,15 +36,16 @@ TEST(PlacementCompare, RotationsAndTolerances)
         double a, b;
         bool same;
     };
-    const Case cases[] = {{360, 0, true}, {-90, 270, true}, {10.004, 10, true}, {10.02, 10, false},
-                          {0, 359.995, false}, {-360, 0, true}};
+    const Case cases[] = {{360, 0, true},     {-90, 270, true},    {10.004, 10, true},
+                          {10.02, 10, false}, {0, 359.995, false}, {-360, 0, true}};
     for (double tolerance : {0.0, 5.0}) {
         for (const auto& c : cases) {
             auto list = ListOf({Part("R1", "PKG", "PN", 1, 2, 0)});
             list->GetPartRecord(0)->Rotation = c.a;
             auto other = Part("R1", "PKG", "PN", 1, 2, 0);
             other->Rotation = c.b;
-            EXPECT_EQ(list->CompareObjects(0, *other, tolerance), c.same) << c.a << " vs " << c.b << " at " << tolerance;
+            EXPECT_EQ(list->CompareObjects(0, *other, tolerance), c.same)
+                << c.a << " vs " << c.b << " at " << tolerance;
             EXPECT_EQ(list->GetPartRecord(0)->Comment == "PN", c.same) << c.a << " vs " << c.b;
         }
     }
@@ -53,7 +54,8 @@ TEST(PlacementCompare, RotationsAndTolerances)
     auto list = ListOf({Part("R1", "PKG", "PN", 1, 2, 0)});
     EXPECT_TRUE(list->CompareObjects(0, *Part("R1", "PKG", "PN", 4, 2, 0), 5));
     EXPECT_FALSE(list->CompareObjects(0, *Part("R1", "PKG", "PN", 1 + 1e-9, 2, 0), 0));
-    EXPECT_TRUE(ListOf({Part("R1", "PKG", "PN", 1e6, 2, 0)})->CompareObjects(0, *Part("R1", "PKG", "PN", 1e6 + 1e-7, 2, 0), 0));
+    EXPECT_TRUE(
+        ListOf({Part("R1", "PKG", "PN", 1e6, 2, 0)})->CompareObjects(0, *Part("R1", "PKG", "PN", 1e6 + 1e-7, 2, 0), 0));
 }
 
 TEST(PlacementCompare, NotesInTheComment)
@@ -96,8 +98,8 @@ TEST(PlacementCompare, NotesInTheComment)
 
 TEST(PlacementCompare, ListsByDesignator)
 {
-    auto mine = ListOf({Part("R1", "R0402", "PN", 0, 0), Part("R2", "R0402", "PN", 0, 0), Part("R3", "R0402", "PN", 0, 0),
-                        Part("R4", "R0402", "PN", 0, 0)});
+    auto mine = ListOf({Part("R1", "R0402", "PN", 0, 0), Part("R2", "R0402", "PN", 0, 0),
+                        Part("R3", "R0402", "PN", 0, 0), Part("R4", "R0402", "PN", 0, 0)});
     auto other = ListOf({Part("R1", "R0402", "PN", 0, 0), Part("R2", "R0603", "PN", 9, 9),
                          Part("R3", "R0402", "PN", 5, 6, 90, false), Part("C1", "C0603", "PN", 1, 1),
                          Part("C1", "C0805", "PN", 2, 2)});
@@ -106,7 +108,7 @@ TEST(PlacementCompare, ListsByDesignator)
     EXPECT_EQ(Designators(*mine), (std::vector<std::string>{"R1", "R2", "R3", "R4", "C1"}));
     EXPECT_EQ(Actions(*mine), (std::vector<TUpdateAction>{uaNONE, uaCHANGE, uaMOVE, uaDELETE, uaPLACE}));
     EXPECT_EQ(Statuses(*mine), (std::vector<TCompareStatus>{csNONE, csCHANGEDINOTHERLIST, csMOVEDINOTHERLIST,
-                                                             csMISSINGFROMOTHERLIST, csMISSINGFROMTHISLIST}));
+                                                            csMISSINGFROMOTHERLIST, csMISSINGFROMTHISLIST}));
     const auto& changed = *mine->GetPartRecord(1);
     EXPECT_EQ(changed.PackageName, "R0603");
     EXPECT_EQ(changed.X, 0);  // a changed package is not also tested for position
@@ -121,19 +123,20 @@ TEST(PlacementCompare, ListsByDesignator)
 
     sys::TStringList report;
     mine->ReportDifferences(report);
-    EXPECT_EQ(Lines(report), (std::vector<std::string>{"Placement Differences Report", "", "R2 Part has changed",
-                                                       "R3 has moved", "R4 is missing from PCB",
-                                                       "C1 is missing from Assembly"}));
+    EXPECT_EQ(Lines(report),
+              (std::vector<std::string>{"Placement Differences Report", "", "R2 Part has changed", "R3 has moved",
+                                        "R4 is missing from PCB", "C1 is missing from Assembly"}));
     sys::TStringList assy;
     mine->ReportAssemblyIdfCompareResult(assy);
-    EXPECT_EQ(Lines(assy),
-              (std::vector<std::string>{"", "Placement Differences Report", "", "R2 Package Name changed in IDF | R0603",
-                                        "R3 position different in IDF | R0402 | Co-ordinates | Rotation 0 > 90 | Layer",
-                                        "R4 missing from IDF | R0402", "C1 missing from Assembly | C0603"}));
+    EXPECT_EQ(Lines(assy), (std::vector<std::string>{
+                               "", "Placement Differences Report", "", "R2 Package Name changed in IDF | R0603",
+                               "R3 position different in IDF | R0402 | Co-ordinates | Rotation 0 > 90 | Layer",
+                               "R4 missing from IDF | R0402", "C1 missing from Assembly | C0603"}));
     sys::TStringList idf;
     mine->ReportIdfAssemblyCompareResult(idf);
-    EXPECT_EQ(Lines(idf), (std::vector<std::string>{"R2 Part Name changed in Assembly", "R3 position different in Assembly",
-                                                    "R4 missing from Assembly", "C1 missing from IDF"}));
+    EXPECT_EQ(Lines(idf),
+              (std::vector<std::string>{"R2 Part Name changed in Assembly", "R3 position different in Assembly",
+                                        "R4 missing from Assembly", "C1 missing from IDF"}));
 }
 
 TEST(PlacementCompare, AListAgainstItself)
@@ -169,8 +172,8 @@ TEST(PlacementCompare, AListAgainstItself)
 TEST(PlacementCompare, BoardAgainstAssembly)
 {
     const auto board = [] {
-        auto l = ListOf({Part("R1", "R0402", "PN", 0, 0), Part("R2", "R0402", "PN", 0, 0), Part("R3", "R0402", "PN", 0, 0),
-                         Part("R4", "R0402", "PN", 0, 0)});
+        auto l = ListOf({Part("R1", "R0402", "PN", 0, 0), Part("R2", "R0402", "PN", 0, 0),
+                         Part("R3", "R0402", "PN", 0, 0), Part("R4", "R0402", "PN", 0, 0)});
         for (const auto& p : l->Items()) p->CompareStatus = csMISSINGFROMOTHERLIST;
         return l;
     };
@@ -192,7 +195,10 @@ TEST(PlacementCompare, BoardAgainstAssembly)
         {"selected, board kept", false, true, {"R1", "R2", "R3", "R4"}, {uaNONE, uaCHANGE, uaMOVE, uaPLACE}},
         {"board kept", false, false, {"R1", "R2", "R3", "R4", "U9"}, {uaNONE, uaCHANGE, uaMOVE, uaPLACE, uaDELETE}},
         {"board updated", true, false, {"R1", "R2", "R3", "R4", "U9"}, {uaNONE, uaCHANGE, uaMOVE, uaDELETE, uaPLACE}},
-        {"selected, board updated", true, true, {"R1", "R2", "R3", "R4", "U9"},
+        {"selected, board updated",
+         true,
+         true,
+         {"R1", "R2", "R3", "R4", "U9"},
          {uaNONE, uaCHANGE, uaMOVE, uaDELETE, uaPLACE}},
     };
     for (const auto& c : cases) {
@@ -222,7 +228,8 @@ TEST(PlacementCompare, BoardAgainstAssembly)
 TEST(PlacementCompare, RealBoardAgainstAnEditedCopy)
 {
     auto idf = SamplePlacement("idf-parser/beaglebone.emn");
-    if (idf->Count() < 10) GTEST_SKIP() << "sample idf-parser/beaglebone.emn not found in " << sample_testing::SamplesDir();
+    if (idf->Count() < 10)
+        GTEST_SKIP() << "sample idf-parser/beaglebone.emn not found in " << sample_testing::SamplesDir();
     TIdfPartPlacementObjectList assembly;
     assembly.AddFromList(*idf);
     // Three moved, one removed, one added.
@@ -238,9 +245,9 @@ TEST(PlacementCompare, RealBoardAgainstAnEditedCopy)
 
     sys::TStringList report;
     idf->GetDifferenceReport(assembly, 0.0001, report);
-    const std::vector<std::string> expected = {"Placement Differences Report", "",
-                                               moved[0] + " has moved",        moved[1] + " has moved",
-                                               moved[2] + " has moved",        removed + " is missing from PCB",
+    const std::vector<std::string> expected = {"Placement Differences Report",   "",
+                                               moved[0] + " has moved",          moved[1] + " has moved",
+                                               moved[2] + " has moved",          removed + " is missing from PCB",
                                                "ZZ_NEW is missing from Assembly"};
     EXPECT_EQ(Lines(report), expected);
 }

@@ -395,7 +395,8 @@ TEST(PlacementCopies, XformOutlineBySide)
 
 TEST(PlacementCopies, HeightsAndOffsetsHandedOn)
 {
-    auto list = ListOf({Part("U0", "A", "PN1"), Part("U1", "A", "PN2"), Part("U2", "a", "PN1"), Part("U3", "A", "PN1")});
+    auto list =
+        ListOf({Part("U0", "A", "PN1"), Part("U1", "A", "PN2"), Part("U2", "a", "PN1"), Part("U3", "A", "PN1")});
     for (int i = 0; i < 4; ++i) list->GetPartRecord(i)->Height = i;
     list->UpdateOtherPackageNamesWithHeight(1);
     EXPECT_EQ(list->GetPartRecord(0)->Height, 0);  // before the index

@@ -53,20 +53,22 @@ TEST(PlacementDisplay, FieldsAndObjectLine)
     EXPECT_EQ(p->ShowFields(),
               "Des | PackageName | Comment | PartFolder/PartName/PartExt | ActualPart | X, Y, Rot, Hgt)| Layer | "
               "Footprint | PartConfig | ElecStr |  AutoPartStr | SubAssyIndex | SchParms");
-    const std::string line = "U1 | SOIC8 | PN-1 | /lib/soic.prt | /lib/soic.prt | 1.5, -2, 90, 0.25 | Bottom | FP | Cfg | "
-                             "Mechanical | Auto Part | 3 | Value=1 | Offsets : 0.5 1 2 10  20  30";
+    const std::string line =
+        "U1 | SOIC8 | PN-1 | /lib/soic.prt | /lib/soic.prt | 1.5, -2, 90, 0.25 | Bottom | FP | Cfg | "
+        "Mechanical | Auto Part | 3 | Value=1 | Offsets : 0.5 1 2 10  20  30";
     EXPECT_EQ(p->DisplayObject(), line);
     {
         sys::TDecimalSeparatorGuard comma(',');
-        EXPECT_EQ(p->DisplayObject(), "U1 | SOIC8 | PN-1 | /lib/soic.prt | /lib/soic.prt | 1,5, -2, 90, 0,25 | Bottom | "
-                                      "FP | Cfg | Mechanical | Auto Part | 3 | Value=1 | Offsets : 0,5 1 2 10  20  30");
+        EXPECT_EQ(p->DisplayObject(),
+                  "U1 | SOIC8 | PN-1 | /lib/soic.prt | /lib/soic.prt | 1,5, -2, 90, 0,25 | Bottom | "
+                  "FP | Cfg | Mechanical | Auto Part | 3 | Value=1 | Offsets : 0,5 1 2 10  20  30");
     }
     p->OutlineList->AddRectangle(1, 1);
     EXPECT_EQ(p->DisplayObject(), line + " [4]");
 
     const auto q = Part("R1", "R0402", "10k", 0, 0, 0, true);
-    EXPECT_EQ(q->DisplayObject(),
-              "R1 | R0402 | 10k |  |  | 0, 0, 0, 0 | Top | R0402 |  | Electrical | Existing Part | 0 |  | Offsets : 0 0 0 0  0  0");
+    EXPECT_EQ(q->DisplayObject(), "R1 | R0402 | 10k |  |  | 0, 0, 0, 0 | Top | R0402 |  | Electrical | Existing Part | "
+                                  "0 |  | Offsets : 0 0 0 0  0  0");
     sys::TStringList lines;
     q->DisplayObjectInList(lines);
     EXPECT_EQ(Lines(lines), (std::vector<std::string>{q->ShowFields(), q->DisplayObject()}));
@@ -78,9 +80,9 @@ TEST(PlacementDisplay, SideAndKindAsWords)
         const char* text;
         bool top, electrical;
     };
-    const Case cases[] = {{"Top", true, false},         {"TOP", true, false},        {"top", true, false},
-                          {"Top ", false, false},       {"Bottom", false, false},    {"Electrical", false, true},
-                          {"ELECTRICAL", false, true},  {"Mechanical", false, false}, {"", false, false}};
+    const Case cases[] = {{"Top", true, false},        {"TOP", true, false},         {"top", true, false},
+                          {"Top ", false, false},      {"Bottom", false, false},     {"Electrical", false, true},
+                          {"ELECTRICAL", false, true}, {"Mechanical", false, false}, {"", false, false}};
     for (const auto& c : cases) {
         auto p = Part("U1");
         p->SetTopAsString(c.text);
@@ -148,10 +150,10 @@ TEST(PlacementDisplay, ListLinesAndPackages)
     list->SubAssemblyNameList.Add("U_SubAssy_1");
     sys::TStringList lines;
     list->ShowList(false, lines);
-    EXPECT_EQ(Lines(lines), (std::vector<std::string>{list->GetPartRecord(0)->ShowFields(),
-                                                      list->GetPartRecord(0)->DisplayObject(),
-                                                      list->GetPartRecord(1)->DisplayObject(),
-                                                      list->GetPartRecord(2)->DisplayObject(), "U_SubAssy_1"}));
+    EXPECT_EQ(Lines(lines),
+              (std::vector<std::string>{list->GetPartRecord(0)->ShowFields(), list->GetPartRecord(0)->DisplayObject(),
+                                        list->GetPartRecord(1)->DisplayObject(),
+                                        list->GetPartRecord(2)->DisplayObject(), "U_SubAssy_1"}));
 
     TPackageEntries packages{{"R0402", nullptr}};
     list->GetPlaceListOfParts(packages);
@@ -178,11 +180,10 @@ TEST(PlacementDisplay, TreeEntries)
     auto list = ListOf({u1, r1, u2});
     TRecordingTree tree;
     list->PopulateTreeView(tree, nullptr);
-    EXPECT_EQ(tree.Lines, (std::vector<std::string>{
-                              "(top) > Placement", "Placement > U1", "U1 > Part Outline", "U1 > Bodies",
-                              "Bodies > Body_1", "Placement > R1", "R1 > Bodies", "Bodies > ", "Placement > U2",
-                              "(top) > Parts", "Parts > R0402", "R0402 > R1", "Parts > SOIC8", "SOIC8 > U1",
-                              "SOIC8 > U2"}));
+    EXPECT_EQ(tree.Lines, (std::vector<std::string>{"(top) > Placement", "Placement > U1", "U1 > Part Outline",
+                                                    "U1 > Bodies", "Bodies > Body_1", "Placement > R1", "R1 > Bodies",
+                                                    "Bodies > ", "Placement > U2", "(top) > Parts", "Parts > R0402",
+                                                    "R0402 > R1", "Parts > SOIC8", "SOIC8 > U1", "SOIC8 > U2"}));
     EXPECT_EQ(Designators(*list), (std::vector<std::string>{"R1", "U1", "U2"}));  // by footprint now
 }
 

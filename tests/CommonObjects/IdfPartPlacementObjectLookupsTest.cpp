@@ -73,8 +73,7 @@ TEST(PlacementLookups, FirstOrLastMatchByEachKey)
         {"actual part without extension", [&] { return l.GetIndexOfActualPartNoExt("/lib/other"); }, 2},
         {"actual part without extension, folded", [&] { return l.GetIndexOfActualPartNoExt("/Lib/Res0805"); }, 0},
         {"parameter value folded", [&] { return l.GetIndexOfPartBySchParameterNameAndValue("value", "10K"); }, 0},
-        {"parameter later in the text", [&] { return l.GetIndexOfPartBySchParameterNameAndValue("Value", "4U7"); },
-         3},
+        {"parameter later in the text", [&] { return l.GetIndexOfPartBySchParameterNameAndValue("Value", "4U7"); }, 3},
         {"parameter missing", [&] { return l.GetIndexOfPartBySchParameterNameAndValue("Power", "1"); }, -1},
     };
     for (const auto& c : cases) EXPECT_EQ(c.index(), c.expected) << c.what;
@@ -113,7 +112,8 @@ TEST(PlacementLookups, FieldsByDesignator)
 
 TEST(PlacementLookups, TestsOfTheList)
 {
-    auto list = ListOf({Part("R1"), Part(""), Part("c2", "PKG", "PN", 0, 0, 0, false), Part("U1", "P", "N", 0, 0, 0, false)});
+    auto list =
+        ListOf({Part("R1"), Part(""), Part("c2", "PKG", "PN", 0, 0, 0, false), Part("U1", "P", "N", 0, 0, 0, false)});
     list->GetPartRecord(0)->AttributeName = "Attr";
     list->GetPartRecord(2)->Z = 1.5;
     list->GetPartRecord(3)->Z = 2.5;

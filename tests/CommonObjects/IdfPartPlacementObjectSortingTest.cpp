@@ -27,7 +27,9 @@ TEST(PlacementSorting, ByEachKey)
         {"designators naturally", smDESIGNATOR, {"R10", "R2", "C1"}, {"C1", "R2", "R10"}},
         {"equal keys are not kept in order", smIDFPACKAGENAME, {"B", "B", "A"}, {"D2", "D1", "D0"}},
         {"package names", smIDFPACKAGENAME, {"SOT23", "R0402", "C0603"}, {"D2", "D1", "D0"}},
-        {"part file names only", smPARTNAME, {"C:\\a\\b.prt", "C:\\b\\a.prt", "lib:c.prt", "/x/0.prt"},
+        {"part file names only",
+         smPARTNAME,
+         {"C:\\a\\b.prt", "C:\\b\\a.prt", "lib:c.prt", "/x/0.prt"},
          {"D3", "D1", "D0", "D2"}},
         {"footprints", smFOOTPRINT, {"QFN32", "QFN4"}, {"D1", "D0"}},
         {"part numbers: no sort", smIDFPARTNUMBER, {"Z", "A"}, {"D0", "D1"}},
@@ -77,9 +79,17 @@ TEST(PlacementSorting, SubAssemblies)
         std::vector<std::string> names;
     };
     const Case cases[] = {
-        {"two per sub-assembly", 2, {"C1", "C2", "C3", "R1"}, {1, 1, 2, 3}, {"C_SubAssy_1", "C_SubAssy_2", "R_SubAssy_3"}},
+        {"two per sub-assembly",
+         2,
+         {"C1", "C2", "C3", "R1"},
+         {1, 1, 2, 3},
+         {"C_SubAssy_1", "C_SubAssy_2", "R_SubAssy_3"}},
         {"prefix folded", 0, {"c1", "C2"}, {1, 1}, {"C_SubAssy_1"}},
-        {"no limit: prefix changes only", 0, {"C1", "C2", "C3", "R1", "R2"}, {1, 1, 1, 2, 2}, {"C_SubAssy_1", "R_SubAssy_2"}},
+        {"no limit: prefix changes only",
+         0,
+         {"C1", "C2", "C3", "R1", "R2"},
+         {1, 1, 1, 2, 2},
+         {"C_SubAssy_1", "R_SubAssy_2"}},
         {"empty designator", 5, {"", "", "U1"}, {1, 1, 2}, {"_SubAssy_1", "U_SubAssy_2"}},
         {"one each", 1, {"U1", "U2"}, {1, 2}, {"U_SubAssy_1", "U_SubAssy_2"}},
     };
@@ -125,7 +135,8 @@ TEST(PlacementSorting, UniquePackageNames)
 TEST(PlacementSorting, RealBoardByDesignator)
 {
     auto list = SamplePlacement("idf-parser/beaglebone.emn");
-    if (list->Count() == 0) GTEST_SKIP() << "sample idf-parser/beaglebone.emn not found in " << sample_testing::SamplesDir();
+    if (list->Count() == 0)
+        GTEST_SKIP() << "sample idf-parser/beaglebone.emn not found in " << sample_testing::SamplesDir();
     const int count = list->Count();
     ASSERT_TRUE(list->SortByDesignator());
     ASSERT_EQ(list->Count(), count);

@@ -1,8 +1,8 @@
 // Placed components and their list.
 
+#include "IdfPartPlacementObject.h"
 #include "AllocationTesting.h"
 #include "IDFfile.h"
-#include "IdfPartPlacementObject.h"
 #include "OutlineTesting.h"
 #include "SysUtils.h"
 
@@ -16,7 +16,9 @@ using allocation_testing::FailAfter;
 
 TEST(IdfPartPlacementObject, CreateWrapsNegativeRotationOnce)
 {
-    struct Case { double rot, expected; };
+    struct Case {
+        double rot, expected;
+    };
     const Case cases[] = {{-90, 270}, {-360, 0}, {-450, -90}, {450, 450}, {0, 0}, {90.5, 90.5}, {-0.25, 359.75}};
     for (const auto& c : cases)
         EXPECT_EQ(TIdfPartPlacementObject::Create("U1", "SOIC8", "PN", 1, 2, c.rot, true)->Rotation, c.expected)
@@ -64,8 +66,8 @@ TEST(IdfPartPlacementObject, AllocationFailurePropagatesWithoutAMessage)
         TIdfPartPlacementObjectPtr part;
         FailAfter = n;
         try {
-            part = TIdfPartPlacementObject::Create("U1", "A_PACKAGE_NAME_LONGER_THAN_SMALL_STRINGS", "PN", 0, 0, 0,
-                                                   true);
+            part =
+                TIdfPartPlacementObject::Create("U1", "A_PACKAGE_NAME_LONGER_THAN_SMALL_STRINGS", "PN", 0, 0, 0, true);
         } catch (const std::bad_alloc&) {
             FailAfter = -1;
             ++failures;

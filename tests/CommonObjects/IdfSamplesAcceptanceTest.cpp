@@ -26,9 +26,9 @@ namespace {
 
 using sample_testing::SamplesDir;
 
-#define REQUIRE_SAMPLES(dir)                                                                                     \
-    if (!fs::is_directory(dir))                                                                                  \
-    GTEST_SKIP() << "IDF samples folder " << (dir).string()                                                      \
+#define REQUIRE_SAMPLES(dir)                                                                                           \
+    if (!fs::is_directory(dir))                                                                                        \
+    GTEST_SKIP() << "IDF samples folder " << (dir).string()                                                            \
                  << " not found: set IDF_SAMPLES_DIR to a folder of IDF file pairs to run the acceptance suite"
 
 std::unique_ptr<TIDFfile> LoadPair(const fs::path& board, const fs::path& library, bool& ok)
@@ -53,56 +53,161 @@ struct TPairExpectation {
     double thickness;  // cm, of the board or panel outline
     std::map<TSectionType, int> sections;
     std::map<TSectionType, int> records;
-    std::vector<std::string> errors;    // exact, with the sample folder's path written as {dir}
+    std::vector<std::string> errors;  // exact, with the sample folder's path written as {dir}
     std::vector<std::string> warnings;
-    std::map<THoleKind, int> holes;     // by plating and type (version 3 files)
-    int bottomParts = -1;               // placements on the bottom side
-    std::map<TOwnerType, int> status;   // placements by status
+    std::map<THoleKind, int> holes;    // by plating and type (version 3 files)
+    int bottomParts = -1;              // placements on the bottom side
+    std::map<TOwnerType, int> status;  // placements by status
 };
 
 const std::vector<TPairExpectation>& Expectations()
 {
     static const std::vector<TPairExpectation> all = {
-        {"idf-parser/board.emn", "idf-parser/library.emp", true, 3, "THOU", "sample_board", false, 0.15748,
-         {{stHEADER, 1}, {stBOARD_OUTLINE, 1}, {stROUTE_OUTLINE, 1}, {stPLACE_OUTLINE, 2}, {stROUTE_KEEPOUT, 1},
-          {stPLACE_KEEPOUT, 2}, {stDRILLED_HOLES, 1}, {stNOTES, 1}, {stPLACEMENT, 1}, {stELECTRICAL, 5}},
-         {{stBOARD_OUTLINE, 29}, {stROUTE_OUTLINE, 15}, {stPLACE_OUTLINE, 20}, {stROUTE_KEEPOUT, 2},
-          {stPLACE_KEEPOUT, 10}, {stDRILLED_HOLES, 91}, {stNOTES, 3}, {stPLACEMENT, 11}, {stELECTRICAL, 34}},
-         {}, {},
+        {"idf-parser/board.emn",
+         "idf-parser/library.emp",
+         true,
+         3,
+         "THOU",
+         "sample_board",
+         false,
+         0.15748,
+         {{stHEADER, 1},
+          {stBOARD_OUTLINE, 1},
+          {stROUTE_OUTLINE, 1},
+          {stPLACE_OUTLINE, 2},
+          {stROUTE_KEEPOUT, 1},
+          {stPLACE_KEEPOUT, 2},
+          {stDRILLED_HOLES, 1},
+          {stNOTES, 1},
+          {stPLACEMENT, 1},
+          {stELECTRICAL, 5}},
+         {{stBOARD_OUTLINE, 29},
+          {stROUTE_OUTLINE, 15},
+          {stPLACE_OUTLINE, 20},
+          {stROUTE_KEEPOUT, 2},
+          {stPLACE_KEEPOUT, 10},
+          {stDRILLED_HOLES, 91},
+          {stNOTES, 3},
+          {stPLACEMENT, 11},
+          {stELECTRICAL, 34}},
+         {},
+         {},
          {{{psPTH, htPIN}, 76}, {{psPTH, htVIA}, 8}, {{psNPTH, htMTG}, 4}, {{psPTH, htMTG}, 2}, {{psNPTH, htTOOL}, 1}},
-         3, {}},
-        {"idf-parser/panel.emn", "", true, 3, "THOU", "sample_panel", true, 0.15748,
+         3,
+         {}},
+        {"idf-parser/panel.emn",
+         "",
+         true,
+         3,
+         "THOU",
+         "sample_panel",
+         true,
+         0.15748,
          {{stHEADER, 1}, {stPANEL_OUTLINE, 1}, {stPLACE_KEEPOUT, 2}, {stDRILLED_HOLES, 1}, {stPLACEMENT, 1}},
          {{stPANEL_OUTLINE, 5}, {stPLACE_KEEPOUT, 10}, {stDRILLED_HOLES, 3}, {stPLACEMENT, 2}},
-         {}, {}, {{{psNPTH, htTOOL}, 3}}, 1, {{otMCAD, 2}}},
-        {"idf-parser/beaglebone.emn", "idf-parser/beaglebone.emp", true, 3, "THOU", "BEAGLEBONE_REVC2.brd", false,
+         {},
+         {},
+         {{{psNPTH, htTOOL}, 3}},
+         1,
+         {{otMCAD, 2}}},
+        {"idf-parser/beaglebone.emn",
+         "idf-parser/beaglebone.emp",
+         true,
+         3,
+         "THOU",
+         "BEAGLEBONE_REVC2.brd",
+         false,
          0.206248,
-         {{stHEADER, 1}, {stBOARD_OUTLINE, 1}, {stPLACE_KEEPOUT, 4}, {stDRILLED_HOLES, 1}, {stPLACEMENT, 1},
+         {{stHEADER, 1},
+          {stBOARD_OUTLINE, 1},
+          {stPLACE_KEEPOUT, 4},
+          {stDRILLED_HOLES, 1},
+          {stPLACEMENT, 1},
           {stELECTRICAL, 98}},
-         {{stBOARD_OUTLINE, 9}, {stPLACE_KEEPOUT, 26}, {stDRILLED_HOLES, 961}, {stPLACEMENT, 447},
-          {stELECTRICAL, 504}},
+         {{stBOARD_OUTLINE, 9}, {stPLACE_KEEPOUT, 26}, {stDRILLED_HOLES, 961}, {stPLACEMENT, 447}, {stELECTRICAL, 504}},
          {},
          {"Library file : ELECTRICAL | Package Name: TP60C_SMD>Line:112 thickness is zero"},
-         {{{psPTH, htVIA}, 827}, {{psPTH, htPIN}, 131}, {{psNPTH, htPIN}, 3}}, 280, {{otPLACED, 447}}},
-        {"idf-parser/esp.emn", "idf-parser/esp.emp", true, 3, "MM", "esp_4l.emn", false, 0.16,
+         {{{psPTH, htVIA}, 827}, {{psPTH, htPIN}, 131}, {{psNPTH, htPIN}, 3}},
+         280,
+         {{otPLACED, 447}}},
+        {"idf-parser/esp.emn",
+         "idf-parser/esp.emp",
+         true,
+         3,
+         "MM",
+         "esp_4l.emn",
+         false,
+         0.16,
          {{stHEADER, 1}, {stBOARD_OUTLINE, 1}, {stDRILLED_HOLES, 1}, {stPLACEMENT, 1}, {stELECTRICAL, 30}},
          {{stBOARD_OUTLINE, 13}, {stDRILLED_HOLES, 452}, {stPLACEMENT, 218}, {stELECTRICAL, 135}},
-         {}, {}, {{{psPTH, htVIA}, 334}, {{psPTH, htPIN}, 118}}, 130, {{otPLACED, 203}, {otMCAD, 15}}},
+         {},
+         {},
+         {{{psPTH, htVIA}, 334}, {{psPTH, htPIN}, 118}},
+         130,
+         {{otPLACED, 203}, {otMCAD, 15}}},
         // Records wrapped over two lines: the board header's first head line lacks its
         // creation and version fields, which ends the load before any section.
-        {"idf2ap210/mech.brd", "idf2ap210/mech.lib", false, 3, "", "", false, 0.0, {}, {},
-         {"HEADER>Line:1 Field 5 is missing"}, {}, {}, -1, {}},
-        {"idf2ap210/flasher.brd", "idf2ap210/flasher.lib", true, 2, "THOU", "design", false, 0.1524,
+        {"idf2ap210/mech.brd",
+         "idf2ap210/mech.lib",
+         false,
+         3,
+         "",
+         "",
+         false,
+         0.0,
+         {},
+         {},
+         {"HEADER>Line:1 Field 5 is missing"},
+         {},
+         {},
+         -1,
+         {}},
+        {"idf2ap210/flasher.brd",
+         "idf2ap210/flasher.lib",
+         true,
+         2,
+         "THOU",
+         "design",
+         false,
+         0.1524,
          {{stHEADER, 1}, {stBOARD_OUTLINE, 1}, {stDRILLED_HOLES, 1}, {stPLACEMENT, 1}, {stELECTRICAL, 5}},
          {{stBOARD_OUTLINE, 5}, {stDRILLED_HOLES, 11}, {stPLACEMENT, 10}, {stELECTRICAL, 25}},
-         {}, {}, {}, 4, {}},
-        {"libiges/video.emn", "libiges/video.emp", true, 3, "MM", "video.kicad_pcb", false, 0.16002,
+         {},
+         {},
+         {},
+         4,
+         {}},
+        {"libiges/video.emn",
+         "libiges/video.emp",
+         true,
+         3,
+         "MM",
+         "video.kicad_pcb",
+         false,
+         0.16002,
          {{stHEADER, 1}, {stBOARD_OUTLINE, 1}, {stDRILLED_HOLES, 1}, {stPLACEMENT, 1}, {stELECTRICAL, 30}},
          {{stBOARD_OUTLINE, 23}, {stDRILLED_HOLES, 913}, {stPLACEMENT, 182}, {stELECTRICAL, 187}},
-         {}, {}, {{{psPTH, htPIN}, 887}, {{psPTH, htMTG}, 26}}, 101, {{otECAD, 182}}},
+         {},
+         {},
+         {{{psPTH, htPIN}, 887}, {{psPTH, htMTG}, 26}},
+         101,
+         {{otECAD, 182}}},
         // The header line has four fields (no file version): the load ends at the header.
-        {"freecad-pcb/untitled.emn", "freecad-pcb/untitled.emp", false, 3, "", "", false, 0.0, {}, {},
-         {"HEADER>Line:1 Field 5 is missing"}, {}, {}, -1, {}},
+        {"freecad-pcb/untitled.emn",
+         "freecad-pcb/untitled.emp",
+         false,
+         3,
+         "",
+         "",
+         false,
+         0.0,
+         {},
+         {},
+         {"HEADER>Line:1 Field 5 is missing"},
+         {},
+         {},
+         -1,
+         {}},
     };
     return all;
 }
@@ -127,7 +232,8 @@ void CheckInvariants(const TIDFfile& f, bool ok, const std::string& what)
         const auto p = e.find("> Line:");
         if (p != std::string::npos && sys::EndsText(" incorrect number of fields", e)) ++badLines[e.substr(0, p)];
         if (e.rfind("Part Ommitted from Placement Section", 0) == 0) ++omitted;
-        if (p != std::string::npos && e.find(" Board file entry for ") != std::string::npos) droppedKinds.insert(e.substr(0, p));
+        if (p != std::string::npos && e.find(" Board file entry for ") != std::string::npos)
+            droppedKinds.insert(e.substr(0, p));
     }
     std::map<TSectionType, int> records;
     for (const auto& s : f.SectionList) {
@@ -149,8 +255,8 @@ void CheckInvariants(const TIDFfile& f, bool ok, const std::string& what)
                 << what << ": a value that is not finite in " << IdfKeyword(s->SectType);
         }
     }
-    for (const auto& [kind, type] : {std::pair<std::string, TSectionType>{"DRILLED_HOLES", stDRILLED_HOLES},
-                                     {"NOTES", stNOTES}}) {
+    for (const auto& [kind, type] :
+         {std::pair<std::string, TSectionType>{"DRILLED_HOLES", stDRILLED_HOLES}, {"NOTES", stNOTES}}) {
         if (droppedKinds.count(kind) || !linesRead.count(kind) || !ok) continue;
         EXPECT_EQ(linesRead[kind], records[type] + badLines[kind]) << what << ": " << kind << " lines lost silently";
     }
@@ -273,7 +379,7 @@ TEST(IdfSamplesAcceptance, SampleBoardGeometryAndPlacements)
     ASSERT_TRUE(ok);
     auto outline = f->FindFirstSection(stBOARD_OUTLINE);
     ASSERT_NE(outline, nullptr);
-    EXPECT_EQ(outline->NumArcs, 2);      // two half-circle arcs in the outer loop
+    EXPECT_EQ(outline->NumArcs, 2);       // two half-circle arcs in the outer loop
     EXPECT_EQ(outline->NumCircles(), 1);  // the round cut-out
     EXPECT_EQ(outline->NumLoops, 2);
     EXPECT_EQ(outline->OwnerType, otMCAD);
@@ -318,8 +424,9 @@ TEST(IdfSamplesAcceptance, EveryPairInTheFolderKeepsTheInvariants)
         CheckInvariants(f, ok, path);
         int records = 0;
         for (const auto& s : f.SectionList) records += s->Count();
-        std::cout << "[ acceptance ] " << fs::relative(it->path(), dir).string() << (known.count(path) ? "" : " (no expectations)")
-                  << ": " << (ok ? "loaded" : "failed") << ", library " << (f.LibFile.Path.empty() ? "none" : fs::path(f.LibFile.Path).filename().string())
+        std::cout << "[ acceptance ] " << fs::relative(it->path(), dir).string()
+                  << (known.count(path) ? "" : " (no expectations)") << ": " << (ok ? "loaded" : "failed")
+                  << ", library " << (f.LibFile.Path.empty() ? "none" : fs::path(f.LibFile.Path).filename().string())
                   << ", " << f.SectionList.size() << " sections, " << records << " records, " << f.ErrorLog.Count()
                   << " error lines, " << f.WarningLog.Count() << " warnings\n";
     }
@@ -336,8 +443,8 @@ std::map<TSectionType, std::vector<std::shared_ptr<TSection>>> WrittenSections(c
     std::set<TSectionType> once;
     for (const auto& s : f.SectionList) {
         TSectionType t = s->SectType;
-        const bool single = t == stHEADER || t == stBOARD_OUTLINE || t == stPANEL_OUTLINE || t == stDRILLED_HOLES ||
-                            t == stPLACEMENT;
+        const bool single =
+            t == stHEADER || t == stBOARD_OUTLINE || t == stPANEL_OUTLINE || t == stDRILLED_HOLES || t == stPLACEMENT;
         const TSectionType key = t == stPANEL_OUTLINE ? stBOARD_OUTLINE : t;
         if (single && !once.insert(key).second) continue;
         int minimum = 2;
@@ -416,7 +523,8 @@ TEST(IdfSamplesAcceptance, EveryPairSurvivesARoundTrip)
     std::set<std::string> known;
     for (const auto& x : Expectations()) {
         known.insert((dir / x.board).lexically_normal().string());
-        if (fs::exists(dir / x.board)) pairs.emplace_back(dir / x.board, x.library.empty() ? fs::path() : dir / x.library);
+        if (fs::exists(dir / x.board))
+            pairs.emplace_back(dir / x.board, x.library.empty() ? fs::path() : dir / x.library);
     }
     std::error_code ec;
     for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {

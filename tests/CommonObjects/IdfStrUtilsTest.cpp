@@ -16,14 +16,17 @@ std::vector<std::string> Tokens(std::string_view line) { return SplitFields(Deli
 
 TEST(IdfStrUtilsDelimitStr, FieldsFromBlanksTabsAndQuotes)
 {
-    struct Case { std::string line; std::vector<std::string> fields; };
+    struct Case {
+        std::string line;
+        std::vector<std::string> fields;
+    };
     const Case cases[] = {
         {" \t A  \t\"B C\"   D \t", {"A", "B C", "D"}},
         {"A \"\" B", {"A", "UNKNOWN", "B"}},
-        {"\" lead\" x", {" lead", "x"}},   // a quoted first field keeps its leading blank
-        {"x \" lead\"", {"x", "lead"}},    // as a later field it loses it
+        {"\" lead\" x", {" lead", "x"}},  // a quoted first field keeps its leading blank
+        {"x \" lead\"", {"x", "lead"}},   // as a later field it loses it
         {"x \"tail \"", {"x", "tail "}},
-        {"1,5 2", {"1,5", "2"}},           // a decimal comma stays inside its field
+        {"1,5 2", {"1,5", "2"}},  // a decimal comma stays inside its field
         {".BOARD_OUTLINE ECAD", {".BOARD_OUTLINE", "ECAD"}},
         {"\"Grüße Welt\" MM", {"Grüße Welt", "MM"}},
     };
@@ -165,12 +168,15 @@ TEST(IdfStrUtilsFields, NameValueHelpers)
 
 TEST(IdfStrUtilsPaths, RemoveTrailingExtensionTouchesOnlyTheFileNamePart)
 {
-    struct Case { const char* path; const char* expected; };
+    struct Case {
+        const char* path;
+        const char* expected;
+    };
     const Case cases[] = {
         {"/data/board.emn.emn", "/data/board.emn"},
-        {"/data/emn_board.emn", "/data/emn_board"},     // earlier occurrences stay
+        {"/data/emn_board.emn", "/data/emn_board"},  // earlier occurrences stay
         {"/data/x.emn/board.emn", "/data/x.emn/board"},
-        {"/data.v1/board", "/data.v1/board"},           // a dot in a folder is no extension
+        {"/data.v1/board", "/data.v1/board"},  // a dot in a folder is no extension
         {"board", "board"},
         {"C:\\cad\\b.brd", "C:\\cad\\b"},
     };

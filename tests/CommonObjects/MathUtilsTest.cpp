@@ -8,7 +8,10 @@ using namespace MathUtils;
 
 TEST(MathUtils, ConvertToUnitsThroughMetres)
 {
-    struct Case { TUnitsType from, to; double value, expected; };
+    struct Case {
+        TUnitsType from, to;
+        double value, expected;
+    };
     const Case cases[] = {
         {utMM, utINCH, 25.4, 1.0},
         {utTHOU, utMM, 1000.0, 25.4},
@@ -29,9 +32,11 @@ TEST(MathUtils, ConvertToUnitsThroughMetres)
 
 TEST(MathUtils, CalcArcDetailsAnglesByQuadrant)
 {
-    struct Case { double x, y, angle; };
-    const Case cases[] = {{1, 0, 0}, {0, 1, 90}, {-1, 0, 180}, {0, -1, 270}, {1, -1, -45}, {-1, -1, 225},
-                          {-1, 1, 135}, {1, 1, 45}, {0, 0, 180}};
+    struct Case {
+        double x, y, angle;
+    };
+    const Case cases[] = {{1, 0, 0},     {0, 1, 90},   {-1, 0, 180}, {0, -1, 270}, {1, -1, -45},
+                          {-1, -1, 225}, {-1, 1, 135}, {1, 1, 45},   {0, 0, 180}};
     for (const auto& c : cases) {
         double r = 0, a1 = 0, a2 = 0;
         CalcArcDetails(0, 0, c.x, c.y, c.x, c.y, r, a1, a2);

@@ -61,7 +61,7 @@ TEST(BodyLists, CylinderBasePlanes)
         bool reverse;
     };
     const Case cases[] = {
-        {360, true, 0, 0, 0, 0, "xy", false},   {0, false, 0, 0, 0, 180, "xy", false},
+        {360, true, 0, 0, 0, 0, "xy", false},    {0, false, 0, 0, 0, 180, "xy", false},
         {90, true, 90, 0, 180, 90, "yz", false}, {90, true, 90, 0, 0, -90, "xz", true},
         {0, true, 0, 90, 270, 270, "xz", true},  {0, true, 0, 90, 0, 0, "yz", true},
         {0, true, 180, 0, 0, 0, "xy", false},    {0, true, 45, 45, 0, 0, "xy", false},
@@ -87,9 +87,8 @@ TEST(BodyLists, CylinderCentreAndPlaneOffset)
     };
     // Cylinder centre (1, 2), height 4, offset 0.5.
     const Case cases[] = {
-        {true, "xy", 0.5, 1, 2},   {true, "xz", 4, -1, 0.5},  {true, "yz", 3, -0.5, 2},
-        {false, "xy", -0.5, -1, -2}, {false, "xz", 4, 1, 0.5}, {false, "yz", -3, 2, 0.5},
-        {false, "ab", 99, 1, 2},
+        {true, "xy", 0.5, 1, 2},  {true, "xz", 4, -1, 0.5},  {true, "yz", 3, -0.5, 2}, {false, "xy", -0.5, -1, -2},
+        {false, "xz", 4, 1, 0.5}, {false, "yz", -3, 2, 0.5}, {false, "ab", 99, 1, 2},
     };
     for (const auto& c : cases) {
         TBoardOutlineObjectList cyl;
@@ -121,8 +120,9 @@ TEST(BodyLists, CylinderCentreAndPlaneOffset)
 
 TEST(BodyLists, GroupBodies)
 {
-    TOutlineListList bodies{Body(etLine, 1000, 0), Body(etLine, 1050, 0), Body(etLine, 2000, 0),
-                            Body(etLine, 1000, 0, 0xFF, 0.5), Body(etSphere, 10, 0), Body(etSphere, 10, 0)};
+    TOutlineListList bodies{Body(etLine, 1000, 0), Body(etLine, 1050, 0),
+                            Body(etLine, 2000, 0), Body(etLine, 1000, 0, 0xFF, 0.5),
+                            Body(etSphere, 10, 0), Body(etSphere, 10, 0)};
     const auto firstBefore = bodies[0];
     TBoardOutlineObjectList::GroupBodies(bodies);
     ASSERT_EQ(bodies.size(), 5u);

@@ -64,8 +64,8 @@ TEST(ElementGeometry, ArcAngleRepairs)
     struct Case {
         double s, e, s2, e2;
     };
-    const Case cases[] = {{0.005, 0, 0, 360}, {10, -90, 10, 270}, {359.995, 90, 360, 90}, {-10, 0, -10, 0},
-                          {0, 359.991, 0, 360}};
+    const Case cases[] = {
+        {0.005, 0, 0, 360}, {10, -90, 10, 270}, {359.995, 90, 360, 90}, {-10, 0, -10, 0}, {0, 359.991, 0, 360}};
     for (const auto& c : cases) {
         auto a = Arc(1, 0, 0, 1, 0, 0, false);
         a->StartAngle = c.s;

@@ -51,11 +51,21 @@ TEST(OutlineObject, CircleGetsCornersAndFullAngles)
 
 TEST(OutlineObject, AnglesAndQuadrants)
 {
-    struct Case { double xp, yp, xc, yc, tol, angle; };
+    struct Case {
+        double xp, yp, xc, yc, tol, angle;
+    };
     const Case cases[] = {
-        {1, 0, 0, 0, 0, 0},     {0, 1, 0, 0, 0, 90},    {-1, 0, 0, 0, 0, 180}, {0, -1, 0, 0, 0, 270},
-        {1, 1, 0, 0, 0, 45},    {-1, 1, 0, 0, 0, 135},  {-1, -1, 0, 0, 0, 225}, {1, -1, 0, 0, 0, 315},
-        {3, 4, 3, 4, 0, -1},    {0, 0, 0, 0, 0, 0},     {150, 50, 0, 0, 100, 0},
+        {1, 0, 0, 0, 0, 0},
+        {0, 1, 0, 0, 0, 90},
+        {-1, 0, 0, 0, 0, 180},
+        {0, -1, 0, 0, 0, 270},
+        {1, 1, 0, 0, 0, 45},
+        {-1, 1, 0, 0, 0, 135},
+        {-1, -1, 0, 0, 0, 225},
+        {1, -1, 0, 0, 0, 315},
+        {3, 4, 3, 4, 0, -1},
+        {0, 0, 0, 0, 0, 0},
+        {150, 50, 0, 0, 100, 0},
         // Without the tolerance the same point is off the axis.
         {150, 50, 0, 0, 0, std::atan2(50.0, 150.0) * 180 / std::numbers::pi},
     };
@@ -142,14 +152,22 @@ TEST(OutlineObject, MirrorLeavesEndsAndAngles)
 
 TEST(OutlineObject, HoleFilterPassesEqualSizesInBothModes)
 {
-    struct Case { double rad, diameter, tol; bool greater, passes; };
+    struct Case {
+        double rad, diameter, tol;
+        bool greater, passes;
+    };
     const Case cases[] = {
-        {0.5, 1.0, 0, true, true},       {0.5, 1.0, 0, false, true},
-        {0.6, 1.0, 0, true, false},      {0.6, 1.0, 0, false, true},
-        {0.4, 1.0, 0, true, true},       {0.4, 1.0, 0, false, false},
+        {0.5, 1.0, 0, true, true},
+        {0.5, 1.0, 0, false, true},
+        {0.6, 1.0, 0, true, false},
+        {0.6, 1.0, 0, false, true},
+        {0.4, 1.0, 0, true, true},
+        {0.4, 1.0, 0, false, false},
         // Within the tolerance counts as equal, in both modes.
-        {0.500009, 1.0, 1e-5, true, true}, {0.499991, 1.0, 1e-5, false, true},
-        {0.50002, 1.0, 1e-5, true, false}, {0.49998, 1.0, 1e-5, false, false},
+        {0.500009, 1.0, 1e-5, true, true},
+        {0.499991, 1.0, 1e-5, false, true},
+        {0.50002, 1.0, 1e-5, true, false},
+        {0.49998, 1.0, 1e-5, false, false},
         // Tolerance 0 is a relative margin of 1e-16 in extended precision: a
         // difference of one double step near 0.5 is not equal.
         {std::nextafter(0.5, 1.0), 1.0, 0, true, false},

@@ -56,10 +56,22 @@ TEST(OutlineLoops, OuterLoopDirectionByArea)
     };
     const Case cases[] = {
         // Judged clockwise by the end-point rule before: reversed wrongly.
-        {"triangle", [] { return Polygon({{0, 0}, {10, 0}, {0, 10}}); }},
-        {"negative rectangle", [] { return Polygon({{-30, -20}, {-10, -20}, {-10, -5}, {-30, -5}}); }},
-        {"rectangle across the origin", [] { return Polygon({{-5, -5}, {5, -5}, {5, 5}, {-5, 5}}); }},
-        {"L shape", [] { return Polygon({{0, 0}, {20, 0}, {20, 5}, {5, 5}, {5, 20}, {0, 20}}); }},
+        {"triangle",
+         [] {
+             return Polygon({{0, 0}, {10, 0}, {0, 10}});
+         }},
+        {"negative rectangle",
+         [] {
+             return Polygon({{-30, -20}, {-10, -20}, {-10, -5}, {-30, -5}});
+         }},
+        {"rectangle across the origin",
+         [] {
+             return Polygon({{-5, -5}, {5, -5}, {5, 5}, {-5, 5}});
+         }},
+        {"L shape",
+         [] {
+             return Polygon({{0, 0}, {20, 0}, {20, 5}, {5, 5}, {5, 20}, {0, 20}});
+         }},
         // Two half circles: the chords cancel, the sweeps give the area.
         {"circle of two arcs",
          [] {
@@ -204,14 +216,16 @@ TEST(OutlineLoops, OpenChainsFailAndKeepTheirElements)
 
 TEST(OutlineLoops, TolerancesAreInclusiveAndZeroIsExact)
 {
-    struct Case { double gap, tolerance; bool closes; };
+    struct Case {
+        double gap, tolerance;
+        bool closes;
+    };
     const Case cases[] = {{0.5, 0.5, true}, {0.5000001, 0.5, false}, {1e-300, 0, false}, {0, 0, true}};
     for (const auto& c : cases) {
         // Every joint is off by the gap in x and in y.
         const double g = c.gap;
         TBoardOutlineObjectList list;
-        AddAll(list, {Line(0, 0, 10, 0), Line(10 + g, g, 10, 10), Line(10 + g, 10 + g, 0, 10),
-                      Line(g, 10 + g, g, g)});
+        AddAll(list, {Line(0, 0, 10, 0), Line(10 + g, g, 10, 10), Line(10 + g, 10 + g, 0, 10), Line(g, 10 + g, g, g)});
         EXPECT_EQ(list.MakeListWithTolerance(list, c.tolerance, c.tolerance), c.closes)
             << "gap " << g << " tolerance " << c.tolerance;
     }
@@ -224,8 +238,7 @@ TEST(OutlineLoops, PointsEqualFaultIsAMessageAndNoMatch)
 {
     TScriptedMessages messages;
     messages->ExpectMessage("INF 1", sys::mrOk);
-    EXPECT_FALSE(TBoardOutlineObjectList::PointsEqual(std::numeric_limits<double>::infinity(), 0,
-                                                      1, 0, 1e300));
+    EXPECT_FALSE(TBoardOutlineObjectList::PointsEqual(std::numeric_limits<double>::infinity(), 0, 1, 0, 1e300));
 }
 
 TEST(OutlineLoops, LargeScrambledPolygonChainsIntoOneLoop)
@@ -270,12 +283,15 @@ TEST(OutlineLoops, EmptyListsReadNothing)
 
 TEST(OutlineLoops, TopRightPoints)
 {
-    struct Case { TOutlineObjectPtr e; double x, y; };
+    struct Case {
+        TOutlineObjectPtr e;
+        double x, y;
+    };
     const Case cases[] = {
-        {Line(0, 5, 0, 9), 0, 9},            // vertical: the higher end
+        {Line(0, 5, 0, 9), 0, 9},  // vertical: the higher end
         {Line(0, 9, 0, 5), 0, 9},
-        {Line(9, 3, 2, 3), 2, 3},            // horizontal: always end 2
-        {Line(1, 7, 4, 2), 4, 2},            // else the end with the larger x
+        {Line(9, 3, 2, 3), 2, 3},  // horizontal: always end 2
+        {Line(1, 7, 4, 2), 4, 2},  // else the end with the larger x
         {TOutlineObject::Create(etCircle, 0, 0, 0, 0, 1, 2, 3, 0, 360, false), 4, 5},
         // Counter-clockwise arc from below right of the centre passes the top right.
         {Arc(3, -4, -3, 4, 0, 0, false), 5, 5},

@@ -85,8 +85,8 @@ TEST(ListSplitting, HolesByTypeSizeAndPlating)
         bool plated;
         TIdfHoleType type;
         TElementType kind;
-    } items[] = {{0.40, true, htIdfPin, etHole},     {0.4, false, htIdfPin, etCircle}, {0.42, true, htIdfPin, etHole},
-                 {0.40, true, htIdfVia, etHole},     {0.6, true, htIdfPin, etCircle},  {0.4, true, htIdfPin, etLine}};
+    } items[] = {{0.40, true, htIdfPin, etHole}, {0.4, false, htIdfPin, etCircle}, {0.42, true, htIdfPin, etHole},
+                 {0.40, true, htIdfVia, etHole}, {0.6, true, htIdfPin, etCircle},  {0.4, true, htIdfPin, etLine}};
     for (const auto& h : items) {
         auto e = TOutlineObject::Create(h.kind, 0, 0, 1, 1, 0, 0, h.r, 0, 360, false);
         e->Plated = h.plated;

@@ -286,7 +286,11 @@ TEST(ListMeasures, BoundingRectangleOfEveryKind)
         {"line drawn downwards", {Line(0, 5, 0, -5)}, 0, -5, 0, 5},
         {"circle", {TOutlineObject::Create(etCircle, 0, 0, 0, 0, 0, 0, 1, 0, 360, false)}, -1, -1, 1, 1},
         {"circle without corners",
-         {TOutlineObject::Create(etCircularPad, 0, 0, 0, 0, 5, 6, 2, 0, 360, false)}, 3, 4, 7, 8},
+         {TOutlineObject::Create(etCircularPad, 0, 0, 0, 0, 5, 6, 2, 0, 360, false)},
+         3,
+         4,
+         7,
+         8},
         {"arc by its ends", {Arc(1, 0, 0, 1, 0, 0, false)}, 0, 0, 1, 1},
         {"closed chain", Polygon({{0, 0}, {4, 0}, {4, 3}, {0, 3}}), 0, 0, 4, 3},
         {"rectangle element", {TOutlineObject::Create(etRectangle, -1, -2, 3, 4, 0, 0, 0, 0, 0, false)}, -1, -2, 3, 4},
@@ -360,10 +364,10 @@ TEST(ListMeasures, ClosestEndsAndIntersections)
         TOutlineObjectPtr a, b;
         bool end1, end2;
     } cases[] = {
-        {Line(0, 0, 1, 0), Line(1, 0, 1, 1), true, false},       // end to start
-        {Line(0, 0, 1, 0), Line(5, 5, 0, 0), false, true},       // start to end
-        {Line(0, 0, 1, 0), Line(0, 0, -1, 0), false, false},     // start to start
-        {Line(0, 0, 1, 0), Line(2, 2, 1, 0.005), true, true},    // end to end
+        {Line(0, 0, 1, 0), Line(1, 0, 1, 1), true, false},           // end to start
+        {Line(0, 0, 1, 0), Line(5, 5, 0, 0), false, true},           // start to end
+        {Line(0, 0, 1, 0), Line(0, 0, -1, 0), false, false},         // start to start
+        {Line(0, 0, 1, 0), Line(2, 2, 1, 0.005), true, true},        // end to end
         {Line(0, 0, 1, 0), Line(0.005, 0, 1.001, 0), false, false},  // within 0.01 of the least: the first decides
     };
     for (const auto& c : cases) {
@@ -416,8 +420,8 @@ TEST(IdfPointLines, LoopsArcsAndCircles)
     sys::TStringList out;
     Of(Polygon({{0, 0}, {4, 0}, {4, 3}, {0, 3}})).FormatForIDF(out, 1, " ");
     EXPECT_EQ(Lines(out), (std::vector<std::string>{"0 0.00000 0.00000 0.00000", "0 4.00000 0.00000 0.00000",
-                                                     "0 4.00000 3.00000 0.00000", "0 0.00000 3.00000 0.00000",
-                                                     "0 0.00000 0.00000 0.00000"}));
+                                                    "0 4.00000 3.00000 0.00000", "0 0.00000 3.00000 0.00000",
+                                                    "0 0.00000 0.00000 0.00000"}));
 
     sys::TStringList circle;
     TBoardOutlineObjectList c;
@@ -476,8 +480,7 @@ TBoardOutlineObjectList ReadBack(const TBoardOutlineObjectList& list)
 
 ::testing::AssertionResult SameElements(const TBoardOutlineObjectList& a, const TBoardOutlineObjectList& b, double tol)
 {
-    if (a.Count() != b.Count())
-        return ::testing::AssertionFailure() << a.Count() << " elements against " << b.Count();
+    if (a.Count() != b.Count()) return ::testing::AssertionFailure() << a.Count() << " elements against " << b.Count();
     for (int i = 0; i < a.Count(); ++i) {
         const TOutlineObject& p = *a[i];
         const TOutlineObject& q = *b[i];
@@ -502,8 +505,8 @@ TEST(IdfPointLines, ReadBackByTheReaderGiveTheSameElements)
     sys::TDecimalSeparatorGuard g('.');
     // In centimetres: an outline with a counter-clockwise and a clockwise
     // (concave) corner, and a circle cut-out.
-    auto outline = Of({Line(0, 0, 4, 0), Arc(4, 0, 5, 1, 4, 1, false), Line(5, 1, 5, 3),
-                       Arc(5, 3, 4, 4, 5, 4, true), Line(4, 4, 0, 4), Line(0, 4, 0, 0)});
+    auto outline = Of({Line(0, 0, 4, 0), Arc(4, 0, 5, 1, 4, 1, false), Line(5, 1, 5, 3), Arc(5, 3, 4, 4, 5, 4, true),
+                       Line(4, 4, 0, 4), Line(0, 4, 0, 0)});
     auto cutOut = TOutlineObject::Create(etCircle, 0, 0, 0, 0, 2, 2, 0.5, 0, 360, false);
     cutOut->LoopLabel = 1;
     outline.Add(cutOut);
@@ -516,9 +519,9 @@ TEST(IdfPointLines, SampleOutlinesAndKeepoutsReadBackAlike)
     const fs::path dir = sample_testing::SamplesDir();
     if (!fs::is_directory(dir)) GTEST_SKIP() << "IDF samples folder " << dir << " not found (set IDF_SAMPLES_DIR)";
     sys::TDecimalSeparatorGuard g('.');
-    const std::set<TSectionType> kinds = {stBOARD_OUTLINE, stPANEL_OUTLINE, stOTHER_OUTLINE, stROUTE_OUTLINE,
-                                          stPLACE_OUTLINE, stROUTE_KEEPOUT, stVIA_KEEPOUT, stPLACE_KEEPOUT,
-                                          stPLACE_REGION};
+    const std::set<TSectionType> kinds = {stBOARD_OUTLINE, stPANEL_OUTLINE, stOTHER_OUTLINE,
+                                          stROUTE_OUTLINE, stPLACE_OUTLINE, stROUTE_KEEPOUT,
+                                          stVIA_KEEPOUT,   stPLACE_KEEPOUT, stPLACE_REGION};
     int compared = 0;
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
         const std::string ext = sys::AsciiLowerCase(entry.path().extension().string());
@@ -548,8 +551,8 @@ TEST(ListClipboard, PictureOfALineAClockwiseArcAndACircle)
 {
     TScriptedMessages dialogs;
     auto l = Of({Line(0, 0, 100, 0), Arc(150, 50, 100, 0, 100, 50, true),
-                 TOutlineObject::Create(etCircle, 0, 0, 0, 0, 50, 40, 10, 0, 360, false),
-                 Hole(-20.6, 10, 2), Line(0, 0, 0, 0)});
+                 TOutlineObject::Create(etCircle, 0, 0, 0, 0, 50, 40, 10, 0, 360, false), Hole(-20.6, 10, 2),
+                 Line(0, 0, 0, 0)});
     l[4]->Element = etRectangle;  // not drawn
     l.Colour = 0x0000FF;
     l.CopyToClipboardInputInThou();
@@ -634,7 +637,7 @@ TEST(ListCopying, PopulateFromObjectListsOrdersCopiesIntoLoops)
     EXPECT_EQ(l.ListName, "Board");
     EXPECT_EQ(l.NumLoops, 2);
     for (const auto& e : l.Items()) EXPECT_NE(e, (*outer)[0]);  // copies
-    EXPECT_EQ((*outer)[0]->X2, 0);  // the sources are untouched
+    EXPECT_EQ((*outer)[0]->X2, 0);                              // the sources are untouched
 
     auto open = TBoardOutlineObjectList::Create();
     open->AddLine(50, 50, 60, 60);

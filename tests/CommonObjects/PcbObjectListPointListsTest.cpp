@@ -179,7 +179,7 @@ TEST(PointListsKeepCallerData, ElementsToPolygonsConvertsCopies)
     auto circle = TOutlineObject::Create(etCircle, 0, 0, 0, 0, 2, 3, 1, 40, 400, false);
     auto oval = TOutlineObject::Create(etOval, 0, 0, 0, 0, 10, 20, 2, 0, 0, false);
     oval->WidthOrHeight = 4;
-    const Case cases[] = {{"line", wide, 1}, {"arc", arc, 3},      {"clockwise arc", cw, 3},
+    const Case cases[] = {{"line", wide, 1},     {"arc", arc, 3},       {"clockwise arc", cw, 3},
                           {"sector", sector, 1}, {"circle", circle, 1}, {"oval", oval, 1}};
     for (const auto& c : cases) {
         TBoardOutlineObjectList l;

@@ -137,8 +137,8 @@ TEST(ListQueries, Rectangles)
 
 TEST(ListQueries, SlotsAndRoundedRectangles)
 {
-    auto slot = Of({Line(0, -2, 10, -2), Arc(10, -2, 10, 2, 10, 0, false), Line(10, 2, 0, 2),
-                    Arc(0, 2, 0, -2, 0, 0, false)});
+    auto slot =
+        Of({Line(0, -2, 10, -2), Arc(10, -2, 10, 2, 10, 0, false), Line(10, 2, 0, 2), Arc(0, 2, 0, -2, 0, 0, false)});
     double xc = 0, yc = 0, size = 0, length = 0, angle = 9;
     ASSERT_TRUE(slot.SlottedHoleTest(0, xc, yc, size, length, angle));
     EXPECT_EQ(xc, 5);
@@ -146,17 +146,17 @@ TEST(ListQueries, SlotsAndRoundedRectangles)
     EXPECT_EQ(size, 4);
     EXPECT_EQ(length, 14);
     EXPECT_EQ(angle, 0);
-    auto uneven = Of({Line(0, -2, 10, -2), Arc(10, -2, 10, 2, 10, 0, false), Line(10, 2, 3, 2),
-                      Arc(0, 2, 0, -2, 0, 0, false)});
+    auto uneven =
+        Of({Line(0, -2, 10, -2), Arc(10, -2, 10, 2, 10, 0, false), Line(10, 2, 3, 2), Arc(0, 2, 0, -2, 0, 0, false)});
     size = 0;
     EXPECT_FALSE(uneven.SlottedHoleTest(0, xc, yc, size, length, angle));
     EXPECT_EQ(size, 4);  // written before the sides are compared
 
     // 4 x 2 with corner radius 0.5 about (1, 1), starting at the bottom edge.
-    std::vector<TOutlineObjectPtr> items = {
-        Line(-0.5, 0, 2.5, 0),  Arc(2.5, 0, 3, 0.5, 2.5, 0.5, false),   Line(3, 0.5, 3, 1.5),
-        Arc(3, 1.5, 2.5, 2, 2.5, 1.5, false), Line(2.5, 2, -0.5, 2), Arc(-0.5, 2, -1, 1.5, -0.5, 1.5, false),
-        Line(-1, 1.5, -1, 0.5), Arc(-1, 0.5, -0.5, 0, -0.5, 0.5, false)};
+    std::vector<TOutlineObjectPtr> items = {Line(-0.5, 0, 2.5, 0),  Arc(2.5, 0, 3, 0.5, 2.5, 0.5, false),
+                                            Line(3, 0.5, 3, 1.5),   Arc(3, 1.5, 2.5, 2, 2.5, 1.5, false),
+                                            Line(2.5, 2, -0.5, 2),  Arc(-0.5, 2, -1, 1.5, -0.5, 1.5, false),
+                                            Line(-1, 1.5, -1, 0.5), Arc(-1, 0.5, -0.5, 0, -0.5, 0.5, false)};
     auto rounded = Of(items);
     double xs = 0, ys = 0, r = 0;
     ASSERT_TRUE(rounded.RoundedRectangleTest(0, xc, yc, xs, ys, angle, r));
@@ -170,9 +170,9 @@ TEST(ListQueries, SlotsAndRoundedRectangles)
     EXPECT_FALSE(Of(items).RoundedRectangleTest(0, xc, yc, xs, ys, angle, r));
 
     // A first line of negative gradient exchanges the sizes and takes the angle from line 2.
-    auto tilted = Of({Line(0, 0, 3, -3), Arc(3, -3, 4, -3, 3.5, -3, false), Line(4, -3, 5, -2),
-                      Arc(5, -2, 5, -1, 5, -1.5, false), Line(5, -1, 2, 2), Arc(2, 2, 1, 2, 1.5, 2, false),
-                      Line(1, 2, 0, 1), Arc(0, 1, 0, 0, 0, 0.5, false)});
+    auto tilted =
+        Of({Line(0, 0, 3, -3), Arc(3, -3, 4, -3, 3.5, -3, false), Line(4, -3, 5, -2), Arc(5, -2, 5, -1, 5, -1.5, false),
+            Line(5, -1, 2, 2), Arc(2, 2, 1, 2, 1.5, 2, false), Line(1, 2, 0, 1), Arc(0, 1, 0, 0, 0, 0.5, false)});
     ASSERT_TRUE(tilted.RoundedRectangleTest(0, xc, yc, xs, ys, angle, r));
     EXPECT_NEAR(xs, 2 * r + std::sqrt(2.0), 1e-12);
     EXPECT_NEAR(ys, 2 * r + 3 * std::sqrt(2.0), 1e-12);

@@ -46,8 +46,7 @@ TBoardOutlineObjectList Circle(double x, double y, double r)
             const bool backwards = near(g.X1, w->X2) && near(g.Y1, w->Y2) && near(g.X2, w->X1) && near(g.Y2, w->Y1);
             // A line is the same line drawn either way.
             if (w->Element != etCircle) same = forwards || (w->Element == etLine && backwards);
-            if (w->Element != etLine)
-                same = same && near(g.xc, w->xc) && near(g.yc, w->yc) && near(g.Rad, w->Rad);
+            if (w->Element != etLine) same = same && near(g.xc, w->xc) && near(g.yc, w->yc) && near(g.Rad, w->Rad);
             if (w->Element == etArc) same = same && g.IsCW == w->IsCW;
             if (same) {
                 used[static_cast<std::size_t>(i)] = 1;
@@ -102,8 +101,8 @@ TEST(ArcRecovery, LoopsOfArcsBecomeCirclesWithTheirLabels)
     auto l = Of(Polygon({{10, 10}, {14, 10}, {14, 14}, {10, 14}}));
     const std::pair<double, double> quarter[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
     for (int i = 0; i < 4; ++i) {
-        auto a = Arc(quarter[i].first, quarter[i].second, quarter[(i + 1) % 4].first, quarter[(i + 1) % 4].second,
-                     0, 0, false);
+        auto a = Arc(quarter[i].first, quarter[i].second, quarter[(i + 1) % 4].first, quarter[(i + 1) % 4].second, 0, 0,
+                     false);
         a->LoopLabel = 1;
         a->WidthOrHeight = 0.1;
         a->KeepoutType = "K";
@@ -176,9 +175,11 @@ TEST(ArcRecovery, UprightOvalWithItsFirstSideDownwardUnderATightTolerance)
 {
     // Right side downwards, the bottom cap, the left side upwards, the top cap.
     std::vector<std::pair<double, double>> pts = {{10, 20}};
-    for (int k = 0; k <= 6; ++k) pts.emplace_back(10 * std::cos(-k * MathUtils::Pi / 6), -20 + 10 * std::sin(-k * MathUtils::Pi / 6));
+    for (int k = 0; k <= 6; ++k)
+        pts.emplace_back(10 * std::cos(-k * MathUtils::Pi / 6), -20 + 10 * std::sin(-k * MathUtils::Pi / 6));
     for (int k = 0; k < 6; ++k)
-        pts.emplace_back(10 * std::cos(MathUtils::Pi - k * MathUtils::Pi / 6), 20 + 10 * std::sin(MathUtils::Pi - k * MathUtils::Pi / 6));
+        pts.emplace_back(10 * std::cos(MathUtils::Pi - k * MathUtils::Pi / 6),
+                         20 + 10 * std::sin(MathUtils::Pi - k * MathUtils::Pi / 6));
     auto oval = Of(Polygon(pts));
     ASSERT_EQ(oval.Count(), 14);
     ASSERT_LT(oval[0]->Y2, oval[0]->Y1);
@@ -225,7 +226,8 @@ TEST(ArcRecovery, ClockwiseRunInMillimetresKeepsItsDirection)
 {
     // R 10 mm, chords of 10 degrees clockwise from 50 to -40 degrees, closed by two radii.
     std::vector<std::pair<double, double>> pts = {{0, 0}};
-    for (int a = 50; a >= -40; a -= 10) pts.emplace_back(10 * std::cos(a * MathUtils::Pi / 180), 10 * std::sin(a * MathUtils::Pi / 180));
+    for (int a = 50; a >= -40; a -= 10)
+        pts.emplace_back(10 * std::cos(a * MathUtils::Pi / 180), 10 * std::sin(a * MathUtils::Pi / 180));
     auto l = Of(Polygon(pts));
     EXPECT_TRUE(l.InterpolatedLinesToArcs(1e-6));
     ASSERT_EQ(l.Count(), 3);
@@ -340,7 +342,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#define REQUIRE_SAMPLE(path)                                                                                   \
+#define REQUIRE_SAMPLE(path)                                                                                           \
     if (!fs::exists(path)) GTEST_SKIP() << "sample " << (path).string() << " not found (set IDF_SAMPLES_DIR)"
 
 // The sample's lines (with aAddVersion, its header given the version field it

@@ -40,7 +40,8 @@ TEST(GapRepair, CloseGapsInSingleShapeList)
     EXPECT_EQ(mixed[2]->Y1, 10);
 
     // An arc and a circle get no fix here.
-    auto circle = Of({Arc(1, 0, 0, 1, 0, 0, false), TOutlineObject::Create(etCircle, 0, 0, 0, 0, 1.5, 1.5, 0.5, 0, 0, false)});
+    auto circle =
+        Of({Arc(1, 0, 0, 1, 0, 0, false), TOutlineObject::Create(etCircle, 0, 0, 0, 0, 1.5, 1.5, 0.5, 0, 0, false)});
     circle[1]->X1 = 0.001;
     circle[1]->Y1 = 1;
     circle[1]->X2 = 1;
@@ -188,8 +189,8 @@ TEST(GapRepair, ConsolidateArcRuns)
     EXPECT_EQ(tail.Count(), 2);
 
     // A failure leaves the list's elements as they were.
-    auto open = Of({Line(0, 0, 1, 0), Arc(1, 0, 0, 1, 0, 0, false), Arc(0, 1, -1, 0, 0, 0, false),
-                    Line(-1, 0, -1, -1), Line(5, 5, 6, 6)});
+    auto open = Of({Line(0, 0, 1, 0), Arc(1, 0, 0, 1, 0, 0, false), Arc(0, 1, -1, 0, 0, 0, false), Line(-1, 0, -1, -1),
+                    Line(5, 5, 6, 6)});
     EXPECT_FALSE(open.ConsolidateArcsAndReCalcCenterPoints(1e-9));
     EXPECT_EQ(open.Count(), 5);
     EXPECT_EQ(open[1]->X2, 0);

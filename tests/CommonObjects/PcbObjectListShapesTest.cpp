@@ -246,8 +246,8 @@ TEST(ShapeBuilders, SlotOutlines)
     ASSERT_EQ(out.Count(), 8);
     ExpectLine(*out[0], 12, 1, 8, 1);
     EXPECT_EQ(out[1]->Element, etArc);
-    EXPECT_EQ(out[1]->StartAngle, 0);  // given ends and radius: no angles computed
-    ExpectLine(*out[4], -1, 1, -1, -1);  // turned by 90 about its centre
+    EXPECT_EQ(out[1]->StartAngle, 0);            // given ends and radius: no angles computed
+    ExpectLine(*out[4], -1, 1, -1, -1);          // turned by 90 about its centre
     EXPECT_NEAR(out[5]->StartAngle, 180, 1e-9);  // the turn recomputes the angles
 }
 
@@ -287,7 +287,8 @@ TEST(PadShapes, OutlineAroundEmptyListsAddsNothing)
     const Case cases[] = {
         {"no lists", {}},
         {"one empty list", {TBoardOutlineObjectList::Create()}},
-        {"empty lists and an absent one", {TBoardOutlineObjectList::Create(), nullptr, TBoardOutlineObjectList::Create()}},
+        {"empty lists and an absent one",
+         {TBoardOutlineObjectList::Create(), nullptr, TBoardOutlineObjectList::Create()}},
     };
     for (const auto& c : cases) {
         TBoardOutlineObjectList l;

@@ -1,8 +1,8 @@
 // TBoardOutlineObjectList: copying, loop count, removal of loop 0, scaling,
 // mirroring and freeing.
 
-#include "OutlineTesting.h"
 #include "PcbObjectList.h"
+#include "OutlineTesting.h"
 #include "SysUtils.h"
 
 #include <gtest/gtest.h>

@@ -15,15 +15,22 @@ using namespace outline_testing;
 
 TEST(ElementTexts, KindNames)
 {
-    const std::pair<TElementType, const char*> cases[] = {
-        {etLine, "Line"},         {etArc, "Arc"},
-        {etCircle, "Circle"},     {etRectangle, "Rectangle"},
-        {etSquare, "Square"},     {etOval, "Oval"},
-        {etSlot, "Slot"},         {etCircularPad, "Circular Pad"},
-        {etRectangularPad, "Rectangular Pad"}, {etOctagonalPad, "Octagonal Pad"},
-        {etText, "Text"},         {etHole, "Hole"},
-        {etCylinder, "Cylinder"}, {etSphere, "Sphere"},
-        {etRoundedRectangle, "UnKnown"}, {etChampheredRectangle, "UnKnown"}};
+    const std::pair<TElementType, const char*> cases[] = {{etLine, "Line"},
+                                                          {etArc, "Arc"},
+                                                          {etCircle, "Circle"},
+                                                          {etRectangle, "Rectangle"},
+                                                          {etSquare, "Square"},
+                                                          {etOval, "Oval"},
+                                                          {etSlot, "Slot"},
+                                                          {etCircularPad, "Circular Pad"},
+                                                          {etRectangularPad, "Rectangular Pad"},
+                                                          {etOctagonalPad, "Octagonal Pad"},
+                                                          {etText, "Text"},
+                                                          {etHole, "Hole"},
+                                                          {etCylinder, "Cylinder"},
+                                                          {etSphere, "Sphere"},
+                                                          {etRoundedRectangle, "UnKnown"},
+                                                          {etChampheredRectangle, "UnKnown"}};
     for (auto [kind, name] : cases) EXPECT_EQ(TOutlineObject::ElementName(kind), name) << kind;
 }
 
@@ -118,7 +125,7 @@ protected:
 
 TEST_F(TextFactors, DefaultWrittenBackAndLookedUpByNameInCapitals)
 {
-    sys::TDecimalSeparatorGuard comma(',');  // the stored factors use "." whatever the separator
+    sys::TDecimalSeparatorGuard comma(',');         // the stored factors use "." whatever the separator
     EXPECT_EQ(Factors(""), (std::pair{0.8, 1.0}));  // no font: DEFAULT
     EXPECT_EQ(FontData(), "DEFAULT=0.80,1.0|ARIAL=0.8,1.0|CANDARA=0.65,1.01|TAHOMA=0.65,1.01|"
                           "\"SONY SKETCH EF\"=0.61,0.99");
@@ -140,7 +147,7 @@ TEST(TextFactorTables, WidthAndAltiumFactorsByFont)
     const struct {
         const char* font;
         double width, altiumHeight, altiumWidth;
-    } cases[] = {{"arial", 1.0, 0.75, 1.05},          {"CanDara", 0.89, 0.65, 1.01}, {"TAHOMA", 0.9, 0.65, 1.1},
+    } cases[] = {{"arial", 1.0, 0.75, 1.05},           {"CanDara", 0.89, 0.65, 1.01}, {"TAHOMA", 0.9, 0.65, 1.1},
                  {"Sony Sketch EF", 0.76, 0.61, 0.99}, {"Courier", 1.0, 0.75, 1.1},   {"", 1.0, 0.75, 1.1}};
     for (const auto& c : cases) {
         TOutlineObject e(etText, 0, 0, 0, 0, 0, 0, 0, 0, 0, false);
@@ -188,7 +195,8 @@ TEST(TextSizes, MeasuredAtOnePixelPerThou)
     EXPECT_NEAR(len, 5 * 40 * 2.1 * px, 1e-15);
 
     // The cell asked for by height: MulDiv of the point size, which is truncated.
-    const std::pair<double, int> asks[] = {{0.000254, 9}, {0.0000635, 1} /* 2.5 thou: 2 */, {0.0000127, 0}, {0.0254, 1000}};
+    const std::pair<double, int> asks[] = {
+        {0.000254, 9}, {0.0000635, 1} /* 2.5 thou: 2 */, {0.0000127, 0}, {0.0254, 1000}};
     for (auto [height, cell] : asks) {
         dialogs->FontRequests.clear();
         t.TextHeight = height;
@@ -226,14 +234,12 @@ TEST(TextPlacement, SwAndPlatewrightAnglesAndFlips)
         int vertical, horizontal;
         double startAfter;
     } cases[] = {
-        {false, true, 45, 45, 0, 0, 45},       {false, true, 135, 315, 1, 1, 135},
-        {false, true, 180, 360, 1, 1, 180},    {false, true, 90, 90, 0, 0, 90},
-        {false, false, 200, 290, 1, 1, 200},   {false, false, 180, 360, 1, 1, 180},
-        {false, false, 30, -30, 0, 0, 30},     {false, false, 270, -270, 0, 0, 270},
-        {true, true, 180, 360, 1, 0, 180},     {true, true, 135, 315, 1, 0, 135},
-        {true, true, 90, 90, 0, 0, 90},        {true, true, 360, 0, 0, 0, 0},
-        {true, false, 200, 200, 0, 0, 200},    {true, false, 225, 225, 0, 0, 225},
-        {true, false, 30, 210, 1, 0, 30},      {true, false, 300, 480, 1, 0, 300},
+        {false, true, 45, 45, 0, 0, 45},    {false, true, 135, 315, 1, 1, 135},   {false, true, 180, 360, 1, 1, 180},
+        {false, true, 90, 90, 0, 0, 90},    {false, false, 200, 290, 1, 1, 200},  {false, false, 180, 360, 1, 1, 180},
+        {false, false, 30, -30, 0, 0, 30},  {false, false, 270, -270, 0, 0, 270}, {true, true, 180, 360, 1, 0, 180},
+        {true, true, 135, 315, 1, 0, 135},  {true, true, 90, 90, 0, 0, 90},       {true, true, 360, 0, 0, 0, 0},
+        {true, false, 200, 200, 0, 0, 200}, {true, false, 225, 225, 0, 0, 225},   {true, false, 30, 210, 1, 0, 30},
+        {true, false, 300, 480, 1, 0, 300},
     };
     for (const auto& c : cases) {
         TBoardOutlineObjectList l;
@@ -264,10 +270,10 @@ TEST(TextPlacement, InventorTextBoxSnapsTheAngle)
         double start, after;
         bool left;
     } cases[] = {
-        {true, 359.995, 0, true}, {true, 0.005, 0, true},  {true, 90.004, 90, true},  {false, 90, 270, true},
-        {true, 180, 180, false},  {false, 179.995, 180, false}, {true, 270, 270, true}, {false, 270, 90, true},
-        {false, 45, 0, true},     {true, 45, 0, true},     {false, 135, 270, true},   {true, 135, 180, true},
-        {true, 200, 180, true},   {false, 200, 270, true}, {true, 300, 270, true},    {false, 300, 0, true},
+        {true, 359.995, 0, true}, {true, 0.005, 0, true},       {true, 90.004, 90, true}, {false, 90, 270, true},
+        {true, 180, 180, false},  {false, 179.995, 180, false}, {true, 270, 270, true},   {false, 270, 90, true},
+        {false, 45, 0, true},     {true, 45, 0, true},          {false, 135, 270, true},  {true, 135, 180, true},
+        {true, 200, 180, true},   {false, 200, 270, true},      {true, 300, 270, true},   {false, 300, 0, true},
         {true, -10, -10, true},   {true, 400, 400, true},
     };
     for (const auto& c : cases) {

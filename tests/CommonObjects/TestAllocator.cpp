@@ -26,8 +26,7 @@ void Count(void* p)
 {
     const std::size_t now = held.fetch_add(malloc_usable_size(p)) + malloc_usable_size(p);
     std::size_t before = peak.load();
-    while (now > before && !peak.compare_exchange_weak(before, now)) {
-    }
+    while (now > before && !peak.compare_exchange_weak(before, now)) {}
 }
 
 void Release(void* p)

@@ -9,7 +9,8 @@ namespace {
 
 using com::OleVariant;
 
-TEST(OleVariantTest, RemembersWhatItHoldsAndConvertsBetweenNumbers) {
+TEST(OleVariantTest, RemembersWhatItHoldsAndConvertsBetweenNumbers)
+{
     struct Case {
         OleVariant v;
         com::TVarType type;
@@ -33,7 +34,8 @@ TEST(OleVariantTest, RemembersWhatItHoldsAndConvertsBetweenNumbers) {
     EXPECT_FALSE(OleVariant(1.0) == OleVariant::Integer(1));  // the kind counts
 }
 
-TEST(OleVariantTest, RefusesConversionsThatLoseTheValue) {
+TEST(OleVariantTest, RefusesConversionsThatLoseTheValue)
+{
     EXPECT_THROW(OleVariant(2.5).AsInteger(), com::EVariantError);
     EXPECT_THROW(OleVariant(1e12).AsInteger(), com::EVariantError);
     EXPECT_THROW(OleVariant().AsDouble(), com::EVariantError);
@@ -41,7 +43,8 @@ TEST(OleVariantTest, RefusesConversionsThatLoseTheValue) {
     EXPECT_THROW(OleVariant(1.0).AsString(), com::EVariantError);
 }
 
-TEST(ComInitTest, CountsNestedInitialisationPerThread) {
+TEST(ComInitTest, CountsNestedInitialisationPerThread)
+{
     EXPECT_FALSE(com::IsComInitialized());
     EXPECT_EQ(com::CoInitialize(), com::S_OK);
     EXPECT_EQ(com::CoInitialize(), com::S_FALSE);
@@ -53,7 +56,8 @@ TEST(ComInitTest, CountsNestedInitialisationPerThread) {
     EXPECT_FALSE(com::IsComInitialized());
 }
 
-TEST(EOleExceptionTest, CarriesTheHostMessageAsASystemException) {
+TEST(EOleExceptionTest, CarriesTheHostMessageAsASystemException)
+{
     try {
         throw com::EOleException("Part not found", 42);
     } catch (const sys::Exception& e) {

@@ -14,15 +14,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
 #include <filesystem>
+#include <iostream>
 #include <numbers>
 #include <set>
 
 using namespace host_testing;
 
 namespace {
-
 
 class ImportEndToEndTest : public scripted_run_testing::TScriptedRunFixture {
 protected:
@@ -44,8 +43,7 @@ protected:
 
         std::vector<const TPlacedComponent*> placed;
         for (const auto& p : r.Placements)
-            if (sys::FileExists(p.ActualPart))
-                placed.push_back(&p);
+            if (sys::FileExists(p.ActualPart)) placed.push_back(&p);
         ASSERT_EQ(occurrences.size(), placed.size() + 1) << "the board and one occurrence per part file";
 
         const auto& board = occurrences[0];
@@ -70,9 +68,10 @@ protected:
             EXPECT_NEAR(xAxis.Y - origin.Y, std::sin(angle), 1e-9);
             EXPECT_NEAR(zAxis.Z - origin.Z, p.Top ? 1.0 : -1.0, 1e-9);
             const int expectedColour =
-                !p.AutoPart ? -1 : (p.Des.empty() ? -1 : r.Colours.count(std::string(1, p.Des[0]))
-                                                             ? r.Colours.at(std::string(1, p.Des[0]))
-                                                             : -1);
+                !p.AutoPart ? -1
+                            : (p.Des.empty()                               ? -1
+                               : r.Colours.count(std::string(1, p.Des[0])) ? r.Colours.at(std::string(1, p.Des[0]))
+                                                                           : -1);
             EXPECT_EQ(occ.Colour, expectedColour);
             EXPECT_EQ(occ.Anchored, anchorParts);
         }
@@ -93,25 +92,20 @@ protected:
         const std::map<std::string, int> added = HolesAdded(r.VerifyLog);
         std::map<std::string, int> cut;
         for (const auto& f : boardPart.Features)
-            if (f.Kind == feCut)
-                cut[f.Name] = static_cast<int>(boardPart.Sketches.at(f.Sketch).Figures.size());
+            if (f.Kind == feCut) cut[f.Name] = static_cast<int>(boardPart.Sketches.at(f.Sketch).Figures.size());
         EXPECT_EQ(cut, added);
         CheckHoles(r, boardPart);
         built.Components += static_cast<int>(placed.size());
         built.Cuts += static_cast<int>(cut.size());
-        for (const auto& [name, holes] : cut)
-            built.Holes += holes;
+        for (const auto& [name, holes] : cut) built.Holes += holes;
 
         // One auto part per part file, extruded upwards to its package height.
         std::set<std::string> autoFiles;
         for (const auto& p : r.Placements) {
-            if (!p.AutoPart)
-                continue;
+            if (!p.AutoPart) continue;
             const auto package = r.Packages.find(sys::AsciiUpperCase(p.PackageName));
-            if (package == r.Packages.end() || package->second.second == 0)
-                continue;
-            if (!autoFiles.insert(sys::AsciiUpperCase(p.ActualPart)).second)
-                continue;
+            if (package == r.Packages.end() || package->second.second == 0) continue;
+            if (!autoFiles.insert(sys::AsciiUpperCase(p.ActualPart)).second) continue;
             SCOPED_TRACE(p.ActualPart);
             ASSERT_TRUE(sys::FileExists(p.ActualPart));
             const auto part = ReadTorvaneDocument(p.ActualPart).Part;
@@ -144,20 +138,17 @@ protected:
         for (const auto& f : boardPart.Features)
             if (f.Kind == feCut)
                 for (const auto& figure : boardPart.Sketches.at(f.Sketch).Figures)
-                    if (figure.Kind == sfCircle)
-                        circles.insert({figure.XC, figure.YC, figure.Radius});
+                    if (figure.Kind == sfCircle) circles.insert({figure.XC, figure.YC, figure.Radius});
         const TBodyMaterial material(boardPart, 0);
         int missing = 0, filled = 0;
         for (const TDrilledHole& h : r.DrilledHoles) {
-            if (h.HoleClass < 0 || !r.TickedHoleClasses[h.HoleClass] || !r.HasBoardOutline)
-                continue;
+            if (h.HoleClass < 0 || !r.TickedHoleClasses[h.HoleClass] || !r.HasBoardOutline) continue;
             const auto near = circles.lower_bound({h.X - 1e-9, -1e300, -1e300});
             bool found = false;
             for (auto it = near; it != circles.end() && std::get<0>(*it) <= h.X + 1e-9 && !found; ++it)
                 found = std::abs(std::get<1>(*it) - h.Y) <= 1e-9 && std::abs(std::get<2>(*it) - h.Radius) <= 1e-9;
             missing += !found;
-            if (material.Contains({h.X, h.Y, -r.BoardThickness / 2}))
-                ++filled;
+            if (material.Contains({h.X, h.Y, -r.BoardThickness / 2})) ++filled;
         }
         EXPECT_EQ(missing, 0) << "drilled holes without their circle in a cut";
         EXPECT_EQ(filled, 0) << "drilled holes with material left at their centre";
@@ -202,15 +193,13 @@ protected:
                 EXPECT_FALSE(std::filesystem::exists(r.AssemblyFilename));
             } else {
                 EXPECT_TRUE(r.ImportRanToEnd);
-                if (r.Shown)
-                    CheckDocuments(r, false);
+                if (r.Shown) CheckDocuments(r, false);
             }
             std::cout << "[ e2e ] " << pair.Name << ": version " << r.BoardFileVersion << ", "
-                      << built.Components - before.Components << " components placed, "
-                      << built.Holes - before.Holes << " holes cut, "
-                      << r.ErrorLog.Count() + r.SummaryLog.Count() + r.VerifyLog.Count() << " log lines ("
-                      << r.ErrorLog.Count() << " error), " << (r.ImportRanToEnd ? "ran to its end" : "stopped")
-                      << ", " << time.count() << " s\n";
+                      << built.Components - before.Components << " components placed, " << built.Holes - before.Holes
+                      << " holes cut, " << r.ErrorLog.Count() + r.SummaryLog.Count() + r.VerifyLog.Count()
+                      << " log lines (" << r.ErrorLog.Count() << " error), "
+                      << (r.ImportRanToEnd ? "ran to its end" : "stopped") << ", " << time.count() << " s\n";
         }
         return ran;
     }
@@ -224,8 +213,7 @@ TEST_F(ImportEndToEndTest, EverySamplePairBuildsItsAssembly)
     if (!std::filesystem::is_directory(dir))
         GTEST_SKIP() << "no sample folder at " << dir.string() << " (set IDF_SAMPLES_DIR)";
     const int ran = ImportEveryPair(dir);
-    if (ran == 0)
-        GTEST_SKIP() << "no IDF board file in " << dir.string();
+    if (ran == 0) GTEST_SKIP() << "no IDF board file in " << dir.string();
     // The shared sample set, when it is the folder: what its boards are known to hold.
     bool sharedSamples = true;
     for (const char* board : {"idf-parser/board.emn", "idf-parser/beaglebone.emn", "idf-parser/esp.emn",
@@ -241,12 +229,13 @@ TEST_F(ImportEndToEndTest, EverySamplePairBuildsItsAssembly)
 TEST_F(ImportEndToEndTest, RenamedCopiesOfSamplePairsBuildTheirAssemblies)
 {
     const auto dir = sample_testing::SamplesDir();
-    if (!std::filesystem::exists(dir / "idf-parser/board.emn") || !std::filesystem::exists(dir / "idf2ap210/flasher.brd"))
+    if (!std::filesystem::exists(dir / "idf-parser/board.emn") ||
+        !std::filesystem::exists(dir / "idf2ap210/flasher.brd"))
         GTEST_SKIP() << "sample pairs not found in " << dir.string();
     const std::string copies = folder->Dir("renamed");
-    sample_testing::CopyPairsRenamed(dir, copies,
-                                     {{"idf-parser/board.emn", "idf-parser/library.emp"},
-                                      {"idf2ap210/flasher.brd", "idf2ap210/flasher.lib"}});
+    sample_testing::CopyPairsRenamed(
+        dir, copies,
+        {{"idf-parser/board.emn", "idf-parser/library.emp"}, {"idf2ap210/flasher.brd", "idf2ap210/flasher.lib"}});
     EXPECT_EQ(ImportEveryPair(copies), 2);
     EXPECT_EQ(built.Components, 11) << "the parts of board.emn; flasher.brd places none";
     EXPECT_EQ(built.Holes, 91 + 11);
@@ -257,16 +246,15 @@ TEST_F(ImportEndToEndTest, OverlappingAndCloseHolesAreAllCutThrough)
     // A slot drilled as a row of overlapping plated holes and a connector whose
     // holes are closer than their diameter, on a 40 x 30 mm board.
     std::string holes;
-    for (int i = 0; i < 6; ++i)
-        holes += "1.0 " + std::to_string(10 + 0.4 * i) + " 10.0 PTH BOARD PIN ECAD\n";
-    for (int i = 0; i < 8; ++i)
-        holes += "1.2 " + std::to_string(10 + 1.0 * i) + " 20.0 PTH J1 PIN ECAD\n";
+    for (int i = 0; i < 6; ++i) holes += "1.0 " + std::to_string(10 + 0.4 * i) + " 10.0 PTH BOARD PIN ECAD\n";
+    for (int i = 0; i < 8; ++i) holes += "1.2 " + std::to_string(10 + 1.0 * i) + " 20.0 PTH J1 PIN ECAD\n";
     holes += "3.0 35.0 25.0 NPTH BOARD MTG MCAD\n";
-    const std::string board = folder->Touch(
-        "slots/slots.emn",
-        ".HEADER\nBOARD_FILE 3.0 \"Test\" 2026/01/01.12:00:00 1\nslots MM\n.END_HEADER\n"
-        ".BOARD_OUTLINE ECAD\n1.6\n0 0 0 0\n0 40 0 0\n0 40 30 0\n0 0 30 0\n0 0 0 0\n.END_BOARD_OUTLINE\n"
-        ".DRILLED_HOLES\n" + holes + ".END_DRILLED_HOLES\n");
+    const std::string board =
+        folder->Touch("slots/slots.emn",
+                      ".HEADER\nBOARD_FILE 3.0 \"Test\" 2026/01/01.12:00:00 1\nslots MM\n.END_HEADER\n"
+                      ".BOARD_OUTLINE ECAD\n1.6\n0 0 0 0\n0 40 0 0\n0 40 30 0\n0 0 30 0\n0 0 0 0\n.END_BOARD_OUTLINE\n"
+                      ".DRILLED_HOLES\n" +
+                          holes + ".END_DRILLED_HOLES\n");
     folder->Touch("slots/slots.emp", ".HEADER\nLIBRARY_FILE 3.0 \"Test\" 2026/01/01.12:00:00 1\n.END_HEADER\n");
     auto options = Options(board);
     options.BeforeImport = host_testing::TickEverything;
@@ -308,11 +296,10 @@ TEST_F(ImportEndToEndTest, SmallBoardBuildsBoardPartAutoPartsAndAssembly)
     for (int i = 0; i < r.SummaryLog.Count(); ++i)
         for (const char* prefix : {"Time for creating parts : ", "Time for creating outline part : ",
                                    "Time for placing parts : ", "Time for Saving Assembly : ", "Time elapsed : "})
-            if (r.SummaryLog[i].rfind(prefix, 0) == 0)
-                timings.push_back(prefix);
-    EXPECT_EQ(timings, (std::vector<std::string>{"Time for creating parts : ", "Time for creating outline part : ",
-                                                 "Time for placing parts : ", "Time for Saving Assembly : ",
-                                                 "Time elapsed : "}));
+            if (r.SummaryLog[i].rfind(prefix, 0) == 0) timings.push_back(prefix);
+    EXPECT_EQ(timings, (std::vector<std::string>{
+                           "Time for creating parts : ", "Time for creating outline part : ",
+                           "Time for placing parts : ", "Time for Saving Assembly : ", "Time elapsed : "}));
     // The import ends with the error warning, because of the zero height.
     bool warned = false;
     for (const auto& prompt : r.Prompts)
@@ -426,8 +413,7 @@ TEST_F(ImportEndToEndTest, ASecondImportBuildsItsPartsInItsOwnFolderButNotTwiceI
 TEST_F(ImportEndToEndTest, ToolRunsTheImportAndExitsZero)
 {
     const std::string tool = std::string(PLATEWRIGHT_BUILD_DIR) + "/ScriptedImport";
-    if (!sys::FileExists(tool))
-        GTEST_SKIP() << "the scripted import tool is not built at " << tool;
+    if (!sys::FileExists(tool)) GTEST_SKIP() << "the scripted import tool is not built at " << tool;
     const std::string board = SmallPair();
     const std::string out = folder->Path("tool.txt");
     const std::string command = "'" + tool + "' '" + board + "' '" + folder->Dir("tool-assy") + "' '" +
@@ -480,9 +466,8 @@ TEST_F(ImportEndToEndTest, AFailedPreparationKeepsTheDialogOpenAndWritesNoHostSe
     for (const auto& prompt : r.Prompts)
         refused = refused || prompt.Text.find("Assembly field is empty") != std::string::npos;
     EXPECT_TRUE(refused);
-    const std::string settings = sys::FileExists(folder->Path("settings.reg"))
-                                     ? sys::ReadTextFile(folder->Path("settings.reg"))
-                                     : std::string();
+    const std::string settings =
+        sys::FileExists(folder->Path("settings.reg")) ? sys::ReadTextFile(folder->Path("settings.reg")) : std::string();
     EXPECT_EQ(settings.find("AnchorParts"), std::string::npos);
     EXPECT_EQ(TorvaneServer().CallCount("CreateEmptyPart"), 0);
 }

@@ -3,8 +3,8 @@
 #include "Forms.h"
 #include "FormsTesting.h"
 #include "QtServices.h"
-#include "ScriptedServices.h"
 #include "Screenshot.h"
+#include "ScriptedServices.h"
 #include "SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +94,7 @@ TEST_F(Controls, GridSelectCellCanRefuseByCodeByMouseAndByKeyboard)
     g->SetFixedRows(0);
     g->OnSelectCell = [&](TObject*, int col, int row, bool& can) {
         log.push_back(std::to_string(col) + "," + std::to_string(row));
-        can = col != 0;   // column 0 holds names that are not edited
+        can = col != 0;  // column 0 holds names that are not edited
     };
     EXPECT_TRUE(g->SetCurrentCell(1, 0));
     EXPECT_FALSE(g->SetCol(0));
@@ -108,7 +108,7 @@ TEST_F(Controls, GridSelectCellCanRefuseByCodeByMouseAndByKeyboard)
     EXPECT_EQ(g->Col(), 2);
     EXPECT_EQ(g->Row(), 2);
     ft::PressKey(Qt::Key_Left);
-    ft::PressKey(Qt::Key_Left);   // into column 0: refused
+    ft::PressKey(Qt::Key_Left);  // into column 0: refused
     EXPECT_EQ(g->Col(), 1);
     EXPECT_EQ(log, (Log{"1,0", "0,0", "0,2", "2,2", "1,2", "0,2"}));
 }
@@ -164,7 +164,7 @@ TEST_F(Controls, GridDrawCellPaintsOverTheCellWithTheBrushColour)
     g->Cells[1][2] = "clRed";
     g->OnDrawCell = [&](TObject*, int col, int row, TRect rect, TGridDrawState) {
         if (col == 1 && g->Cells[col][row] == "clRed") {
-            g->Canvas()->Brush.Color = 0x0000FF;   // red, 0x00BBGGRR
+            g->Canvas()->Brush.Color = 0x0000FF;  // red, 0x00BBGGRR
             g->Canvas()->FillRect(rect);
         }
     };
@@ -199,7 +199,7 @@ TEST_F(Controls, MemoLinesBehaveAsAStringListOfTheText)
     m->Lines->Delete(2);
     m->Lines->SetStrings(0, "Sum");
     EXPECT_EQ(m->Lines->Text(), "Sum\nDetail\nError\n");
-    m->SetText("a\r\nb");   // a last line without its break counts
+    m->SetText("a\r\nb");  // a last line without its break counts
     EXPECT_EQ(m->Lines->Count(), 2);
     m->Lines->Add("c");
     EXPECT_EQ(m->Text(), "a\nb\nc\n");
@@ -235,7 +235,7 @@ TEST_F(Controls, MemoDoubleClickSelectsTheBlankDelimitedWordBeforeOnDblClick)
     m->OnDblClick = [&](TObject*) { selected = m->SelText(); };
     form->ShowForm();
     QTextCursor c = m->textCursor();
-    c.setPosition(12);   // inside ELECTRICAL
+    c.setPosition(12);  // inside ELECTRICAL
     QRect r = m->cursorRect(c);
     ft::MouseDoubleClick(m->viewport(), r.center());
     EXPECT_EQ(selected, "ELECTRICAL>Line:12");
@@ -258,7 +258,7 @@ TEST_F(Controls, ListBoxSortsWithoutRegardToCaseAndClicksOnlyForTheUser)
     form->ShowForm();
     QRect item = l->visualItemRect(l->item(1));
     ft::MouseClick(l->viewport(), item.center());
-    ft::MouseClick(l->viewport(), QPoint(100, 140));   // below the items: no click
+    ft::MouseClick(l->viewport(), QPoint(100, 140));  // below the items: no click
     ft::PressKey(Qt::Key_Down);
     EXPECT_EQ(log, (Log{"click 1", "click 2"}));
 }
@@ -276,7 +276,7 @@ TEST_F(Controls, CheckListBoxChecksByCodeSilentlyAndReportsTheUsersTicks)
     EXPECT_TRUE(l->Checked(0));
     EXPECT_FALSE(l->Checked(1));
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(l->Items->Strings(0), "U10=PKG");   // ASCII order: "0" before "="
+    EXPECT_EQ(l->Items->Strings(0), "U10=PKG");  // ASCII order: "0" before "="
     form->ShowForm();
     // Four columns: the items flow down the first column, then into the next.
     QRect first = l->visualItemRect(l->item(0)), last = l->visualItemRect(l->item(19));
@@ -385,7 +385,7 @@ TEST_F(Controls, EditPropertiesAndSelection)
     e->SetSelStart(1);
     e->SetSelLength(2);
     EXPECT_EQ(e->SelText(), "23");
-    e->SetSelText("x");   // by code also in a read-only edit
+    e->SetSelText("x");  // by code also in a read-only edit
     EXPECT_EQ(e->Text(), "1x4");
     EXPECT_TRUE(e->ReadOnly());
 }
@@ -401,7 +401,7 @@ TEST_F(Controls, ADoubleClickRunsOnDblClickOnceAfterTheWidgetsOwnHandling)
     e->OnClick = [&](TObject*) { ++clicks; };
     auto* panel = new TPanel(form.get());
     panel->SetBounds(8, 40, 100, 50);
-    auto* label = new TLabel(panel);   // a double-click on a child is the child's only
+    auto* label = new TLabel(panel);  // a double-click on a child is the child's only
     label->SetBounds(5, 5, 50, 20);
     label->SetAutoSize(false);
     int panelDbl = 0, labelDbl = 0;

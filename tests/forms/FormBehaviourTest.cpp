@@ -121,7 +121,7 @@ TEST_F(FormBehaviour, CheckBoxRunsOnClickWhenItsStateChangesByCodeOrClickAndReen
     };
     form.Check2->OnClick = form.Logger("check2");
     form.Check->SetChecked(true);
-    form.Check->SetChecked(true);   // no change: no click
+    form.Check->SetChecked(true);  // no change: no click
     EXPECT_EQ(form.Log, (Log{"check on", "check2", "check done"}));
     form.Log.clear();
     form.ShowForm();
@@ -135,7 +135,7 @@ TEST_F(FormBehaviour, RadioButtonRunsOnClickOnlyWhenItBecomesChecked)
     form.Radio1->OnClick = form.Logger("r1");
     form.Radio2->OnClick = form.Logger("r2");
     form.Radio1->SetChecked(true);
-    form.Radio2->SetChecked(true);   // unchecks Radio1 without its click
+    form.Radio2->SetChecked(true);  // unchecks Radio1 without its click
     EXPECT_FALSE(form.Radio1->Checked());
     form.Radio2->SetChecked(false);  // none checked: allowed, no click
     EXPECT_FALSE(form.Radio2->Checked());
@@ -144,7 +144,7 @@ TEST_F(FormBehaviour, RadioButtonRunsOnClickOnlyWhenItBecomesChecked)
     EXPECT_EQ(form.Log, (Log{"r1", "r2"}));
     form.ShowForm();
     ft::ClickBox(form.Radio1);
-    ft::ClickBox(form.Radio1);       // already checked: nothing
+    ft::ClickBox(form.Radio1);  // already checked: nothing
     EXPECT_TRUE(form.Radio1->Checked());
     EXPECT_EQ(form.Log, (Log{"r1", "r2", "r1"}));
 }
@@ -161,7 +161,7 @@ TEST_F(FormBehaviour, EditRunsOnChangeWhenItsTextChangesByCodeAndReentrantly)
         if (sys::StartsText("from", form.Edit2->Text())) form.Edit2->SetText("done");
     };
     form.Edit1->SetText("a");
-    form.Edit1->SetText("a");   // the same text: no change
+    form.Edit1->SetText("a");  // the same text: no change
     EXPECT_EQ(form.Log, (Log{"e1 a", "e2 from a", "e2 done"}));
     EXPECT_EQ(form.Edit2->Text(), "done");
     form.Log.clear();
@@ -177,7 +177,7 @@ TEST_F(FormBehaviour, ComboAndPageChangedByCodeRunNoOnChangeButUserChangesDo)
     form.Pages->OnChanging = [&](TObject*, bool&) { form.Log.push_back("changing"); };
     form.First->OnHide = form.Logger("first hide");
     form.Second->OnShow = form.Logger("second show");
-    EXPECT_EQ(form.Combo->ItemIndex(), -1);   // items added choose nothing
+    EXPECT_EQ(form.Combo->ItemIndex(), -1);  // items added choose nothing
     form.Combo->SetItemIndex(1);
     EXPECT_EQ(form.Combo->Text(), "Inch");
     form.Pages->SetActivePage(form.Second);
@@ -226,12 +226,12 @@ TEST_F(FormBehaviour, AHandlerThatSetsTheResultBackToNoneKeepsTheFormOpen)
     };
     bool openAfterFirst = false;
     ft::WhileModal(form, {
-        [&] { ft::ClickButton(form.OkButton); },
-        [&] {
-            openAfterFirst = form.isVisible();
-            ft::ClickButton(form.OkButton);
-        },
-    });
+                             [&] { ft::ClickButton(form.OkButton); },
+                             [&] {
+                                 openAfterFirst = form.isVisible();
+                                 ft::ClickButton(form.OkButton);
+                             },
+                         });
     EXPECT_EQ(form.ShowModal(), sys::mrOk);
     EXPECT_TRUE(openAfterFirst);
     EXPECT_EQ(clicks, 2);
@@ -257,10 +257,10 @@ TEST_F(FormBehaviour, CloseQueryAndOnCloseCanKeepTheFormOpen)
         if (++closes == 1) action = caNone;
     };
     ft::WhileModal(form, {
-        [&] { ft::ClickButton(form.CancelButton); },   // refused by OnCloseQuery
-        [&] { ft::ClickButton(form.CancelButton); },   // refused by OnClose
-        [&] { ft::ClickButton(form.CancelButton); },
-    });
+                             [&] { ft::ClickButton(form.CancelButton); },  // refused by OnCloseQuery
+                             [&] { ft::ClickButton(form.CancelButton); },  // refused by OnClose
+                             [&] { ft::ClickButton(form.CancelButton); },
+                         });
     EXPECT_EQ(form.ShowModal(), sys::mrCancel);
     EXPECT_EQ(queries, 3);
     EXPECT_EQ(closes, 2);
@@ -298,12 +298,12 @@ TEST_F(FormBehaviour, KeyPreviewSeesKeysBeforeTheControlAndCanRefuseThem)
     form.KeyPreview = true;
     form.OnKeyPress = [&](TObject*, TChar& key) {
         form.Log.push_back("form " + CharToUtf8(key));
-        if (key >= '0' && key <= '9') key = 0;   // refused: the edit never sees it
+        if (key >= '0' && key <= '9') key = 0;  // refused: the edit never sees it
     };
     form.Edit1->OnKeyPress = [&](TObject*, TChar& key) {
         form.Log.push_back("edit " + CharToUtf8(key));
         if (key == 'x') key = 0;
-        if (key == 'u') key = 'U';               // replaced by another character
+        if (key == 'u') key = 'U';  // replaced by another character
     };
     form.ShowForm();
     ft::TypeText(form.Edit1, "a1xu");
@@ -322,16 +322,16 @@ TEST_F(FormBehaviour, KeyDownPreviewCanSwallowEnterBeforeTheDefaultButton)
     form.Edit1->OnKeyDown = [&](TObject*, int&, TShiftState) { ++editKeys; };
     bool openAfterSwallowed = false;
     ft::WhileModal(form, {
-        [&] {
-            ft::FocusControl(form.Edit1);
-            ft::PressKey(Qt::Key_Return, Qt::NoModifier, "\r");   // swallowed by the form
-        },
-        [&] {
-            openAfterSwallowed = form.isVisible();
-            ft::FocusControl(form.Edit2);
-            ft::PressKey(Qt::Key_Return, Qt::NoModifier, "\r");   // goes on to the default button
-        },
-    });
+                             [&] {
+                                 ft::FocusControl(form.Edit1);
+                                 ft::PressKey(Qt::Key_Return, Qt::NoModifier, "\r");  // swallowed by the form
+                             },
+                             [&] {
+                                 openAfterSwallowed = form.isVisible();
+                                 ft::FocusControl(form.Edit2);
+                                 ft::PressKey(Qt::Key_Return, Qt::NoModifier, "\r");  // goes on to the default button
+                             },
+                         });
     EXPECT_EQ(form.ShowModal(), sys::mrOk);
     EXPECT_TRUE(openAfterSwallowed);
     EXPECT_EQ(editKeys, 0);
@@ -346,7 +346,7 @@ TEST_F(FormBehaviour, F1ShowsTheHelpContextOfTheFocusedControl)
     form.ShowForm();
     ft::FocusControl(form.Edit1);
     ft::PressKey(Qt::Key_F1);
-    ft::FocusControl(form.Edit2);   // no context of its own: the form's
+    ft::FocusControl(form.Edit2);  // no context of its own: the form's
     ft::PressKey(Qt::Key_F1);
     ASSERT_EQ(services->Seen().size(), 2u);
     EXPECT_EQ(services->Seen()[0].Title, "/opt/help/Torvane.chm");
@@ -363,13 +363,13 @@ TEST_F(FormBehaviour, AnExceptionInAHandlerIsShownAndTheFormGoesOn)
     services->ExpectMessage("is not a valid floating point value", sys::mrOk);
     bool open = false;
     ft::WhileModal(form, {
-        [&] { ft::ClickButton(form.PlainButton); },
-        [&] { ft::ClickButton(form.PlainButton); },
-        [&] {
-            open = form.isVisible();
-            ft::ClickButton(form.CancelButton);
-        },
-    });
+                             [&] { ft::ClickButton(form.PlainButton); },
+                             [&] { ft::ClickButton(form.PlainButton); },
+                             [&] {
+                                 open = form.isVisible();
+                                 ft::ClickButton(form.CancelButton);
+                             },
+                         });
     EXPECT_EQ(form.ShowModal(), sys::mrCancel);
     EXPECT_EQ(runs, 2);
     EXPECT_TRUE(open);
@@ -406,12 +406,12 @@ TEST_F(FormBehaviour, ProcessMessagesDeliversAStopClickAndACloseRequestIsRefused
     };
     bool openAfterRun = false;
     ft::WhileModal(form, {
-        [&] { ft::ClickButton(form.PlainButton); },
-        [&] {
-            openAfterRun = form.isVisible();
-            QCoreApplication::postEvent(&form, new QCloseEvent);   // no run now: the form closes
-        },
-    });
+                             [&] { ft::ClickButton(form.PlainButton); },
+                             [&] {
+                                 openAfterRun = form.isVisible();
+                                 QCoreApplication::postEvent(&form, new QCloseEvent);  // no run now: the form closes
+                             },
+                         });
     EXPECT_EQ(form.ShowModal(), sys::mrCancel);
     EXPECT_TRUE(form.StopRequest);
     EXPECT_LT(checks, 1000);

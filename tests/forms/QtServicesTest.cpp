@@ -1,10 +1,10 @@
 // The Qt implementations of the dialog services, driven through their real
 // dialogs on the offscreen platform, and the screenshot helper.
+#include "QtServices.h"
 #include "Forms.h"
 #include "FormsTesting.h"
-#include "QtServices.h"
-#include "ScriptedServices.h"
 #include "Screenshot.h"
+#include "ScriptedServices.h"
 #include "SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -43,9 +43,8 @@ inline bool Ready(QWidget* w, int tries)
     if (!f->property("testListening").toBool()) {
         f->setProperty("testListening", true);
         if (auto* model = f->findChild<QFileSystemModel*>())
-            QObject::connect(model, &QFileSystemModel::directoryLoaded, f, [f](const QString&) {
-                f->setProperty("testFolderLoaded", true);
-            });
+            QObject::connect(model, &QFileSystemModel::directoryLoaded, f,
+                             [f](const QString&) { f->setProperty("testFolderLoaded", true); });
     }
     return false;
 }
@@ -105,12 +104,14 @@ TEST(Filters, FilterTextBecomesCaseInsensitiveQtNameFilters)
         const char* name;
         bool matches;
     } cases[] = {
-        {"*.emn", "B1.EMN", true}, {"*.emn", "b1.Emn", true}, {"*.emn", "b1.emp", false},
-        {"*.xrf", "Parts.XRF", true}, {"*.*", "README", true}, {"B?.emp", "b2.EMP", true},
+        {"*.emn", "B1.EMN", true},    {"*.emn", "b1.Emn", true}, {"*.emn", "b1.emp", false},
+        {"*.xrf", "Parts.XRF", true}, {"*.*", "README", true},   {"B?.emp", "b2.EMP", true},
     };
     for (const auto& c : cases) {
-        QString rx = QRegularExpression::wildcardToRegularExpression(QString::fromStdString(CaseInsensitivePattern(c.pattern)));
-        EXPECT_EQ(QRegularExpression(rx).match(QString::fromLatin1(c.name)).hasMatch(), c.matches) << c.pattern << " " << c.name;
+        QString rx =
+            QRegularExpression::wildcardToRegularExpression(QString::fromStdString(CaseInsensitivePattern(c.pattern)));
+        EXPECT_EQ(QRegularExpression(rx).match(QString::fromLatin1(c.name)).hasMatch(), c.matches)
+            << c.pattern << " " << c.name;
     }
     QStringList q = QtNameFilters("Part Xref(*.xrf)|*.xrf");
     ASSERT_EQ(q.size(), 1);
@@ -153,7 +154,8 @@ TEST_F(QtServices, MessageBoxesShowKindButtonsAndReturnThePressedButton)
             title = box->windowTitle().toStdString();
             forms::testing::PressKey(Qt::Key_Escape, Qt::NoModifier, QString(), box);
         });
-        int r = sys::MessageDlg("Errors were found\n\rGo to the Status tab for details.", c.type, c.buttons, "Import IDF");
+        int r =
+            sys::MessageDlg("Errors were found\n\rGo to the Status tab for details.", c.type, c.buttons, "Import IDF");
         EXPECT_EQ(r, c.escapeResult);
         EXPECT_EQ(icon, c.icon);
         EXPECT_EQ(count, c.count);
@@ -186,7 +188,7 @@ TEST_F(QtServices, OpenDialogTakesFilterFolderFileNameAndTitle)
     ASSERT_TRUE(d.Execute());
     EXPECT_EQ(title, "Select IDF Board file");
     EXPECT_EQ(directory, QDir(dir.path()).absolutePath().toStdString());
-    EXPECT_EQ(filter, "All Files (*.*)");   // the second entry, its patterns not shown
+    EXPECT_EQ(filter, "All Files (*.*)");  // the second entry, its patterns not shown
     EXPECT_EQ(d.FileName, Path(dir, "B1.EMN"));
     EXPECT_EQ(d.FilterIndex, 1);
     EXPECT_EQ(d.Files.Count(), 1);
@@ -222,7 +224,8 @@ TEST_F(QtServices, FolderColourAndInputDialogs)
         Type(f, "Assy");
         static_cast<QDialog*>(f)->accept();
     });
-    std::string folder = sys::Services().FolderBrowser->BrowseForFolder("Browse to Assembly Directory", dir.path().toStdString());
+    std::string folder =
+        sys::Services().FolderBrowser->BrowseForFolder("Browse to Assembly Directory", dir.path().toStdString());
     EXPECT_EQ(folder, Path(dir, "Assy"));
     EXPECT_EQ(start, QDir(dir.path()).absolutePath().toStdString());
 
@@ -288,7 +291,7 @@ TEST_F(QtServices, HelpViewerShowsHtmlAndSaysSoForOtherKinds)
     EXPECT_EQ(viewer->source().fragment().toStdString(), "Importing_IDF_files");
     sys::Services().HelpViewer->Quit();
     QApplication::processEvents();
-    EXPECT_TRUE(!viewer || !viewer->isVisible());   // closed (and freed)
+    EXPECT_TRUE(!viewer || !viewer->isVisible());  // closed (and freed)
     EXPECT_TRUE(scripted->Failures().empty());
     EXPECT_EQ(scripted->Pending(), 0u);
 }

@@ -52,9 +52,7 @@ TEST_F(AddInEntryTest, EachActionRunsWithTheHostsRootWhichIsLetGoAfterwards)
              s.ExpectMessage(WinUtils::GetDLLPath(true) + "Help/TorvaneIDF.Hlp does not exist", sys::mrOk);
          }},
         {3,
-         [](sys::TScriptedServices& s) {
-             s.ExpectMessage("Torvane Platewright Active X Server Test\n", sys::mrNo);
-         }},
+         [](sys::TScriptedServices& s) { s.ExpectMessage("Torvane Platewright Active X Server Test\n", sys::mrNo); }},
         {7, [](sys::TScriptedServices&) {}},
     };
     for (const auto& c : cases) {

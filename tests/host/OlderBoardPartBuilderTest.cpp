@@ -20,15 +20,13 @@ protected:
     {
         const auto& summary = dialog->ImportIDF->SummaryLog;
         for (int i = 0; i < summary.Count(); ++i)
-            if (summary[i].rfind("Time for creating outline part : ", 0) == 0)
-                return true;
+            if (summary[i].rfind("Time for creating outline part : ", 0) == 0) return true;
         return false;
     }
     std::vector<std::string> MainDocuments() const
     {
         for (const auto& instance : TorvaneServer().Instances())
-            if (instance.Main)
-                return instance.Documents;
+            if (instance.Main) return instance.Documents;
         return {};
     }
 };
@@ -66,8 +64,7 @@ TEST_F(OlderBoardPartBuilderTest, BuildsTheSameBoardPartAsTheImportButForTheSket
 
         // The comparison covers every kind of board feature.
         int bosses = 0, cuts = 0;
-        for (const auto& feature : built.Part.Features)
-            ++(feature.Kind == feBoss ? bosses : cuts);
+        for (const auto& feature : built.Part.Features) ++(feature.Kind == feBoss ? bosses : cuts);
         EXPECT_GE(bosses, 3) << "the board, copper features and outlines";
         EXPECT_GE(cuts, 1);
         EXPECT_EQ(built.Part.Colour, 16711680);

@@ -33,8 +33,7 @@ template <typename TCondition>
 bool AwaitCondition(TCondition done)
 {
     for (int round = 0; round < 100000; ++round) {
-        if (done())
-            return true;
+        if (done()) return true;
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     return done();
@@ -205,13 +204,10 @@ TEST_F(PlacePartsThreadTest, AThreadThatEndsEarlyLeavesWhatWasSavedAndWhatItPlac
         switch (c.end) {
         case ByTerminate:
             dialog->OnPartPlaced = [&](int) {
-                if (++entries == 2)
-                    dialog->PlacePartsThread()->Terminate();
+                if (++entries == 2) dialog->PlacePartsThread()->Terminate();
             };
             break;
-        case ByFault:
-            TorvaneServer().AddFault({"IKROccurrences.Add", fkRaise, "damaged", 3});
-            break;
+        case ByFault: TorvaneServer().AddFault({"IKROccurrences.Add", fkRaise, "damaged", 3}); break;
         case ByStop:
             QTimer::singleShot(0, dialog.get(), [&]() { dialog->StopButton->Click(); });
             dialog->OnPartPlaced = [&](int) {
@@ -226,13 +222,11 @@ TEST_F(PlacePartsThreadTest, AThreadThatEndsEarlyLeavesWhatWasSavedAndWhatItPlac
         TorvaneServer().ClearFaults();
 
         EXPECT_EQ(FilesBelow(assy), saved);
-        for (const auto& [file, bytes] : saved)
-            EXPECT_NO_THROW(ReadTorvaneDocument(assy + "/" + file)) << file;
+        for (const auto& [file, bytes] : saved) EXPECT_NO_THROW(ReadTorvaneDocument(assy + "/" + file)) << file;
         EXPECT_EQ(Placed(assembly), c.placed);
         if (c.line) {
             bool found = false;
-            for (int i = 0; i < Errors().Count(); ++i)
-                found = found || Errors()[i].rfind(c.line, 0) == 0;
+            for (int i = 0; i < Errors().Count(); ++i) found = found || Errors()[i].rfind(c.line, 0) == 0;
             EXPECT_TRUE(found) << Errors().Text();
         }
         const bool timed = dialog->ImportIDF->SummaryLog.Count() > summaryBefore;
@@ -243,7 +237,9 @@ TEST_F(PlacePartsThreadTest, AThreadThatEndsEarlyLeavesWhatWasSavedAndWhatItPlac
 
 TEST_F(PlacePartsThreadTest, AThreadObjectDestroyedWhileItRunsEndsCleanly)
 {
-    { TPlacePartsThread neverStarted; }
+    {
+        TPlacePartsThread neverStarted;
+    }
 
     ConnectMainRoot();
     LoadAndPrepare(WriteFeaturePair(), folder->Dir("assy"));

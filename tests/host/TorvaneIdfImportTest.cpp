@@ -25,8 +25,7 @@ protected:
     // A new part in a private instance and a sketch on its XY plane.
     std::shared_ptr<IKRSketch> NewSketch(const std::string& name = "S1")
     {
-        if (!host)
-            host = std::make_unique<TPrivateHost>();
+        if (!host) host = std::make_unique<TPrivateHost>();
         part = host->Root->CreateEmptyPart("P", false);
         return part->Get_Sketches()->AddSketch(nullptr, TorvaneFeatureUtils::GetXyPlane(part), name);
     }
@@ -51,12 +50,11 @@ TEST_F(TorvaneIdfImportTest, CreationGivesTheHostControlsTitleAndCentimetres)
     EXPECT_EQ(dialog->HolesPerFeatureLabel->Caption(), "Holes/Feature");
     EXPECT_EQ(dialog->InVaultLabel->Caption(), "In Vault");
     const std::pair<forms::TControl*, int> contexts[] = {{dialog->AnchorPartsCb, 2510},
-                                                        {dialog->UseVaultCb, 2520},
-                                                        {dialog->HolesPerFeatureEdit, 2530},
-                                                        {dialog->ShowPartCreateCb, 2540},
-                                                        {dialog->HoleFilterCb, 2550}};
-    for (const auto& [control, context] : contexts)
-        EXPECT_EQ(control->HelpContext, context) << control->Name();
+                                                         {dialog->UseVaultCb, 2520},
+                                                         {dialog->HolesPerFeatureEdit, 2530},
+                                                         {dialog->ShowPartCreateCb, 2540},
+                                                         {dialog->HoleFilterCb, 2550}};
+    for (const auto& [control, context] : contexts) EXPECT_EQ(control->HelpContext, context) << control->Name();
     dialog->AssignCommonSettings("Torvane Platewright");
     EXPECT_EQ(dialog->Caption(), "Torvane Platewright");
 }
@@ -89,8 +87,7 @@ TEST_F(TorvaneIdfImportTest, ElementsReachTheHostInOrderWithClockwiseArcsReverse
     EXPECT_EQ(TorvaneServer().CallCount("BeginChange"), 1);
     EXPECT_EQ(TorvaneServer().CallCount("EndChange"), 1);
     EXPECT_EQ(TorvaneServer().CallCount("Analyze"), 0);
-    EXPECT_EQ(dialog->ImportIDF->StatusLog.Text(),
-              "Pads : Lines : 1; Arcs : 2; Circles : 2; Rectangles : 1\n");
+    EXPECT_EQ(dialog->ImportIDF->StatusLog.Text(), "Pads : Lines : 1; Arcs : 2; Circles : 2; Rectangles : 1\n");
 }
 
 TEST_F(TorvaneIdfImportTest, OtherKindsGiveAnEmptySketchAndAFailingFigureStillEndsTheChange)
@@ -122,8 +119,7 @@ TEST_F(TorvaneIdfImportTest, HealingAnalysesBeforeTheChangeEndsAndLogsWhatItFoun
 
     std::vector<std::string> order;
     for (const auto& call : TorvaneServer().Journal())
-        if (call.Name == "IKRSketch.Analyze" || call.Name == "IKRSketch.EndChange")
-            order.push_back(call.Name);
+        if (call.Name == "IKRSketch.Analyze" || call.Name == "IKRSketch.EndChange") order.push_back(call.Name);
     EXPECT_EQ(order, (std::vector<std::string>{"IKRSketch.Analyze", "IKRSketch.EndChange"}));
     EXPECT_EQ(TorvaneServer().Calls("Analyze").at(0).ArgsText(), "true, true, true, true, true, true, 0.0001");
     const auto& verify = dialog->ImportIDF->VerifyLog;
@@ -148,16 +144,18 @@ TEST_F(TorvaneIdfImportTest, BossAndCutPassTheirArgumentsInOrder)
     TorvaneServer().ClearJournal();
     auto boss = dialog->LocalExtrudeSketch(part->Get_Features(), sketch, true, 0.16, "BoardOutline");
     ASSERT_TRUE(boss);
-    EXPECT_EQ(TorvaneServer().Calls("AddExtrudedBoss").at(0).ArgsText(),
-              "IKRSketch, Double 0.16, 0, null, null, 0, 0, null, null, true, Smallint 0, false, 'BoardOutline', '', ''");
+    EXPECT_EQ(
+        TorvaneServer().Calls("AddExtrudedBoss").at(0).ArgsText(),
+        "IKRSketch, Double 0.16, 0, null, null, 0, 0, null, null, true, Smallint 0, false, 'BoardOutline', '', ''");
 
     auto top = TorvaneFeatureUtils::GetTopOrBottomFaceFromBody(TorvaneFeatureUtils::GetFirstBody(part), true);
     auto holes = part->Get_Sketches()->AddSketch(nullptr, top, "HolesSketch");
     holes->Get_Figures()->AddCircle(1, 1, OleVariant::Double(0.1));
     auto cut = dialog->LocalCutSketch(part->Get_Features(), holes, "PlatedPinHoles");
     ASSERT_TRUE(cut);
-    EXPECT_EQ(TorvaneServer().Calls("AddExtrudedCutout").at(0).ArgsText(),
-              "IKRSketch, Smallint 1, 4, null, null, 0, 0, null, null, true, Smallint 0, false, 'PlatedPinHoles', '', ''");
+    EXPECT_EQ(
+        TorvaneServer().Calls("AddExtrudedCutout").at(0).ArgsText(),
+        "IKRSketch, Smallint 1, 4, null, null, 0, 0, null, null, true, Smallint 0, false, 'PlatedPinHoles', '', ''");
 }
 
 TEST_F(TorvaneIdfImportTest, HostFailuresOfBossAndCutAreLoggedAndGiveNull)
@@ -175,8 +173,7 @@ TEST_F(TorvaneIdfImportTest, HostFailuresOfBossAndCutAreLoggedAndGiveNull)
 
 TEST_F(TorvaneIdfImportTest, BaseExtrudeOnTheXyPlaneReportsAFeatureWithAnError)
 {
-    if (!host)
-        host = std::make_unique<TPrivateHost>();
+    if (!host) host = std::make_unique<TPrivateHost>();
     part = host->Root->CreateEmptyPart("PKG", false);
     auto outline = RectangleList(0, 0, 1, 2, 0.25);
     auto feature = dialog->CreateBaseExtrude(part, "PcbPartOutline", *outline, false, false);
@@ -196,8 +193,7 @@ TEST_F(TorvaneIdfImportTest, BaseExtrudeOnTheXyPlaneReportsAFeatureWithAnError)
 
 TEST_F(TorvaneIdfImportTest, HoleCutNeedsAClosedSketchAndCountsTheHoles)
 {
-    if (!host)
-        host = std::make_unique<TPrivateHost>();
+    if (!host) host = std::make_unique<TPrivateHost>();
     part = host->Root->CreateEmptyPart("Board", false);
     auto board = RectangleList(0, 0, 5, 4, 0.16);
     ASSERT_TRUE(dialog->CreateBaseExtrude(part, "BoardOutline", *board, true, false));
@@ -229,8 +225,7 @@ TEST_F(TorvaneIdfImportTest, HoleCutNeedsAClosedSketchAndCountsTheHoles)
 
 TEST_F(TorvaneIdfImportTest, BossOnTheBoardFaceSkipsSilentlyWithoutABody)
 {
-    if (!host)
-        host = std::make_unique<TPrivateHost>();
+    if (!host) host = std::make_unique<TPrivateHost>();
     part = host->Root->CreateEmptyPart("Board", false);
     auto pads = RectangleList(1, 1, 2, 2);
     dialog->fBoardOutlineBody = nullptr;

@@ -69,13 +69,13 @@ TEST_F(HostDialogUse, ComponentsWithoutLibraryEntryOrPartFileAreCountedAndWarned
 {
     // PKG3 has no library entry; PKG1 is a library part whose file is missing.
     folder->Touch("boards/gaps.emp", import_testing::SmallLibrary());
-    const std::string board = folder->Touch(
-        "boards/gaps.emn",
-        idf_testing::Board3(".BOARD_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n0 50 40 0\n0 0 40 0\n0 0 0 0\n"
-                            ".END_BOARD_OUTLINE\n.PLACEMENT\nPKG1 PN1 R1\n10 10 0 0 TOP PLACED\n"
-                            "PKG2 PN2 C1\n20 20 0 90 BOTTOM PLACED\nPKG3 PN3 U1\n30 20 0 0 TOP PLACED\n"
-                            "PKG3 PN3 U2\n35 20 0 0 TOP PLACED\n.END_PLACEMENT\n",
-                            "gaps"));
+    const std::string board =
+        folder->Touch("boards/gaps.emn",
+                      idf_testing::Board3(".BOARD_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n0 50 40 0\n0 0 40 0\n0 0 0 0\n"
+                                          ".END_BOARD_OUTLINE\n.PLACEMENT\nPKG1 PN1 R1\n10 10 0 0 TOP PLACED\n"
+                                          "PKG2 PN2 C1\n20 20 0 90 BOTTOM PLACED\nPKG3 PN3 U1\n30 20 0 0 TOP PLACED\n"
+                                          "PKG3 PN3 U2\n35 20 0 0 TOP PLACED\n.END_PLACEMENT\n",
+                                          "gaps"));
     const auto r = RunScriptedImport(Options(board));
     ASSERT_TRUE(r.Shown);
     EXPECT_TRUE(r.ImportRanToEnd);
@@ -93,8 +93,7 @@ TEST_F(HostDialogUse, AnAssemblySaveTheHostRefusesEndsWithItsErrorLineAndTheDial
 {
     auto options = Options(SmallPair());
     options.BeforeImport = [](TTorvaneIdfImport&) {
-        TorvaneServer().AddFault(TFault("SaveAs", fkRaise, "Torvane: the folder cannot be written", 0,
-                                        "demo"));
+        TorvaneServer().AddFault(TFault("SaveAs", fkRaise, "Torvane: the folder cannot be written", 0, "demo"));
     };
     const auto r = RunScriptedImport(options);
     ASSERT_TRUE(r.Shown);
@@ -137,9 +136,8 @@ TEST_F(HostDialogUse, ToolPrintsTheRefusalPromptOfARunThatCannotGoOn)
     const std::string empty = folder->Touch("boards/empty.emn", "");
     folder->Touch("boards/empty.emp", import_testing::SmallLibrary());
     int status = 0;
-    const std::string out = RunTool(Quoted(empty) + " " + Quoted(folder->Dir("assy")) + " " +
-                                        Quoted(folder->Path("settings.reg")),
-                                    &status);
+    const std::string out = RunTool(
+        Quoted(empty) + " " + Quoted(folder->Dir("assy")) + " " + Quoted(folder->Path("settings.reg")), &status);
     EXPECT_NE(status, 0);
     EXPECT_NE(out.find("message \""), std::string::npos) << out;
     EXPECT_NE(out.find("No usable board is loaded"), std::string::npos) << out;
@@ -178,8 +176,8 @@ TEST_F(HostDialogUse, ToolCountsTheComponentsFlasherLeavesOut)
     ASSERT_TRUE(r.Shown);
     EXPECT_GE(r.SummaryLog.IndexOf("Components left out : 10"), 0) << r.SummaryLog.Text();
     EXPECT_TRUE(sys::FileExists(options.ScreenshotAfterImport));
-    const std::string out = RunTool(Quoted(board) + " " + Quoted(folder->Dir("assy")) + " " +
-                                    Quoted(folder->Path("settings.reg")));
+    const std::string out =
+        RunTool(Quoted(board) + " " + Quoted(folder->Dir("assy")) + " " + Quoted(folder->Path("settings.reg")));
     EXPECT_NE(out.find("components left out: 10"), std::string::npos) << out;
     EXPECT_NE(out.find("components placed: 0"), std::string::npos) << out;
     EXPECT_NE(out.find("placement-list entries for auto-made parts: 10"), std::string::npos) << out;
@@ -189,8 +187,8 @@ TEST_F(HostDialogUse, ToolCountsTheComponentsFlasherLeavesOut)
 TEST_F(HostDialogUse, ToolWithoutASettingsFileLeavesTheUsersOwnUntouched)
 {
     const std::string config = folder->Dir("config");
-    const std::string userFile = folder->Touch("config/Brennic/registry.reg",
-                                               "Windows Registry Editor Version 5.00\r\n\r\n");
+    const std::string userFile =
+        folder->Touch("config/Brennic/registry.reg", "Windows Registry Editor Version 5.00\r\n\r\n");
     const auto before = std::filesystem::last_write_time(userFile);
     const std::string out = RunCommand("env -u BRENNIC_REGISTRY_FILE XDG_CONFIG_HOME=" + Quoted(config) + " " +
                                        std::string(PLATEWRIGHT_BUILD_DIR) + "/ScriptedImport " + Quoted(SmallPair()) +

@@ -93,11 +93,10 @@ TEST_F(TorvaneUtilsTest, FaceTestHasItsToleranceAndHonoursTheSense)
         double x, y, z;
         bool top, reversed, expected;
     } cases[] = {
-        {0, 0, 1, true, false, true},         {0, 0, -1, false, false, true},
-        {0, 0, -1, true, true, true},         {0, 0, 1, false, true, true},
-        {1e-4, -1e-4, 1, true, false, true},  {0, 0, 0.99999, true, false, true},
-        {2e-4, 0, 1, true, false, false},     {0, 0, 1, false, false, false},
-        {0, 0, 0.9998, true, false, false},   {NAN, 0, 1, true, false, false},
+        {0, 0, 1, true, false, true},     {0, 0, -1, false, false, true},      {0, 0, -1, true, true, true},
+        {0, 0, 1, false, true, true},     {1e-4, -1e-4, 1, true, false, true}, {0, 0, 0.99999, true, false, true},
+        {2e-4, 0, 1, true, false, false}, {0, 0, 1, false, false, false},      {0, 0, 0.9998, true, false, false},
+        {NAN, 0, 1, true, false, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TopOrBottomSurfaceTest(SurfaceWithNormal(c.x, c.y, c.z), c.top, c.reversed), c.expected)

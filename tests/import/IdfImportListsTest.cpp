@@ -32,8 +32,8 @@ TDataRec Hole(double diameterMm, THoleType type = htPIN, TPlatingStyle plating =
 
 int Colour(const std::string& name)
 {
-    static const std::map<std::string, int> table = {
-        {"COPPER", 11}, {"PCB", 22}, {"OUTLINE", 33}, {"KEEPOUT", 44}, {"OVERLAY", 55}, {"OTHER", 66}};
+    static const std::map<std::string, int> table = {{"COPPER", 11},  {"PCB", 22},     {"OUTLINE", 33},
+                                                     {"KEEPOUT", 44}, {"OVERLAY", 55}, {"OTHER", 66}};
     const auto it = table.find(name);
     return it == table.end() ? -1 : it->second;
 }
@@ -47,7 +47,7 @@ TEST(HoleFilter, SizesNearTheFilterValueInBothModes)
         bool keptGreater, keptLess;
     };
     // Within 1e-5 metre of half the size counts as equal and is kept either way.
-    const Case cases[] = {{0.5, true, false}, {0.985, true, true}, {1.0, true, true}, {1.015, true, true},
+    const Case cases[] = {{0.5, true, false}, {0.985, true, true}, {1.0, true, true},  {1.015, true, true},
                           {1.1, false, true}, {0.97, true, false}, {1.03, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.diameter);
@@ -209,10 +209,15 @@ TEST(HoleLists, OneListPerSelectedClassWithColourEvenWhenEmpty)
 
 TEST(CopperFeatures, NamesByTheFirstRuleThatFits)
 {
-    const std::pair<const char*, TCopperFeatureKind> cases[] = {
-        {"TopPads", cfPads},          {"TopPadsAndVias", cfPads},      {"vias", cfVias},
-        {"BottomTracks", cfTracks},   {"TOPOVERLAY", cfOverlays},      {"TopOverlayExtra", cfNone},
-        {"BottomOverlayText", cfOverlayText}, {"bottompolygons", cfPolygons}, {"Logo", cfNone}};
+    const std::pair<const char*, TCopperFeatureKind> cases[] = {{"TopPads", cfPads},
+                                                                {"TopPadsAndVias", cfPads},
+                                                                {"vias", cfVias},
+                                                                {"BottomTracks", cfTracks},
+                                                                {"TOPOVERLAY", cfOverlays},
+                                                                {"TopOverlayExtra", cfNone},
+                                                                {"BottomOverlayText", cfOverlayText},
+                                                                {"bottompolygons", cfPolygons},
+                                                                {"Logo", cfNone}};
     for (const auto& [name, kind] : cases) EXPECT_EQ(SpecialOutlineKind(name), kind) << name;
 
     const TSpecialOutlines found = CheckForSpecialPcbOutlineSections(*LoadFixture());
@@ -234,9 +239,8 @@ TEST(KeepoutsAndOutlines, CountsSummaryAndEnabling)
 
     // The first OTHER_OUTLINE decides the "Other" box.
     using import_lists_testing::OtherOutline;
-    for (const auto& [first, enabled] :
-         {std::pair{"TOPVIAS", true}, std::pair{"Logo", true}, std::pair{"BottomPolygon", false},
-          std::pair{"TopOverlayExtra", false}}) {
+    for (const auto& [first, enabled] : {std::pair{"TOPVIAS", true}, std::pair{"Logo", true},
+                                         std::pair{"BottomPolygon", false}, std::pair{"TopOverlayExtra", false}}) {
         const auto f = LoadFixture(import_lists_testing::BoardOutline() + OtherOutline(first, "TOP") +
                                    OtherOutline("TopPads", "TOP"));
         EXPECT_EQ(CheckForIdfKeepoutsAndOutlines(*f).Enabled[moOther], enabled) << first;
@@ -360,11 +364,16 @@ TEST(PcbFeatureLists, CopperFeaturesWithNamesSidesColoursAndHeights)
         int colour;
     };
     const Expect expected[] = {
-        {"Pads", "TopPadsBoss", true, 11},          {"Pads", "BottomPadsBoss", false, 11},
-        {"VIAS", "TopViasBoss", true, 11},          {"VIAS", "BottomViasBoss", false, 11},
-        {"Vias", "TopViasBoss", true, 11},          {"Vias", "BottomViasBoss", false, 11},
-        {"Overlay", "Overlay", true, 55},           {"OverlayText", "BottomOverlayTextBoss", false, 55},
-        {"Polygons", "BottomPolygonsBoss", false, 11}, {"Tracks", "TopTracksBoss", true, 11},
+        {"Pads", "TopPadsBoss", true, 11},
+        {"Pads", "BottomPadsBoss", false, 11},
+        {"VIAS", "TopViasBoss", true, 11},
+        {"VIAS", "BottomViasBoss", false, 11},
+        {"Vias", "TopViasBoss", true, 11},
+        {"Vias", "BottomViasBoss", false, 11},
+        {"Overlay", "Overlay", true, 55},
+        {"OverlayText", "BottomOverlayTextBoss", false, 55},
+        {"Polygons", "BottomPolygonsBoss", false, 11},
+        {"Tracks", "TopTracksBoss", true, 11},
     };
     ASSERT_EQ(lists.size(), std::size(expected));  // TopPadsExtra and Logo give none
     for (std::size_t i = 0; i < lists.size(); ++i) {
@@ -506,8 +515,7 @@ TEST(RealSamples, EveryPairInTheFolderGivesConsistentHoleAndOutlineLists)
         // Keepouts and outlines: one count per section of their kind.
         const TKeepoutOutlineCheck k = CheckForIdfKeepoutsAndOutlines(f);
         for (int kind = 0; kind < moOther; ++kind) {
-            EXPECT_EQ(k.Counts[kind], f.SectionCount(MiscOutlineSectionType(kind)))
-                << kind;
+            EXPECT_EQ(k.Counts[kind], f.SectionCount(MiscOutlineSectionType(kind))) << kind;
         }
     }
 }

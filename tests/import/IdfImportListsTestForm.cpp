@@ -165,7 +165,8 @@ TEST_F(ImportDialogLists, SelectionPlacementListAndShowParts)
     f.DesignatorRadioButton->SetChecked(true);
     auto* des = f.SelectedDesignatorsCheckListBox;
     for (int i = 0; i < des->Count(); ++i)
-        if (des->Items->Get(i).rfind("U1=", 0) == 0 || des->Items->Get(i).rfind("R1=", 0) == 0) des->SetChecked(i, true);
+        if (des->Items->Get(i).rfind("U1=", 0) == 0 || des->Items->Get(i).rfind("R1=", 0) == 0)
+            des->SetChecked(i, true);
     // Ticks in the hidden package list select nothing.
     f.SelectedPackageNamesCheckListBox->SetChecked(0, true);
     f.AssemblyPathEdit->SetText(folder->Dir("out") + "/");

@@ -125,7 +125,8 @@ TEST_F(LookupFolder, PartExtensionInEveryFolderBeforeAssemblyExtension)
     Touch("A/x/p.KR_ASM");
     const std::string part = Touch("B/p.KR_PRT");
     sys::TStringList log;
-    const TPartLookupResult r = CheckIfPartExistsExt("p", TLookupOptions{{a, b}, true, true, ".KR_PRT", ".KR_ASM"}, log);
+    const TPartLookupResult r =
+        CheckIfPartExistsExt("p", TLookupOptions{{a, b}, true, true, ".KR_PRT", ".KR_ASM"}, log);
     ASSERT_TRUE(r.Found);
     EXPECT_EQ(r.Ext, ".KR_PRT");
     EXPECT_EQ(r.LibPath, b + "/");
@@ -137,12 +138,14 @@ TEST_F(LookupFolder, PartExtensionInEveryFolderBeforeAssemblyExtension)
     // Without the part file the assembly is found in the sub-folder, and only with sub-folders searched.
     fs::remove(part);
     log.Clear();
-    const TPartLookupResult asmFound = CheckIfPartExistsExt("p", TLookupOptions{{a, b}, true, true, ".KR_PRT", ".KR_ASM"}, log);
+    const TPartLookupResult asmFound =
+        CheckIfPartExistsExt("p", TLookupOptions{{a, b}, true, true, ".KR_PRT", ".KR_ASM"}, log);
     ASSERT_TRUE(asmFound.Found);
     EXPECT_EQ(asmFound.Ext, ".KR_ASM");
     EXPECT_EQ(asmFound.LibPath, a + "/x/");
     log.Clear();
-    const TPartLookupResult flat = CheckIfPartExistsExt("p", TLookupOptions{{a, b}, false, true, ".KR_PRT", ".KR_ASM"}, log);
+    const TPartLookupResult flat =
+        CheckIfPartExistsExt("p", TLookupOptions{{a, b}, false, true, ".KR_PRT", ".KR_ASM"}, log);
     EXPECT_FALSE(flat.Found);
     EXPECT_EQ(flat.LibPath, "");
     EXPECT_EQ(flat.Ext, "");
@@ -205,7 +208,8 @@ TEST_F(LookupFolder, MissingSearchFolderIsLoggedAndTheNextOneIsTried)
     const std::string b = Dir("B");
     Touch("B/p.KR_PRT");
     sys::TStringList log;
-    const TPartLookupResult r = CheckIfPartExistsExt("p", TLookupOptions{{missing, b}, true, true, ".KR_PRT", ".KR_ASM"}, log);
+    const TPartLookupResult r =
+        CheckIfPartExistsExt("p", TLookupOptions{{missing, b}, true, true, ".KR_PRT", ".KR_ASM"}, log);
     EXPECT_TRUE(r.Found);
     ASSERT_GE(log.Count(), 2);
     EXPECT_EQ(log[1].rfind("Error in File Exists check for : " + missing + "/, Error Code : ", 0), 0u) << log[1];
@@ -221,7 +225,8 @@ TEST_F(LookupFolder, PartWithItsOwnFolder)
     const std::string lib = Dir("Lib");
     sys::TStringList log;
     // Without the cross-reference check the part is taken as named, without looking.
-    TPartLookupResult r = CheckIfPartExistsExt(lib + "/soic8", TLookupOptions{{}, false, false, ".KR_PRT", ".KR_ASM"}, log);
+    TPartLookupResult r =
+        CheckIfPartExistsExt(lib + "/soic8", TLookupOptions{{}, false, false, ".KR_PRT", ".KR_ASM"}, log);
     EXPECT_TRUE(r.Found);
     EXPECT_EQ(r.Ext, ".KR_PRT");
     EXPECT_EQ(r.LibPath, lib + "/");

@@ -114,10 +114,10 @@ TEST_F(PlacementList, PackageWithElectricalAndMechanicalSections)
 {
     Build();
     const auto& m1 = Entry("M1");
-    EXPECT_DOUBLE_EQ(m1.Height, 0.4);             // the mechanical thickness wins
-    EXPECT_EQ(m1.OutlineList->Count(), 8);        // both outlines
+    EXPECT_DOUBLE_EQ(m1.Height, 0.4);       // the mechanical thickness wins
+    EXPECT_EQ(m1.OutlineList->Count(), 8);  // both outlines
     EXPECT_FALSE(m1.IsElectrical);
-    EXPECT_FALSE(Entry("M2").IsElectrical);       // every entry of the package
+    EXPECT_FALSE(Entry("M2").IsElectrical);  // every entry of the package
     EXPECT_TRUE(Entry("M2").OutlineList->Empty());
     EXPECT_TRUE(Entry("A1").IsElectrical);
 }

@@ -3,9 +3,9 @@
 // update comparison and the further selection and lookup operations.
 
 #include "EditorsTesting.h"
+#include "IdfImportLists.h"
 #include "ImportDialogTesting.h"
 #include "ImportListsTesting.h"
-#include "IdfImportLists.h"
 #include "NewEcadAssyForm.h"
 #include "Paths.h"
 #include "SampleFilesTesting.h"
@@ -204,9 +204,9 @@ TEST_F(NewAssemblySetUp, TheAssemblyIsMadeInTheChosenFolderFromTheSample)
     for (auto* box : {f.DoPads, f.DoTracks, f.DoOverlays, f.DoOverlayText, f.DoPolygons, f.PlatedPinCB,
                       f.NonPlatedMountingCB, f.PlaceRegionCB, f.OtherOutlineCB})
         EXPECT_FALSE(box->Checked()) << box->Name();
-    for (auto* box : {f.PlatedMountingCB, f.NonPlatedPinCB, f.ViaHolesCB, f.PlatedToolingCB, f.NonPlatedToolingCB,
-                      f.PlatedOtherCB, f.NonPlatedOtherCB, f.RouteOutlineCB, f.PlaceOutlineCB, f.RouteKeepoutCB,
-                      f.PlaceKeepoutCB, f.ViaKeepoutCB})
+    for (auto* box :
+         {f.PlatedMountingCB, f.NonPlatedPinCB, f.ViaHolesCB, f.PlatedToolingCB, f.NonPlatedToolingCB, f.PlatedOtherCB,
+          f.NonPlatedOtherCB, f.RouteOutlineCB, f.PlaceOutlineCB, f.RouteKeepoutCB, f.PlaceKeepoutCB, f.ViaKeepoutCB})
         EXPECT_TRUE(box->Checked()) << box->Name();
     EXPECT_EQ(f.BrdThicknessEdit->Text(), "");
     EXPECT_EQ(f.FormUnits, utMM);
@@ -230,29 +230,29 @@ TEST_F(NewAssemblySetUp, NewAssemblyModeAsksForNoBoardFileAndASetUpThenHoldsOneS
     const std::string dir = folder->Dir("new");
     bool setUp = false;
     forms::testing::WhileModal(
-        f, {[&] {
-                EXPECT_FALSE(f.NormalMode);
-                EXPECT_EQ(f.Label1->Caption(), "Board Name");
-                EXPECT_EQ(f.BoardFilePathEdit->Hint(), "Enter IDF Board Name");
-                EXPECT_FALSE(f.BoardFilePathEdit->ReadOnly());
-                EXPECT_EQ(f.Label5->Caption(), "Assembly Dir.");
-                EXPECT_EQ(f.AssemblyPathEdit->Hint(), "Directory where Assembly is created");
-                for (forms::TControl* c : std::initializer_list<forms::TControl*>{
-                         f.Label2, f.LibraryFilePathEdit, f.LibraryFilePathButton, f.BoardFilePathButton,
-                         f.UpdateButton, f.UseLibParts, f.UseXrefCheckbox, f.SearchSubDirs, f.ReUseCreatedParts,
-                         f.ReUseBoardPart})
-                    EXPECT_FALSE(c->Visible()) << c->Name();
-                EXPECT_EQ(SampleCounts(*f.ImportIDF), OneSample());
-                EXPECT_EQ(f.ImportIDF->IdfBoardName, "tmp");
-                std::filesystem::create_directories(std::string(PLATEWRIGHT_BUILD_DIR) + "/screenshots");
-                forms::SaveFormScreenshot(&f, std::string(PLATEWRIGHT_BUILD_DIR) + "/screenshots/new-assembly-mode.png");
-            },
-            [&] {
-                setUp = SetUp(Answer(dir, "B1", true));
-                // Read into a fresh object: the sections of "tmp" are gone.
-                EXPECT_EQ(SampleCounts(*f.ImportIDF), OneSample());
-                EXPECT_EQ(f.ImportIDF->IdfBoardName, "B1");
-            }});
+        f,
+        {[&] {
+             EXPECT_FALSE(f.NormalMode);
+             EXPECT_EQ(f.Label1->Caption(), "Board Name");
+             EXPECT_EQ(f.BoardFilePathEdit->Hint(), "Enter IDF Board Name");
+             EXPECT_FALSE(f.BoardFilePathEdit->ReadOnly());
+             EXPECT_EQ(f.Label5->Caption(), "Assembly Dir.");
+             EXPECT_EQ(f.AssemblyPathEdit->Hint(), "Directory where Assembly is created");
+             for (forms::TControl* c : std::initializer_list<forms::TControl*>{
+                      f.Label2, f.LibraryFilePathEdit, f.LibraryFilePathButton, f.BoardFilePathButton, f.UpdateButton,
+                      f.UseLibParts, f.UseXrefCheckbox, f.SearchSubDirs, f.ReUseCreatedParts, f.ReUseBoardPart})
+                 EXPECT_FALSE(c->Visible()) << c->Name();
+             EXPECT_EQ(SampleCounts(*f.ImportIDF), OneSample());
+             EXPECT_EQ(f.ImportIDF->IdfBoardName, "tmp");
+             std::filesystem::create_directories(std::string(PLATEWRIGHT_BUILD_DIR) + "/screenshots");
+             forms::SaveFormScreenshot(&f, std::string(PLATEWRIGHT_BUILD_DIR) + "/screenshots/new-assembly-mode.png");
+         },
+         [&] {
+             setUp = SetUp(Answer(dir, "B1", true));
+             // Read into a fresh object: the sections of "tmp" are gone.
+             EXPECT_EQ(SampleCounts(*f.ImportIDF), OneSample());
+             EXPECT_EQ(f.ImportIDF->IdfBoardName, "B1");
+         }});
     f.CreateNewECadAssemblyWithOptions();
     EXPECT_TRUE(setUp);
 }
@@ -325,7 +325,8 @@ std::unique_ptr<TIDFfile> WithNotes(const std::string& notes)
 
 TEST(ProcessDataNotes, MarkerInAFirstNoteLowerCaseOrInALaterSection)
 {
-    const std::string data = ".NOTES\n0 0 1 10 \"pdm_data start\"\n0 0 1 10 \"a|b c|\"\n0 0 1 10 \"x|y|z\"\n.END_NOTES\n";
+    const std::string data =
+        ".NOTES\n0 0 1 10 \"pdm_data start\"\n0 0 1 10 \"a|b c|\"\n0 0 1 10 \"x|y|z\"\n.END_NOTES\n";
     auto first = WithNotes(data);
     EXPECT_TRUE(IdfImportLists::CheckForPdmData(*first));
     sys::TStringList lines;
@@ -399,9 +400,10 @@ TEST(FeatureNames, EveryKindAndLayerComesBackThroughTheKeywordDecoder)
     EXPECT_EQ(board.Name, "PcbOutline");
     // The layer test is a substring test; a place keepout rule comes before the route one.
     EXPECT_EQ(IdfImportLists::GetSectionInfoFromFeatureName("Route_Outline_BusStop_1", "Sketch", "B").Layer, ltTOP);
-    EXPECT_EQ(IdfImportLists::GetSectionInfoFromFeatureName("Place_Keepout_Route_Keepout_Bottom", "Sketch", "BoardOutline")
-                  .SectionType,
-              stPLACE_KEEPOUT);
+    EXPECT_EQ(
+        IdfImportLists::GetSectionInfoFromFeatureName("Place_Keepout_Route_Keepout_Bottom", "Sketch", "BoardOutline")
+            .SectionType,
+        stPLACE_KEEPOUT);
 }
 
 TEST(FeatureNames, EmptyWordsMatchNothingAndRemovalsAreClamped)
@@ -491,13 +493,13 @@ TEST(PlacementUpdate, MarksMovesDeletesAndPlaces)
     mcad->Add(Placement("R3", 10, 5));
     mcad->Add(Placement("C9", 1, 1));
     mcad->Add(Placement("r1", 10, 5));
-    idf->Add(Placement("R1", 10, 5));             // unchanged
+    idf->Add(Placement("R1", 10, 5));  // unchanged
     TDataRec moved = Placement("R2", 12, 5, 45, ltBOTTOM);
     moved.PackageName = "PKG2";
     moved.Offset = 0.5;
-    idf->Add(moved);                                // moved and turned
-    idf->Add(Placement("R3", 10, 5, 90));          // turned in place
-    idf->Add(Placement("U7", 3, 3));                // new
+    idf->Add(moved);                       // moved and turned
+    idf->Add(Placement("R3", 10, 5, 90));  // turned in place
+    idf->Add(Placement("U7", 3, 3));       // new
     IdfImportLists::GetPlacementUpdateList(mcad.get(), idf.get());
     ASSERT_EQ(mcad->Count(), 6);
     EXPECT_EQ((*mcad)[0].UpdatePlacementAction, upNONE);

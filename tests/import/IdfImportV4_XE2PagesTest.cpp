@@ -39,7 +39,7 @@ TEST_F(ImportDialogPages, WindowHeightsFollowThePageAndTheScreen)
         forms::TTabSheet* Page;
         int Small, Large;
     };
-    const TCase cases[] = {{f.TabSheet1, 220, 250},      {f.TabSheet2, 415, 475}, {f.TabSheet3, 450, 500},
+    const TCase cases[] = {{f.TabSheet1, 220, 250},       {f.TabSheet2, 415, 475}, {f.TabSheet3, 450, 500},
                            {f.FeatureNamesTab, 410, 470}, {f.StatusTab, 390, 470}, {f.BrdTab, 390, 470},
                            {f.LibTab, 390, 470},          {f.FilterTab, 390, 470}};
     for (bool large : {false, true}) {
@@ -147,9 +147,9 @@ TEST_F(ImportDialogPages, HelpContextsComeFromOneTable)
     EXPECT_EQ(f.ProgressBar1->HelpContext, 1010);
     EXPECT_EQ(f.TabSheet2->HelpContext, 3);
     EXPECT_EQ(f.AssemblyDirCb->HelpContext, 2320);
-    for (forms::TControl* none : std::initializer_list<forms::TControl*>{
-             f.HoleFilterCb, f.HoleFilterGb, f.GreaterThanRb, f.LessThanRB, f.HoleFilterSizeEdit, f.DoVias,
-             f.StopButton})
+    for (forms::TControl* none :
+         std::initializer_list<forms::TControl*>{f.HoleFilterCb, f.HoleFilterGb, f.GreaterThanRb, f.LessThanRB,
+                                                 f.HoleFilterSizeEdit, f.DoVias, f.StopButton})
         EXPECT_EQ(none->HelpContext, 0) << none->Name();
     EXPECT_LE(f.LibMemo->HelpContext, 2230);
 }
@@ -269,8 +269,8 @@ TEST_F(ImportDialogPages, PicturesOfEveryPageWithASampleBoard)
     ASSERT_FALSE(f.ImportIDF->SectionList.empty());
     const std::string out = std::string(PLATEWRIGHT_BUILD_DIR) + "/screenshots";
     std::filesystem::create_directories(out);
-    const char* const names[] = {"import", "settings", "options", "select-parts", "feature-names", "status", "board",
-                                 "library"};
+    const char* const names[] = {"import",        "settings", "options", "select-parts",
+                                 "feature-names", "status",   "board",   "library"};
     for (int i = 0; i < f.PageControl1->PageCount(); ++i) {
         forms::TTabSheet* page = f.PageControl1->Pages(i);
         f.PageControl1->SetActivePage(page);

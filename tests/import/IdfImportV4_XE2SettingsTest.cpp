@@ -218,15 +218,19 @@ TEST_F(ImportDialogSettings, TypingIntoTheDefaultHeightKeepsANumber)
 
 TEST_F(ImportDialogSettings, HeightGridRowsPerPackageNameAndHeightsPushedIntoTheData)
 {
-    const std::string library = idf_testing::Library(
-        ".ELECTRICAL\nSOIC8 PN1 MM 1.75\n0 0 0 0\n0 2 0 0\n0 2 1 0\n0 0 0 0\n.END_ELECTRICAL\n"
-        ".MECHANICAL\nsoic8 PN2 MM 3\n0 0 0 0\n0 1 0 0\n0 1 1 0\n0 0 0 0\n.END_MECHANICAL\n"
-        ".ELECTRICAL\nQFN PN3 MM 1\n0 0 0 0\n0 1 0 0\n0 1 1 0\n0 0 0 0\n.END_ELECTRICAL\n");
+    const std::string library =
+        idf_testing::Library(".ELECTRICAL\nSOIC8 PN1 MM 1.75\n0 0 0 0\n0 2 0 0\n0 2 1 0\n0 0 0 0\n.END_ELECTRICAL\n"
+                             ".MECHANICAL\nsoic8 PN2 MM 3\n0 0 0 0\n0 1 0 0\n0 1 1 0\n0 0 0 0\n.END_MECHANICAL\n"
+                             ".ELECTRICAL\nQFN PN3 MM 1\n0 0 0 0\n0 1 0 0\n0 1 1 0\n0 0 0 0\n.END_ELECTRICAL\n");
     auto& f = Shown(SmallBoard(), library);
     ASSERT_EQ(f.HeightGrid->RowCount(), 2);
     EXPECT_EQ(f.HeightGrid->Cell(0, 0), "SOIC8");
     EXPECT_EQ(f.HeightGrid->Cell(0, 1), "QFN");
-    EXPECT_FALSE([&] { bool can = true; f.HeightGridSelectCell(f.HeightGrid, 0, 0, can); return can; }());
+    EXPECT_FALSE([&] {
+        bool can = true;
+        f.HeightGridSelectCell(f.HeightGrid, 0, 0, can);
+        return can;
+    }());
     f.HeightGrid->SetCell(1, 0, "4.000");
     f.HeightGrid->SetCell(1, 1, "n/a");  // no number: that package keeps its height
     f.UpdateIdfWithHeight();
@@ -252,9 +256,9 @@ TEST_F(ImportDialogSettings, LibraryPartsWithoutUsableSearchFolders)
     EXPECT_EQ(f.HeightGrid->Cell(0, 0), "");  // no row and no message
 
     f.LibSearchPathCombobox->Items->Clear();
-    const std::string lib = idf_testing::Library(
-        ".ELECTRICAL\nPKG1 PN1 MM 1\n0 0 0 0\n0 2 0 0\n0 2 1 0\n0 0 0 0\n.END_ELECTRICAL\n"
-        ".MECHANICAL\nBRACKET PN2 MM 3\n0 0 0 0\n0 1 0 0\n0 1 1 0\n0 0 0 0\n.END_MECHANICAL\n");
+    const std::string lib =
+        idf_testing::Library(".ELECTRICAL\nPKG1 PN1 MM 1\n0 0 0 0\n0 2 0 0\n0 2 1 0\n0 0 0 0\n.END_ELECTRICAL\n"
+                             ".MECHANICAL\nBRACKET PN2 MM 3\n0 0 0 0\n0 1 0 0\n0 1 1 0\n0 0 0 0\n.END_MECHANICAL\n");
     folder->Touch("boards/demo.emp", lib);
     f.ImportIDF = std::make_shared<TIDFfile>();
     f.ImportIDF->OutputUnits = utCM;

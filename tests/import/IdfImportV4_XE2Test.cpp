@@ -107,9 +107,9 @@ TEST_F(ImportDialogWorkflow, ShowSequenceOnTheSampleBoards)
 TEST_F(ImportDialogWorkflow, BoardWithoutOutlineIsNamedBoardAndEndsWithTheReadingWarning)
 {
     auto& f = MakeForm();
-    const std::string board = WritePair(
-        "nooutline",
-        idf_testing::Board3(".PLACEMENT\nPKG1 PN1 R1\n10 10 0 0 TOP PLACED\n.END_PLACEMENT\n"), SmallLibrary());
+    const std::string board =
+        WritePair("nooutline", idf_testing::Board3(".PLACEMENT\nPKG1 PN1 R1\n10 10 0 0 TOP PLACED\n.END_PLACEMENT\n"),
+                  SmallLibrary());
     Show(board, "Errors were found while reading the input files" + kPointer);
     EXPECT_EQ(f.BoardNameFromIdfHeader, "Board");
     EXPECT_EQ(f.PageControl1->ActivePage(), f.StatusTab);
@@ -164,8 +164,9 @@ TEST_F(ImportDialogWorkflow, FailedBoardRepickDoesNotMixTheFailedFileIntoTheRelo
     const std::size_t sections = f.ImportIDF->SectionList.size();
     // A board whose outline reads well and whose next section has no end line: the load fails.
     const std::string broken =
-        WritePair("broken", idf_testing::Board3(".BOARD_OUTLINE MCAD\n1.0\n0 0 0 0\n0 5 0 0\n0 5 5 0\n0 0 0 0\n"
-                                                ".END_BOARD_OUTLINE\n.DRILLED_HOLES\n1.0 1 1 PTH BOARD PIN ECAD\n"),
+        WritePair("broken",
+                  idf_testing::Board3(".BOARD_OUTLINE MCAD\n1.0\n0 0 0 0\n0 5 0 0\n0 5 5 0\n0 0 0 0\n"
+                                      ".END_BOARD_OUTLINE\n.DRILLED_HOLES\n1.0 1 1 PTH BOARD PIN ECAD\n"),
                   SmallLibrary(), "other");
     services->ExpectOpen(broken, "Select IDF Board file");
     // The reason is told before the previous pair returns.

@@ -13,8 +13,8 @@
 #include "Screenshot.h"
 
 #include <QAbstractButton>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -251,7 +251,8 @@ TEST_F(ImportDialogUse, CaptionsTabsPackageNamesAndDesignatorsFitAtTheDefaultFon
         EXPECT_GE(tabs->tabRect(i).width(), tabs->fontMetrics().horizontalAdvance(text)) << text.toStdString();
         EXPECT_LE(tabs->tabRect(i).right(), tabs->width()) << text.toStdString();
     }
-    EXPECT_GE(f.HeightGrid->ColWidths(0), f.HeightGrid->fontMetrics().horizontalAdvance(QString::fromStdString(longName)));
+    EXPECT_GE(f.HeightGrid->ColWidths(0),
+              f.HeightGrid->fontMetrics().horizontalAdvance(QString::fromStdString(longName)));
     EXPECT_LE(f.HeightGrid->ColWidths(0) + f.HeightGrid->ColWidths(1), f.HeightGrid->viewport()->width() + 80);
     ClickTab(f, f.FilterTab);
     ClickBox(f.PackageNameRadioButton);
@@ -290,7 +291,8 @@ TEST_F(ImportDialogUse, HeightsGridColumnWidensByDraggingItsBorder)
     EXPECT_EQ(f.HeightGrid->Cell(0, 0), "PKG1");  // no cell was edited or moved
     SaveFormScreenshot(&f, ScreenshotPath("import-heights-widened-column.png"));
     // A press inside a cell still selects it.
-    QTest::mouseClick(cells, Qt::LeftButton, Qt::NoModifier, QPoint(border + 60, f.HeightGrid->rowViewportPosition(1) + 5));
+    QTest::mouseClick(cells, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(border + 60, f.HeightGrid->rowViewportPosition(1) + 5));
     EXPECT_EQ(f.HeightGrid->Row(), 1);
 }
 

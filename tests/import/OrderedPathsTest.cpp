@@ -93,10 +93,10 @@ TEST_F(OrderedPathsTest, AddTakesNewFoldersOnceAndAsksAboutMissingOnes)
                   EXPECT_EQ(Items(), "[" + a + "]");
                   EXPECT_FALSE(form->AddButton->Enabled());
                   TypeFolder(missing);
-                  ft::ClickButton(form->AddButton);   // No
+                  ft::ClickButton(form->AddButton);  // No
                   EXPECT_EQ(Items(), "[" + a + "]");
                   EXPECT_FALSE(form->AddButton->Enabled());
-                  form->AddButtonClick(form->AddButton);   // Yes
+                  form->AddButtonClick(form->AddButton);  // Yes
                   EXPECT_EQ(Items(), "[" + a + "][" + missing + "]");
                   EXPECT_EQ(form->PathList->ItemIndex(), 1);
                   // An empty edit only disables the buttons.
@@ -156,13 +156,13 @@ TEST_F(OrderedPathsTest, UpAndDownMoveTheSelectedItemWithinTheList)
 {
     SetItems({a, b, c});
     EXPECT_EQ(Run({[&] {
-                  ft::ClickButton(form->UpButton);   // the first: nothing
+                  ft::ClickButton(form->UpButton);  // the first: nothing
                   EXPECT_EQ(Items(), "[" + a + "][" + b + "][" + c + "]");
                   ft::ClickButton(form->DownButton);
                   EXPECT_EQ(Items(), "[" + b + "][" + a + "][" + c + "]");
                   EXPECT_EQ(form->PathList->ItemIndex(), 1);
                   ft::ClickButton(form->DownButton);
-                  ft::ClickButton(form->DownButton);   // the last: nothing
+                  ft::ClickButton(form->DownButton);  // the last: nothing
                   EXPECT_EQ(Items(), "[" + b + "][" + c + "][" + a + "]");
                   EXPECT_EQ(form->PathList->ItemIndex(), 2);
                   ft::ClickButton(form->UpButton);
@@ -201,7 +201,7 @@ TEST_F(OrderedPathsTest, PathListRoundTripSortsOnSaveAndLoadsInFileOrder)
     services->ExpectSave(file, "Save Path List");
     services->ExpectOpen(file, "Load Path List");
     EXPECT_EQ(Run({[&] {
-                  ft::ClickButton(form->SaveTo);   // cancelled
+                  ft::ClickButton(form->SaveTo);  // cancelled
                   EXPECT_FALSE(sys::FileExists(file));
                   EXPECT_EQ(form->SaveDialog1.FileName, "board.sp");
                   EXPECT_EQ(form->SaveDialog1.InitialDir, folder->Root() + "/");
@@ -253,7 +253,7 @@ TEST_F(OrderedPathsTest, LoadingKeepsEmptyLinesAndHonoursAByteOrderMark)
     EXPECT_EQ(Run({[&] {
                   ft::ClickButton(form->LoadFrom);
                   EXPECT_EQ(Items(), "[/x][][/caf\xC3\xA9]");
-                  ft::ClickButton(form->LoadFrom);   // cancelled: the list stays
+                  ft::ClickButton(form->LoadFrom);  // cancelled: the list stays
                   EXPECT_EQ(Items(), "[/x][][/caf\xC3\xA9]");
                   ft::ClickButton(form->CancelButton);
               }}),

@@ -52,17 +52,15 @@ protected:
 
 // Entries with configurations, a quoted value, a package listed twice and a
 // package of another board.
-const char* const kXref =
-    "PKG2=\"/lib/pkg2.KR_PRT|Small\"\r\n"
-    "PKG1=/lib/pkg1.KR_PRT|Big\r\n"
-    "OTHER=/lib/other.KR_PRT\r\n"
-    "pkg1=/lib/second.KR_PRT\r\n";
+const char* const kXref = "PKG2=\"/lib/pkg2.KR_PRT|Small\"\r\n"
+                          "PKG1=/lib/pkg1.KR_PRT|Big\r\n"
+                          "OTHER=/lib/other.KR_PRT\r\n"
+                          "pkg1=/lib/second.KR_PRT\r\n";
 // The same file merged into itself: sorted, nothing else changed.
-const char* const kXrefSorted =
-    "OTHER=/lib/other.KR_PRT\r\n"
-    "PKG1=/lib/pkg1.KR_PRT|Big\r\n"
-    "pkg1=/lib/second.KR_PRT\r\n"
-    "PKG2=\"/lib/pkg2.KR_PRT|Small\"\r\n";
+const char* const kXrefSorted = "OTHER=/lib/other.KR_PRT\r\n"
+                                "PKG1=/lib/pkg1.KR_PRT|Big\r\n"
+                                "pkg1=/lib/second.KR_PRT\r\n"
+                                "PKG2=\"/lib/pkg2.KR_PRT|Small\"\r\n";
 
 TEST_F(PartXrefTest, OpenAndOkWithoutEditsKeepsEveryEntryAndConfiguration)
 {
@@ -109,8 +107,8 @@ TEST_F(PartXrefTest, ShowAllAndOkKeepsBothLinesOfAPackageListedTwice)
 
 TEST_F(PartXrefTest, EditsAreMergedIntoTheExistingFile)
 {
-    const std::string file =
-        folder->Touch("lib.xrf", "Zeta=/z.KR_PRT\r\npkg2=/old/pkg2.KR_PRT|Small\r\n; a note\r\nPKG1=/lib/pkg1.KR_PRT\r\n");
+    const std::string file = folder->Touch(
+        "lib.xrf", "Zeta=/z.KR_PRT\r\npkg2=/old/pkg2.KR_PRT|Small\r\n; a note\r\nPKG1=/lib/pkg1.KR_PRT\r\n");
     form->PartXrefLibFilename = file;
     services->ExpectOpen("/parts/pkg2new.KR_PRT", "Browsing Part for PKG2");
     services->ExpectOpen("/parts/new.KR_ASM", "Browsing Part for NEW");
@@ -181,7 +179,7 @@ TEST_F(PartXrefTest, SaveAsWritesTheTableUnsortedAndShowsThePath)
     services->ExpectSave("", "Save Cross Reference File As");
     services->ExpectSave(copy, "Save Cross Reference File As");
     EXPECT_EQ(Run({[&] {
-                       Click(form->SaveAsButton);   // cancelled: nothing written, the caption stays
+                       Click(form->SaveAsButton);  // cancelled: nothing written, the caption stays
                        EXPECT_EQ(form->SaveDialog1.FileName, "lib.xrf");
                        EXPECT_EQ(form->SaveDialog1.InitialDir, folder->Root() + "/");
                        EXPECT_EQ(form->Caption(), "IDF Package to Part Cross Reference - lib.xrf");
@@ -253,8 +251,7 @@ TEST_F(PartXrefTest, AnEditInTheFullViewShowsInThisBoardsView)
     const std::string file = folder->Touch("lib.xrf", kXref);
     form->PartXrefLibFilename = file;
     services->ExpectOpen("/parts/p1.KR_PRT", "PKG1");
-    EXPECT_EQ(Run({[&] { Click(form->ShowAllButton); },
-                   [&] { DoubleClickCell(1, 2); },
+    EXPECT_EQ(Run({[&] { Click(form->ShowAllButton); }, [&] { DoubleClickCell(1, 2); },
                    [&] {
                        Click(form->ShowAllButton);
                        EXPECT_EQ(form->ShowAllButton->Caption(), "Show All");
@@ -284,8 +281,9 @@ TEST_F(PartXrefTest, AutoLoadFillsRowsFromThePartFoldersInTheirOrder)
                   EXPECT_EQ(Cell(1, 1), b + "/pkg1.kr_prt");
                   EXPECT_EQ(Cell(1, 2), b + "/PKG2.KR_PRT");
                   EXPECT_EQ(Cell(1, 3), "/keep/new.KR_PRT");
-                  EXPECT_GE(form->FootPrintGrid->ColWidths(1),
-                            QFontMetrics(form->FootPrintGrid->font()).horizontalAdvance(QString::fromStdString(Cell(1, 1))));
+                  EXPECT_GE(
+                      form->FootPrintGrid->ColWidths(1),
+                      QFontMetrics(form->FootPrintGrid->font()).horizontalAdvance(QString::fromStdString(Cell(1, 1))));
                   form->IncludePath->SetChecked(false);
                   Click(form->Load3dModel);
                   EXPECT_EQ(Cell(1, 2), "PKG2.KR_PRT");
@@ -325,7 +323,7 @@ TEST_F(PartXrefTest, SettingsAreReadAtShowAndWrittenWheneverTheEditorCloses)
                   EXPECT_EQ(form->FootPrintGrid->Height(), 400 - 119);
                   EXPECT_EQ(form->FootPrintGrid->ColWidths(0), 150);
                   form->IncludePath->SetChecked(false);
-                  form->Close();   // the close box: the table is not saved
+                  form->Close();  // the close box: the table is not saved
               }}),
               sys::mrCancel);
     // Written by the close box too; the part column is made to fill the grid.
@@ -372,7 +370,7 @@ TEST_F(PartXrefTest, AFileThatCannotBeWrittenKeepsTheEditorOpen)
 {
     const std::string target = folder->Path("missing/folder/lib.xrf");
     form->PartXrefLibFilename = target;
-    services->ExpectMessage("", sys::mrOk);   // the error box
+    services->ExpectMessage("", sys::mrOk);  // the error box
     EXPECT_EQ(Run({[&] { Click(form->OKButton); },
                    [&] {
                        EXPECT_TRUE(form->isVisible());

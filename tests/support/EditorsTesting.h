@@ -69,7 +69,7 @@ void WhenModalShown(std::function<void(T&)> script)
     *poll = [script, tries, poll] {
         auto* editor = dynamic_cast<T*>(QApplication::activeModalWidget());
         if (editor && editor->isVisible() && editor->Modal()) {
-            *poll = nullptr;   // ends the cycle of shared pointers
+            *poll = nullptr;  // ends the cycle of shared pointers
             script(*editor);
             if (editor->ModalResult() == sys::mrNone) editor->Close();
             return;

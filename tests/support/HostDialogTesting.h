@@ -87,8 +87,7 @@ protected:
     {
         dialog.reset();
         mainRoot.reset();
-        if (mainHook)
-            mainHook->Disconnect();
+        if (mainHook) mainHook->Disconnect();
         TorvaneServer().Reset();
         unsetenv("Temp");
         TImportDialogFixture::TearDown();
@@ -102,8 +101,7 @@ protected:
         dialog->Reg = reg;
         dialog->AssyExt = ".KR_ASM";
         dialog->PartExt = ".KR_PRT";
-        if (mainRoot)
-            dialog->TorvaneRoot = mainRoot;
+        if (mainRoot) dialog->TorvaneRoot = mainRoot;
     }
 
     // Connects the dialog to the main instance, as the program does at start-up.
@@ -137,9 +135,8 @@ protected:
         ASSERT_FALSE(dialog->ImportIDF->BoardFile.Path.empty());
         host_testing::TickEverything(*dialog);
         for (forms::TCheckBox* box : {dialog->DoPads, dialog->DoVias, dialog->DoTracks, dialog->DoOverlays,
-                               dialog->DoOverlayText, dialog->DoPolygons})
-            if (box->Enabled())
-                box->SetChecked(true);
+                                      dialog->DoOverlayText, dialog->DoPolygons})
+            if (box->Enabled()) box->SetChecked(true);
         Prepare(assemblyFolder);
     }
 

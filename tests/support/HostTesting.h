@@ -43,8 +43,7 @@ struct TPrivateHost {
     {
         try {
             if (Root) Root->Terminate();
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
         Hook->Disconnect();
     }
     TPrivateHost(const TPrivateHost&) = delete;
@@ -80,8 +79,7 @@ inline TBoardOutlineObjectListPtr RectangleList(double x1, double y1, double x2,
 inline std::vector<TOccurrenceModel> Occurrences(const TTorvaneDocument& assembly)
 {
     std::vector<TOccurrenceModel> out;
-    for (const auto& child : assembly.Assembly.Root->Children)
-        out.push_back(*child);
+    for (const auto& child : assembly.Assembly.Root->Children) out.push_back(*child);
     return out;
 }
 

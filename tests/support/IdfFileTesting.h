@@ -28,8 +28,8 @@ inline sys::TStringList Lines(const std::string& text)
 // A version 3 board file in millimetres: header with the given name, then `body`.
 inline std::string Board3(const std::string& body, const std::string& name = "demo", const std::string& units = "MM")
 {
-    return ".HEADER\nBOARD_FILE 3.0 \"Test Tool\" 2026/01/01.12:00:00 1\n" + name + " " + units +
-           "\n.END_HEADER\n" + body;
+    return ".HEADER\nBOARD_FILE 3.0 \"Test Tool\" 2026/01/01.12:00:00 1\n" + name + " " + units + "\n.END_HEADER\n" +
+           body;
 }
 
 inline std::string Board2(const std::string& body, const std::string& units = "THOU")

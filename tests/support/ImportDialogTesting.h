@@ -5,8 +5,8 @@
 // Headers only.
 
 #include "FormsTesting.h"
-#include "IdfImportV4_XE2.h"
 #include "IdfFileTesting.h"
+#include "IdfImportV4_XE2.h"
 #include "NumText.h"
 #include "Registry.h"
 #include "ScriptedServices.h"

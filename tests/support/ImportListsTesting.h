@@ -21,7 +21,8 @@ inline std::string Square(int loop, int x, int y)
 }
 
 // An OTHER_OUTLINE section: loop 0 and loop 1, each a square.
-inline std::string OtherOutline(const std::string& name, const std::string& side, const std::string& thickness = "0.035")
+inline std::string OtherOutline(const std::string& name, const std::string& side,
+                                const std::string& thickness = "0.035")
 {
     return ".OTHER_OUTLINE ECAD\n" + name + " " + thickness + " " + side + "\n" + Square(0, 0, 0) + Square(1, 5, 5) +
            ".END_OTHER_OUTLINE\n";
@@ -56,8 +57,8 @@ inline std::string DrilledHoles()
            "2.0 12 1 NPTH BOARD TOOL MCAD\n"
            "1.2 13 1 PTH BOARD OTHER ECAD\n"
            "1.3 14 1 NPTH BOARD OTHER ECAD\n"
-           "1.4 15 1 PTH BOARD DRILL ECAD\n"     // unknown kind: OTHER
-           "1.5 16 1 NONE BOARD NONE ECAD\n"     // no kind, no plating
+           "1.4 15 1 PTH BOARD DRILL ECAD\n"  // unknown kind: OTHER
+           "1.5 16 1 NONE BOARD NONE ECAD\n"  // no kind, no plating
            ".END_DRILLED_HOLES\n";
 }
 
@@ -93,7 +94,8 @@ inline std::string BoardBody()
 
 inline std::string LibSection(const std::string& keyword, const std::string& package, const std::string& height)
 {
-    return "." + keyword + "\n" + package + " \"PN\" MM " + height + "\n" + Square(0, -2, -2) + ".END_" + keyword + "\n";
+    return "." + keyword + "\n" + package + " \"PN\" MM " + height + "\n" + Square(0, -2, -2) + ".END_" + keyword +
+           "\n";
 }
 
 inline std::string LibraryBody()

@@ -159,8 +159,8 @@ inline ::testing::AssertionResult HoldsOrderedLoops(const TBoardOutlineObjectLis
         std::size_t j = i;
         while (j < items.size() && items[j]->LoopLabel == expected) ++j;
         if (j == i)
-            return ::testing::AssertionFailure() << "element " << i << " has label " << items[i]->LoopLabel
-                                                 << ", expected " << expected;
+            return ::testing::AssertionFailure()
+                   << "element " << i << " has label " << items[i]->LoopLabel << ", expected " << expected;
         const bool single = (j - i == 1) && IsSelfClosedElement(items[i]->Element);
         if (!single) {
             for (std::size_t k = i; k < j; ++k) {
@@ -173,7 +173,8 @@ inline ::testing::AssertionResult HoldsOrderedLoops(const TBoardOutlineObjectLis
             if (expected == 0 && !(area > 0))
                 return ::testing::AssertionFailure() << "outer loop is not counter-clockwise (area " << area << ")";
             if (expected > 0 && !(area < 0))
-                return ::testing::AssertionFailure() << "loop " << expected << " is not clockwise (area " << area << ")";
+                return ::testing::AssertionFailure()
+                       << "loop " << expected << " is not clockwise (area " << area << ")";
         }
         i = j;
         ++expected;

@@ -17,8 +17,8 @@
 namespace placement_testing {
 
 inline TIdfPartPlacementObjectPtr Part(const std::string& des, const std::string& package = "PKG",
-                                       const std::string& comment = "PN", double x = 0, double y = 0,
-                                       double rot = 0, bool top = true)
+                                       const std::string& comment = "PN", double x = 0, double y = 0, double rot = 0,
+                                       bool top = true)
 {
     return TIdfPartPlacementObject::Create(des, package, comment, x, y, rot, top);
 }

@@ -9,8 +9,7 @@
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (!std::getenv("BRENNIC_REGISTRY_FILE")) {
         std::string file = std::string(PLATEWRIGHT_BUILD_DIR) + "/test-registry-default.reg";
         setenv("BRENNIC_REGISTRY_FILE", file.c_str(), 1);

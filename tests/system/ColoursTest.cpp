@@ -20,8 +20,8 @@ TEST(Colours, ReadFromNamesHexadecimalAndIntegers)
     const struct {
         const char* text;
         int colour;
-    } good[] = {{"clRed", 0x0000FF},   {"CLSKYBLUE", 0xF0CAA6}, {"clBtnFace", 0xF0F0F0},
-                {"$00FF8000", 0xFF8000}, {"$ff", 0xFF},         {"255", 255}};
+    } good[] = {{"clRed", 0x0000FF},     {"CLSKYBLUE", 0xF0CAA6}, {"clBtnFace", 0xF0F0F0},
+                {"$00FF8000", 0xFF8000}, {"$ff", 0xFF},           {"255", 255}};
     for (const auto& c : good) {
         int colour = -7;
         EXPECT_TRUE(StringToColor(c.text, colour)) << c.text;

@@ -10,11 +10,19 @@ using namespace sys;
 TEST(NumText, FloatToStrGeneralFormat)
 {
     TDecimalSeparatorGuard g('.');
-    const std::pair<double, const char*> cases[] = {
-        {0.0, "0"},          {1.0, "1"},          {-2.5, "-2.5"},         {0.1, "0.1"},
-        {1.0 / 3.0, "0.333333333333333"},         {123456789012345.0, "123456789012345"},
-        {1e15, "1E15"},      {1.5e-6, "1.5E-6"},  {0.00001, "1E-5"},        {0.0001, "0.0001"},
-        {2.54e-5, "2.54E-5"}, {-1e20, "-1E20"},   {100.0, "100"}};
+    const std::pair<double, const char*> cases[] = {{0.0, "0"},
+                                                    {1.0, "1"},
+                                                    {-2.5, "-2.5"},
+                                                    {0.1, "0.1"},
+                                                    {1.0 / 3.0, "0.333333333333333"},
+                                                    {123456789012345.0, "123456789012345"},
+                                                    {1e15, "1E15"},
+                                                    {1.5e-6, "1.5E-6"},
+                                                    {0.00001, "1E-5"},
+                                                    {0.0001, "0.0001"},
+                                                    {2.54e-5, "2.54E-5"},
+                                                    {-1e20, "-1E20"},
+                                                    {100.0, "100"}};
     for (auto [v, text] : cases) EXPECT_EQ(FloatToStr(v), text) << v;
     SetDecimalSeparator(',');
     EXPECT_EQ(FloatToStr(-2.5), "-2,5");
@@ -53,13 +61,13 @@ TEST(NumText, FormatFloatPatterns)
         double value;
         const char* text;
     } cases[] = {
-        {"0.0", 0.25, "0.3"},          // halves away from zero
+        {"0.0", 0.25, "0.3"},  // halves away from zero
         {"0.0", -0.25, "-0.3"},
-        {"0.0", 0.15, "0.1"},          // 0.15 is stored just below the half
-        {"0.00", 2.675, "2.67"},       // so is 2.675
+        {"0.0", 0.15, "0.1"},     // 0.15 is stored just below the half
+        {"0.00", 2.675, "2.67"},  // so is 2.675
         {"0", 2.5, "3"},
         {"0", 0.4, "0"},
-        {"0.000", -0.0004, "0.000"},   // no sign on zero
+        {"0.000", -0.0004, "0.000"},  // no sign on zero
         {"0.000", 12.3456, "12.346"},
         {"0.000000000", 1.0, "1.000000000"},
         {"0.0#", 0.5, "0.5"},

@@ -102,8 +102,10 @@ TEST(Program, PathFolderVersionAndDate)
     const std::string v = ProgramVersion();
     int dots = 0;
     for (char c : v) {
-        if (c == '.') ++dots;
-        else EXPECT_TRUE(c >= '0' && c <= '9') << v;
+        if (c == '.')
+            ++dots;
+        else
+            EXPECT_TRUE(c >= '0' && c <= '9') << v;
     }
     EXPECT_EQ(dots, 2) << v;
     EXPECT_GT(FileDate(exe), 0.0);

@@ -88,23 +88,22 @@ TEST(RegistryFormat, EveryValueTypeSurvivesWritingAndReading)
 
 TEST(RegistryFormat, ReadsHandWrittenExportsLeniently)
 {
-    const std::string text =
-        "\xEF\xBB\xBFREGEDIT4\n"
-        "; a comment\n"
-        "\"Orphan\"=\"before any key\"\n"
-        "[HKEY_CURRENT_USER\\Software\\A]\n"
-        "\"Wrapped\"=hex:01,02,\\\n"
-        "  03,04\n"
-        "\"Gone\"=\"x\"\n"
-        "\"Gone\"=-\n"
-        "\"Bad\"=dword:xyz\n"
-        "garbage line\n"
-        "\"Num\" = dword:0000002a\n"
-        "[HKEY_CURRENT_USER\\Software\\A\\Sub]\n"
-        "\"v\"=\"1\"\n"
-        "[-HKEY_CURRENT_USER\\Software\\A\\Sub]\n"
-        "[HKEY_NOWHERE\\X]\n"
-        "\"Lost\"=\"y\"\n";
+    const std::string text = "\xEF\xBB\xBFREGEDIT4\n"
+                             "; a comment\n"
+                             "\"Orphan\"=\"before any key\"\n"
+                             "[HKEY_CURRENT_USER\\Software\\A]\n"
+                             "\"Wrapped\"=hex:01,02,\\\n"
+                             "  03,04\n"
+                             "\"Gone\"=\"x\"\n"
+                             "\"Gone\"=-\n"
+                             "\"Bad\"=dword:xyz\n"
+                             "garbage line\n"
+                             "\"Num\" = dword:0000002a\n"
+                             "[HKEY_CURRENT_USER\\Software\\A\\Sub]\n"
+                             "\"v\"=\"1\"\n"
+                             "[-HKEY_CURRENT_USER\\Software\\A\\Sub]\n"
+                             "[HKEY_NOWHERE\\X]\n"
+                             "\"Lost\"=\"y\"\n";
     EXPECT_TRUE(HasRegistryHeader(text));
     const TRegistryTree tree = ParseRegistryText(text);
     const TRegKeyNode* a = tree.FindKey(HKEY_CURRENT_USER, "software\\a");
@@ -233,8 +232,7 @@ TEST(RegistryFile, WritesGoThroughAtOnceAndReadsSeeTheFileAsItIsNow)
     int entries = 0;
     for (const auto& e : settings_testing::fs::directory_iterator(folder.Path("config/Brennic"))) {
         ++entries;
-        EXPECT_TRUE(e.path().filename() == "registry.reg" || e.path().filename() == "registry.reg.lock")
-            << e.path();
+        EXPECT_TRUE(e.path().filename() == "registry.reg" || e.path().filename() == "registry.reg.lock") << e.path();
     }
     EXPECT_EQ(entries, 2);
 }
@@ -304,7 +302,8 @@ TEST(RegistryFile, AParsedCopyIsNeverServedForAnotherFile)
     TTestFolder folder("registry");
     const std::string file = folder.Path("cached.reg");
     const auto text = [](char digit) {
-        return std::string("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\K]\r\n\"v\"=dword:0000000") +
+        return std::string(
+                   "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\K]\r\n\"v\"=dword:0000000") +
                digit + "\r\n";
     };
     // Old time stamps, so that the store keeps its parsed copy.

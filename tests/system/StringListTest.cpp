@@ -70,11 +70,16 @@ TEST(StringList, TextSplitsEveryLineEnd)
 
 TEST(TextFile, DecodingRules)
 {
-    EXPECT_EQ(DecodeText("\xEF\xBB\xBF" "abc"), "abc");
-    EXPECT_EQ(DecodeText(std::string("\xFF\xFE" "a\0\xE9\0", 6)), "a\xC3\xA9");
-    EXPECT_EQ(DecodeText("caf\xC3\xA9"), "caf\xC3\xA9");    // valid UTF-8 kept
-    EXPECT_EQ(DecodeText("caf\xE9"), "caf\xC3\xA9");        // Windows-1252
-    EXPECT_EQ(DecodeText("\x80"), "\xE2\x82\xAC");          // euro sign
+    EXPECT_EQ(DecodeText("\xEF\xBB\xBF"
+                         "abc"),
+              "abc");
+    EXPECT_EQ(DecodeText(std::string("\xFF\xFE"
+                                     "a\0\xE9\0",
+                                     6)),
+              "a\xC3\xA9");
+    EXPECT_EQ(DecodeText("caf\xC3\xA9"), "caf\xC3\xA9");  // valid UTF-8 kept
+    EXPECT_EQ(DecodeText("caf\xE9"), "caf\xC3\xA9");      // Windows-1252
+    EXPECT_EQ(DecodeText("\x80"), "\xE2\x82\xAC");        // euro sign
 }
 
 TEST(TextFile, SaveAndLoadThroughFile)

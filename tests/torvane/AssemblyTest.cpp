@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 
 class AssemblyTest : public TorvaneTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TorvaneTest::SetUp();
         root = NewRoot();
         auto part = root->CreateEmptyPart("Pkg", false);
@@ -24,19 +25,23 @@ protected:
         assy = root->CreateEmptyAssembly("Assy");
         factory = assy->Get_GeometryFactory();
     }
-    std::shared_ptr<IKROccurrence> Place(const std::shared_ptr<IKRTransformation>& t) {
+    std::shared_ptr<IKROccurrence> Place(const std::shared_ptr<IKRTransformation>& t)
+    {
         return assy->Get_RootOccurrence()->Get_Occurrences()->Add(OleVariant(partFile), t);
     }
     // Where the occurrence's placement maps a point.
-    static TPoint3 Map(const std::shared_ptr<IKROccurrence>& occ, TPoint3 p) {
+    static TPoint3 Map(const std::shared_ptr<IKROccurrence>& occ, TPoint3 p)
+    {
         return TransformPoint(InspectOccurrence(occ).Placement, p);
     }
-    static void ExpectPoint(const TPoint3& actual, const TPoint3& expected) {
+    static void ExpectPoint(const TPoint3& actual, const TPoint3& expected)
+    {
         EXPECT_NEAR(actual.X, expected.X, 1e-9);
         EXPECT_NEAR(actual.Y, expected.Y, 1e-9);
         EXPECT_NEAR(actual.Z, expected.Z, 1e-9);
     }
-    std::shared_ptr<IKRTransformation> Rotation(TPoint3 axis, TPoint3 point, double angle) {
+    std::shared_ptr<IKRTransformation> Rotation(TPoint3 axis, TPoint3 point, double angle)
+    {
         return factory->CreateRotationTransform(factory->CreateVector(axis.X, axis.Y, axis.Z),
                                                 factory->CreatePoint(point.X, point.Y, point.Z), angle);
     }
@@ -47,7 +52,8 @@ protected:
     std::string partFile;
 };
 
-TEST_F(AssemblyTest, OccurrenceIsAddedForAnExistingFileAndRefusedOtherwise) {
+TEST_F(AssemblyTest, OccurrenceIsAddedForAnExistingFileAndRefusedOtherwise)
+{
     auto occ = Place(factory->CreateTranslationTransformByXYZ(1, 2, 3));
     ASSERT_TRUE(occ);
     EXPECT_EQ(occ->Get_FileName(), partFile);
@@ -68,7 +74,8 @@ TEST_F(AssemblyTest, OccurrenceIsAddedForAnExistingFileAndRefusedOtherwise) {
     EXPECT_EQ(children->Get_Count(), 2);
 }
 
-TEST_F(AssemblyTest, RotationIsRightHandedAboutTheLineThroughThePoint) {
+TEST_F(AssemblyTest, RotationIsRightHandedAboutTheLineThroughThePoint)
+{
     struct Case {
         TPoint3 Axis, Point;
         double Angle;
@@ -76,8 +83,8 @@ TEST_F(AssemblyTest, RotationIsRightHandedAboutTheLineThroughThePoint) {
     };
     const Case cases[] = {
         {{0, 0, 1}, {0, 0, 0}, std::numbers::pi / 2, {1, 0, 0}, {0, 1, 0}},
-        {{0, 0, 2}, {5, 5, 0}, std::numbers::pi / 2, {6, 5, 7}, {5, 6, 7}},           // axis need not be unit
-        {{1, 0, 0}, {0, 3, -0.16}, std::numbers::pi, {2, 4, -0.16}, {2, 2, -0.16}},   // the bottom-side flip
+        {{0, 0, 2}, {5, 5, 0}, std::numbers::pi / 2, {6, 5, 7}, {5, 6, 7}},          // axis need not be unit
+        {{1, 0, 0}, {0, 3, -0.16}, std::numbers::pi, {2, 4, -0.16}, {2, 2, -0.16}},  // the bottom-side flip
         {{1, 1, 1}, {0, 0, 0}, 2 * std::numbers::pi / 3, {1, 0, 0}, {0, 1, 0}},
     };
     for (const auto& c : cases) {
@@ -88,7 +95,8 @@ TEST_F(AssemblyTest, RotationIsRightHandedAboutTheLineThroughThePoint) {
     EXPECT_THROW(factory->CreateRotationTransform(nullptr, factory->CreatePoint(0, 0, 0), 1), com::EOleException);
 }
 
-TEST_F(AssemblyTest, ApplyTransformComposesAfterTheCurrentPlacement) {
+TEST_F(AssemblyTest, ApplyTransformComposesAfterTheCurrentPlacement)
+{
     // a bottom-side part at (3, 4) rotated by 30 degrees on a board 0.16 thick
     const double t = 0.16, rot = 30;
     auto occ = Place(factory->CreateTranslationTransformByXYZ(3, 4, -t));
@@ -104,7 +112,8 @@ TEST_F(AssemblyTest, ApplyTransformComposesAfterTheCurrentPlacement) {
     EXPECT_THROW(occ->ApplyTransform(nullptr), com::EOleException);
 }
 
-TEST_F(AssemblyTest, ColourAndAnchoringAreStoredAndSaved) {
+TEST_F(AssemblyTest, ColourAndAnchoringAreStoredAndSaved)
+{
     auto occ = Place(factory->CreateTranslationTransformByXYZ(0, 0, 0));
     EXPECT_EQ(occ->Get_Color(), -1);
     occ->Set_Color(-1);
@@ -121,27 +130,30 @@ TEST_F(AssemblyTest, ColourAndAnchoringAreStoredAndSaved) {
     EXPECT_EQ(doc.Assembly.Root->Children[1]->FileName, partFile);
 }
 
-
 // Placing a host document checks it once; a file that changes is checked again.
 class PartFileCheckTest : public AssemblyTest {
 protected:
     // A valid part document written by someone other than the host.
-    void WriteValid(const fs::path& file, const std::string& name = "Foreign") {
+    void WriteValid(const fs::path& file, const std::string& name = "Foreign")
+    {
         TTorvaneDocument doc;
         doc.Name = name;
         std::ofstream(file, std::ios::binary | std::ios::trunc) << DocumentToJson(doc);
     }
-    static void WriteDamaged(const fs::path& file) {
+    static void WriteDamaged(const fs::path& file)
+    {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << "{ \"format\": ";
     }
-    std::shared_ptr<IKROccurrence> PlaceFile(const std::string& file) {
+    std::shared_ptr<IKROccurrence> PlaceFile(const std::string& file)
+    {
         return assy->Get_RootOccurrence()->Get_Occurrences()->Add(OleVariant(file),
                                                                   factory->CreateTranslationTransformByXYZ(0, 0, 0));
     }
     TTorvaneHook otherHook_;
 };
 
-TEST_F(PartFileCheckTest, AFileChangedBetweenTwoPlacementsIsReadAgain) {
+TEST_F(PartFileCheckTest, AFileChangedBetweenTwoPlacementsIsReadAgain)
+{
     const fs::path file = folder / "Foreign.KR_PRT";
     WriteValid(file);
     EXPECT_TRUE(PlaceFile(file.string()));
@@ -161,7 +173,8 @@ TEST_F(PartFileCheckTest, AFileChangedBetweenTwoPlacementsIsReadAgain) {
     EXPECT_THROW(Place(factory->CreateTranslationTransformByXYZ(0, 0, 0)), com::EOleException);
 }
 
-TEST_F(PartFileCheckTest, AFileWhoseIdentityHoldsIsNotReadAgain) {
+TEST_F(PartFileCheckTest, AFileWhoseIdentityHoldsIsNotReadAgain)
+{
     // same inode, size and time stamp: the damage goes unseen, as the file
     // is taken to be the one read before
     const fs::path file = folder / "Foreign.KR_PRT";
@@ -182,12 +195,14 @@ TEST_F(PartFileCheckTest, AFileWhoseIdentityHoldsIsNotReadAgain) {
     // another instance has not read it: it sees the damage
     auto other = Connect(ckNewInstance, otherHook_);
     auto otherAssy = other->CreateEmptyAssembly("Other");
-    EXPECT_THROW(otherAssy->Get_RootOccurrence()->Get_Occurrences()->Add(
-                     OleVariant(file.string()), otherAssy->Get_GeometryFactory()->CreateTranslationTransformByXYZ(0, 0, 0)),
-                 com::EOleException);
+    EXPECT_THROW(
+        otherAssy->Get_RootOccurrence()->Get_Occurrences()->Add(
+            OleVariant(file.string()), otherAssy->Get_GeometryFactory()->CreateTranslationTransformByXYZ(0, 0, 0)),
+        com::EOleException);
 }
 
-TEST_F(PartFileCheckTest, PathsThroughALinkOrDotDotAreEachRight) {
+TEST_F(PartFileCheckTest, PathsThroughALinkOrDotDotAreEachRight)
+{
     const fs::path sub = folder / "sub";
     fs::create_directories(sub);
     const fs::path file = sub / "Foreign.KR_PRT";
@@ -197,14 +212,11 @@ TEST_F(PartFileCheckTest, PathsThroughALinkOrDotDotAreEachRight) {
     const std::vector<std::string> paths = {file.string(), (sub / ".." / "sub" / "Foreign.KR_PRT").string(),
                                             (folder / "Link.KR_PRT").string(),
                                             (folder / "linked" / "Foreign.KR_PRT").string()};
-    for (const auto& path : paths)
-        EXPECT_TRUE(PlaceFile(path)) << path;
+    for (const auto& path : paths) EXPECT_TRUE(PlaceFile(path)) << path;
     WriteDamaged(file);
-    for (const auto& path : paths)
-        EXPECT_THROW(PlaceFile(path), com::EOleException) << path;
+    for (const auto& path : paths) EXPECT_THROW(PlaceFile(path), com::EOleException) << path;
     WriteValid(file);
-    for (const auto& path : paths)
-        EXPECT_TRUE(PlaceFile(path)) << path;
+    for (const auto& path : paths) EXPECT_TRUE(PlaceFile(path)) << path;
     // the file names as given stay the occurrences' names
     EXPECT_EQ(InspectOccurrence(PlaceFile(paths[1])).FileName, paths[1]);
 }

@@ -5,7 +5,8 @@ namespace {
 
 using ConnectionTest = TorvaneTest;
 
-TEST_F(ConnectionTest, MainInstanceSurvivesTheReleaseOfItsRootAndIsSharedByLaterConnections) {
+TEST_F(ConnectionTest, MainInstanceSurvivesTheReleaseOfItsRootAndIsSharedByLaterConnections)
+{
     {
         TTorvaneHook hook;
         auto root = Connect(ckRunningOrNew, hook);
@@ -23,7 +24,8 @@ TEST_F(ConnectionTest, MainInstanceSurvivesTheReleaseOfItsRootAndIsSharedByLater
     EXPECT_EQ(TorvaneServer().PrivateInstanceCount(), 0);
 }
 
-TEST_F(ConnectionTest, PrivateInstanceIsGoneAfterTerminateAndItsObjectsRaise) {
+TEST_F(ConnectionTest, PrivateInstanceIsGoneAfterTerminateAndItsObjectsRaise)
+{
     TTorvaneHook mainHook;
     auto mainRoot = Connect(ckRunningOrNew, mainHook);
     mainRoot->CreateEmptyAssembly("Assy");
@@ -40,7 +42,8 @@ TEST_F(ConnectionTest, PrivateInstanceIsGoneAfterTerminateAndItsObjectsRaise) {
     EXPECT_EQ(mainRoot->Get_Sessions()->Get_Count(), 1);
 }
 
-TEST_F(ConnectionTest, EveryNewInstanceConnectGivesItsOwnInstance) {
+TEST_F(ConnectionTest, EveryNewInstanceConnectGivesItsOwnInstance)
+{
     TTorvaneHook a, b;
     auto ra = Connect(ckNewInstance, a);
     auto rb = Connect(ckNewInstance, b);
@@ -51,7 +54,8 @@ TEST_F(ConnectionTest, EveryNewInstanceConnectGivesItsOwnInstance) {
     EXPECT_FALSE(TorvaneServer().HasMainInstance());
 }
 
-TEST_F(ConnectionTest, ConnectRaisesWithoutComOrWhenRefused) {
+TEST_F(ConnectionTest, ConnectRaisesWithoutComOrWhenRefused)
+{
     com::CoUninitialize();
     TTorvaneHook hook;
     EXPECT_THROW(hook.Connect(), com::EOleException);
@@ -70,7 +74,8 @@ TEST_F(ConnectionTest, ConnectRaisesWithoutComOrWhenRefused) {
     EXPECT_THROW(hook.Connect(), com::EOleException);  // no main instance runs
 }
 
-TEST_F(ConnectionTest, ConnectionFaultsGiveNoInterfaceNoRootOrAFailingInitialize) {
+TEST_F(ConnectionTest, ConnectionFaultsGiveNoInterfaceNoRootOrAFailingInitialize)
+{
     TorvaneServer().AddFault({"DefaultInterface", fkReturnNull, "", 1});
     TTorvaneHook hook;
     hook.Connect();
@@ -87,7 +92,8 @@ TEST_F(ConnectionTest, ConnectionFaultsGiveNoInterfaceNoRootOrAFailingInitialize
     EXPECT_THROW(server->Initialize("", "", "", false, 0), com::EOleException);
 }
 
-TEST_F(ConnectionTest, DocumentCallsBeforeInitializeRaise) {
+TEST_F(ConnectionTest, DocumentCallsBeforeInitializeRaise)
+{
     hook_.ConnectKind = ckNewInstance;
     hook_.Connect();
     auto server = hook_.DefaultInterface();
@@ -98,13 +104,13 @@ TEST_F(ConnectionTest, DocumentCallsBeforeInitializeRaise) {
     EXPECT_EQ(root->Get_version(), TorvaneServer().Version);
 }
 
-TEST_F(ConnectionTest, JournalRecordsTheConnectionProtocolInOrder) {
+TEST_F(ConnectionTest, JournalRecordsTheConnectionProtocolInOrder)
+{
     auto root = NewRoot();
     root->Terminate();
     hook_.Disconnect();
     std::vector<std::string> names;
-    for (const auto& call : TorvaneServer().Journal())
-        names.push_back(call.Name);
+    for (const auto& call : TorvaneServer().Journal()) names.push_back(call.Name);
     EXPECT_EQ(names, (std::vector<std::string>{"TTorvaneHook.Connect", "TTorvaneHook.DefaultInterface",
                                                "ITorvaneHook.Get_Root", "ITorvaneHook.Initialize", "IKRRoot.Terminate",
                                                "TTorvaneHook.Disconnect"}));

@@ -12,11 +12,10 @@ namespace {
 namespace fs = std::filesystem;
 using DocumentFileTest = TorvaneTest;
 
-void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-TEST_F(DocumentFileTest, PartRoundTripsEveryField) {
+TEST_F(DocumentFileTest, PartRoundTripsEveryField)
+{
     auto root = NewRoot();
     auto part = Board(root, 10, 5, 0.16);
     part->Set_Color(16711680);
@@ -50,7 +49,8 @@ TEST_F(DocumentFileTest, PartRoundTripsEveryField) {
     EXPECT_NE(text.find("\"world\""), std::string::npos);  // world coordinates are written for readers
 }
 
-TEST_F(DocumentFileTest, AssemblyRoundTripsNestedOccurrencesAndMatrices) {
+TEST_F(DocumentFileTest, AssemblyRoundTripsNestedOccurrencesAndMatrices)
+{
     TTorvaneDocument doc;
     doc.SessionType = KR_ASSEMBLY;
     doc.Name = "Assy";
@@ -75,7 +75,8 @@ TEST_F(DocumentFileTest, AssemblyRoundTripsNestedOccurrencesAndMatrices) {
     EXPECT_EQ(DocumentToJson(back), sys::ReadFileBytes(file.string()));
 }
 
-TEST_F(DocumentFileTest, DamagedFilesGiveAClearErrorNamingTheFile) {
+TEST_F(DocumentFileTest, DamagedFilesGiveAClearErrorNamingTheFile)
+{
     TTorvaneDocument good;
     good.Name = "P";
     good.Part.Planes.push_back({"XY", {}});
@@ -116,7 +117,8 @@ TEST_F(DocumentFileTest, DamagedFilesGiveAClearErrorNamingTheFile) {
     EXPECT_THROW(ReadTorvaneDocument((folder / "none.KR_PRT").string()), ETorvaneDocumentError);
 }
 
-TEST_F(DocumentFileTest, IndexesThatReferToNothingAreRefused) {
+TEST_F(DocumentFileTest, IndexesThatReferToNothingAreRefused)
+{
     auto part = Board(NewRoot(), 2, 2, 0.1);
     const std::string valid = DocumentToJson(InspectDocument(part));
     for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
@@ -129,8 +131,8 @@ TEST_F(DocumentFileTest, IndexesThatReferToNothingAreRefused) {
     }
 }
 
-
-TEST_F(DocumentFileTest, NumbersRoundTripExactlyInTheirShortestForm) {
+TEST_F(DocumentFileTest, NumbersRoundTripExactlyInTheirShortestForm)
+{
     using L = std::numeric_limits<double>;
     struct Case {
         double Value;
@@ -176,7 +178,8 @@ TEST_F(DocumentFileTest, NumbersRoundTripExactlyInTheirShortestForm) {
     EXPECT_EQ(text.find('\n'), text.size() - 1);
 }
 
-TEST_F(DocumentFileTest, CircleWallsAreStoredShortAndReadBackExactly) {
+TEST_F(DocumentFileTest, CircleWallsAreStoredShortAndReadBackExactly)
+{
     auto part = Board(NewRoot(), 10, 5, 0.16);
     auto holes = part->Get_Sketches()->AddSketch(nullptr, Face(part, 0), "Holes");
     for (int i = 0; i < 20; ++i)
@@ -205,8 +208,7 @@ TEST_F(DocumentFileTest, CircleWallsAreStoredShortAndReadBackExactly) {
     // only the board's caps and its four walls carry their surface
     auto count = [&](const std::string& what) {
         int n = 0;
-        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-            ++n;
+        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
         return n;
     };
     EXPECT_EQ(count("\"surface\""), static_cast<int>(faces.size()) - walls);
@@ -226,7 +228,8 @@ TEST_F(DocumentFileTest, CircleWallsAreStoredShortAndReadBackExactly) {
     EXPECT_THROW(DocumentFromJson(bad, file), ETorvaneDocumentError);
 }
 
-TEST_F(DocumentFileTest, DocumentsOfTheFirstVersionStillRead) {
+TEST_F(DocumentFileTest, DocumentsOfTheFirstVersionStillRead)
+{
     // tab-indented, world points on every figure, every face in full
     const std::string v1 = R"({
 	"format": "Torvane document",

@@ -8,11 +8,13 @@ namespace {
 namespace fs = std::filesystem;
 using DocumentTest = TorvaneTest;
 
-std::shared_ptr<IKRSession> Item(const std::shared_ptr<IKRRoot>& root, int i) {
+std::shared_ptr<IKRSession> Item(const std::shared_ptr<IKRRoot>& root, int i)
+{
     return std::dynamic_pointer_cast<IKRSession>(root->Get_Sessions()->Get_Item(OleVariant::Integer(i)));
 }
 
-TEST_F(DocumentTest, SessionsInOpeningOrderWithTheirTypesAndInterfaces) {
+TEST_F(DocumentTest, SessionsInOpeningOrderWithTheirTypesAndInterfaces)
+{
     auto root = NewRoot();
     auto part = root->CreateEmptyPart("Pkg", false);
     auto assy = root->CreateEmptyAssembly("Assy");
@@ -37,7 +39,8 @@ TEST_F(DocumentTest, SessionsInOpeningOrderWithTheirTypesAndInterfaces) {
     EXPECT_EQ(part2->Get_Bodies()->Get_Count(), 0);
 }
 
-TEST_F(DocumentTest, SaveAsWritesFolderNameAndExtensionWithOrWithoutTrailingSeparator) {
+TEST_F(DocumentTest, SaveAsWritesFolderNameAndExtensionWithOrWithoutTrailingSeparator)
+{
     auto root = NewRoot();
     for (const std::string& folderText : {folder.string(), folder.string() + "/"}) {
         auto part = root->CreateEmptyPart("Pkg", false);
@@ -56,7 +59,8 @@ TEST_F(DocumentTest, SaveAsWritesFolderNameAndExtensionWithOrWithoutTrailingSepa
     }
 }
 
-TEST_F(DocumentTest, SaveAsIntoAMissingFolderRaisesAndKeepsTheName) {
+TEST_F(DocumentTest, SaveAsIntoAMissingFolderRaisesAndKeepsTheName)
+{
     auto root = NewRoot();
     auto part = root->CreateEmptyPart("Pkg", false);
     EXPECT_THROW(part->SaveAs((folder / "missing").string(), "X"), com::EOleException);
@@ -66,7 +70,8 @@ TEST_F(DocumentTest, SaveAsIntoAMissingFolderRaisesAndKeepsTheName) {
     EXPECT_EQ(part->Get_FullName(), "");
 }
 
-TEST_F(DocumentTest, SaveAllStoresUnderTheCurrentNameAndSavesReferencedModifiedParts) {
+TEST_F(DocumentTest, SaveAllStoresUnderTheCurrentNameAndSavesReferencedModifiedParts)
+{
     auto root = NewRoot();
     auto part = root->CreateEmptyPart("Pkg", false);
     part->SaveAs(folder.string(), "Pkg");
@@ -85,7 +90,8 @@ TEST_F(DocumentTest, SaveAllStoresUnderTheCurrentNameAndSavesReferencedModifiedP
     EXPECT_THROW(part->SaveAll((folder / "nowhere").string()), com::EOleException);
 }
 
-TEST_F(DocumentTest, CloseDiscardsTheDocumentAndInvalidatesItsObjects) {
+TEST_F(DocumentTest, CloseDiscardsTheDocumentAndInvalidatesItsObjects)
+{
     auto root = NewRoot();
     auto part = root->CreateEmptyPart("Pkg", false);
     auto sketches = part->Get_Sketches();
@@ -98,7 +104,8 @@ TEST_F(DocumentTest, CloseDiscardsTheDocumentAndInvalidatesItsObjects) {
     EXPECT_FALSE(fs::exists(folder / "Pkg.KR_PRT"));
 }
 
-TEST_F(DocumentTest, PartColourIsKeptAndFaultsReachTheCaller) {
+TEST_F(DocumentTest, PartColourIsKeptAndFaultsReachTheCaller)
+{
     auto root = NewRoot();
     auto part = root->CreateEmptyPart("Pkg", false);
     EXPECT_EQ(part->Get_Color(), -1);

@@ -10,7 +10,8 @@ using FeatureTest = TorvaneTest;
 constexpr double T = 0.16;  // board thickness
 
 // The z range of the body's prism made by the given feature.
-void PrismZ(const TPartModel& part, int feature, double& minZ, double& maxZ) {
+void PrismZ(const TPartModel& part, int feature, double& minZ, double& maxZ)
+{
     for (const auto& prism : part.Bodies.at(0).Prisms)
         if (prism.Feature == feature) {
             minZ = prism.WorldMin.Z;
@@ -21,13 +22,15 @@ void PrismZ(const TPartModel& part, int feature, double& minZ, double& maxZ) {
 }
 
 // The z component of a face's outward normal at its point.
-double OutwardZ(const std::shared_ptr<IKRFace>& face) {
+double OutwardZ(const std::shared_ptr<IKRFace>& face)
+{
     auto surface = face->Get_Geometry();
     auto normal = surface->NormalAtPoint(surface->PointAtParam(0.5, 0.5));
     return face->Get_IsSenseReversed() ? -normal->Get_Z() : normal->Get_Z();
 }
 
-TEST_F(FeatureTest, PlanesHaveAnExactXyNormal) {
+TEST_F(FeatureTest, PlanesHaveAnExactXyNormal)
+{
     auto part = NewRoot()->CreateEmptyPart("P", false);
     auto planes = part->Get_DesignPlanes();
     ASSERT_EQ(planes->Get_Count(), 3);
@@ -41,7 +44,8 @@ TEST_F(FeatureTest, PlanesHaveAnExactXyNormal) {
     }
 }
 
-TEST_F(FeatureTest, BaseBossOnXyMakesBodyZeroWithTopCapThenBottomCapThenSides) {
+TEST_F(FeatureTest, BaseBossOnXyMakesBodyZeroWithTopCapThenBottomCapThenSides)
+{
     auto part = Board(NewRoot(), 10, 5, T);
     auto bodies = part->Get_Bodies();
     ASSERT_EQ(bodies->Get_Count(), 1);
@@ -57,8 +61,7 @@ TEST_F(FeatureTest, BaseBossOnXyMakesBodyZeroWithTopCapThenBottomCapThenSides) {
     EXPECT_TRUE(bottom.SenseReversed);  // surface normal +z, outward -z
     EXPECT_EQ(OutwardZ(Face(part, 0)), 1.0);
     EXPECT_EQ(OutwardZ(Face(part, 1)), -1.0);
-    for (int i = 2; i < 6; ++i)
-        EXPECT_EQ(InspectFace(faces->Get_Item(i)).Kind, fcSide);
+    for (int i = 2; i < 6; ++i) EXPECT_EQ(InspectFace(faces->Get_Item(i)).Kind, fcSide);
     // the cap point lies inside the profile
     EXPECT_GT(top.Point.X, 0);
     EXPECT_LT(top.Point.X, 10);
@@ -68,7 +71,8 @@ TEST_F(FeatureTest, BaseBossOnXyMakesBodyZeroWithTopCapThenBottomCapThenSides) {
     EXPECT_EQ(maxZ, 0.0);
 }
 
-TEST_F(FeatureTest, ForwardBossExtrudesUpwardsFromTheXyPlane) {
+TEST_F(FeatureTest, ForwardBossExtrudesUpwardsFromTheXyPlane)
+{
     auto part = NewRoot()->CreateEmptyPart("Pkg", false);
     auto sketch = part->Get_Sketches()->AddSketch(nullptr, XyPlane(part), "Outline");
     sketch->Get_Figures()->AddCircle(1, 1, OleVariant(0.5));
@@ -83,7 +87,8 @@ TEST_F(FeatureTest, ForwardBossExtrudesUpwardsFromTheXyPlane) {
     EXPECT_NEAR(InspectFace(Face(part, 0)).Point.Z, 0.3, 1e-12);
 }
 
-TEST_F(FeatureTest, BossesOnTopAndBottomFacesLandAboveAndBelowTheBoardWithBottomSketchesMirrored) {
+TEST_F(FeatureTest, BossesOnTopAndBottomFacesLandAboveAndBelowTheBoardWithBottomSketchesMirrored)
+{
     auto part = Board(NewRoot(), 10, 5, T);
     auto sketches = part->Get_Sketches();
     auto topSketch = sketches->AddSketch(nullptr, Face(part, 0), "TopCopper Sketch");
@@ -115,12 +120,12 @@ TEST_F(FeatureTest, BossesOnTopAndBottomFacesLandAboveAndBelowTheBoardWithBottom
     EXPECT_EQ(model.Bodies.size(), 1u);
 }
 
-TEST_F(FeatureTest, CutThroughAllFromTheTopFaceRemovesTheHolesThroughTheBoard) {
+TEST_F(FeatureTest, CutThroughAllFromTheTopFaceRemovesTheHolesThroughTheBoard)
+{
     auto part = Board(NewRoot(), 10, 5, T);
     const int facesBefore = part->Get_Bodies()->Get_Item(0)->Get_Faces()->Get_Count();
     auto sketch = part->Get_Sketches()->AddSketch(nullptr, Face(part, 0), "PTH Sketch");
-    for (int i = 0; i < 5; ++i)
-        sketch->Get_Figures()->AddCircle(1 + i, 2, OleVariant(0.05));
+    for (int i = 0; i < 5; ++i) sketch->Get_Figures()->AddCircle(1 + i, 2, OleVariant(0.05));
     ASSERT_TRUE(sketch->Get_IsClosed());
     auto cut = Cut(part, sketch, "PTH");
     ASSERT_TRUE(cut);
@@ -138,7 +143,8 @@ TEST_F(FeatureTest, CutThroughAllFromTheTopFaceRemovesTheHolesThroughTheBoard) {
                                "'PTH', '', ''");
 }
 
-TEST_F(FeatureTest, SketchWithoutClosedLoopGivesAFeatureWithAnErrorAndNoMaterial) {
+TEST_F(FeatureTest, SketchWithoutClosedLoopGivesAFeatureWithAnErrorAndNoMaterial)
+{
     auto root = NewRoot();
     auto part = root->CreateEmptyPart("Pkg", false);
     auto sketch = part->Get_Sketches()->AddSketch(nullptr, XyPlane(part), "Open");
@@ -155,7 +161,8 @@ TEST_F(FeatureTest, SketchWithoutClosedLoopGivesAFeatureWithAnErrorAndNoMaterial
     EXPECT_TRUE(Cut(part, holes, "Holes")->Get_HasError());
 }
 
-TEST_F(FeatureTest, DepthOfZeroOrLessRaises) {
+TEST_F(FeatureTest, DepthOfZeroOrLessRaises)
+{
     auto part = NewRoot()->CreateEmptyPart("Pkg", false);
     auto sketch = part->Get_Sketches()->AddSketch(nullptr, XyPlane(part), "S");
     sketch->Get_Figures()->AddRectangle(0, 0, 1, 1);
@@ -168,7 +175,8 @@ TEST_F(FeatureTest, DepthOfZeroOrLessRaises) {
                  com::EOleException);
 }
 
-TEST_F(FeatureTest, FaultPlanGivesErrorsNullsAndRaisesOnTheChosenCall) {
+TEST_F(FeatureTest, FaultPlanGivesErrorsNullsAndRaisesOnTheChosenCall)
+{
     auto root = NewRoot();
     auto part = root->CreateEmptyPart("Pkg", false);
     auto sketch = part->Get_Sketches()->AddSketch(nullptr, XyPlane(part), "S");
@@ -195,7 +203,8 @@ TEST_F(FeatureTest, FaultPlanGivesErrorsNullsAndRaisesOnTheChosenCall) {
               "IKRSketch, Double 0.1, 0, null, null, 0, 0, null, null, false, Smallint 0, false, 'Fourth', '', ''");
 }
 
-TEST_F(FeatureTest, OuterLoopsAreSolidAndInnerLoopsOpenings) {
+TEST_F(FeatureTest, OuterLoopsAreSolidAndInnerLoopsOpenings)
+{
     auto part = NewRoot()->CreateEmptyPart("Pkg", false);
     auto sketch = part->Get_Sketches()->AddSketch(nullptr, XyPlane(part), "Ring");
     auto figures = sketch->Get_Figures();
@@ -208,8 +217,7 @@ TEST_F(FeatureTest, OuterLoopsAreSolidAndInnerLoopsOpenings) {
     const auto prism = InspectPart(part).Bodies.at(0).Prisms.at(0);
     ASSERT_EQ(prism.Loops.size(), 3u);
     int outer = 0;
-    for (const auto& loop : prism.Loops)
-        outer += loop.Outer ? 1 : 0;
+    for (const auto& loop : prism.Loops) outer += loop.Outer ? 1 : 0;
     EXPECT_EQ(outer, 2);
     // caps: one per outer loop facing +z, then one each facing -z
     const auto faces = InspectPart(part).Bodies[0].Faces;

@@ -22,12 +22,8 @@ struct Shape {
     bool Outer;         // expected outer flag of its loop
 };
 
-Shape Circle(double x, double y, double r, bool outer) {
-    return {true, x, y, r, 0, outer};
-}
-Shape Rect(double x1, double y1, double x2, double y2, bool outer) {
-    return {false, x1, y1, x2, y2, outer};
-}
+Shape Circle(double x, double y, double r, bool outer) { return {true, x, y, r, 0, outer}; }
+Shape Rect(double x1, double y1, double x2, double y2, bool outer) { return {false, x1, y1, x2, y2, outer}; }
 
 struct Probe {
     double X, Y;
@@ -44,7 +40,8 @@ struct Case {
 // Draws a shape: forwards a circle is one circle figure and a rectangle runs
 // counter-clockwise; backwards a circle is two arcs split at its top and
 // bottom and a rectangle runs clockwise.
-void Draw(IKRSketchFigures& f, const Shape& s, bool backwards) {
+void Draw(IKRSketchFigures& f, const Shape& s, bool backwards)
+{
     if (s.Circle) {
         if (!backwards) {
             f.AddCircle(s.A, s.B, OleVariant(s.C));
@@ -59,12 +56,12 @@ void Draw(IKRSketchFigures& f, const Shape& s, bool backwards) {
         std::swap(xs[1], xs[3]);
         std::swap(ys[1], ys[3]);
     }
-    for (int i = 0; i < 4; ++i)
-        f.AddLine(xs[i], ys[i], xs[(i + 1) % 4], ys[(i + 1) % 4]);
+    for (int i = 0; i < 4; ++i) f.AddLine(xs[i], ys[i], xs[(i + 1) % 4], ys[(i + 1) % 4]);
 }
 
 // Draws the shapes in the given order; the index of each shape's first figure.
-std::vector<int> DrawAll(const std::shared_ptr<IKRSketch>& sketch, const std::vector<Shape>& shapes, bool backwards) {
+std::vector<int> DrawAll(const std::shared_ptr<IKRSketch>& sketch, const std::vector<Shape>& shapes, bool backwards)
+{
     std::vector<int> first;
     auto figures = sketch->Get_Figures();
     int count = 0;
@@ -77,7 +74,8 @@ std::vector<int> DrawAll(const std::shared_ptr<IKRSketch>& sketch, const std::ve
 }
 
 // The outer flag of the loop holding figure `first`, per shape.
-void ExpectOuterFlags(const TPrismModel& prism, const std::vector<Shape>& shapes, const std::vector<int>& first) {
+void ExpectOuterFlags(const TPrismModel& prism, const std::vector<Shape>& shapes, const std::vector<int>& first)
+{
     ASSERT_EQ(prism.Loops.size(), shapes.size());
     for (std::size_t s = 0; s < shapes.size(); ++s) {
         const auto loop = std::find_if(prism.Loops.begin(), prism.Loops.end(), [&](const TLoopModel& l) {
@@ -88,28 +86,48 @@ void ExpectOuterFlags(const TPrismModel& prism, const std::vector<Shape>& shapes
     }
 }
 
-TEST_F(LoopNestingTest, OuterFlagsAndMaterialOfOverlappingTouchingAndNestedLoops) {
+TEST_F(LoopNestingTest, OuterFlagsAndMaterialOfOverlappingTouchingAndNestedLoops)
+{
     const auto board = Rect(0, 0, 10, 10, true);
     const Case cases[] = {
-        {"two overlapping holes", {board}, {Circle(4, 5, 1, true), Circle(5.5, 5, 1, true)},
+        {"two overlapping holes",
+         {board},
+         {Circle(4, 5, 1, true), Circle(5.5, 5, 1, true)},
          {{4, 5, false}, {5.5, 5, false}, {4.75, 5, false}, {2, 2, true}}},
-        {"a slot of five overlapping holes", {board},
+        {"a slot of five overlapping holes",
+         {board},
          {Circle(2, 5, 0.5, true), Circle(2.6, 5, 0.5, true), Circle(3.2, 5, 0.5, true), Circle(3.8, 5, 0.5, true),
           Circle(4.4, 5, 0.5, true)},
-         {{2, 5, false}, {2.6, 5, false}, {3.2, 5, false}, {3.8, 5, false}, {4.4, 5, false}, {3.5, 5.3, false},
+         {{2, 5, false},
+          {2.6, 5, false},
+          {3.2, 5, false},
+          {3.8, 5, false},
+          {4.4, 5, false},
+          {3.5, 5.3, false},
           {3.2, 6, true}}},
-        {"two holes touching at one point", {board}, {Circle(4, 5, 1, true), Circle(6, 5, 1, true)},
+        {"two holes touching at one point",
+         {board},
+         {Circle(4, 5, 1, true), Circle(6, 5, 1, true)},
          {{4, 5, false}, {6, 5, false}, {5, 6, true}, {5, 4, true}}},
-        {"a circle inside a hole is an island", {board}, {Circle(5, 5, 2, true), Circle(5, 5, 0.5, false)},
+        {"a circle inside a hole is an island",
+         {board},
+         {Circle(5, 5, 2, true), Circle(5, 5, 0.5, false)},
          {{5, 5, true}, {6.2, 5, false}, {1, 1, true}}},
-        {"a hole across the board edge leaves a notch", {board}, {Circle(10, 5, 1, true)},
+        {"a hole across the board edge leaves a notch",
+         {board},
+         {Circle(10, 5, 1, true)},
          {{9.5, 5, false}, {9.5, 7, true}, {10.5, 5, false}}},
-        {"two overlapping cut-outs", {board, Rect(2, 2, 5, 5, false), Rect(4, 4, 7, 7, false)}, {},
+        {"two overlapping cut-outs",
+         {board, Rect(2, 2, 5, 5, false), Rect(4, 4, 7, 7, false)},
+         {},
          {{3, 3, false}, {6, 6, false}, {4.5, 4.5, false}, {8, 2, true}, {3, 6, true}}},
-        {"a hole inside a cut-out", {board, Rect(2, 2, 6, 6, false)}, {Circle(4, 4, 1, true)},
+        {"a hole inside a cut-out",
+         {board, Rect(2, 2, 6, 6, false)},
+         {Circle(4, 4, 1, true)},
          {{4, 4, false}, {3, 5.5, false}, {8, 8, true}}},
         {"concentric rings three deep",
-         {Circle(5, 5, 4, true), Circle(5, 5, 3, false), Circle(5, 5, 2, true), Circle(5, 5, 1, false)}, {},
+         {Circle(5, 5, 4, true), Circle(5, 5, 3, false), Circle(5, 5, 2, true), Circle(5, 5, 1, false)},
+         {},
          {{5, 5, false}, {6.5, 5, true}, {7.5, 5, false}, {8.5, 5, true}, {9.6, 9.6, false}}},
     };
     for (const Case& c : cases)
@@ -137,8 +155,7 @@ TEST_F(LoopNestingTest, OuterFlagsAndMaterialOfOverlappingTouchingAndNestedLoops
                 const auto& prisms = model.Bodies.at(0).Prisms;
                 ASSERT_EQ(prisms.size(), holeShapes.empty() ? 1u : 2u);
                 ExpectOuterFlags(prisms[0], boardShapes, boardFirst);
-                if (!holeShapes.empty())
-                    ExpectOuterFlags(prisms[1], holeShapes, holeFirst);
+                if (!holeShapes.empty()) ExpectOuterFlags(prisms[1], holeShapes, holeFirst);
                 const TBodyMaterial material(model, 0);
                 for (const Probe& p : c.Probes) {
                     EXPECT_EQ(material.Contains({p.X, p.Y, -T / 2}), p.Material) << "at " << p.X << ", " << p.Y;
@@ -147,7 +164,8 @@ TEST_F(LoopNestingTest, OuterFlagsAndMaterialOfOverlappingTouchingAndNestedLoops
             }
 }
 
-TEST_F(LoopNestingTest, CoincidentLoopsShareTheirDepthAndCrossingsAreStillCounted) {
+TEST_F(LoopNestingTest, CoincidentLoopsShareTheirDepthAndCrossingsAreStillCounted)
+{
     // three copies of one hole and a hole crossing them inside a board outline
     std::vector<TSketchFigure> figures;
     auto rect = [&](double x1, double y1, double x2, double y2) {
@@ -157,8 +175,7 @@ TEST_F(LoopNestingTest, CoincidentLoopsShareTheirDepthAndCrossingsAreStillCounte
     };
     auto circle = [&](double x, double y, double r) { figures.push_back({sfCircle, 0, 0, 0, 0, x, y, r}); };
     rect(0, 0, 10, 10);
-    for (int i = 0; i < 3; ++i)
-        circle(5, 5, 1);
+    for (int i = 0; i < 3; ++i) circle(5, 5, 1);
     circle(5.5, 5, 1);
     circle(5, 5, 0.25);  // inside all four
     const auto loops = ClosedLoops(figures, 1e-6);
