@@ -71,29 +71,34 @@ std::string SelectFolderAlt(const std::string& aCaption, const std::string& aSta
 bool FileExistsRecursive(const std::string& FileNameNoPath, const std::string& BaseDir, bool recurse, std::string& Dir,
                          sys::TStringList& Log)
 {
-    const std::string base = sys::IncludeTrailingPathDelimiter(BaseDir);
-    Log.Add("Checking for : " + base + FileNameNoPath);
-    const std::string found = sys::FindFileInFolder(base, FileNameNoPath);
-    if (!found.empty()) {
-        Log.Add("Found File: " + found);
-        Dir = base;
-        return true;
-    }
-    if (!recurse) return false;
-    std::vector<sys::TFolderEntry> entries;
-    if (!sys::ListFolder(base, entries)) return false;
-    // The listing has no "." and ".."; the log shows them as a folder search meets them.
-    Log.Add("Testing : .");
-    Log.Add("Testing : ..");
-    for (const auto& e : entries) {
-        Log.Add("Testing : " + e.Name);
-        const std::string attributes = sys::IntToStr(e.Attributes);
-        Log.Add("Folder Test : " + attributes + " | " + attributes);
-        if (!e.IsFolder) continue;  // files, and links to folders, which are never followed
-        Log.Add("Found folder : " + base + e.Name);
-        if (FileExistsRecursive(FileNameNoPath, base + e.Name, true, Dir, Log)) return true;
-    }
-    return false;
+    // The search as the log shows it: the listing has no "." and "..", the log
+    // shows them as a folder search meets them.
+    struct TLogVisitor : sys::TTreeSearchVisitor {
+        sys::TStringList& Log;
+        const std::string& Name;
+        TLogVisitor(sys::TStringList& log, const std::string& name) : Log(log), Name(name) {}
+        void FolderChecked(const std::string& folder) override { Log.Add("Checking for : " + folder + Name); }
+        void FileFound(const std::string& file) override { Log.Add("Found File: " + file); }
+        void FolderListed(const std::string&) override
+        {
+            Log.Add("Testing : .");
+            Log.Add("Testing : ..");
+        }
+        void EntryMet(const std::string&, const sys::TFolderEntry& e) override
+        {
+            Log.Add("Testing : " + e.Name);
+            const std::string attributes = sys::IntToStr(e.Attributes);
+            Log.Add("Folder Test : " + attributes + " | " + attributes);
+        }
+        void FolderEntered(const std::string& folder, const sys::TFolderEntry& e) override
+        {
+            Log.Add("Found folder : " + folder + e.Name);
+        }
+    } visitor(Log, FileNameNoPath);
+    const std::string found = sys::FindFileInTree(BaseDir, FileNameNoPath, recurse, &visitor);
+    if (found.empty()) return false;
+    Dir = found;
+    return true;
 }
 
 bool InPartLibSearchPath(const std::string& NamewithNoPath, std::string& LibPath,

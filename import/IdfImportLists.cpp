@@ -122,30 +122,36 @@ TPartNameData ConstructPartNameData(const std::string& PackageName, const TPartN
 bool FileExistsRecursive(const std::string& FileNameNoPath, const std::string& BaseDirIn, bool Recurse,
                          std::string& Dir, std::string& FoundFile, sys::TStringList& Log)
 {
-    const std::string baseDir = sys::IncludeTrailingPathDelimiter(BaseDirIn);
-    Log.Add("Checking for : " + FileNameNoPath + " in : " + baseDir);
-    const std::string found = sys::FindFileInFolder(baseDir, FileNameNoPath);
-    if (!found.empty()) {
-        Dir = baseDir;
-        FoundFile = found;
-        Log.Add("Found : " + found);
-        return true;
-    }
-    if (!Recurse) return false;
-    std::vector<sys::TFolderEntry> entries;
-    if (!sys::ListFolder(baseDir, entries)) {
-        std::error_code ec;
-        fs::directory_iterator probe(fs::path(baseDir), ec);
-        Log.Add("Error in File Exists check for : " + baseDir + ", Error Code : " + sys::IntToStr(ec.value()));
-        return false;
-    }
-    for (const sys::TFolderEntry& entry : entries) {
-        // A symbolic link to a folder is not a folder here: it is never followed.
-        if (!entry.IsFolder || entry.IsSymLink) continue;
-        Log.Add("Found directory : " + entry.Name);
-        if (FileExistsRecursive(FileNameNoPath, baseDir + entry.Name, true, Dir, FoundFile, Log)) return true;
-    }
-    return false;
+    struct TLogVisitor : sys::TTreeSearchVisitor {
+        sys::TStringList& Log;
+        const std::string& Name;
+        std::string File;
+        TLogVisitor(sys::TStringList& log, const std::string& name) : Log(log), Name(name) {}
+        void FolderChecked(const std::string& folder) override
+        {
+            Log.Add("Checking for : " + Name + " in : " + folder);
+        }
+        void FileFound(const std::string& file) override
+        {
+            File = file;
+            Log.Add("Found : " + file);
+        }
+        void ListingFailed(const std::string& folder) override
+        {
+            std::error_code ec;
+            fs::directory_iterator probe(fs::path(folder), ec);
+            Log.Add("Error in File Exists check for : " + folder + ", Error Code : " + sys::IntToStr(ec.value()));
+        }
+        void FolderEntered(const std::string&, const sys::TFolderEntry& e) override
+        {
+            Log.Add("Found directory : " + e.Name);
+        }
+    } visitor(Log, FileNameNoPath);
+    const std::string found = sys::FindFileInTree(BaseDirIn, FileNameNoPath, Recurse, &visitor);
+    if (found.empty()) return false;
+    Dir = found;
+    FoundFile = visitor.File;
+    return true;
 }
 
 TPartLookupResult CheckIfPartExistsExt(const std::string& PartName, const TLookupOptions& Options,

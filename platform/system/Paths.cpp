@@ -162,15 +162,29 @@ std::string ResolveFileName(const std::string& path)
     return FindFileInFolder(ExtractFilePath(path), name);
 }
 
-std::string FindFileInTree(const std::string& folder, std::string_view name)
+std::string FindFileInTree(const std::string& folder, std::string_view name, bool recurse, TTreeSearchVisitor* visitor)
 {
+    TTreeSearchVisitor silent;
+    TTreeSearchVisitor& v = visitor ? *visitor : silent;
     const std::string base = IncludeTrailingPathDelimiter(folder);
-    if (!FindFileInFolder(base, name).empty()) return base;
+    v.FolderChecked(base);
+    const std::string file = FindFileInFolder(base, name);
+    if (!file.empty()) {
+        v.FileFound(file);
+        return base;
+    }
+    if (!recurse) return "";
     std::vector<TFolderEntry> entries;
-    if (!ListFolder(base, entries)) return "";
+    if (!ListFolder(base, entries)) {
+        v.ListingFailed(base);
+        return "";
+    }
+    v.FolderListed(base);
     for (const auto& e : entries) {
+        v.EntryMet(base, e);
         if (!e.IsFolder) continue;  // links to folders are not followed
-        std::string found = FindFileInTree(base + e.Name, name);
+        v.FolderEntered(base, e);
+        std::string found = FindFileInTree(base + e.Name, name, true, &v);
         if (!found.empty()) return found;
     }
     return "";

@@ -69,11 +69,30 @@ std::string FindFileInFolder(const std::string& folder, std::string_view name);
 // folder as FindFileInFolder does; "" when there is none.
 std::string ResolveFileName(const std::string& path);
 
+// What a folder-tree search reports as it goes, for callers that log their
+// search; every hook does nothing unless overridden.
+class TTreeSearchVisitor {
+public:
+    virtual ~TTreeSearchVisitor() = default;
+    // A folder (with its trailing "/") is about to be searched for the file.
+    virtual void FolderChecked(const std::string& /*folder*/) {}
+    // The file was found: its full path.
+    virtual void FileFound(const std::string& /*file*/) {}
+    // A folder's listing failed; the search goes on with its next sibling.
+    virtual void ListingFailed(const std::string& /*folder*/) {}
+    // A folder was listed; its entries follow in listing order.
+    virtual void FolderListed(const std::string& /*folder*/) {}
+    virtual void EntryMet(const std::string& /*folder*/, const TFolderEntry& /*entry*/) {}
+    // A sub-folder `entry` of `folder` is about to be searched.
+    virtual void FolderEntered(const std::string& /*folder*/, const TFolderEntry& /*entry*/) {}
+};
+
 // Depth-first search of one folder tree for the file `name` (matched as
-// FindFileInFolder does), `folder` first, then its sub-folders in listing
-// order. Symbolic links to folders are not followed. Returns the folder where
-// it was found with a trailing "/", or "".
-std::string FindFileInTree(const std::string& folder, std::string_view name);
+// FindFileInFolder does), `folder` first, then (when `recurse`) its
+// sub-folders in listing order. Symbolic links to folders are not followed.
+// Returns the folder where it was found with a trailing "/", or "".
+std::string FindFileInTree(const std::string& folder, std::string_view name, bool recurse = true,
+                           TTreeSearchVisitor* visitor = nullptr);
 
 // --- The running program ---
 
