@@ -36,9 +36,7 @@ namespace fs = std::filesystem;
 std::string SampleBoard()
 {
     const char* env = std::getenv("IDF_SAMPLES_DIR");
-    // The project's samples folder lies beside the source tree.
-    const std::string dir =
-        env ? env : (fs::path(__FILE__).parent_path().parent_path() / ".." / "shared" / "samples").string();
+    const std::string dir = env && *env ? env : PLATEWRIGHT_SAMPLES_DIR;
     return dir + "/idf-parser/beaglebone.emn";
 }
 
