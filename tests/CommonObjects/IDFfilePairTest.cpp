@@ -3,7 +3,7 @@
 
 #include "IDFfile.h"
 #include "IdfFileTesting.h"
-#include "ScriptedServices.h"
+#include "ServicesTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +17,12 @@ namespace {
 const std::string kBoard = Board3(".BOARD_OUTLINE ECAD\n1.6\n0 0 0 0\n0 10 0 0\n.END_BOARD_OUTLINE\n");
 const std::string kLib = Library(".ELECTRICAL\nP PN MM 1\n0 0 0 0\n0 1 0 0\n.END_ELECTRICAL\n");
 
-class IDFfilePair : public ::testing::Test {
+class IDFfilePair : public services_testing::TScriptedServicesTest {
 protected:
     void SetUp() override
     {
         dir = ScratchFolder();
-        services = sys::TScriptedServices::Create()->Install();
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(services->Failures().empty()) << services->Failures().front();
-        EXPECT_EQ(services->Pending(), 0u) << services->PendingText();
-        sys::ResetServices();
+        TScriptedServicesTest::SetUp();
     }
     std::string File(const std::string& name, const std::string& text)
     {
@@ -36,7 +30,6 @@ protected:
         return (dir / name).string();
     }
     fs::path dir;
-    std::shared_ptr<sys::TScriptedServices> services;
 };
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "IDFfile.h"
 #include "IdfFileTesting.h"
-#include "ScriptedServices.h"
+#include "ServicesTesting.h"
 #include "SysUtils.h"
 #include "WriteToIdf.h"
 
@@ -525,19 +525,13 @@ TEST(WriteToIdf, HeaderSections)
 
 // ---------------------------------------------------------------- saving a file pair
 
-class IdfSave : public ::testing::Test {
+class IdfSave : public services_testing::TScriptedServicesTest {
 protected:
     void SetUp() override
     {
         dir = ScratchFolder();
-        services = sys::TScriptedServices::Create()->Install();
+        TScriptedServicesTest::SetUp();
         f = Load(Board3(kBoardBody), Library(kLibBody));
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(services->Failures().empty()) << services->Failures().front();
-        EXPECT_EQ(services->Pending(), 0u) << services->PendingText();
-        sys::ResetServices();
     }
     // The pair read back as the reader reads files.
     void ExpectReadable(const std::string& board, const std::string& library)
@@ -552,7 +546,6 @@ protected:
         EXPECT_EQ(SectionsOf(back, stELECTRICAL).size(), 1u);
     }
     fs::path dir;
-    std::shared_ptr<sys::TScriptedServices> services;
     std::unique_ptr<TIDFfile> f;
 };
 

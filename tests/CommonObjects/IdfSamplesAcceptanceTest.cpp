@@ -34,12 +34,30 @@ using sample_testing::SamplesDir;
 std::unique_ptr<TIDFfile> LoadPair(const fs::path& board, const fs::path& library, bool& ok)
 {
     auto f = std::make_unique<TIDFfile>();
-    f->OutputUnits = utCM;
-    f->IgnoreRegionalDecPoint = true;
-    f->BoardFile = TIDFfile::MakeFilePath(board.string());
-    if (!library.empty()) f->LibFile = TIDFfile::MakeFilePath(library.string());
-    ok = f->LoadFiles();
+    ok = sample_testing::LoadSamplePair({board, library, board.string()}, *f);
     return f;
+}
+
+// Opens a board as the import does, finding its library by the extension rules.
+std::unique_ptr<TIDFfile> OpenBoard(const fs::path& board, bool& ok)
+{
+    auto f = std::make_unique<TIDFfile>();
+    sample_testing::UseSampleReading(*f);
+    ok = f->OpenIDFfilesNoDialogue(board.string());
+    return f;
+}
+
+// Every IDF board file below dir, by its extension, in the order of the folder walk.
+std::vector<fs::path> BoardFilesIn(const fs::path& dir)
+{
+    std::vector<fs::path> boards;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string ext = sys::AsciiLowerCase(it->path().extension().string());
+        if (ext == ".emn" || ext == ".brd" || ext == ".bdf" || ext == ".idb") boards.push_back(it->path());
+    }
+    return boards;
 }
 
 using THoleKind = std::pair<TPlatingStyle, THoleType>;
@@ -59,6 +77,12 @@ struct TPairExpectation {
     int bottomParts = -1;              // placements on the bottom side
     std::map<TOwnerType, int> status;  // placements by status
 };
+
+// A pair whose board header line lacks its last field: the load ends at the header.
+TPairExpectation FailsAtTheHeader(const std::string& board, const std::string& library)
+{
+    return {board, library, false, 3, "", "", false, 0.0, {}, {}, {"HEADER>Line:1 Field 5 is missing"}, {}, {}, -1, {}};
+}
 
 const std::vector<TPairExpectation>& Expectations()
 {
@@ -147,21 +171,7 @@ const std::vector<TPairExpectation>& Expectations()
          {{otPLACED, 203}, {otMCAD, 15}}},
         // Records wrapped over two lines: the board header's first head line lacks its
         // creation and version fields, which ends the load before any section.
-        {"idf2ap210/mech.brd",
-         "idf2ap210/mech.lib",
-         false,
-         3,
-         "",
-         "",
-         false,
-         0.0,
-         {},
-         {},
-         {"HEADER>Line:1 Field 5 is missing"},
-         {},
-         {},
-         -1,
-         {}},
+        FailsAtTheHeader("idf2ap210/mech.brd", "idf2ap210/mech.lib"),
         {"idf2ap210/flasher.brd",
          "idf2ap210/flasher.lib",
          true,
@@ -193,21 +203,7 @@ const std::vector<TPairExpectation>& Expectations()
          101,
          {{otECAD, 182}}},
         // The header line has four fields (no file version): the load ends at the header.
-        {"freecad-pcb/untitled.emn",
-         "freecad-pcb/untitled.emp",
-         false,
-         3,
-         "",
-         "",
-         false,
-         0.0,
-         {},
-         {},
-         {"HEADER>Line:1 Field 5 is missing"},
-         {},
-         {},
-         -1,
-         {}},
+        FailsAtTheHeader("freecad-pcb/untitled.emn", "freecad-pcb/untitled.emp"),
     };
     return all;
 }
@@ -358,14 +354,12 @@ TEST(IdfSamplesAcceptance, RenamedCopiesReadAsTheirOriginals)
                                     [&](const TPairExpectation& e) { return e.board == originals[i].first; });
         ASSERT_NE(x, Expectations().end());
         CheckExpectation(*x, pairs[i].Board, pairs[i].Library, copies);
-        TIDFfile f;
-        f.OutputUnits = utCM;
-        f.IgnoreRegionalDecPoint = true;
         bool ok = false;
-        ASSERT_NO_THROW(ok = f.OpenIDFfilesNoDialogue(pairs[i].Board.string()));
+        std::unique_ptr<TIDFfile> f;
+        ASSERT_NO_THROW(f = OpenBoard(pairs[i].Board, ok));
         EXPECT_TRUE(ok);
-        EXPECT_EQ(fs::path(f.LibFile.Path), pairs[i].Library);
-        CheckInvariants(f, ok, pairs[i].Name);
+        EXPECT_EQ(fs::path(f->LibFile.Path), pairs[i].Library);
+        CheckInvariants(*f, ok, pairs[i].Name);
     }
 }
 
@@ -408,27 +402,21 @@ TEST(IdfSamplesAcceptance, EveryPairInTheFolderKeepsTheInvariants)
     std::set<std::string> known;
     for (const auto& x : Expectations()) known.insert((dir / x.board).lexically_normal().string());
     int pairs = 0;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        const std::string ext = sys::AsciiLowerCase(it->path().extension().string());
-        if (ext != ".emn" && ext != ".brd" && ext != ".bdf" && ext != ".idb") continue;
-        const std::string path = it->path().lexically_normal().string();
+    for (const fs::path& board : BoardFilesIn(dir)) {
+        const std::string path = board.lexically_normal().string();
         ++pairs;
-        TIDFfile f;
-        f.OutputUnits = utCM;
-        f.IgnoreRegionalDecPoint = true;
         bool ok = false;
+        std::unique_ptr<TIDFfile> f;
         // No dialog service is installed: a missing library is a cancelled choice.
-        ASSERT_NO_THROW(ok = f.OpenIDFfilesNoDialogue(path)) << path;
-        CheckInvariants(f, ok, path);
+        ASSERT_NO_THROW(f = OpenBoard(path, ok)) << path;
+        CheckInvariants(*f, ok, path);
         int records = 0;
-        for (const auto& s : f.SectionList) records += s->Count();
-        std::cout << "[ acceptance ] " << fs::relative(it->path(), dir).string()
+        for (const auto& s : f->SectionList) records += s->Count();
+        std::cout << "[ acceptance ] " << fs::relative(board, dir).string()
                   << (known.count(path) ? "" : " (no expectations)") << ": " << (ok ? "loaded" : "failed")
-                  << ", library " << (f.LibFile.Path.empty() ? "none" : fs::path(f.LibFile.Path).filename().string())
-                  << ", " << f.SectionList.size() << " sections, " << records << " records, " << f.ErrorLog.Count()
-                  << " error lines, " << f.WarningLog.Count() << " warnings\n";
+                  << ", library " << (f->LibFile.Path.empty() ? "none" : fs::path(f->LibFile.Path).filename().string())
+                  << ", " << f->SectionList.size() << " sections, " << records << " records, " << f->ErrorLog.Count()
+                  << " error lines, " << f->WarningLog.Count() << " warnings\n";
     }
     EXPECT_GT(pairs, 0) << "no IDF board file in " << dir.string();
 }
@@ -526,33 +514,20 @@ TEST(IdfSamplesAcceptance, EveryPairSurvivesARoundTrip)
         if (fs::exists(dir / x.board))
             pairs.emplace_back(dir / x.board, x.library.empty() ? fs::path() : dir / x.library);
     }
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string ext = sys::AsciiLowerCase(it->path().extension().string());
-        if (!it->is_regular_file(ec) || (ext != ".emn" && ext != ".brd" && ext != ".bdf" && ext != ".idb")) continue;
-        if (!known.count(it->path().lexically_normal().string())) pairs.emplace_back(it->path(), fs::path("?"));
-    }
+    for (const fs::path& board : BoardFilesIn(dir))
+        if (!known.count(board.lexically_normal().string())) pairs.emplace_back(board, fs::path("?"));
     int written = 0;
     for (const auto& [board, library] : pairs) {
         const std::string what = fs::relative(board, dir).string();
         bool ok = false;
-        std::unique_ptr<TIDFfile> f;
-        if (library == "?") {
-            f = std::make_unique<TIDFfile>();
-            f->OutputUnits = utCM;
-            f->IgnoreRegionalDecPoint = true;
-            ok = f->OpenIDFfilesNoDialogue(board.string());
-        } else {
-            f = LoadPair(board, library, ok);
-        }
+        auto f = library == "?" ? OpenBoard(board, ok) : LoadPair(board, library, ok);
         if (!ok) continue;
         ++written;
         const TUnitsType units = sys::SameText(f->IDFBoardUnits, "THOU") ? utTHOU : utMM;
         sys::TStringList brd, lib;
         f->SaveIDFToLists(f->BrdFileVersion, units, 6, brd, lib);
         TIDFfile back;
-        back.OutputUnits = utCM;
-        back.IgnoreRegionalDecPoint = true;
+        sample_testing::UseSampleReading(back);
         back.BoardFile = f->BoardFile;
         back.LibFile = f->LibFile;
         EXPECT_TRUE(back.LoadFiles(brd, lib)) << what << back.ErrorLog.Text();

@@ -5,7 +5,7 @@
 #include "WinUtils.h"
 
 #include "Paths.h"
-#include "ScriptedServices.h"
+#include "ServicesTesting.h"
 #include "SettingsTesting.h"
 
 #include <gtest/gtest.h>
@@ -36,17 +36,7 @@ sys::TStringList Lines(std::initializer_list<std::string> lines)
 }
 
 // Scripted dialogs for one test; checked and removed at its end.
-class Dialogs : public ::testing::Test {
-protected:
-    void SetUp() override { services_ = sys::TScriptedServices::Create()->Install(); }
-    void TearDown() override
-    {
-        EXPECT_TRUE(services_->Failures().empty()) << services_->Failures().front();
-        EXPECT_EQ(services_->Pending(), 0u) << services_->PendingText();
-        sys::ResetServices();
-    }
-    std::shared_ptr<sys::TScriptedServices> services_;
-};
+using Dialogs = services_testing::TScriptedServicesTest;
 
 }  // namespace
 
@@ -205,19 +195,19 @@ TEST(WinUtilsTemp, TheTempVariableWithADelimiterElseNeverTheRoot)
 
 TEST_F(Dialogs, FolderBrowserGivesAFolderAtOrBelowItsRoot)
 {
-    services_->ExpectFolder("/start/sub");
-    services_->ExpectFolder("/start");
-    services_->ExpectFolder("");
-    services_->ExpectFolder("/starting/elsewhere");  // outside the root: refused
-    services_->ExpectFolder("/other");
+    services->ExpectFolder("/start/sub");
+    services->ExpectFolder("/start");
+    services->ExpectFolder("");
+    services->ExpectFolder("/starting/elsewhere");  // outside the root: refused
+    services->ExpectFolder("/other");
     EXPECT_EQ(SelectFolderAlt("Pick a folder", "/start/"), "/start/sub");
     EXPECT_EQ(SelectFolderAlt("Pick a folder", "/start"), "/start");
     EXPECT_EQ(SelectFolderAlt("Pick a folder", "/start"), "");
     EXPECT_EQ(SelectFolderAlt("Pick a folder", "/start"), "");
     EXPECT_EQ(SelectFolderAlt("Pick a folder", "/start"), "");
-    ASSERT_EQ(services_->Seen().size(), 5u);
-    EXPECT_EQ(services_->Seen()[0].Title, "Pick a folder");
-    EXPECT_EQ(services_->Seen()[0].Text, "/start/");
+    ASSERT_EQ(services->Seen().size(), 5u);
+    EXPECT_EQ(services->Seen()[0].Title, "Pick a folder");
+    EXPECT_EQ(services->Seen()[0].Text, "/start/");
 }
 
 TEST(WinUtilsFolderBrowser, EveryErrorIsSwallowed)
@@ -239,39 +229,39 @@ TEST_F(Dialogs, ClipboardBoxesPassTheirTextsVerbatim)
 {
     const sys::TStringList list = Lines({"line 1", "line 2"});
     ListToClipBoard(list);
-    EXPECT_EQ(services_->ClipboardText, "line 1\r\nline 2\r\n");
+    EXPECT_EQ(services->ClipboardText, "line 1\r\nline 2\r\n");
 
-    services_->ClipboardText = "before";
-    services_->ExpectMessage("Copy to Clipboard?", sys::mrNo);
+    services->ClipboardText = "before";
+    services->ExpectMessage("Copy to Clipboard?", sys::mrNo);
     DisplayStringListInMessageBoxWithClipboardOption(list);
-    EXPECT_EQ(services_->ClipboardText, "before");
-    services_->ExpectMessage("Copy to Clipboard?", sys::mrYes);
+    EXPECT_EQ(services->ClipboardText, "before");
+    services->ExpectMessage("Copy to Clipboard?", sys::mrYes);
     DisplayStringListInMessageBoxWithClipboardOption(list);
-    EXPECT_EQ(services_->ClipboardText, "line 1\r\nline 2\r\n");
-    ASSERT_EQ(services_->Seen().size(), 2u);
-    EXPECT_EQ(services_->Seen()[1].Text, "line 1\r\nline 2\r\n\n\rCopy to Clipboard?");  // LF then CR
-    EXPECT_EQ(services_->Seen()[1].Type, "Information");
-    EXPECT_EQ(services_->Seen()[1].Buttons, "YesNo");
+    EXPECT_EQ(services->ClipboardText, "line 1\r\nline 2\r\n");
+    ASSERT_EQ(services->Seen().size(), 2u);
+    EXPECT_EQ(services->Seen()[1].Text, "line 1\r\nline 2\r\n\n\rCopy to Clipboard?");  // LF then CR
+    EXPECT_EQ(services->Seen()[1].Type, "Information");
+    EXPECT_EQ(services->Seen()[1].Buttons, "YesNo");
 }
 
 TEST_F(Dialogs, MessageAndCopyShowsNoDataForAnEmptyListElseAsksThenShowsTheList)
 {
-    services_->ClipboardText = "before";
-    services_->ExpectMessage("No data to display", sys::mrOk);
+    services->ClipboardText = "before";
+    services->ExpectMessage("No data to display", sys::mrOk);
     DisplayMessageAndCopyStringListToClipboard("PlaceData", sys::TStringList());
-    EXPECT_EQ(services_->ClipboardText, "before");
-    EXPECT_EQ(services_->Seen().back().Text, "No data to display");
+    EXPECT_EQ(services->ClipboardText, "before");
+    EXPECT_EQ(services->Seen().back().Text, "No data to display");
 
     const sys::TStringList list = Lines({"R1 0805"});
-    services_->ExpectMessage("Copy data to Clipboard?", sys::mrNo);
+    services->ExpectMessage("Copy data to Clipboard?", sys::mrNo);
     DisplayMessageAndCopyStringListToClipboard("PlaceData", list);
-    EXPECT_EQ(services_->ClipboardText, "before");
-    EXPECT_EQ(services_->Seen().back().Text, "PlaceData\n\rCopy data to Clipboard?");
+    EXPECT_EQ(services->ClipboardText, "before");
+    EXPECT_EQ(services->Seen().back().Text, "PlaceData\n\rCopy data to Clipboard?");
 
-    services_->ExpectMessage("Copy data to Clipboard?", sys::mrYes);
-    services_->ExpectMessage("R1 0805", sys::mrOk);
+    services->ExpectMessage("Copy data to Clipboard?", sys::mrYes);
+    services->ExpectMessage("R1 0805", sys::mrOk);
     DisplayMessageAndCopyStringListToClipboard("PlaceData", list);
-    EXPECT_EQ(services_->ClipboardText, "R1 0805\r\n");
-    EXPECT_EQ(services_->Seen().back().Text, "R1 0805\r\n");
-    EXPECT_EQ(services_->Seen().size(), 4u);
+    EXPECT_EQ(services->ClipboardText, "R1 0805\r\n");
+    EXPECT_EQ(services->Seen().back().Text, "R1 0805\r\n");
+    EXPECT_EQ(services->Seen().size(), 4u);
 }

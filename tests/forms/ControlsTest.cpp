@@ -4,7 +4,7 @@
 #include "FormsTesting.h"
 #include "QtServices.h"
 #include "Screenshot.h"
-#include "ScriptedServices.h"
+#include "ServicesTesting.h"
 #include "SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +26,11 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class Controls : public ::testing::Test {
+class Controls : public services_testing::TScriptedServicesTest {
 protected:
     void SetUp() override
     {
-        services = sys::TScriptedServices::Create()->Install();
+        TScriptedServicesTest::SetUp();
         form = std::make_unique<TForm>();
         form->SetClientWidth(500);
         form->SetClientHeight(400);
@@ -38,9 +38,7 @@ protected:
     void TearDown() override
     {
         form.reset();
-        EXPECT_TRUE(services->Failures().empty()) << services->Failures().front();
-        EXPECT_EQ(services->Pending(), 0u) << services->PendingText();
-        sys::ResetServices();
+        TScriptedServicesTest::TearDown();
     }
     TStringGrid* MakeGrid(int cols, int rows)
     {
@@ -52,7 +50,6 @@ protected:
         g->SetDefaultRowHeight(15);
         return g;
     }
-    std::shared_ptr<sys::TScriptedServices> services;
     std::unique_ptr<TForm> form;
     Log log;
 };

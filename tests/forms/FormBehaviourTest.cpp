@@ -1,9 +1,10 @@
 // The behaviour the dialogs rely on, with real widgets on the offscreen
 // platform: click and change events by code and by the user, modal results,
 // focus order, key preview, exceptions in handlers and long runs.
+#include "ControlMaking.h"
 #include "Forms.h"
 #include "FormsTesting.h"
-#include "ScriptedServices.h"
+#include "ServicesTesting.h"
 #include "SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -31,52 +32,29 @@ public:
         SetCaption("Behaviour");
         SetClientWidth(420);
         SetClientHeight(300);
-        Pages = new TPageControl(this);
-        Pages->SetBounds(0, 0, 420, 240);
-        First = new TTabSheet(Pages);
-        First->SetCaption("&First");
-        Second = new TTabSheet(Pages);
-        Second->SetCaption("&Second");
+        Pages = Make<TPageControl>(this, "Pages", 0, 0, 420, 240);
+        First = MakeSheet(Pages, "First", "&First");
+        Second = MakeSheet(Pages, "Second", "&Second");
 
-        Check = new TCheckBox(First);
-        Check->SetCaption("&Check");
-        Check->SetBounds(8, 8, 120, 20);
-        Check2 = new TCheckBox(First);
-        Check2->SetCaption("Check 2");
-        Check2->SetBounds(8, 32, 120, 20);
-        Radio1 = new TRadioButton(First);
-        Radio1->SetCaption("One");
-        Radio1->SetBounds(140, 8, 80, 20);
-        Radio2 = new TRadioButton(First);
-        Radio2->SetCaption("Two");
-        Radio2->SetBounds(140, 32, 80, 20);
-        Edit1 = new TEdit(First);
-        Edit1->SetName("Edit1");
-        Edit1->SetBounds(8, 60, 150, 22);
+        Check = MakeCaptioned<TCheckBox>(First, "Check", "&Check", 8, 8, 120, 20);
+        Check2 = MakeCaptioned<TCheckBox>(First, "Check2", "Check 2", 8, 32, 120, 20);
+        Radio1 = MakeCaptioned<TRadioButton>(First, "Radio1", "One", 140, 8, 80, 20);
+        Radio2 = MakeCaptioned<TRadioButton>(First, "Radio2", "Two", 140, 32, 80, 20);
+        Edit1 = Make<TEdit>(First, "Edit1", 8, 60, 150, 22);
         Edit1->HelpContext = 1010;
-        Edit2 = new TEdit(First);
-        Edit2->SetBounds(8, 90, 150, 22);
-        Combo = new TComboBox(First);
-        Combo->SetBounds(8, 120, 150, 22);
+        Edit2 = Make<TEdit>(First, "Edit2", 8, 90, 150, 22);
+        Combo = Make<TComboBox>(First, "Combo", 8, 120, 150, 22);
         Combo->Items->Add("Millimeter");
         Combo->Items->Add("Inch");
         Combo->Items->Add("Thou");
 
-        OkButton = new TButton(this);
-        OkButton->SetCaption("&OK");
-        OkButton->SetBounds(8, 260, 75, 25);
+        OkButton = MakeCaptioned<TButton>(this, "OkButton", "&OK", 8, 260, 75, 25);
         OkButton->ModalResult = sys::mrOk;
-        CancelButton = new TButton(this);
-        CancelButton->SetCaption("&Cancel");
-        CancelButton->SetBounds(90, 260, 75, 25);
+        CancelButton = MakeCaptioned<TButton>(this, "CancelButton", "&Cancel", 90, 260, 75, 25);
         CancelButton->ModalResult = sys::mrCancel;
         CancelButton->Cancel = true;
-        PlainButton = new TButton(this);
-        PlainButton->SetCaption("&Run");
-        PlainButton->SetBounds(172, 260, 75, 25);
-        StopButton = new TButton(this);
-        StopButton->SetCaption("Stop");
-        StopButton->SetBounds(254, 260, 65, 25);
+        PlainButton = MakeCaptioned<TButton>(this, "PlainButton", "&Run", 172, 260, 75, 25);
+        StopButton = MakeCaptioned<TButton>(this, "StopButton", "Stop", 254, 260, 65, 25);
         StopButton->SetPicture(TButtonPicture::Stop);
         StopButton->OnClick = [this](TObject*) { StopRequest = true; };
     }
@@ -96,16 +74,8 @@ public:
     }
 };
 
-class FormBehaviour : public ::testing::Test {
+class FormBehaviour : public services_testing::TScriptedServicesTest {
 protected:
-    void SetUp() override { services = sys::TScriptedServices::Create()->Install(); }
-    void TearDown() override
-    {
-        EXPECT_TRUE(services->Failures().empty()) << services->Failures().front();
-        EXPECT_EQ(services->Pending(), 0u) << services->PendingText();
-        sys::ResetServices();
-    }
-    std::shared_ptr<sys::TScriptedServices> services;
     TBehaviourForm form;
 };
 

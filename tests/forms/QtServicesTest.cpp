@@ -1,6 +1,7 @@
 // The Qt implementations of the dialog services, driven through their real
 // dialogs on the offscreen platform, and the screenshot helper.
 #include "QtServices.h"
+#include "ControlMaking.h"
 #include "Forms.h"
 #include "FormsTesting.h"
 #include "Screenshot.h"
@@ -304,14 +305,10 @@ public:
     {
         SetClientWidth(300);
         SetClientHeight(200);
-        Pages = new TPageControl(this);
-        Pages->SetBounds(0, 0, 300, 200);
-        First = new TTabSheet(Pages);
-        First->SetCaption("I&mport");
-        Second = new TTabSheet(Pages);
-        Second->SetCaption("&Settings");
-        auto* red = new TPanel(Second);
-        red->SetBounds(20, 20, 100, 60);
+        Pages = Make<TPageControl>(this, "Pages", 0, 0, 300, 200);
+        First = MakeSheet(Pages, "First", "I&mport");
+        Second = MakeSheet(Pages, "Second", "&Settings");
+        auto* red = Make<TPanel>(Second, "Red", 20, 20, 100, 60);
         red->SetColor(0x0000FF);
         red->SetBevelOuter(bvNone);
         OnShow = [this](TObject*) { ++shows; };

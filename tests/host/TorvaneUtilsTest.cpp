@@ -148,16 +148,29 @@ void ExpectPoint(const TPoint3& p, double x, double y, double z)
     EXPECT_NEAR(p.Y, y, 1e-9);
     EXPECT_NEAR(p.Z, z, 1e-9);
 }
+
+// What a placement places: an empty part saved as R1.KR_PRT and the assembly "demo", in a private host.
+struct TPlacementScene {
+    settings_testing::TTestFolder folder{"host"};
+    TPrivateHost host;
+    std::shared_ptr<IKRPartSession> part = host.Root->CreateEmptyPart("R1", false);
+    std::string file = SavedPart();
+    std::shared_ptr<IKRAssemblySession> assembly = host.Root->CreateEmptyAssembly("demo");
+
+    std::string SavedPart() const
+    {
+        TorvaneFileUtils::SaveAs(part, folder.Path("R1.KR_PRT"));
+        return folder.Path("R1.KR_PRT");
+    }
+};
+
 }  // namespace
 
 TEST_F(TorvaneUtilsTest, TopAndBottomPlacementsLandWhereTheBoardHasThem)
 {
-    settings_testing::TTestFolder folder("host");
-    TPrivateHost host;
-    auto part = host.Root->CreateEmptyPart("R1", false);
-    TorvaneFileUtils::SaveAs(part, folder.Path("R1.KR_PRT"));
-    const std::string file = folder.Path("R1.KR_PRT");
-    auto assembly = host.Root->CreateEmptyAssembly("demo");
+    const TPlacementScene scene;
+    const std::string& file = scene.file;
+    const auto& assembly = scene.assembly;
     const double t = 0.16;
 
     TorvaneServer().ClearJournal();
@@ -194,12 +207,9 @@ TEST_F(TorvaneUtilsTest, TopAndBottomPlacementsLandWhereTheBoardHasThem)
 
 TEST_F(TorvaneUtilsTest, AbsurdRotationsAndThicknessesStillPlaceExactly)
 {
-    settings_testing::TTestFolder folder("host");
-    TPrivateHost host;
-    auto part = host.Root->CreateEmptyPart("R1", false);
-    TorvaneFileUtils::SaveAs(part, folder.Path("R1.KR_PRT"));
-    const std::string file = folder.Path("R1.KR_PRT");
-    auto assembly = host.Root->CreateEmptyAssembly("demo");
+    const TPlacementScene scene;
+    const std::string& file = scene.file;
+    const auto& assembly = scene.assembly;
 
     // A rotation of 1e308 degrees is some angle of a whole circle: the part is placed, 0.1 from its centre.
     for (bool top : {true, false}) {

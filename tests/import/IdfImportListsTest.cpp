@@ -479,13 +479,7 @@ TEST(RealSamples, HoleCountsAndSectionsOfTheSampleBoards)
 
 TEST(RealSamples, EveryPairInTheFolderGivesConsistentHoleAndOutlineLists)
 {
-    const auto dir = sample_testing::SamplesDir();
-    const auto pairs = sample_testing::SamplePairs(dir);
-    if (pairs.empty()) GTEST_SKIP() << "no IDF board file in " << dir.string();
-    for (const auto& pair : pairs) {
-        SCOPED_TRACE(pair.Name);
-        TIDFfile f;
-        if (!sample_testing::LoadSamplePair(pair, f)) continue;  // the reader's checks cover a pair that does not load
+    sample_testing::ForEachLoadedSamplePair([](TIDFfile& f) {
         // Every hole of the first section is counted once; a box is enabled by a hole of its exact class.
         const TDrilledHoleCheck c = CheckForDrilledHoles(f, Filter(false, "", true));
         const auto holes = f.FirstSection(stDRILLED_HOLES);
@@ -517,5 +511,5 @@ TEST(RealSamples, EveryPairInTheFolderGivesConsistentHoleAndOutlineLists)
         for (int kind = 0; kind < moOther; ++kind) {
             EXPECT_EQ(k.Counts[kind], f.SectionCount(MiscOutlineSectionType(kind))) << kind;
         }
-    }
+    });
 }

@@ -350,12 +350,5 @@ TEST(PlacementSamples, SampleBoardsGiveOneEntryPerComponent)
 
 TEST(PlacementSamples, EveryPairInTheFolderGivesOneEntryPerPlacement)
 {
-    const auto dir = sample_testing::SamplesDir();
-    const auto pairs = sample_testing::SamplePairs(dir);
-    if (pairs.empty()) GTEST_SKIP() << "no IDF board file in " << dir.string();
-    for (const auto& pair : pairs) {
-        SCOPED_TRACE(pair.Name);
-        TIDFfile idf;
-        if (sample_testing::LoadSamplePair(pair, idf)) CheckPlacementList(idf);
-    }
+    sample_testing::ForEachLoadedSamplePair([](TIDFfile& idf) { CheckPlacementList(idf); });
 }

@@ -24,6 +24,7 @@
 #include <QTextCursor>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -458,54 +459,63 @@ TEST_F(ImportDialogUse, WhatTheEditorsConfirmWithOkIsStoredAtOnce)
 
 // ---- window geometry ---------------------------------------------------------------------
 
+namespace {
+
+template <class TWindow>
+QRect Geometry(TWindow& w)
+{
+    return QRect(w.Left(), w.Top(), w.Width(), w.Height());
+}
+
+// Three sessions of one window: `show` opens it once and records its geometry while it is open;
+// the window stands where it stood in the first session every time.
+void ExpectTheSamePlaceEverySession(const std::function<void(int session, std::vector<QRect>& seen)>& show)
+{
+    std::vector<QRect> seen;
+    for (int session = 0; session < 3; ++session) show(session, seen);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_EQ(seen[2], seen[0]);
+}
+
+}  // namespace
+
 TEST_F(ImportDialogUse, WindowsComeBackWhereTheyWereLeft)
 {
     // The import dialog: three sessions through its settings.
-    std::vector<QRect> dialog;
-    for (int session = 0; session < 3; ++session) {
+    ExpectTheSamePlaceEverySession([&](int, std::vector<QRect>& seen) {
         auto& f = MakeForm();
         services->ExpectOpen(WritePair("demo", SmallBoard(), SmallLibrary()), "Select IDF Board file");
         WhileModal(f, [&] {
             f.AssemblyPathEdit->SetText(folder->Dir("assy") + "/");
-            dialog.push_back(QRect(f.Left(), f.Top(), f.Width(), f.Height()));
+            seen.push_back(Geometry(f));
             f.SetRegSettings();
         });
         f.ShowModal();
-    }
-    ASSERT_EQ(dialog.size(), 3u);
-    EXPECT_EQ(dialog[1], dialog[0]);
-    EXPECT_EQ(dialog[2], dialog[0]);
+    });
     // The cross-reference editor: closed with OK, Cancel, OK.
-    std::vector<QRect> xref;
-    for (int session = 0; session < 3; ++session) {
+    ExpectTheSamePlaceEverySession([&](int session, std::vector<QRect>& seen) {
         TPartXrefForm editor;
         editor.Reg = reg;
         editor.PartXrefLibFilename = folder->Touch("x.xrf", "PKG1=R.KR_PRT\r\n");
         WhileModal(editor, [&] {
-            xref.push_back(QRect(editor.Left(), editor.Top(), editor.Width(), editor.Height()));
+            seen.push_back(Geometry(editor));
             (session == 1 ? editor.CancelButton : editor.OKButton)->Click();
         });
         editor.ShowModal();
-    }
-    ASSERT_EQ(xref.size(), 3u);
-    EXPECT_EQ(xref[1], xref[0]);
-    EXPECT_EQ(xref[2], xref[0]);
+    });
     // The search-folder editor: three OKs.
-    std::vector<QRect> paths;
-    for (int session = 0; session < 3; ++session) {
+    ExpectTheSamePlaceEverySession([&](int, std::vector<QRect>& seen) {
         TSearchPath editor;
         editor.PathListExt = ".sp";
         editor.Reg = reg;
         editor.FileName = "demo";
         WhileModal(editor, [&] {
-            paths.push_back(QRect(editor.Left(), editor.Top(), editor.Width(), editor.Height()));
+            seen.push_back(Geometry(editor));
             editor.OkButton->Click();
         });
         editor.ShowModal();
-    }
-    ASSERT_EQ(paths.size(), 3u);
-    EXPECT_EQ(paths[1], paths[0]);
-    EXPECT_EQ(paths[2], paths[0]);
+    });
 }
 
 TEST_F(ImportDialogUse, AWindowStoredOffTheScreenComesBackOnIt)

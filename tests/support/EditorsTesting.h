@@ -7,7 +7,7 @@
 #include "FormsTesting.h"
 #include "GetRegInfoExt.h"
 #include "Registry.h"
-#include "ScriptedServices.h"
+#include "ServicesTesting.h"
 #include "SettingsTesting.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +38,7 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_TRUE(services->Failures().empty()) << (services->Failures().empty() ? "" : services->Failures()[0]);
-        EXPECT_EQ(services->Pending(), 0u) << services->PendingText();
+        services_testing::ExpectAllAnswered(*services);
         form.reset();
         sys::ResetServices();
     }

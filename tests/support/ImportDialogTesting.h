@@ -9,7 +9,7 @@
 #include "IdfImportV4_XE2.h"
 #include "NumText.h"
 #include "Registry.h"
-#include "ScriptedServices.h"
+#include "ServicesTesting.h"
 #include "SettingsTesting.h"
 
 #include <gtest/gtest.h>
@@ -53,8 +53,7 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_TRUE(services->Failures().empty()) << (services->Failures().empty() ? "" : services->Failures()[0]);
-        EXPECT_EQ(services->Pending(), 0u) << services->PendingText();
+        services_testing::ExpectAllAnswered(*services);
         form.reset();
         sys::ResetServices();
     }

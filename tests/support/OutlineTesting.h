@@ -3,8 +3,8 @@
 // message box double and checks of the loop structure a list holds.
 
 #include "PcbObjectList.h"
-#include "ScriptedServices.h"
 #include "Services.h"
+#include "ServicesTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -94,25 +94,7 @@ inline TEndExtents EndExtents(const TBoardOutlineObjectList& list)
     return r;
 }
 
-// Installs scripted dialog services for the life of the object and checks at
-// the end that every expected message came and nothing else did.
-class TScriptedMessages {
-public:
-    TScriptedMessages() : FServices(sys::TScriptedServices::Create()->Install()) {}
-    ~TScriptedMessages()
-    {
-        EXPECT_TRUE(FServices->Failures().empty()) << (FServices->Failures().empty() ? "" : FServices->Failures()[0]);
-        EXPECT_EQ(FServices->Pending(), 0u) << FServices->PendingText();
-        sys::ResetServices();
-    }
-    TScriptedMessages(const TScriptedMessages&) = delete;
-    TScriptedMessages& operator=(const TScriptedMessages&) = delete;
-    sys::TScriptedServices& operator*() const { return *FServices; }
-    sys::TScriptedServices* operator->() const { return FServices.get(); }
-
-private:
-    std::shared_ptr<sys::TScriptedServices> FServices;
-};
+using services_testing::TScriptedMessages;
 
 // Signed area of the elements with one loop label, taken as a chained loop:
 // the shoelace sum over the ends, with every arc stroked into short chords

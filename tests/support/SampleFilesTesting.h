@@ -8,6 +8,8 @@
 #include "IDFfile.h"
 #include "SysUtils.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -57,14 +59,36 @@ inline std::vector<TSamplePair> SamplePairs(const std::filesystem::path& dir)
     return pairs;
 }
 
-// Loads a pair into `f` with centimetres as output unit and "." as separator.
-inline bool LoadSamplePair(const TSamplePair& pair, TIDFfile& f)
+// How the sample tests read: centimetres as output unit and "." as separator.
+inline void UseSampleReading(TIDFfile& f)
 {
     f.OutputUnits = utCM;
     f.IgnoreRegionalDecPoint = true;
+}
+
+// Loads a pair into `f` as the sample tests read.
+inline bool LoadSamplePair(const TSamplePair& pair, TIDFfile& f)
+{
+    UseSampleReading(f);
     f.BoardFile = TIDFfile::MakeFilePath(pair.Board.string());
     if (!pair.Library.empty()) f.LibFile = TIDFfile::MakeFilePath(pair.Library.string());
     return f.LoadFiles();
+}
+
+// Runs `check` on every pair of the samples folder that loads (a pair that does
+// not load is the reader's tests' concern), traced by the pair's name; the test
+// is skipped when the folder holds no board file.
+template <class TCheck>
+void ForEachLoadedSamplePair(TCheck check)
+{
+    const auto dir = SamplesDir();
+    const auto pairs = SamplePairs(dir);
+    if (pairs.empty()) GTEST_SKIP() << "no IDF board file in " << dir.string();
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.Name);
+        TIDFfile f;
+        if (LoadSamplePair(pair, f)) check(f);
+    }
 }
 
 // A copy of each given pair (paths relative to `from`) under a new base name in
