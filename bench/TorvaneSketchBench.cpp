@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "HostInstance.h"
 #include "TorvaneServer.h"
 #include "TorvaneX.h"
 
@@ -22,11 +23,7 @@ TBoardPart MakeBoard(double size)
     TorvaneServer().Reset();
     TorvaneServer().JournalEnabled = false;
     TTorvaneHook hook;
-    hook.ConnectKind = ckNewInstance;
-    hook.Connect();
-    auto server = hook.DefaultInterface();
-    auto root = std::dynamic_pointer_cast<IKRRoot>(server->Get_Root());
-    server->Initialize("", "", "", false, 0);
+    auto root = host_tools::ConnectInstance(hook, ckNewInstance);
     TBoardPart board;
     board.Part = root->CreateEmptyPart("Board", false);
     auto xy =
@@ -52,59 +49,69 @@ std::shared_ptr<IKRSketch> HoleSketch(const TBoardPart& board, int n)
     return sketch;
 }
 
+// Times `step` once per iteration on a fresh board of the given size with the
+// sketch `draw` puts on it; board and sketch are made untimed.
+template <class TDraw, class TStep>
+void TimeOnFreshBoards(benchmark::State& state, double size, TDraw draw, TStep step)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        TBoardPart board = MakeBoard(size);
+        std::shared_ptr<IKRSketch> sketch = draw(board);
+        state.ResumeTiming();
+        step(board, sketch);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 void BM_AnalyseCircles(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        TBoardPart board = MakeBoard(0.254 * std::sqrt(n));
-        auto sketch = HoleSketch(board, n);
-        state.ResumeTiming();
-        auto data = sketch->Analyze(true, true, true, true, true, true, 1e-4);
-        benchmark::DoNotOptimize(data->Get_Intersections()->Get_Count());
-        benchmark::DoNotOptimize(sketch->Get_IsClosed());
-    }
-    state.SetComplexityN(n);
+    TimeOnFreshBoards(
+        state, 0.254 * std::sqrt(n), [n](const TBoardPart& board) { return HoleSketch(board, n); },
+        [](const TBoardPart&, const std::shared_ptr<IKRSketch>& sketch) {
+            auto data = sketch->Analyze(true, true, true, true, true, true, 1e-4);
+            benchmark::DoNotOptimize(data->Get_Intersections()->Get_Count());
+            benchmark::DoNotOptimize(sketch->Get_IsClosed());
+        });
 }
 
 void BM_CutCircles(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        TBoardPart board = MakeBoard(0.254 * std::sqrt(n));
-        auto sketch = HoleSketch(board, n);
-        state.ResumeTiming();
-        auto cut = board.Part->Get_Features()->AddExtrudedCutout(
-            sketch, OleVariant::SmallInt(1), KR_THROUGH_ALL, nullptr, nullptr, 0.0, KR_ALONG_NORMAL, nullptr, nullptr,
-            true, OleVariant::SmallInt(0), false, "PTH", "", "");
-        benchmark::DoNotOptimize(cut->Get_HasError());
-    }
-    state.SetComplexityN(n);
+    TimeOnFreshBoards(
+        state, 0.254 * std::sqrt(n), [n](const TBoardPart& board) { return HoleSketch(board, n); },
+        [](const TBoardPart& board, const std::shared_ptr<IKRSketch>& sketch) {
+            auto cut = board.Part->Get_Features()->AddExtrudedCutout(
+                sketch, OleVariant::SmallInt(1), KR_THROUGH_ALL, nullptr, nullptr, 0.0, KR_ALONG_NORMAL, nullptr,
+                nullptr, true, OleVariant::SmallInt(0), false, "PTH", "", "");
+            benchmark::DoNotOptimize(cut->Get_HasError());
+        });
 }
 
 // A board outline followed by n loops that are one and the same circle, analysed and extruded.
 void BM_CoincidentCircles(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        TBoardPart board = MakeBoard(10);
-        auto sketch = board.Part->Get_Sketches()->AddSketch(nullptr, board.Top, "Coincident");
-        auto figures = sketch->Get_Figures();
-        sketch->BeginChange();
-        figures->AddRectangle(0, 0, 10, 10);
-        for (int i = 0; i < n; ++i) figures->AddCircle(5, 5, OleVariant(0.5));
-        sketch->EndChange();
-        state.ResumeTiming();
-        auto data = sketch->Analyze(true, true, true, true, true, false, 1e-4);
-        benchmark::DoNotOptimize(data->Get_OverLaps()->Get_Count());
-        auto boss = board.Part->Get_Features()->AddExtrudedBoss(sketch, OleVariant(0.1), KR_TO_DEPTH, nullptr, nullptr,
-                                                                0.0, KR_ALONG_NORMAL, nullptr, nullptr, false,
-                                                                OleVariant::SmallInt(0), false, "Coincident", "", "");
-        benchmark::DoNotOptimize(boss->Get_HasError());
-    }
-    state.SetComplexityN(n);
+    TimeOnFreshBoards(
+        state, 10,
+        [n](const TBoardPart& board) {
+            auto sketch = board.Part->Get_Sketches()->AddSketch(nullptr, board.Top, "Coincident");
+            auto figures = sketch->Get_Figures();
+            sketch->BeginChange();
+            figures->AddRectangle(0, 0, 10, 10);
+            for (int i = 0; i < n; ++i) figures->AddCircle(5, 5, OleVariant(0.5));
+            sketch->EndChange();
+            return sketch;
+        },
+        [](const TBoardPart& board, const std::shared_ptr<IKRSketch>& sketch) {
+            auto data = sketch->Analyze(true, true, true, true, true, false, 1e-4);
+            benchmark::DoNotOptimize(data->Get_OverLaps()->Get_Count());
+            auto boss = board.Part->Get_Features()->AddExtrudedBoss(
+                sketch, OleVariant(0.1), KR_TO_DEPTH, nullptr, nullptr, 0.0, KR_ALONG_NORMAL, nullptr, nullptr, false,
+                OleVariant::SmallInt(0), false, "Coincident", "", "");
+            benchmark::DoNotOptimize(boss->Get_HasError());
+        });
 }
 
 BENCHMARK(BM_AnalyseCircles)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();

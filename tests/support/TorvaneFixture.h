@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "HostInstance.h"
 #include "ScratchTesting.h"
 #include "TorvaneDocument.h"
 #include "TorvaneServer.h"
@@ -16,16 +17,7 @@ namespace torvane_test {
 
 using namespace TorvaneX;
 
-// Connects a hook to the main or a new instance and initialises it; the root.
-inline std::shared_ptr<IKRRoot> ConnectInstance(TTorvaneHook& hook, TConnectKind kind)
-{
-    hook.ConnectKind = kind;
-    hook.Connect();
-    auto server = hook.DefaultInterface();
-    auto root = std::dynamic_pointer_cast<IKRRoot>(server->Get_Root());
-    server->Initialize("", "", "", false, 0);
-    return root;
-}
+using host_tools::ConnectInstance;
 
 class TorvaneTest : public ::testing::Test {
 protected:
