@@ -253,25 +253,17 @@ public:
     int Left() const override { return left; }
     int Width() const override { return width; }
     int Height() const override { return height; }
-    void SetTop(int v) override
+    void SetTop(int v) override { Set(top, v, 'T'); }
+    void SetLeft(int v) override { Set(left, v, 'L'); }
+    void SetWidth(int v) override { Set(width, v, 'W'); }
+    void SetHeight(int v) override { Set(height, v, 'H'); }
+
+private:
+    // Every setter keeps the value and notes its letter, in call order.
+    void Set(int& field, int v, char letter)
     {
-        top = v;
-        calls += "T";
-    }
-    void SetLeft(int v) override
-    {
-        left = v;
-        calls += "L";
-    }
-    void SetWidth(int v) override
-    {
-        width = v;
-        calls += "W";
-    }
-    void SetHeight(int v) override
-    {
-        height = v;
-        calls += "H";
+        field = v;
+        calls += letter;
     }
 };
 

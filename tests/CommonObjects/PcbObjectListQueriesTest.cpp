@@ -242,24 +242,25 @@ TEST(ListQueries, LineGeometryByIndex)
 {
     auto l = Of({Line(0, 0, 2, 0), Line(4, 1, 4, 3), Line(2, 0, 0, 0), Line(0, 0, 2, 2), Line(0, 2, 2, 0),
                  Arc(1, 0, 0, 1, 0, 0, false)});
+    // Where the bisectors of two lines meet, and where two lines meet
+    // (a vertical line meets the other at its own x).
+    struct Meeting {
+        bool bisectors;
+        int first, second;
+        double x, y, tol;
+    };
+    for (const Meeting& m : {Meeting{true, 0, 1, 1, 2, 1e-12}, Meeting{true, 3, 4, 1, 1, 1e-9},
+                             Meeting{false, 3, 4, 1, 1, 1e-12}, Meeting{false, 1, 3, 4, 4, 1e-12}}) {
+        SCOPED_TRACE(testing::Message() << (m.bisectors ? "bisectors " : "lines ") << m.first << " " << m.second);
+        double x = 9, y = 9;
+        ASSERT_TRUE(m.bisectors ? l.CalcInterSectionOfBiSectors(m.first, m.second, x, y)
+                                : l.CalcInterSectionLinesByIndex(m.first, m.second, x, y));
+        EXPECT_NEAR(x, m.x, m.tol);
+        EXPECT_NEAR(y, m.y, m.tol);
+    }
     double x = 9, y = 9;
     EXPECT_FALSE(l.CalcInterSectionOfBiSectors(0, 2, x, y));
-    ASSERT_TRUE(l.CalcInterSectionOfBiSectors(0, 1, x, y));
-    EXPECT_NEAR(x, 1, 1e-12);
-    EXPECT_NEAR(y, 2, 1e-12);
-    ASSERT_TRUE(l.CalcInterSectionOfBiSectors(3, 4, x, y));
-    EXPECT_NEAR(x, 1, 1e-9);
-    EXPECT_NEAR(y, 1, 1e-9);
     EXPECT_FALSE(l.CalcInterSectionOfBiSectors(0, 5, x, y));
-
-    ASSERT_TRUE(l.CalcInterSectionLinesByIndex(3, 4, x, y));
-    EXPECT_NEAR(x, 1, 1e-12);
-    EXPECT_NEAR(y, 1, 1e-12);
-    // A vertical line meets the other at its own x.
-    ASSERT_TRUE(l.CalcInterSectionLinesByIndex(1, 3, x, y));
-    EXPECT_NEAR(x, 4, 1e-12);
-    EXPECT_NEAR(y, 4, 1e-12);
-    x = 9;
     EXPECT_FALSE(l.CalcInterSectionLinesByIndex(0, 2, x, y));
     EXPECT_FALSE(l.CalcInterSectionLinesByIndex(0, 5, x, y));
     EXPECT_EQ(x, 9);
