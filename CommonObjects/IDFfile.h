@@ -32,7 +32,8 @@ class TIDFfile;
 // ---------------------------------------------------------------- enumerations
 // Each value's keyword in a file is its name without the two-letter prefix.
 // A text that names no value reads as -1, which no value equals. The values
-// are held in one byte each.
+// are held in one byte each. IdfEnumNames, beside each enumeration, gives its
+// name table to the two generic helpers IdfKeyword and IdfEnumValue.
 
 enum TSectionType : signed char {
     stNONE,
@@ -57,94 +58,61 @@ inline constexpr std::array<std::string_view, 17> TSectionTypeNames = {
     "stNONE",          "stHEADER",        "stBOARD_OUTLINE", "stPANEL_OUTLINE", "stOTHER_OUTLINE",    "stROUTE_OUTLINE",
     "stPLACE_OUTLINE", "stROUTE_KEEPOUT", "stVIA_KEEPOUT",   "stPLACE_KEEPOUT", "stPLACE_REGION",     "stDRILLED_HOLES",
     "stNOTES",         "stPLACEMENT",     "stELECTRICAL",    "stMECHANICAL",    "stALTIUMBODYELEMENT"};
+constexpr const auto& IdfEnumNames(TSectionType) { return TSectionTypeNames; }
 
 enum TOwnerType : signed char { otNONE, otMCAD, otECAD, otUNOWNED, otPLACED, otUNPLACED };
 inline constexpr std::array<std::string_view, 6> TOwnerTypeNames = {"otNONE",    "otMCAD",   "otECAD",
                                                                     "otUNOWNED", "otPLACED", "otUNPLACED"};
+constexpr const auto& IdfEnumNames(TOwnerType) { return TOwnerTypeNames; }
 
 enum TLayerType : signed char { ltNONE, ltTOP, ltBOTTOM, ltBOTH, ltINNER, ltALL };
 inline constexpr std::array<std::string_view, 6> TLayerTypeNames = {"ltNONE", "ltTOP",   "ltBOTTOM",
                                                                     "ltBOTH", "ltINNER", "ltALL"};
+constexpr const auto& IdfEnumNames(TLayerType) { return TLayerTypeNames; }
 
 enum TPlatingStyle : signed char { psNONE, psPTH, psNPTH };
 inline constexpr std::array<std::string_view, 3> TPlatingStyleNames = {"psNONE", "psPTH", "psNPTH"};
+constexpr const auto& IdfEnumNames(TPlatingStyle) { return TPlatingStyleNames; }
 
 enum THoleType : signed char { htNONE, htPIN, htVIA, htMTG, htTOOL, htOTHER };
 inline constexpr std::array<std::string_view, 6> THoleTypeNames = {"htNONE", "htPIN",  "htVIA",
                                                                    "htMTG",  "htTOOL", "htOTHER"};
+constexpr const auto& IdfEnumNames(THoleType) { return THoleTypeNames; }
 
 // apDESIGNATOR stands for any component designator.
 enum TAssocPart : signed char { apNONE, apBOARD, apNOREFDES, apPANEL, apDESIGNATOR };
 inline constexpr std::array<std::string_view, 5> TAssocPartNames = {"apNONE", "apBOARD", "apNOREFDES", "apPANEL",
                                                                     "apDESIGNATOR"};
+constexpr const auto& IdfEnumNames(TAssocPart) { return TAssocPartNames; }
 
 enum TRecordType : signed char { rtNONE, rtLINE, rtARC, rtCIRCLE, rtDRILLED_HOLE, rtPLACEMENT, rtNOTE };
 inline constexpr std::array<std::string_view, 7> TRecordTypeNames = {
     "rtNONE", "rtLINE", "rtARC", "rtCIRCLE", "rtDRILLED_HOLE", "rtPLACEMENT", "rtNOTE"};
+constexpr const auto& IdfEnumNames(TRecordType) { return TRecordTypeNames; }
 
 enum TUpdatePlacementAction : signed char { upNONE, upMOVE, upDELETE, upPLACE };
 inline constexpr std::array<std::string_view, 4> TUpdatePlacementActionNames = {"upNONE", "upMOVE", "upDELETE",
                                                                                 "upPLACE"};
+constexpr const auto& IdfEnumNames(TUpdatePlacementAction) { return TUpdatePlacementActionNames; }
 
 enum TFileType : signed char { ftNONE, ftBOARD_FILE, ftPANEL_FILE, ftLIBRARY_FILE };
 inline constexpr std::array<std::string_view, 4> TFileTypeNames = {"ftNONE", "ftBOARD_FILE", "ftPANEL_FILE",
                                                                    "ftLIBRARY_FILE"};
+constexpr const auto& IdfEnumNames(TFileType) { return TFileTypeNames; }
 
-// The name table of each enumeration, for the two generic helpers below.
-template <typename E>
-struct TIdfEnumTable;
-template <>
-struct TIdfEnumTable<TSectionType> {
-    static constexpr auto& Names = TSectionTypeNames;
-};
-template <>
-struct TIdfEnumTable<TOwnerType> {
-    static constexpr auto& Names = TOwnerTypeNames;
-};
-template <>
-struct TIdfEnumTable<TLayerType> {
-    static constexpr auto& Names = TLayerTypeNames;
-};
-template <>
-struct TIdfEnumTable<TPlatingStyle> {
-    static constexpr auto& Names = TPlatingStyleNames;
-};
-template <>
-struct TIdfEnumTable<THoleType> {
-    static constexpr auto& Names = THoleTypeNames;
-};
-template <>
-struct TIdfEnumTable<TAssocPart> {
-    static constexpr auto& Names = TAssocPartNames;
-};
-template <>
-struct TIdfEnumTable<TRecordType> {
-    static constexpr auto& Names = TRecordTypeNames;
-};
-template <>
-struct TIdfEnumTable<TUpdatePlacementAction> {
-    static constexpr auto& Names = TUpdatePlacementActionNames;
-};
-template <>
-struct TIdfEnumTable<TFileType> {
-    static constexpr auto& Names = TFileTypeNames;
-};
-template <>
-struct TIdfEnumTable<TUnitsType> {
-    static constexpr auto& Names = TUnitsTypeNames;
-};
+constexpr const auto& IdfEnumNames(TUnitsType) { return TUnitsTypeNames; }
 
 // The keyword of a value (its name less the prefix); empty for -1 and unknown values.
 template <typename E>
 std::string IdfKeyword(E value)
 {
-    return IdfStrUtils::EnumName(TIdfEnumTable<E>::Names, static_cast<int>(value));
+    return IdfStrUtils::EnumName(IdfEnumNames(value), static_cast<int>(value));
 }
 // The value whose keyword equals Text without regard to case, or -1.
 template <typename E>
 E IdfEnumValue(std::string_view Text)
 {
-    return static_cast<E>(IdfStrUtils::EnumValue(TIdfEnumTable<E>::Names, Text));
+    return static_cast<E>(IdfStrUtils::EnumValue(IdfEnumNames(E{}), Text));
 }
 
 // ---------------------------------------------------------------- records and sections

@@ -226,11 +226,7 @@ public:
                 face.Figure = Int(f, "figure");
                 if (face.Kind == fcSide && !f.contains("surface")) {
                     // the wall of a figure, all of it following from the figure and its prism
-                    if (face.Prism < 0 || body.Prisms[face.Prism].Sketch < 0)
-                        Fail("a side face refers to a figure that does not exist");
-                    const TPrismModel& prism = body.Prisms[face.Prism];
-                    const TSketchModel& sketch = part.Sketches[prism.Sketch];
-                    if (face.Figure < 0 || face.Figure >= static_cast<int>(sketch.Figures.size()))
+                    if (!SweptFigure(part, body, face.Prism, face.Figure))
                         Fail("a side face refers to a figure that does not exist");
                     AddSweptWall(body, face.Feature, face.Prism, face.Loop, face.Figure);
                     continue;
@@ -400,17 +396,14 @@ bool SameBits(const TPoint3& a, const TPoint3& b)
 bool IsCircleWall(const TPartModel& part, const TBodyModel& body, std::size_t index)
 {
     const TFaceEntry& entry = body.Faces[index];
-    if (entry.Kind != fcSide || entry.Prism < 0 || entry.Prism >= static_cast<int>(body.Prisms.size())) return false;
-    const TPrismModel& prism = body.Prisms[entry.Prism];
-    if (prism.Sketch < 0 || prism.Sketch >= static_cast<int>(part.Sketches.size())) return false;
-    const TSketchModel& sketch = part.Sketches[prism.Sketch];
-    if (entry.Figure < 0 || entry.Figure >= static_cast<int>(sketch.Figures.size()) ||
-        sketch.Figures[entry.Figure].Kind != sfCircle)
-        return false;
+    if (entry.Kind != fcSide) return false;
+    const TSketchFigure* figure = SweptFigure(part, body, entry.Prism, entry.Figure);
+    if (!figure || figure->Kind != sfCircle) return false;
     if (entry.Stored < 0) return true;
     const TFaceModel& face = body.StoredFaces[entry.Stored];
+    const TPrismModel& prism = body.Prisms[entry.Prism];
     const TFaceModel wall =
-        SideFaceModel(sketch.Frame, sketch.Figures[entry.Figure], prism.Direction, prism.Start, prism.End);
+        SideFaceModel(part.Sketches[prism.Sketch].Frame, *figure, prism.Direction, prism.Start, prism.End);
     return wall.Surface == face.Surface && SameBits(wall.Point, face.Point) && SameBits(wall.Normal, face.Normal) &&
            SameBits(wall.Radius, face.Radius) && wall.SenseReversed == face.SenseReversed &&
            SameBits(wall.Frame.Origin, face.Frame.Origin) && SameBits(wall.Frame.XAxis, face.Frame.XAxis) &&
@@ -434,6 +427,36 @@ void WriteOccurrence(TWriter& w, const TOccurrenceModel& node)
     w.Close('}');
 }
 
+// A circle is its centre and radius alone: its place in the world follows from
+// the frame. Lines and arcs carry their ends (and an arc its centre and radius),
+// then their points in the world for readers of other tools.
+void WriteFigure(TWriter& w, const TSketchFrame& frame, const TSketchFigure& f)
+{
+    const auto centre = [&] {
+        w.Member("xc", f.XC);
+        w.Member("yc", f.YC);
+        w.Member("radius", f.Radius);
+    };
+    w.Open('{');
+    w.Member("kind", FigureKindName(f.Kind));
+    if (f.Kind == sfCircle) {
+        centre();
+    } else {
+        w.Member("x1", f.X1);
+        w.Member("y1", f.Y1);
+        w.Member("x2", f.X2);
+        w.Member("y2", f.Y2);
+        if (f.Kind == sfArc) centre();
+        w.Key("world");
+        w.Open('{');
+        w.Member("start", frame.ToWorld(f.X1, f.Y1));
+        w.Member("end", frame.ToWorld(f.X2, f.Y2));
+        if (f.Kind == sfArc) w.Member("centre", frame.ToWorld(f.XC, f.YC));
+        w.Close('}');
+    }
+    w.Close('}');
+}
+
 void WriteSketch(TWriter& w, const TSketchModel& s)
 {
     w.Open('{');
@@ -452,32 +475,7 @@ void WriteSketch(TWriter& w, const TSketchModel& s)
     w.Member("frame", s.Frame);
     w.Key("figures");
     w.Open('[');
-    for (const auto& f : s.Figures) {
-        w.Open('{');
-        w.Member("kind", FigureKindName(f.Kind));
-        if (f.Kind != sfCircle) {
-            w.Member("x1", f.X1);
-            w.Member("y1", f.Y1);
-            w.Member("x2", f.X2);
-            w.Member("y2", f.Y2);
-        }
-        if (f.Kind != sfLine) {
-            w.Member("xc", f.XC);
-            w.Member("yc", f.YC);
-            w.Member("radius", f.Radius);
-        }
-        // a circle's centre in the world follows from the frame; lines and
-        // arcs carry their points for readers of other tools
-        if (f.Kind != sfCircle) {
-            w.Key("world");
-            w.Open('{');
-            w.Member("start", s.Frame.ToWorld(f.X1, f.Y1));
-            w.Member("end", s.Frame.ToWorld(f.X2, f.Y2));
-            if (f.Kind == sfArc) w.Member("centre", s.Frame.ToWorld(f.XC, f.YC));
-            w.Close('}');
-        }
-        w.Close('}');
-    }
+    for (const auto& f : s.Figures) WriteFigure(w, s.Frame, f);
     w.Close(']');
     w.Member("analysed", s.Analysed);
     w.Member("tolerance", s.AnalysisTolerance);

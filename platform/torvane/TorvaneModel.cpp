@@ -80,27 +80,29 @@ TPoint3 TSketchFrame::ToWorld(double x, double y) const
 
 void AddStoredFace(TBodyModel& body, const TFaceModel& face)
 {
-    TFaceEntry entry;
-    entry.Kind = face.Kind;
-    entry.Feature = face.Feature;
-    entry.Prism = face.Prism;
-    entry.Loop = face.Loop;
-    entry.Figure = face.Figure;
-    entry.Stored = static_cast<int>(body.StoredFaces.size());
-    entry.SenseReversed = face.SenseReversed;
+    body.Faces.push_back({.Kind = face.Kind,
+                          .Feature = face.Feature,
+                          .Prism = face.Prism,
+                          .Loop = face.Loop,
+                          .Figure = face.Figure,
+                          .Stored = static_cast<int>(body.StoredFaces.size()),
+                          .SenseReversed = face.SenseReversed});
     body.StoredFaces.push_back(face);
-    body.Faces.push_back(entry);
 }
 
 void AddSweptWall(TBodyModel& body, int feature, int prism, int loop, int figure)
 {
-    TFaceEntry entry;
-    entry.Kind = fcSide;
-    entry.Feature = feature;
-    entry.Prism = prism;
-    entry.Loop = loop;
-    entry.Figure = figure;
-    body.Faces.push_back(entry);
+    body.Faces.push_back({.Kind = fcSide, .Feature = feature, .Prism = prism, .Loop = loop, .Figure = figure});
+}
+
+const TSketchFigure* SweptFigure(const TPartModel& part, const TBodyModel& body, int prism, int figure)
+{
+    if (prism < 0 || prism >= static_cast<int>(body.Prisms.size())) return nullptr;
+    const int sketch = body.Prisms[prism].Sketch;
+    if (sketch < 0 || sketch >= static_cast<int>(part.Sketches.size())) return nullptr;
+    const std::vector<TSketchFigure>& figures = part.Sketches[sketch].Figures;
+    if (figure < 0 || figure >= static_cast<int>(figures.size())) return nullptr;
+    return &figures[figure];
 }
 
 TFaceModel BodyFace(const TPartModel& part, const TBodyModel& body, std::size_t index)
@@ -108,14 +110,9 @@ TFaceModel BodyFace(const TPartModel& part, const TBodyModel& body, std::size_t 
     const TFaceEntry& entry = body.Faces[index];
     if (entry.Stored >= 0) return body.StoredFaces[entry.Stored];
     TFaceModel face;
-    if (entry.Prism >= 0 && entry.Prism < static_cast<int>(body.Prisms.size())) {
+    if (const TSketchFigure* figure = SweptFigure(part, body, entry.Prism, entry.Figure)) {
         const TPrismModel& prism = body.Prisms[entry.Prism];
-        if (prism.Sketch >= 0 && prism.Sketch < static_cast<int>(part.Sketches.size())) {
-            const TSketchModel& sketch = part.Sketches[prism.Sketch];
-            if (entry.Figure >= 0 && entry.Figure < static_cast<int>(sketch.Figures.size()))
-                face =
-                    SideFaceModel(sketch.Frame, sketch.Figures[entry.Figure], prism.Direction, prism.Start, prism.End);
-        }
+        face = SideFaceModel(part.Sketches[prism.Sketch].Frame, *figure, prism.Direction, prism.Start, prism.End);
     }
     face.Kind = entry.Kind;
     face.Feature = entry.Feature;

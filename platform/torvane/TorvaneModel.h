@@ -182,6 +182,10 @@ struct TPartModel {
     std::vector<TBodyModel> Bodies;
 };
 
+// The figure that prism `prism` of the body sweeps as its figure `figure`;
+// null when the prism, its sketch or the figure is not in the part.
+const TSketchFigure* SweptFigure(const TPartModel& part, const TBodyModel& body, int prism, int figure);
+
 // The whole model of face `index` of a body of `part`. A swept wall whose
 // prism, sketch or figure no longer exists has its indexes and no geometry.
 TFaceModel BodyFace(const TPartModel& part, const TBodyModel& body, std::size_t index);

@@ -70,25 +70,14 @@ public:
         if (Enter("IKRSketchFigures.AddCircularArcByCenterStartEnd",
                   {ArgD(xc), ArgD(yc), ArgD(xs), ArgD(ys), ArgD(xe), ArgD(ye)}))
             return nullptr;
-        TSketchFigure f;
-        f.Kind = sfArc;
-        f.XC = xc;
-        f.YC = yc;
-        f.X1 = xs;
-        f.Y1 = ys;
-        f.X2 = xe;
-        f.Y2 = ye;
-        f.Radius = std::hypot(xs - xc, ys - yc);
-        Push(f);
+        const double radius = std::hypot(xs - xc, ys - yc);
+        Push({.Kind = sfArc, .X1 = xs, .Y1 = ys, .X2 = xe, .Y2 = ye, .XC = xc, .YC = yc, .Radius = radius});
         return std::make_shared<TFigureHandle>();
     }
     IDispatchPtr AddCircle(double xc, double yc, const OleVariant& radius) override
     {
         if (Enter("IKRSketchFigures.AddCircle", {ArgD(xc), ArgD(yc), ArgV(radius)})) return nullptr;
-        TSketchFigure f;
-        f.Kind = sfCircle;
-        f.XC = xc;
-        f.YC = yc;
+        TSketchFigure f{.Kind = sfCircle, .XC = xc, .YC = yc};
         try {
             f.Radius = radius.AsDouble();
         } catch (const sys::Exception& e) {
@@ -123,12 +112,7 @@ private:
     }
     void Line(double x1, double y1, double x2, double y2)
     {
-        TSketchFigure f;
-        f.X1 = x1;
-        f.Y1 = y1;
-        f.X2 = x2;
-        f.Y2 = y2;
-        Push(f);
+        Push({.Kind = sfLine, .X1 = x1, .Y1 = y1, .X2 = x2, .Y2 = y2});
     }
     void Push(const TSketchFigure& f)
     {
