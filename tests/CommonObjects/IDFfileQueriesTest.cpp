@@ -38,20 +38,6 @@ std::unique_ptr<TIDFfile> LoadNewBoardSample(TUnitsType units)
     return f;
 }
 
-TDataRec Placement(const std::string& des, double x, double y, double rot, TLayerType side,
-                   const std::string& package = "PKG")
-{
-    TDataRec r;
-    r.RecType = rtPLACEMENT;
-    r.Designator = des;
-    r.PackageName = package;
-    r.X = x;
-    r.Y = y;
-    r.Rotation = rot;
-    r.Side = side;
-    return r;
-}
-
 }  // namespace
 
 TEST(IdfQueries, LibrarySectionExistsCountsElectricalAndMechanicalOnly)
@@ -81,16 +67,28 @@ TEST(IdfQueries, FindPartFromIdfPlacementSetsTheUpdateAction)
         bool tagged;  // the IDF record that carries the model's designator
     };
     const Case cases[] = {
-        {"missing", Placement("R9", 1, 2, 0, ltTOP), {Placement("R1", 1, 2, 0, ltTOP)}, upDELETE, false},
-        {"designator case counts", Placement("r1", 1, 2, 0, ltTOP), {Placement("R1", 1, 2, 0, ltTOP)}, upDELETE, false},
+        {"missing", PlacementRecord("R9", 1, 2, 0, ltTOP), {PlacementRecord("R1", 1, 2, 0, ltTOP)}, upDELETE, false},
+        {"designator case counts",
+         PlacementRecord("r1", 1, 2, 0, ltTOP),
+         {PlacementRecord("R1", 1, 2, 0, ltTOP)},
+         upDELETE,
+         false},
         {"360 against 0",
-         Placement("R1", 1, 2, 360, ltTOP),
-         {Placement("R0", 5, 5, 0, ltTOP), Placement("R1", 1, 2, 0, ltTOP)},
+         PlacementRecord("R1", 1, 2, 360, ltTOP),
+         {PlacementRecord("R0", 5, 5, 0, ltTOP), PlacementRecord("R1", 1, 2, 0, ltTOP)},
          upNONE,
          true},
-        {"-90 against 270", Placement("R1", 1, 2, -90, ltBOTTOM), {Placement("R1", 1, 2, 270, ltBOTTOM)}, upNONE, true},
-        {"moved 0.001", Placement("R1", 1, 2, 0, ltTOP), {Placement("R1", 1.001, 2, 0, ltTOP)}, upMOVE, true},
-        {"other side", Placement("R1", 1, 2, 0, ltTOP), {Placement("R1", 1, 2, 0, ltBOTTOM)}, upMOVE, true},
+        {"-90 against 270",
+         PlacementRecord("R1", 1, 2, -90, ltBOTTOM),
+         {PlacementRecord("R1", 1, 2, 270, ltBOTTOM)},
+         upNONE,
+         true},
+        {"moved 0.001",
+         PlacementRecord("R1", 1, 2, 0, ltTOP),
+         {PlacementRecord("R1", 1.001, 2, 0, ltTOP)},
+         upMOVE,
+         true},
+        {"other side", PlacementRecord("R1", 1, 2, 0, ltTOP), {PlacementRecord("R1", 1, 2, 0, ltBOTTOM)}, upMOVE, true},
     };
     for (const Case& c : cases) {
         TIDFfile f;
@@ -106,10 +104,10 @@ TEST(IdfQueries, FindPartFromIdfPlacementSetsTheUpdateAction)
     // A move takes over the IDF record's place, offset, rotation, side and package.
     TIDFfile f;
     TSection idf, model;
-    TDataRec moved = Placement("U1", 3.5, 4.5, 45, ltBOTTOM, "NEWPKG");
+    TDataRec moved = PlacementRecord("U1", 3.5, 4.5, 45, ltBOTTOM, "NEWPKG");
     moved.Offset = 0.25;
     idf.Add(moved);
-    model.Add(Placement("U1", 3, 4, 0, ltTOP, "OLDPKG"));
+    model.Add(PlacementRecord("U1", 3, 4, 0, ltTOP, "OLDPKG"));
     f.FindPartFromIDFPlacement(idf, model, 0);
     EXPECT_EQ(model[0].UpdatePlacementAction, upMOVE);
     EXPECT_DOUBLE_EQ(model[0].X, 3.5);

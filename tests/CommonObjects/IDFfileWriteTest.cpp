@@ -274,22 +274,12 @@ TEST(IdfWriter, RecordLines)
     TIDFfile f;
     TSection s;
     s.SectType = stBOARD_OUTLINE;
-    auto add = [&](TRecordType t, double x, double y, double xo = 0, double yo = 0, int dir = 0) {
-        TDataRec r;
-        r.RecType = t;
-        r.X = x;
-        r.Y = y;
-        r.Xorig = xo;
-        r.Yorig = yo;
-        r.Direction = static_cast<signed char>(dir);
-        s.Add(r);
-    };
-    add(rtARC, 1, 1, 0, 0, 1);  // first record: no start point, written as a line
-    add(rtLINE, 10, 0);
-    add(rtARC, 0, -10, 0, 0, -1);  // clockwise quarter
-    add(rtARC, -10, 0, 0, 0, 1);   // counter-clockwise three quarters
-    add(rtDRILLED_HOLE, 3, 3);     // another kind: no line
-    add(rtCIRCLE, 4, 4);
+    s.Add(ArcRecord(0, 1, 1, 0, 0, 1));  // first record: no start point, written as a line
+    s.Add(PointRecord(0, 10, 0));
+    s.Add(ArcRecord(0, 0, -10, 0, 0, -1));        // clockwise quarter
+    s.Add(ArcRecord(0, -10, 0, 0, 0, 1));         // counter-clockwise three quarters
+    s.Add(PointRecord(0, 3, 3, rtDRILLED_HOLE));  // another kind: no line
+    s.Add(PointRecord(0, 4, 4, rtCIRCLE));
     TSearchStringList out;
     f.AddSectionData(s, out, 3, utMM, utMM);
     EXPECT_EQ(LinesOf(out),

@@ -4,6 +4,7 @@
 
 #include "IdfImportFunctions.h"
 #include "IDFfile.h"
+#include "IdfFileTesting.h"
 #include "OutlineTesting.h"
 #include "PcbObjectList.h"
 #include "SampleFilesTesting.h"
@@ -22,38 +23,21 @@
 
 using namespace IdfImportFunctions;
 using namespace outline_testing;
+using idf_testing::ArcRecord;
+using idf_testing::PointRecord;
 
 namespace {
 
-TDataRec Point(int loop, double x, double y, TRecordType type = rtLINE)
-{
-    TDataRec r;
-    r.Loop = loop;
-    r.X = x;
-    r.Y = y;
-    r.RecType = type;
-    return r;
-}
-
-TDataRec ArcTo(int loop, double x, double y, double cx, double cy, int direction)
-{
-    TDataRec r = Point(loop, x, y, rtARC);
-    r.Xorig = cx;
-    r.Yorig = cy;
-    r.Direction = static_cast<signed char>(direction);
-    return r;
-}
-
 TDataRec CircleAt(int loop, double x, double y, double radius)
 {
-    TDataRec r = Point(loop, x, y, rtCIRCLE);
+    TDataRec r = PointRecord(loop, x, y, rtCIRCLE);
     r.Radius = radius;
     return r;
 }
 
 TDataRec DrilledHole(double x, double y, double radius, THoleType type, TPlatingStyle plating)
 {
-    TDataRec r = Point(0, x, y, rtDRILLED_HOLE);
+    TDataRec r = PointRecord(0, x, y, rtDRILLED_HOLE);
     r.Radius = radius;
     r.HoleType = type;
     r.PlatingStyle = plating;
@@ -73,8 +57,8 @@ TSection MakeSection(TSectionType type, const std::vector<TDataRec>& records)
 
 TEST(SectionToOutlineList, SquareOutlineBecomesFourLines)
 {
-    TSection s = MakeSection(stBOARD_OUTLINE,
-                             {Point(0, 0, 0), Point(0, 10, 0), Point(0, 10, 5), Point(0, 0, 5), Point(0, 0, 0)});
+    TSection s = MakeSection(stBOARD_OUTLINE, {PointRecord(0, 0, 0), PointRecord(0, 10, 0), PointRecord(0, 10, 5),
+                                               PointRecord(0, 0, 5), PointRecord(0, 0, 0)});
     s.Thickness = 0.16;
     s.Offset = 0.02;
     s.NumLoops = 1;
@@ -103,8 +87,9 @@ TEST(SectionToOutlineList, SquareOutlineBecomesFourLines)
 TEST(SectionToOutlineList, ArcsCirclesAndLoops)
 {
     // Loop 0: a line and a clockwise half circle back; loop 1: a circle.
-    TSection s = MakeSection(stBOARD_OUTLINE, {Point(0, 0, 0), Point(0, 10, 0), ArcTo(0, 0, 0, 5, 0, -1),
-                                               Point(1, 3, 3), CircleAt(1, 4, 3, 1)});
+    TSection s =
+        MakeSection(stBOARD_OUTLINE, {PointRecord(0, 0, 0), PointRecord(0, 10, 0), ArcRecord(0, 0, 0, 5, 0, -1),
+                                      PointRecord(1, 3, 3), CircleAt(1, 4, 3, 1)});
     s.LayerType = ltBOTTOM;
     TBoardOutlineObjectList list;
     SectionToOutlineList(s, list, 2);
@@ -124,7 +109,7 @@ TEST(SectionToOutlineList, ArcsCirclesAndLoops)
     EXPECT_FALSE(list.Top);
 
     // A point of the same loop followed by a circle gets no line.
-    TSection c = MakeSection(stOTHER_OUTLINE, {Point(0, 0, 0), Point(0, 5, 5), CircleAt(0, 6, 5, 1)});
+    TSection c = MakeSection(stOTHER_OUTLINE, {PointRecord(0, 0, 0), PointRecord(0, 5, 5), CircleAt(0, 6, 5, 1)});
     TBoardOutlineObjectList one;
     SectionToOutlineList(c, one, 1);
     ASSERT_EQ(one.Count(), 1);

@@ -472,34 +472,24 @@ TEST_F(FeatureNamesOfTheDialog, NamesOfTheRealBoardsSectionsComeBackThroughTheWo
 
 // ---- placement update comparison ------------------------------------------------------------
 
-TDataRec Placement(const std::string& des, double x, double y, double rotation = 0, TLayerType side = ltTOP)
-{
-    TDataRec r;
-    r.Designator = des;
-    r.PackageName = "PKG";
-    r.X = x;
-    r.Y = y;
-    r.Rotation = rotation;
-    r.Side = side;
-    return r;
-}
+using idf_testing::PlacementRecord;
 
 TEST(PlacementUpdate, MarksMovesDeletesAndPlaces)
 {
     auto mcad = TSection::CreateNew();
     auto idf = TSection::CreateNew();
-    mcad->Add(Placement("R1", 10, 5));
-    mcad->Add(Placement("R2", 10, 5));
-    mcad->Add(Placement("R3", 10, 5));
-    mcad->Add(Placement("C9", 1, 1));
-    mcad->Add(Placement("r1", 10, 5));
-    idf->Add(Placement("R1", 10, 5));  // unchanged
-    TDataRec moved = Placement("R2", 12, 5, 45, ltBOTTOM);
+    mcad->Add(PlacementRecord("R1", 10, 5));
+    mcad->Add(PlacementRecord("R2", 10, 5));
+    mcad->Add(PlacementRecord("R3", 10, 5));
+    mcad->Add(PlacementRecord("C9", 1, 1));
+    mcad->Add(PlacementRecord("r1", 10, 5));
+    idf->Add(PlacementRecord("R1", 10, 5));  // unchanged
+    TDataRec moved = PlacementRecord("R2", 12, 5, 45, ltBOTTOM);
     moved.PackageName = "PKG2";
     moved.Offset = 0.5;
-    idf->Add(moved);                       // moved and turned
-    idf->Add(Placement("R3", 10, 5, 90));  // turned in place
-    idf->Add(Placement("U7", 3, 3));       // new
+    idf->Add(moved);                             // moved and turned
+    idf->Add(PlacementRecord("R3", 10, 5, 90));  // turned in place
+    idf->Add(PlacementRecord("U7", 3, 3));       // new
     IdfImportLists::GetPlacementUpdateList(mcad.get(), idf.get());
     ASSERT_EQ(mcad->Count(), 6);
     EXPECT_EQ((*mcad)[0].UpdatePlacementAction, upNONE);
@@ -535,7 +525,7 @@ TEST_F(FurtherSelection, SelectionTestsReadTheCheckListsAndPlacementCountFollows
     des->Items->Clear();
     for (int i = 0; i < 40; ++i) des->Items->Add("R" + sys::IntToStr(i) + "=PKG1");
     auto placement = TSection::CreateNew();
-    for (int i = 0; i < 40; ++i) placement->Add(Placement("R" + sys::IntToStr(i), i, 0));
+    for (int i = 0; i < 40; ++i) placement->Add(PlacementRecord("R" + sys::IntToStr(i), i, 0));
     f.DesignatorRadioButton->SetChecked(true);
     f.GetSelectedDesignators();
     EXPECT_EQ(f.GetPlacementCount(placement), 40);  // nothing ticked: every record

@@ -1,6 +1,7 @@
 #pragma once
-// Helpers for tests of the IDF file object: IDF text builders, loading a pair
-// from memory, and a private scratch folder for file fixtures.
+// Helpers for tests of the IDF file object: IDF text builders, section record
+// builders, loading a pair from memory, and a private scratch folder for file
+// fixtures.
 
 #include "IDFfile.h"
 #include "NumText.h"
@@ -23,6 +24,42 @@ inline sys::TStringList Lines(const std::string& text)
     sys::TStringList list;
     list.SetText(text);
     return list;
+}
+
+// A record of an outline loop: a point of the given type (a line end by default).
+inline TDataRec PointRecord(int loop, double x, double y, TRecordType type = rtLINE)
+{
+    TDataRec r;
+    r.Loop = loop;
+    r.X = x;
+    r.Y = y;
+    r.RecType = type;
+    return r;
+}
+
+// An arc of an outline loop to (x, y) about (cx, cy); direction +1 counter-clockwise, -1 clockwise.
+inline TDataRec ArcRecord(int loop, double x, double y, double cx, double cy, int direction)
+{
+    TDataRec r = PointRecord(loop, x, y, rtARC);
+    r.Xorig = cx;
+    r.Yorig = cy;
+    r.Direction = static_cast<signed char>(direction);
+    return r;
+}
+
+// A placement record of the given package.
+inline TDataRec PlacementRecord(const std::string& des, double x, double y, double rotation = 0,
+                                TLayerType side = ltTOP, const std::string& package = "PKG")
+{
+    TDataRec r;
+    r.RecType = rtPLACEMENT;
+    r.Designator = des;
+    r.PackageName = package;
+    r.X = x;
+    r.Y = y;
+    r.Rotation = rotation;
+    r.Side = side;
+    return r;
 }
 
 // A version 3 board file in millimetres: header with the given name, then `body`.
