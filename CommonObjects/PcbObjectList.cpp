@@ -99,30 +99,7 @@ void TBoardOutlineObjectList::AddDataFromList(const TBoardOutlineObjectList& aLi
 
 void TBoardOutlineObjectList::AddListProperties(const TBoardOutlineObjectList& List)
 {
-    ListName = List.ListName;
-    NumLoops = List.NumLoops;
-    LineCount = List.LineCount;
-    ArcCount = List.ArcCount;
-    BodyHeight = List.BodyHeight;
-    offset = List.offset;
-    AttributeName = List.AttributeName;
-    MlBaseFeatureAttributeName = List.MlBaseFeatureAttributeName;
-    Top = List.Top;
-    Colour = List.Colour;
-    Opacity = List.Opacity;
-    OutlineType = List.OutlineType;
-    ExtrudeSingleDir = List.ExtrudeSingleDir;
-    ReverseExtrudeDir = List.ReverseExtrudeDir;
-    LogStr = List.LogStr;
-    CylRx = List.CylRx;
-    CylRy = List.CylRy;
-    CylRz = List.CylRz;
-    BodyBasePlaneId = List.BodyBasePlaneId;
-    FolderName = List.FolderName;
-    LayerName = List.LayerName;
-    ListNetName = List.ListNetName;
-    ListComment = List.ListComment;
-    Priority = List.Priority;
+    static_cast<TOutlineListProperties&>(*this) = List;
 }
 
 void TBoardOutlineObjectList::AddFromList(const TBoardOutlineObjectList& aList)

@@ -135,7 +135,7 @@ public:
 
     // Copies every non-geometry field of aRec (the kind and geometry stay).
     void AddProperties(const TOutlineObject& aRec);
-    // Copies the kind and geometry unchanged, then AddProperties(aRec).
+    // Copies the kind and geometry unchanged, then AddProperties(aRec): every field.
     void AsssignFromObject(const TOutlineObject& aRec);
 
     // -1 when IsCW, else 1.
@@ -278,10 +278,9 @@ private:
     void TextLineEnds(double aAngle, double aLength, double& aX1, double& aY1, double& aX2, double& aY2) const;
 };
 
-// One outline, feature, body or group of holes: an ordered list of elements
-// with the properties the host needs to build a feature from it.
-class TBoardOutlineObjectList {
-public:
+// The properties of an element list: what the host needs to build a feature
+// from it. A list takes another's properties whole (AddListProperties).
+struct TOutlineListProperties {
     std::int32_t LineCount = 0;
     std::int32_t ArcCount = 0;
     std::int32_t NumLoops = 0;
@@ -300,7 +299,12 @@ public:
     double CylRx = 0.0, CylRy = 0.0, CylRz = 0.0;
     std::string BodyBasePlaneId, FolderName, LayerName, ListNetName, ListComment;
     std::int32_t Priority = 0;
+};
 
+// One outline, feature, body or group of holes: an ordered list of elements
+// with its properties.
+class TBoardOutlineObjectList : public TOutlineListProperties {
+public:
     TBoardOutlineObjectList() = default;
     static TBoardOutlineObjectListPtr Create() { return std::make_shared<TBoardOutlineObjectList>(); }
 
@@ -320,50 +324,24 @@ public:
     void Move(int from, int to);
     // Drops the list's references without touching the elements.
     void Clear() { FItems.clear(); }
+    void ClearList();  // FreeListObjects
+    // Drops the list's references to its elements (last to first).
+    void FreeListObjects();
 
-    bool ListHasSlots() const;
-
-    // --- copying ---
+    // --- copying and properties ---
     // Appends a copy of aRec (TOutlineObject::CreateFromRecord); returns its index.
     int AddFromRecord(const TOutlineObject& aRec);
     void AddDataFromList(const TBoardOutlineObjectList& aList);
     void AddListProperties(const TBoardOutlineObjectList& List);
     void AddFromList(const TBoardOutlineObjectList& aList);
-
-    // --- loops ---
-    // Orders the elements of theList into closed loops in this list: the outer
-    // loop first and counter-clockwise (label 0), then the inner loops clockwise
-    // (labels 1, 2, ...). False, with the elements left as the chaining left
-    // them, when a chain does not close or there is nothing to order.
-    bool MakeListWithTolerance(TBoardOutlineObjectList& theList, double tolerance, double closetolerance);
-    bool CreateLoops(TBoardOutlineObjectList& theList, double tolerance, double closetolerance,
-                     TOutlineListList& Temp_List);
-    bool MatchObjectAtEitherEndAndClose(TOutlineObject& NextRec, const TOutlineObject& Rec, double StartX,
-                                        double StartY, double tolerance, double closetolerance, bool& LoopClosed) const;
-    // |X1 - X2| <= tol and |Y1 - Y2| <= tol (tol 0 compares exactly).
-    static bool PointsEqual(double X1, double Y1, double X2, double Y2, double tol);
-    void SortLoopLists(TOutlineListList& Loops);
-    static int GetOuterLoopIndex(const TOutlineListList& Loops);
-    static bool IsLoopCW(const TBoardOutlineObjectList& iList, int LoopNumber);
-    // The top-right element (null for an empty list).
-    static TOutlineObjectPtr GetTopRightObject(const TBoardOutlineObjectList& List);
-    // False, leaving xt and yt alone, for an empty list.
-    static bool GetTopRightCoordsFromLoop(const TBoardOutlineObjectList& List, double& xt, double& yt);
-    static void GetTopRightCoordsFromObject(const TOutlineObject& Rec, double& x, double& y);
-    static void GetTopRightCoordOfArc(const TOutlineObject& Rec, double& x, double& y);
-    // Signed area enclosed by the elements taken as one chained loop, arcs
-    // counted by their sweep (positive: counter-clockwise).
-    static double SignedLoopArea(const TBoardOutlineObjectList& iList);
-
-    int CountLoops();
-    void DeleteLoopZero();
-
-    // --- transforms ---
-    void ApplyFactor(double aFactor);
-    void Mirror(bool AroundX, bool AroundY, bool ReverseArcs);
-
-    // Drops the list's references to its elements (last to first).
-    void FreeListObjects();
+    // aList takes this list's properties; it then holds copies of its former
+    // elements (not the elements themselves).
+    void CopyPropertiesToList(TBoardOutlineObjectList& aList) const;
+    // Copies of aList's elements at the front, in their order.
+    void InsertList(const TBoardOutlineObjectList& aList);
+    // Appends copies of the text elements to List.
+    void AddTextToList(TBoardOutlineObjectList& List) const;
+    void TextElementsToList(TBoardOutlineObjectList& List) const { AddTextToList(List); }
 
     // --- adding single elements (index of the new element, or -1) ---
     int AddLine(double X1, double Y1, double X2, double Y2);
@@ -377,79 +355,11 @@ public:
     int AddText(double x, double y, double aRotation, double aHeight, const std::string& aFontName,
                 const std::string& aText, bool aIsTtFont, bool aIsBold, bool aIsItalic);
 
-    // --- points ---
-    static void RotatePoint(double xi, double yi, double xo, double yo, double angle, bool offset, double& x,
-                            double& y);
-    // (xi, yi) turned by -angle about (xo, yo) with its y negated.
-    static void TransformPointFromBottom(double xi, double yi, double xo, double yo, double angle, bool offset,
-                                         double& x, double& y);
-    static int GetQuadrant(double xp, double yp, double xc, double yc);
-    static double CalculateAngle(double xp, double yp, double xc, double yc, double tol);
-
-    // --- loops and shapes ---
-    void AssignLoopLabels(const TOutlineListList& Loops);
-    void SortShapes(TOutlineListList& aShapes);
-    static bool PointsTest(const TBoardOutlineObjectList& tmpList, int index, int idx, double tol);
-    bool MatchObjectAtEitherEnd(TOutlineObject& NextRec, const TOutlineObject& StartRec, const TOutlineObject& Rec,
-                                double tolerance, double closetolerance, bool& LoopClosed) const;
-    // Splits copies of the elements into closed shapes appended to Lists (this
-    // list is not changed); false at the first shape that does not close.
-    bool CreateShapes(double aTolerance, double aCloseTolerance, TOutlineListList& Lists) const;
-    void CloseGapsForShape();
-    bool CloseGapsSimple(double aTolerance);
-    int GetStartIndexOfLoop(int LoopNum) const;
-    bool GetLoopByIndex(int index, TBoardOutlineObjectList& OutList) const;
-    bool GetLoopZero(TBoardOutlineObjectList& OutList) const { return GetLoopByIndex(0, OutList); }
-    bool IgnoreLoopZero(TBoardOutlineObjectList& OutList) const;
-    void DeleteLoopByIndex(int index);
-
-    // --- lengths of lines and arc chords ---
-    void GetMinLengthLine(double& length, int& index) const;
-    double GetAverageLength() const;
-
-    // --- per-index edits ---
-    void CalcArcEndPoints(int index);
-    void CalcArcAnglesFromEndPoints(int index);
-    void CalcCircleData(int index);
-    void AddOffsetToList(double x, double y);
-    // dy / dx, each difference within 1e-6 of 0 taken as 0; 1e8 when dx is 0.
-    static double GetGradient(double X1, double Y1, double X2, double Y2);
-    // GetGradient of a line; 1e8 for every other kind.
-    double CalcGradientOfLine(int index) const;
-    // Length of a line; 0 for every other kind.
-    double CalcLengthOfLine(int index) const;
-    // Intersection of the perpendicular bisectors of two elements' ends; false,
-    // xi and yi unchanged, when they are parallel.
-    bool GetIntersectionOfLineBiSectorsByIndex(int i1, int i2, double& xi, double& yi) const;
-
-    // --- transforms of the whole list or one element ---
-    void MirrorAlt(int Xm, int Ym);
-    void RotateRecord(int index, double xp, double yp, double rotangle);
-    void TransformRecordFromBottom(int index, double xp, double yp, double AngleInRadians);
-    void RotateAroundPointWithTolerance(double aAngleInDegress, double axo, double ayo, double aTol);
-    void RotateAroundPoint(double AngleInDegress, double xo, double yo);
-    void TransformFromBottom(double AngleInDegress, double xo, double yo);
-    void TransformFromBottomForAltiumAscii(double AngleInDegress, double xo, double yo);
-    static void ScaleLists(const TOutlineListList& aLists, double aFactor);
-
-    // --- element edits ---
-    void ApplyWidth(double width);
-    void UpdateArcEndPoints();
-    void ExpandCirclesByWidth();
-    void UpdateIdfDrilledHoleData();
-    int FindZeroLengthLines(double MaxLength);
-    int DeleteZeroLengthLines(double MaxLength);
-    void ClearList();
-    void ReverseDirectionOfSingleLoopList();
-    void ReverseDirectionOfList();
-
-    // --- shapes and stroking ---
+    // --- shape builders ---
     // Four lines of the rectangle (xl, yl)-(xh, yh), turned about its centre.
     void AddRectangleAsLines(double xl, double yl, double xh, double yh, double RotInDegrees);
     void AddRectangle(double length, double width) { AddRectangleAsLines(0.0, 0.0, length, width, 0.0); }
     void AddBoundingRectangle(double xl, double yl, double xh, double yh);
-    void OutlineFromLists(const TOutlineListList& aLists);
-    void ConvertRectanglesToLines();
     void AddRoundedRectangle(double x, double y, double Xsize, double Ysize, double AngleInDegrees,
                              double CornerRadiusPercent, bool aTop);
     void AddOctagon(double x, double y, double Xsize, double Ysize, double AngleInDegrees);
@@ -463,24 +373,128 @@ public:
                       double p5x, double p5y, double p6x, double p6y, double aTol);
     // Appends the outline of every etSlot element of List to this list.
     void AddSlotsFromListAsShapes(const TBoardOutlineObjectList& List);
-    // The box of the elements: lines and arcs by both ends (an arc's bulge is
-    // not counted), circles, circular pads and holes by centre and radius,
-    // texts by their position, other kinds by their smallest end 1 and largest
-    // end 2. An empty list leaves the values alone.
-    void GetBoundingRectangle(double& xl, double& yl, double& xh, double& yh) const;
-    void GetCentroid(double& xc, double& yc) const;
-    void ArcObjectToLines(int aIndex, double aTol, double aSweepAngle, TBoardOutlineObjectList& List);
-    void StrokeArcsWithSweepAngle(double aTol, double aSweepAngle);
-    void StrokeArcs(double aTol) { StrokeArcsWithSweepAngle(aTol, 5.0); }
-    static void StrokeObjectLists(const TOutlineListList& aLists, double aTol);
+    // The elements replaced by one etRectangle of their box (nothing for an empty list).
+    void MakeBoundingRectangle();
+    // Appends an etRectangle of aList's box (none for an empty list) and takes aList's properties.
+    void AddFromBoundingRectangle(const TBoardOutlineObjectList& aList);
+    void OutlineFromLists(const TOutlineListList& aLists);
+    void ConvertRectanglesToLines();
+
+    // --- points ---
+    static void RotatePoint(double xi, double yi, double xo, double yo, double angle, bool offset, double& x,
+                            double& y);
+    // (xi, yi) turned by -angle about (xo, yo) with its y negated.
+    static void TransformPointFromBottom(double xi, double yi, double xo, double yo, double angle, bool offset,
+                                         double& x, double& y);
+    static int GetQuadrant(double xp, double yp, double xc, double yc);
+    static double CalculateAngle(double xp, double yp, double xc, double yc, double tol);
+    // |X1 - X2| <= tol and |Y1 - Y2| <= tol (tol 0 compares exactly).
+    static bool PointsEqual(double X1, double Y1, double X2, double Y2, double tol);
+    // dy / dx, each difference within 1e-6 of 0 taken as 0; 1e8 when dx is 0.
+    static double GetGradient(double X1, double Y1, double X2, double Y2);
+
+    // --- loops ---
+    // Orders the elements of theList into closed loops in this list: the outer
+    // loop first and counter-clockwise (label 0), then the inner loops clockwise
+    // (labels 1, 2, ...). False, with the elements left as the chaining left
+    // them, when a chain does not close or there is nothing to order.
+    bool MakeListWithTolerance(TBoardOutlineObjectList& theList, double tolerance, double closetolerance);
+    bool CreateLoops(TBoardOutlineObjectList& theList, double tolerance, double closetolerance,
+                     TOutlineListList& Temp_List);
+    bool MatchObjectAtEitherEndAndClose(TOutlineObject& NextRec, const TOutlineObject& Rec, double StartX,
+                                        double StartY, double tolerance, double closetolerance, bool& LoopClosed) const;
+    void SortLoopLists(TOutlineListList& Loops);
+    static int GetOuterLoopIndex(const TOutlineListList& Loops);
+    static bool IsLoopCW(const TBoardOutlineObjectList& iList, int LoopNumber);
+    // The top-right element (null for an empty list).
+    static TOutlineObjectPtr GetTopRightObject(const TBoardOutlineObjectList& List);
+    // False, leaving xt and yt alone, for an empty list.
+    static bool GetTopRightCoordsFromLoop(const TBoardOutlineObjectList& List, double& xt, double& yt);
+    static void GetTopRightCoordsFromObject(const TOutlineObject& Rec, double& x, double& y);
+    static void GetTopRightCoordOfArc(const TOutlineObject& Rec, double& x, double& y);
+    // Signed area enclosed by the elements taken as one chained loop, arcs
+    // counted by their sweep (positive: counter-clockwise).
+    static double SignedLoopArea(const TBoardOutlineObjectList& iList);
+    int CountLoops();
+    void AssignLoopLabels(const TOutlineListList& Loops);
+    // Every LoopLabel 0, NumLoops 1.
+    void SetLoopLabelsToZero();
+    int GetStartIndexOfLoop(int LoopNum) const;
+    int GetLoopPointCount(int index) const;
+    bool GetLoopByIndex(int index, TBoardOutlineObjectList& OutList) const;
+    bool GetLoopZero(TBoardOutlineObjectList& OutList) const { return GetLoopByIndex(0, OutList); }
+    bool IgnoreLoopZero(TBoardOutlineObjectList& OutList) const;
+    void DeleteLoopByIndex(int index);
+    void DeleteLoopZero();
+    // Chains the elements of theList (moved out) into loops, open chains kept,
+    // ordered into this list; the number of closed loops.
+    int MakeListForProtelAscii(TBoardOutlineObjectList& theList, double tolerance);
+
+    // --- shapes, gap closing and end-point repair ---
+    void SortShapes(TOutlineListList& aShapes);
+    static bool PointsTest(const TBoardOutlineObjectList& tmpList, int index, int idx, double tol);
+    bool MatchObjectAtEitherEnd(TOutlineObject& NextRec, const TOutlineObject& StartRec, const TOutlineObject& Rec,
+                                double tolerance, double closetolerance, bool& LoopClosed) const;
+    // Splits copies of the elements into closed shapes appended to Lists (this
+    // list is not changed); false at the first shape that does not close.
+    bool CreateShapes(double aTolerance, double aCloseTolerance, TOutlineListList& Lists) const;
+    void CloseGapsForShape();
+    bool CloseGapsSimple(double aTolerance);
+    // Closes the joints of aList taken as one shape; the number still open.
+    static int CloseGapsInSingleShapeList(TBoardOutlineObjectList& aList, double aTolerance);
+    int FixSingleShape(double aTol);
+    bool CorrectEndPoints(double tolerance);
+    bool ReCalculateEndPoints(double aTolerance);
+    // Marks (IsVia) and counts the elements whose end 2 misses the next element's end 1.
+    int CheckForGapsSimple(double aTol);
+    bool JointArcsAtIntersectionPoint(int aIndex1, int aIndex2);
+    bool CorrectArcCentrePoint(int index, double tol);
+    void CorrectArcCentrePoints(double tol);
+    bool ConsolidateArcsAndReCalcCenterPoints(double aTolerance);
+
+    // --- transforms of the whole list or one element ---
+    void ApplyFactor(double aFactor);
+    // ScaleObjectExtended on every element, then offset and BodyHeight; a
+    // product that is not finite leaves its value alone.
+    void ApplyFactorExtended(double aFactor);
+    // ApplyPrecisionToObject on every element, then offset and BodyHeight.
+    void ApplyPrecision(const std::string& aFormat);
+    void ApplyRounding();
+    void Mirror(bool AroundX, bool AroundY, bool ReverseArcs);
+    void MirrorAlt(int Xm, int Ym);
+    void AddOffsetToList(double x, double y);
+    void RotateAroundPointWithTolerance(double aAngleInDegress, double axo, double ayo, double aTol);
+    void RotateAroundPoint(double AngleInDegress, double xo, double yo);
+    void TransformFromBottom(double AngleInDegress, double xo, double yo);
+    void TransformFromBottomForAltiumAscii(double AngleInDegress, double xo, double yo);
+    void RotateRecord(int index, double xp, double yp, double rotangle);
+    void TransformRecordFromBottom(int index, double xp, double yp, double AngleInRadians);
+    // Inverts IsCW of every arc.
+    void ReverseArcs();
+    // Exchanges StartAngle and EndAngle of every element (ends and IsCW stay).
+    void ReverseDirection();
+    void ReverseDirectionOfSingleLoopList();
+    void ReverseDirectionOfList();
+    void MakeAllAnglesPositive();
+
+    // --- element edits ---
+    void CalcArcEndPoints(int index);
+    void CalcArcAnglesFromEndPoints(int index);
+    void CalcCircleData(int index);
+    void ApplyWidth(double width);
+    void UpdateArcEndPoints();
+    void ExpandCirclesByWidth();
+    void UpdateIdfDrilledHoleData();
+    int FindZeroLengthLines(double MaxLength);
+    int DeleteZeroLengthLines(double MaxLength);
 
     // --- queries ---
-    int GetLoopPointCount(int index) const;
+    bool ListHasSlots() const;
+    bool HasSlots() const { return ListHasSlots(); }
     bool ContainsArcs() const;
     bool ContainsArcsOnly() const;
     bool ContainsLinesOnly() const;
     bool ContainsDrilledHolesOnly() const;
-    bool HasSlots() const { return ListHasSlots(); }
     void CountElements();
     void CountHoles();
     // Appends each element's LayerName unless List already holds it (List's own lookup).
@@ -489,6 +503,39 @@ public:
     int GetIndexOfMatchingHoleCoords(const TOutlineObject& aObj, double aTol) const;
     // The greatest BodyHeight, from 0.
     static double HeightFromLists(const TOutlineListList& aLists);
+
+    // --- measures ---
+    // The box of the elements: lines and arcs by both ends (an arc's bulge is
+    // not counted), circles, circular pads and holes by centre and radius,
+    // texts by their position, other kinds by their smallest end 1 and largest
+    // end 2. An empty list leaves the values alone.
+    void GetBoundingRectangle(double& xl, double& yl, double& xh, double& yh) const;
+    void GetCentroid(double& xc, double& yc) const;
+    // The next three count an empty list's box corner as (0, 0).
+    void GetCentroidLocal(double& xc, double& yc) const;
+    void GetOffsetFromCentroid(double x, double y, double& xo, double& yo) const;
+    void GetOffsetFromBottomLeft(double x, double y, double& xo, double& yo) const;
+    // Lengths of lines and arc chords.
+    void GetMinLengthLine(double& length, int& index) const;
+    double GetAverageLength() const;
+
+    // --- line geometry by index ---
+    // GetGradient of a line; 1e8 for every other kind.
+    double CalcGradientOfLine(int index) const;
+    // Length of a line; 0 for every other kind.
+    double CalcLengthOfLine(int index) const;
+    // Intersection of the perpendicular bisectors of two elements' ends; false,
+    // xi and yi unchanged, when they are parallel.
+    bool GetIntersectionOfLineBiSectorsByIndex(int i1, int i2, double& xi, double& yi) const;
+    bool CalcInterSectionLinesByIndex(int index1, int index2, double& x, double& y) const;
+    double CalcAngleBetweenLinesByIndex(int index1, int index2) const;
+    bool CalcInterSectionOfBiSectors(int index1, int index2, double& x, double& y) const;
+    // Which ends of two elements are closest (the first of start-start,
+    // start-end, end-start, end-end within 0.01 of the least).
+    void GetClosestEndPointsByIndex(int i1, int i2, bool& Ele1IsEnd2, bool& Ele2IsEnd2) const;
+    // Intersection of two lines (a vertical one by its x); false, xi and yi
+    // unchanged, for parallel lines.
+    bool GetIntersectionOfLinesByIndex(int i1, int i2, double& xi, double& yi) const;
 
     // --- shape tests ---
     bool IsRect(double tol, bool& DoSidesZeroAndTwo);
@@ -509,35 +556,12 @@ public:
     bool IsOvalShapeTest(int& aLineIndex1, int& aLineIndex2, double aTol, int aElementCount) const;
     bool StartOfArcTest(int aIndex, double aArcCenterTol) const;
 
-    // --- line geometry by index ---
-    bool CalcInterSectionLinesByIndex(int index1, int index2, double& x, double& y) const;
-    double CalcAngleBetweenLinesByIndex(int index1, int index2) const;
-    bool CalcInterSectionOfBiSectors(int index1, int index2, double& x, double& y) const;
-
-    // --- gap closing and end-point repair ---
-    // Closes the joints of aList taken as one shape; the number still open.
-    static int CloseGapsInSingleShapeList(TBoardOutlineObjectList& aList, double aTolerance);
-    int FixSingleShape(double aTol);
-    bool CorrectEndPoints(double tolerance);
-    bool ReCalculateEndPoints(double aTolerance);
-    // Marks (IsVia) and counts the elements whose end 2 misses the next element's end 1.
-    int CheckForGapsSimple(double aTol);
-    bool JointArcsAtIntersectionPoint(int aIndex1, int aIndex2);
-    bool CorrectArcCentrePoint(int index, double tol);
-    void CorrectArcCentrePoints(double tol);
-    bool ConsolidateArcsAndReCalcCenterPoints(double aTolerance);
-
-    // --- component bodies (the first element tells the kind) ---
-    // The sphere of element 0 becomes its upper half arc and the diameter; true
-    // when the list held the sphere alone. False for an empty list.
-    bool ConvertSphereToElements();
-    void SetAltiumBodyCylinderBasePlaneId(double CompRotationInDegrees, bool Top);
-    // Nothing for an empty list.
-    void SetCylinderCenterHeightAndPlaneOffset(bool aOrientationIsFront, double& PlaneOffset);
-    // Merges the bodies that can be built as one feature; Bodies receives the new lists.
-    static void GroupBodies(TOutlineListList& Bodies);
-
-    // --- point lists (one point per element, in end 1) ---
+    // --- stroking, point lists and polygons ---
+    void ArcObjectToLines(int aIndex, double aTol, double aSweepAngle, TBoardOutlineObjectList& List);
+    void StrokeArcsWithSweepAngle(double aTol, double aSweepAngle);
+    void StrokeArcs(double aTol) { StrokeArcsWithSweepAngle(aTol, 5.0); }
+    static void StrokeObjectLists(const TOutlineListList& aLists, double aTol);
+    // Point lists hold one point per element, in end 1.
     void SeEdgesToLines();
     bool PolygonPointsToNormalList(double aTol);
     // Always false.
@@ -548,95 +572,6 @@ public:
     // The parabola element at aIndex (apex in the centre, focus in the two
     // angles) replaced by lines about aTol apart in x.
     void SwParabolaToLines(int aIndex, double aTol);
-
-    // --- labels and properties ---
-    // Every LoopLabel 0, NumLoops 1.
-    void SetLoopLabelsToZero();
-    // aList takes this list's properties; it then holds copies of its former
-    // elements (not the elements themselves).
-    void CopyPropertiesToList(TBoardOutlineObjectList& aList) const;
-    // "Top" or "Bottom".
-    std::string GetLayerStr() const { return Top ? "Top" : "Bottom"; }
-
-    // --- dumps ---
-    // Name, properties, one line per element (its index and GetInfo), and for
-    // a non-empty list the shortest and the average length.
-    void ShowOutlineObjectsToList(sys::TStringList& List) const;
-    // Name, properties as "Key=value" fields, one line per element (FormattedOutput).
-    void FormattedOutputToList(sys::TStringList& List) const;
-    // The dump in a message box that offers to copy it to the clipboard (also
-    // for an empty list).
-    void ShowOutlineObjects() const;
-    // The dumps of aLists in one box; with no lists this list's dump, or
-    // "No Objects in List for : " and its name when it is empty.
-    void ShowLists(const TOutlineListList& aLists) const;
-
-    // --- single-list transforms ---
-    // Inverts IsCW of every arc.
-    void ReverseArcs();
-    // Exchanges StartAngle and EndAngle of every element (ends and IsCW stay).
-    void ReverseDirection();
-    void MakeAllAnglesPositive();
-    // ScaleObjectExtended on every element, then offset and BodyHeight; a
-    // product that is not finite leaves its value alone.
-    void ApplyFactorExtended(double aFactor);
-    // ApplyPrecisionToObject on every element, then offset and BodyHeight.
-    void ApplyPrecision(const std::string& aFormat);
-    void ApplyRounding();
-    // Moves the centre of the first element by half its WidthOrHeight when the
-    // cylinder lies along y or x; nothing for an empty list.
-    void SetAltiumBodyCylinderOrigin();
-    // Chains the elements of theList (moved out) into loops, open chains kept,
-    // ordered into this list; the number of closed loops.
-    int MakeListForProtelAscii(TBoardOutlineObjectList& theList, double tolerance);
-
-    // --- lists of lists (null entries are passed over) ---
-    static void AddOffsetToListsInObjectList(double x, double y, const TOutlineListList& aList);
-    static void RotateListsInObjectList(double angle, double xo, double yo, const TOutlineListList& aList);
-    static void MirrorListsInObjectList(bool AroundX, bool AroundY, bool ReverseArcs, const TOutlineListList& aList);
-    static void ReverseArcsInObjectLists(const TOutlineListList& aLists);
-    static void ApplyFactorToObjectLists(const TOutlineListList& aList, double aFactor);
-    static void FreeObjectListObjects(const TOutlineListList& aList);
-    // Appends a new list with copies of aList's elements and its properties;
-    // its index.
-    static int AddListToObjectList(const TBoardOutlineObjectList& aList, TOutlineListList& TargetList);
-    static void AddListsToObjectListFromObjectList(const TOutlineListList& aList, TOutlineListList& TargetList);
-    // As AddListToObjectList, at position 0.
-    static void InsertListIntoObjectLists(const TBoardOutlineObjectList& aListToInsert,
-                                          TOutlineListList& TargetObjectList);
-    // Does nothing.
-    static void MoveObjectListObjects(const TOutlineListList&, const TOutlineListList&) {}
-
-    // --- measures (an empty list's box corner counts as (0, 0)) ---
-    void GetCentroidLocal(double& xc, double& yc) const;
-    void GetOffsetFromCentroid(double x, double y, double& xo, double& yo) const;
-    void GetOffsetFromBottomLeft(double x, double y, double& xo, double& yo) const;
-    // The elements replaced by one etRectangle of their box (nothing for an empty list).
-    void MakeBoundingRectangle();
-    // Appends an etRectangle of aList's box (none for an empty list) and takes aList's properties.
-    void AddFromBoundingRectangle(const TBoardOutlineObjectList& aList);
-    // Which ends of two elements are closest (the first of start-start,
-    // start-end, end-start, end-end within 0.01 of the least).
-    void GetClosestEndPointsByIndex(int i1, int i2, bool& Ele1IsEnd2, bool& Ele2IsEnd2) const;
-    // Intersection of two lines (a vertical one by its x); false, xi and yi
-    // unchanged, for parallel lines.
-    bool GetIntersectionOfLinesByIndex(int i1, int i2, double& xi, double& yi) const;
-
-    // --- IDF outline point lines ("label sep x sep y sep angle") ---
-    void FormatForIDF(sys::TStringList& IdfList, double IDFFactor, const std::string& sep) const;
-    void FormatForIdfKeepout(sys::TStringList& IdfList, double IDFFactor, const std::string& sep) const;
-
-    // --- clipboard pictures (the clipboard service's SetPicture) ---
-    // The drawing of the list, lengths times 0.0001; nothing for an empty list.
-    void CopyToClipboard() const;
-    void CopyToClipboardInputInThou() const;
-    // The elements of every list in one drawing, in black.
-    static void CopyListsToClipboard(const TOutlineListList& aLists, bool aInThou);
-    static void CopyObjectListToClipboardInputInThou(const TOutlineListList& aList);
-
-    // --- moving and copying ---
-    // Appends copies of the elements of every list, then orders the list into loops.
-    bool PopulateFromObjectLists(const TOutlineListList& aLists, double aTol);
 
     // --- arcs and circles recovered from chords (lengths in the list's unit) ---
     // The list replaced by one circle about the crossing of the bisectors of
@@ -662,7 +597,20 @@ public:
     // InterpolatedLinesToArcs on every list; true when every one succeeded.
     static bool UnStrokeArcsInLists(const TOutlineListList& List, double aTol);
 
-    // --- splitting, grouping and merging ---
+    // --- component bodies (the first element tells the kind) ---
+    // The sphere of element 0 becomes its upper half arc and the diameter; true
+    // when the list held the sphere alone. False for an empty list.
+    bool ConvertSphereToElements();
+    void SetAltiumBodyCylinderBasePlaneId(double CompRotationInDegrees, bool Top);
+    // Nothing for an empty list.
+    void SetCylinderCenterHeightAndPlaneOffset(bool aOrientationIsFront, double& PlaneOffset);
+    // Moves the centre of the first element by half its WidthOrHeight when the
+    // cylinder lies along y or x; nothing for an empty list.
+    void SetAltiumBodyCylinderOrigin();
+    // Merges the bodies that can be built as one feature; Bodies receives the new lists.
+    static void GroupBodies(TOutlineListList& Bodies);
+
+    // --- splitting, grouping, merging and moving between lists ---
     // Chunks of NumPerList copies named ListName_1, _2, ... (one chunk below 1).
     void CreateMultipleLists(int NumPerList, TOutlineListList& Lists) const;
     // Groups of aShapesPerGroup closed shapes with this list's properties,
@@ -690,15 +638,56 @@ public:
     // Copies of aList's elements appended and the whole ordered; false, and
     // nothing added, for an empty list.
     bool AppendFromList(const TBoardOutlineObjectList& aList, double aTol);
-    // Copies of aList's elements at the front, in their order.
-    void InsertList(const TBoardOutlineObjectList& aList);
-    // Appends copies of the text elements to List.
-    void AddTextToList(TBoardOutlineObjectList& List) const;
-    void TextElementsToList(TBoardOutlineObjectList& List) const { AddTextToList(List); }
+    // Appends copies of the elements of every list, then orders the list into loops.
+    bool PopulateFromObjectLists(const TOutlineListList& aLists, double aTol);
+
+    // --- lists of lists (null entries are passed over) ---
+    static void AddOffsetToListsInObjectList(double x, double y, const TOutlineListList& aList);
+    static void RotateListsInObjectList(double angle, double xo, double yo, const TOutlineListList& aList);
+    static void MirrorListsInObjectList(bool AroundX, bool AroundY, bool ReverseArcs, const TOutlineListList& aList);
+    static void ReverseArcsInObjectLists(const TOutlineListList& aLists);
+    static void ApplyFactorToObjectLists(const TOutlineListList& aList, double aFactor);
+    static void ScaleLists(const TOutlineListList& aLists, double aFactor);
+    static void FreeObjectListObjects(const TOutlineListList& aList);
+    // Appends a new list with copies of aList's elements and its properties;
+    // its index.
+    static int AddListToObjectList(const TBoardOutlineObjectList& aList, TOutlineListList& TargetList);
+    static void AddListsToObjectListFromObjectList(const TOutlineListList& aList, TOutlineListList& TargetList);
+    // As AddListToObjectList, at position 0.
+    static void InsertListIntoObjectLists(const TBoardOutlineObjectList& aListToInsert,
+                                          TOutlineListList& TargetObjectList);
+    // Does nothing.
+    static void MoveObjectListObjects(const TOutlineListList&, const TOutlineListList&) {}
+
+    // --- names, dumps and IDF point lines ---
+    // "Top" or "Bottom".
+    std::string GetLayerStr() const { return Top ? "Top" : "Bottom"; }
     // "Top" or "Bottom", then ListName.
     std::string BuildSpecialPcbFeatureName() const;
+    // Name, properties, one line per element (its index and GetInfo), and for
+    // a non-empty list the shortest and the average length.
+    void ShowOutlineObjectsToList(sys::TStringList& List) const;
+    // Name, properties as "Key=value" fields, one line per element (FormattedOutput).
+    void FormattedOutputToList(sys::TStringList& List) const;
+    // The dump in a message box that offers to copy it to the clipboard (also
+    // for an empty list).
+    void ShowOutlineObjects() const;
+    // The dumps of aLists in one box; with no lists this list's dump, or
+    // "No Objects in List for : " and its name when it is empty.
+    void ShowLists(const TOutlineListList& aLists) const;
     // ShowOutlineObjects of every list; "No Objects in List" for an empty one.
     static void ShowShapes(const TOutlineListList& aList);
+    // IDF outline point lines: "label sep x sep y sep angle".
+    void FormatForIDF(sys::TStringList& IdfList, double IDFFactor, const std::string& sep) const;
+    void FormatForIdfKeepout(sys::TStringList& IdfList, double IDFFactor, const std::string& sep) const;
+
+    // --- clipboard pictures (the clipboard service's SetPicture) ---
+    // The drawing of the list, lengths times 0.0001; nothing for an empty list.
+    void CopyToClipboard() const;
+    void CopyToClipboardInputInThou() const;
+    // The elements of every list in one drawing, in black.
+    static void CopyListsToClipboard(const TOutlineListList& aLists, bool aInThou);
+    static void CopyObjectListToClipboardInputInThou(const TOutlineListList& aList);
 
 private:
     // MakeListWithTolerance of the list's elements through a separate working

@@ -91,20 +91,7 @@ void TOutlineObject::AddProperties(const TOutlineObject& aRec)
     TextHeightFactor = aRec.TextHeightFactor;
 }
 
-void TOutlineObject::AsssignFromObject(const TOutlineObject& aRec)
-{
-    Element = aRec.Element;
-    X1 = aRec.X1;
-    Y1 = aRec.Y1;
-    X2 = aRec.X2;
-    Y2 = aRec.Y2;
-    xc = aRec.xc;
-    yc = aRec.yc;
-    Rad = aRec.Rad;
-    StartAngle = aRec.StartAngle;
-    EndAngle = aRec.EndAngle;
-    AddProperties(aRec);
-}
+void TOutlineObject::AsssignFromObject(const TOutlineObject& aRec) { *this = aRec; }
 
 void TOutlineObject::SwapPoints()
 {
