@@ -31,11 +31,7 @@ std::unique_ptr<TIDFfile> LoadSample(const std::string& name, sys::TStringList* 
     EXPECT_EQ(brd[0], "kept");
     brd.Delete(0);
     if (brdOut) brdOut->Assign(brd);
-    auto f = std::make_unique<TIDFfile>();
-    f->OutputUnits = utCM;
-    f->IgnoreRegionalDecPoint = true;
-    EXPECT_TRUE(f->LoadFiles(brd, lib)) << f->ErrorLog.Text();
-    return f;
+    return LoadFromLists(brd, lib);
 }
 
 }  // namespace

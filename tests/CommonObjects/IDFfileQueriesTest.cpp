@@ -31,11 +31,7 @@ std::unique_ptr<TIDFfile> LoadNewBoardSample(TUnitsType units)
 {
     sys::TStringList brd, lib;
     TIDFfile::CreateIDFDataForNewECAD(brd, lib, "demo");
-    auto f = std::make_unique<TIDFfile>();
-    f->OutputUnits = units;
-    f->IgnoreRegionalDecPoint = true;
-    EXPECT_TRUE(f->LoadFiles(brd, lib)) << f->ErrorLog.Text();
-    return f;
+    return LoadFromLists(brd, lib, units);
 }
 
 }  // namespace

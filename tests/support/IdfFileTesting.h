@@ -92,6 +92,18 @@ inline std::unique_ptr<TIDFfile> Load(const std::string& board, const std::strin
     return f;
 }
 
+// A new file object with the given output unit and "." as separator, loaded from
+// lines as given (no file names); the load must succeed.
+inline std::unique_ptr<TIDFfile> LoadFromLists(const sys::TStringList& board, const sys::TStringList& library,
+                                               TUnitsType units = utCM)
+{
+    auto f = std::make_unique<TIDFfile>();
+    f->OutputUnits = units;
+    f->IgnoreRegionalDecPoint = true;
+    EXPECT_TRUE(f->LoadFiles(board, library)) << f->ErrorLog.Text();
+    return f;
+}
+
 inline std::vector<std::shared_ptr<TSection>> SectionsOf(const TIDFfile& f, TSectionType type)
 {
     return f.SectionsOfType(type);
