@@ -129,24 +129,29 @@ void DrilledHolesSectionToOutlineList(const TSection& Section, THoleType HoleTyp
                                       bool aHoleFilterIsActive, bool aIsGreaterThan, double aHoleFilterValue,
                                       TBoardOutlineObjectList& List)
 {
-    TBoardOutlineObjectList all;
-    SectionToOutlineList(Section, all, 1.0);
-
     const bool plated = TranslatePlatingStyleToBoolean(PlatingStyle);
     const TIdfHoleType kind = TranslateHoleType(HoleType);
     // Lengths of a parsed section are in the output unit of its file object.
     const double tolerance = HoleFilterTolerance(Section.Units);
-    for (const auto& e : all.Items()) {
-        if (e->Element != etHole || e->Plated != plated || e->IdfHoleType != kind) continue;
-        if (aHoleFilterIsActive && !e->HoleFilterTest(aIsGreaterThan, aHoleFilterValue, tolerance)) continue;
-        List.AddFromRecord(*e);
+    // The holes SectionToOutlineList makes of the section (the first record,
+    // and every later one that continues its predecessor's loop), only those
+    // of the class asked for.
+    const auto& records = Section.Records();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const TDataRec& rec = *records[i];
+        if (rec.RecType != rtDRILLED_HOLE || (i > 0 && rec.Loop != records[i - 1]->Loop)) continue;
+        if (TranslatePlatingStyleToBoolean(rec.PlatingStyle) != plated || TranslateHoleType(rec.HoleType) != kind)
+            continue;
+        auto hole = NewHole(rec, 1.0);
+        hole->LoopLabel = i == 0 ? 0 : rec.Loop;
+        if (aHoleFilterIsActive && !hole->HoleFilterTest(aIsGreaterThan, aHoleFilterValue, tolerance)) continue;
+        List.Add(std::move(hole));
     }
 
     List.ListName = HoleListName(HoleType, PlatingStyle);
     List.AttributeName = BuildIdfHoleAttributeName(PlatingStyle, HoleType);
     List.Top = true;
     List.MakeListWithTolerance(List, 0, 0);
-    all.FreeListObjects();
 }
 
 }  // namespace IdfImportFunctions

@@ -693,6 +693,10 @@ private:
     // MakeListWithTolerance of the list's elements through a separate working
     // list; what cannot be chained stays after the loops.
     bool OrderIntoLoops(double aTol);
+    // After a chaining of theList that did not close: the chained elements go
+    // to the front of this list, the ones not taken stay in theList.
+    void TakeBackFailedChaining(TBoardOutlineObjectList& theList, const std::vector<TOutlineObjectPtr>& chained,
+                                const std::vector<char>& taken);
 
     std::vector<TOutlineObjectPtr> FItems;
 };

@@ -209,6 +209,22 @@ TEST(OutlineLoops, OpenChainsFailAndKeepTheirElements)
     EXPECT_EQ(mixed[3], far1);
     EXPECT_EQ(mixed[4], far2);
 
+    // Into another list: the closed loop and the chain go to the front of the
+    // target, the elements never reached stay in the source.
+    TBoardOutlineObjectList source, target;
+    auto before = Line(0, 0, 1, 1);
+    target.Add(before);
+    AddAll(source, {hole, open1, far1, open2, far2});
+    EXPECT_FALSE(target.MakeListWithTolerance(source, 0, 0));
+    ASSERT_EQ(target.Count(), 4);
+    EXPECT_EQ(target[0], hole);
+    EXPECT_EQ(target[1], open1);
+    EXPECT_EQ(target[2], open2);
+    EXPECT_EQ(target[3], before);
+    ASSERT_EQ(source.Count(), 2);
+    EXPECT_EQ(source[0], far1);
+    EXPECT_EQ(source[1], far2);
+
     TBoardOutlineObjectList empty;
     EXPECT_FALSE(empty.MakeListWithTolerance(empty, 0, 0));
     EXPECT_EQ(empty.CountLoops(), 1);
