@@ -223,6 +223,9 @@ public:
 
 private:
     void SetUnitFactor(TIDFfile& IDFParent, const std::string& Units);
+    // A new empty record at the end, to be filled in place; the last one removed again.
+    TDataRec& NewRecord();
+    void DropLastRecord();
     // False when the section ends early (no log; the file units stay).
     bool ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStrings, int DataStart, int DataEnd);
     void ReadDrilledHoles(TIDFfile& IDFParent, const TSearchStringList& DataStrings, int DataStart, int DataEnd);

@@ -22,6 +22,15 @@ constexpr double kLargestThicknessMetres = 1.0;
 
 double Number(std::string_view field) { return IdfStrUtils::FixedNumber(field); }
 
+// The first Width characters of Text into Out; a text of at most Width bytes is taken whole.
+void AssignLeft(std::string& Out, std::string_view Text, std::size_t Width)
+{
+    if (Text.size() <= Width)
+        Out.assign(Text);
+    else
+        Out = sys::Utf8Left(Text, Width);
+}
+
 bool IsOutlineKind(TSectionType kind)
 {
     return (kind >= stBOARD_OUTLINE && kind <= stPLACE_REGION) || kind == stELECTRICAL || kind == stMECHANICAL ||
@@ -61,10 +70,14 @@ TSection::TSection(TIDFfile& IDFParent, TSectionType SectionType, TOwnerType Own
         CheckThickness(IDFParent, aThickness);
     }
 
-    // A small section gets a first chunk of its own size: a library of many
-    // two-point parts does not pay for sixteen records each.
-    if (DataEnd >= DataStart)
-        chunks_.emplace_back().reserve(std::min<std::size_t>(16, static_cast<std::size_t>(DataEnd - DataStart) + 1));
+    // The first chunk has room for as many records as the data lines can
+    // give (one per line, one per pair of placement lines), so a section read
+    // from a file is stored in one piece of its own size.
+    if (DataEnd >= DataStart) {
+        const std::size_t lines = static_cast<std::size_t>(DataEnd - DataStart) + 1;
+        chunks_.emplace_back().reserve(SectType == stPLACEMENT ? (lines + 1) / 2 : lines);
+        records_.reserve(chunks_.back().capacity());
+    }
 
     if (IsOutlineKind(SectType)) {
         if (!ReadOutline(IDFParent, DataStrings, DataStart, DataEnd)) return;  // ended early: file units stay
@@ -98,6 +111,14 @@ TDataRec& TSection::operator[](int index)
 const TDataRec& TSection::operator[](int index) const { return const_cast<TSection&>(*this)[index]; }
 
 TDataRec& TSection::Add(const TDataRec& record) { return Add(TDataRec(record)); }
+
+TDataRec& TSection::NewRecord() { return Add(TDataRec()); }
+
+void TSection::DropLastRecord()
+{
+    chunks_.back().pop_back();
+    records_.pop_back();
+}
 
 TDataRec& TSection::Add(TDataRec&& record)
 {
@@ -163,7 +184,7 @@ bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStr
         if (sys::SameText(fields[0], "PROP")) {
             Properties.Add(fields.CommaText());
         } else if (fields.size() == 4) {
-            TDataRec rec;
+            TDataRec& rec = NewRecord();
             rec.Loop = sys::StrToInt(fields[0]);
             rec.X = Length(fields[1]);
             rec.Y = Length(fields[2]);
@@ -175,8 +196,8 @@ bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStr
                 if (i != DataStart) ++NumLines;
             } else if (angle == 360.0) {
                 rec.RecType = rtCIRCLE;
-                if (records_.empty()) throw sys::Exception("Circle without a centre point");
-                const TDataRec& centre = *records_.back();
+                if (records_.size() < 2) throw sys::Exception("Circle without a centre point");
+                const TDataRec& centre = *records_[records_.size() - 2];
                 rec.Radius = MathUtils::VectMag(centre.X, centre.Y, rec.X, rec.Y);
                 ++numCircles_;
             } else {
@@ -201,7 +222,7 @@ bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStr
                     keep = false;
                 }
             }
-            if (keep) Add(std::move(rec));
+            if (!keep) DropLastRecord();
         } else {
             IDFParent.ErrorLog.Add(IDFParent.CurrentStatus() + " incorrect number of fields");
         }
@@ -233,7 +254,7 @@ void TSection::ReadDrilledHoles(TIDFfile& IDFParent, const TSearchStringList& Da
             IDFParent.ErrorLog.Add(IDFParent.CurrentStatus() + " incorrect number of fields");
             continue;
         }
-        TDataRec rec;
+        TDataRec& rec = NewRecord();
         rec.RecType = rtDRILLED_HOLE;
         rec.AssocPart = apBOARD;
         rec.HoleType = htPIN;
@@ -252,11 +273,10 @@ void TSection::ReadDrilledHoles(TIDFfile& IDFParent, const TSearchStringList& Da
             rec.HoleType = IdfEnumValue<THoleType>(f[5]);
             if (rec.HoleType < 0) {
                 rec.HoleType = htOTHER;
-                rec.UserHoleType = sys::Utf8Left(f[5], kUserHoleTypeWidth);
+                AssignLeft(rec.UserHoleType, f[5], kUserHoleTypeWidth);
             }
             rec.HoleOwner = IdfEnumValue<TOwnerType>(f[6]);
         }
-        Add(std::move(rec));
     }
     NumLoops = NumDrilledHoles;
 }
@@ -271,7 +291,7 @@ void TSection::ReadNotes(TIDFfile& IDFParent, const TSearchStringList& DataStrin
             IDFParent.ErrorLog.Add(IDFParent.CurrentStatus() + " incorrect number of fields");
             continue;
         }
-        TDataRec rec;
+        TDataRec& rec = NewRecord();
         rec.RecType = rtNOTE;
         rec.X = Length(f[0]);
         rec.Y = Length(f[1]);
@@ -279,7 +299,6 @@ void TSection::ReadNotes(TIDFfile& IDFParent, const TSearchStringList& DataStrin
         rec.TextLength = Length(f[3]);
         rec.Designator = f[4];
         ++numNotes_;
-        Add(std::move(rec));
     }
 }
 
@@ -317,11 +336,12 @@ void TSection::ReadPlacement(TIDFfile& IDFParent, const TSearchStringList& DataS
             }
             continue;
         }
-        TDataRec rec;
+        TDataRec& rec = NewRecord();
         rec.RecType = rtPLACEMENT;
         rec.Tag = false;
-        rec.PackageName = sys::Utf8Left(IdfStrUtils::ValidateFileName(f1[0]), kPartTextWidth);
-        rec.PartNo = sys::Utf8Left(f1[1], kPartTextWidth);
+        rec.PackageName = IdfStrUtils::ValidateFileName(f1[0]);
+        if (rec.PackageName.size() > kPartTextWidth) rec.PackageName = sys::Utf8Left(rec.PackageName, kPartTextWidth);
+        AssignLeft(rec.PartNo, f1[1], kPartTextWidth);
         rec.RefDesignator = IdfEnumValue<TAssocPart>(f1[2]);
         if (rec.RefDesignator < 0) {
             rec.RefDesignator = apDESIGNATOR;
@@ -343,7 +363,6 @@ void TSection::ReadPlacement(TIDFfile& IDFParent, const TSearchStringList& DataS
             rec.Status = IdfEnumValue<TOwnerType>(f2[5]);
         }
         ++NumPlacements;
-        Add(std::move(rec));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "SysUtils.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -47,35 +48,28 @@ void TSearchStringList::DelimitStrings()
 
 namespace {
 
-// Appends the tokenised line unless it is empty or a comment.
-void AddTokenised(std::vector<std::string>& lines, std::string_view line)
+// Keeps a tokenised line unless it is empty or a comment; the kept copy is
+// allocated at its own size, whatever room the scratch line had.
+void KeepTokenised(std::vector<std::string>& lines, const std::string& tokenised)
 {
-    std::string tokenised;
-    IdfStrUtils::AppendDelimited(tokenised, line);
     // A tokenised line starts with the double quote of its first field.
-    if (tokenised == "\"\"" || tokenised[1] == '#') return;
-    lines.push_back(std::move(tokenised));
+    if (tokenised.size() == 2 || tokenised[1] == '#') return;
+    lines.emplace_back(tokenised);
 }
 
-}  // namespace
+// Lines up to this long are tokenised in scratch room.
+constexpr std::size_t kShortLine = 4096;
 
-namespace {
-
-// The number of lines of a text that can survive tokenising (not blank, not
-// starting with "#"), so that the line list is allocated once.
-std::size_t KeptLinesEstimate(std::string_view Text)
+// At least the number of lines of a text (those ending in LF, in CR not
+// followed by LF, and a last line without an end), counted without branches.
+std::size_t LinesUpperBound(std::string_view Text)
 {
-    std::size_t kept = 0;
-    bool atStart = true;  // no character above the blank seen on this line yet
-    for (const char c : Text) {
-        if (c == '\r' || c == '\n') {
-            atStart = true;
-        } else if (atStart && !IsBlankOrBelow(c)) {
-            atStart = false;
-            if (c != '#') ++kept;
-        }
-    }
-    return kept;
+    const std::size_t n = Text.size();
+    if (n == 0) return 0;
+    std::size_t ends = 0;
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        ends += static_cast<std::size_t>((Text[i] == '\n') | ((Text[i] == '\r') & (Text[i + 1] != '\n')));
+    return ends + 1;
 }
 
 }  // namespace
@@ -84,18 +78,46 @@ int TSearchStringList::SetTokenisedText(std::string_view Text)
 {
     lines_.clear();
     lines_.shrink_to_fit();
-    lines_.reserve(KeptLinesEstimate(Text));
+    lines_.reserve(LinesUpperBound(Text));
     int count = 0;
-    std::size_t start = 0;
+    const char* const text = Text.data();
     const std::size_t n = Text.size();
+    // The next CR and LF at or after the line start, each found again only
+    // when the walk has passed it: a file of one kind of line end is searched
+    // once for the other.
+    auto next = [&](char c, std::size_t from) {
+        const void* p = from < n ? std::memchr(text + from, c, n - from) : nullptr;
+        return p ? static_cast<std::size_t>(static_cast<const char*>(p) - text) : n;
+    };
+    std::size_t cr = next('\r', 0), lf = next('\n', 0);
+    std::vector<char> scratch;
+    std::size_t start = 0;
     while (start < n) {
-        std::size_t end = start;
-        while (end < n && Text[end] != '\r' && Text[end] != '\n') ++end;
-        AddTokenised(lines_, Text.substr(start, end - start));
+        if (cr < start) cr = next('\r', start);
+        if (lf < start) lf = next('\n', start);
+        std::size_t end = std::min(cr, lf);
+        const std::string_view line = Text.substr(start, end - start);
+        // A tokenised line starts with the double quote of its first field;
+        // empty and comment lines are not kept. A short line is written to
+        // scratch room and kept at its own size; a long one is written once to
+        // room counted for it.
+        if (line.size() <= kShortLine) {
+            const std::size_t room = IdfStrUtils::TokenisedRoom(line.size());
+            if (scratch.size() < room) scratch.resize(room);
+            const char* const last = IdfStrUtils::WriteTokenised(line, scratch.data());
+            const std::size_t size = static_cast<std::size_t>(last - scratch.data());
+            if (size > 2 && scratch[1] != '#') lines_.emplace_back(scratch.data(), size);
+        } else {
+            std::string tokenised;
+            IdfStrUtils::AppendDelimited(tokenised, line);
+            if (tokenised.size() > 2 && tokenised[1] != '#') lines_.push_back(std::move(tokenised));
+        }
         ++count;
-        if (end < n && Text[end] == '\r' && end + 1 < n && Text[end + 1] == '\n') ++end;
+        if (end < n && text[end] == '\r' && end + 1 < n && text[end + 1] == '\n') ++end;
         start = end + 1;
     }
+    // Blank and comment lines were counted in the room: give it back when they were many.
+    if (lines_.capacity() / 2 > lines_.size()) lines_.shrink_to_fit();
     return count;
 }
 
@@ -104,7 +126,12 @@ int TSearchStringList::SetTokenisedLines(const sys::TStringList& Lines)
     lines_.clear();
     lines_.shrink_to_fit();
     lines_.reserve(static_cast<std::size_t>(Lines.Count()));
-    for (const auto& line : Lines) AddTokenised(lines_, line);
+    std::string tokenised;
+    for (const auto& line : Lines) {
+        tokenised.clear();
+        IdfStrUtils::AppendDelimited(tokenised, line);
+        KeepTokenised(lines_, tokenised);
+    }
     return Lines.Count();
 }
 
@@ -140,52 +167,86 @@ std::string DelimitStr(std::string_view InputStr)
 
 void AppendDelimited(std::string& out, std::string_view InputStr)
 {
-    // One pass over the line, as these steps in turn would read it: trim, tabs
-    // to blanks; when it holds a double quote, an empty quoted field "" becomes
-    // "UNKNOWN", blanks between quotes are kept in their field and the quotes
-    // go; then fields are cut at each blank, the blanks and control characters
-    // after it skipped.
+    // A long line gets room counted for it: each blank can become "," and
+    // each quote pair "UNKNOWN".
+    std::size_t room = TokenisedRoom(InputStr.size());
+    if (InputStr.size() > 1024) {
+        std::size_t blanks = 0, quotes = 0;
+        for (char c : InputStr) {
+            blanks += c == ' ' || c == '\t';
+            quotes += c == '"';
+        }
+        room = InputStr.size() + 2 + 2 * blanks + 4 * quotes;
+    }
+    const std::size_t base = out.size();
+    out.resize(base + room);
+    const char* const last = WriteTokenised(InputStr, out.data() + base);
+    out.resize(static_cast<std::size_t>(last - out.data()));
+}
+
+char* WriteTokenised(std::string_view InputStr, char* o)
+{
+    // As these steps in turn would read the line: trim, tabs to blanks; when
+    // it holds a double quote, an empty quoted field "" becomes "UNKNOWN",
+    // blanks between quotes are kept in their field (a NUL character reads as
+    // a blank there) and the quotes go; then fields are cut at each blank, the
+    // blanks and control characters after it skipped.
     std::size_t b = 0, e = InputStr.size();
     while (b < e && IsBlankOrBelow(InputStr[b])) ++b;
     while (e > b && IsBlankOrBelow(InputStr[e - 1])) --e;
-    const std::string_view s = InputStr.substr(b, e - b);
-    const bool quoted = s.find('"') != std::string_view::npos;
-    // Each blank can become "," and each quote pair "UNKNOWN": reserve for the worst.
-    std::size_t blanks = 0, quotes = 0;
-    for (char c : s) {
-        blanks += c == ' ' || c == '\t';
-        quotes += c == '"';
-    }
-    out.reserve(out.size() + s.size() + 2 + 2 * blanks + 4 * quotes);
-    out += '"';
-    bool inQuotes = false;
+    const char* p = InputStr.data() + b;
+    const char* const end = InputStr.data() + e;
+    *o++ = '"';
     bool skipping = false;  // after a field-ending blank
-    auto feed = [&](char c) {
-        if (c == '\t') c = ' ';
-        if (c == '"') {
-            inQuotes = !inQuotes;
-            return;
-        }
-        if (quoted && inQuotes && c == ' ') c = '\0';
-        if (skipping) {
-            if (IsBlankOrBelow(c)) return;
-            skipping = false;
-        } else if (c == ' ') {
-            out += "\",\"";
-            skipping = true;
-            return;
-        }
-        out += (quoted && c == '\0') ? ' ' : c;
+    auto separate = [&] {
+        o[0] = '"';
+        o[1] = ',';
+        o[2] = '"';
+        o += 3;
+        skipping = true;
     };
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '"' && i + 1 < s.size() && s[i + 1] == '"') {
-            for (char c : std::string_view("UNKNOWN")) feed(c);
-            ++i;
-        } else {
-            feed(s[i]);
+    if (!std::memchr(p, '"', static_cast<std::size_t>(end - p))) {
+        for (; p < end; ++p) {
+            const char c = *p;
+            if (!IsBlankOrBelow(c)) {
+                skipping = false;
+                *o++ = c;
+            } else if (!skipping) {
+                if (c == ' ' || c == '\t')
+                    separate();
+                else
+                    *o++ = c;
+            }
+        }
+    } else {
+        bool inQuotes = false;
+        for (; p < end; ++p) {
+            char c = *p;
+            if (c == '"') {
+                if (p + 1 < end && p[1] == '"') {
+                    std::memcpy(o, "UNKNOWN", 7);
+                    o += 7;
+                    skipping = false;
+                    ++p;
+                } else {
+                    inQuotes = !inQuotes;
+                }
+                continue;
+            }
+            if (c == '\t') c = ' ';
+            if (!IsBlankOrBelow(c)) {
+                skipping = false;
+                *o++ = c;
+            } else if (!skipping) {
+                if (c == ' ' && !inQuotes)
+                    separate();
+                else
+                    *o++ = c == '\0' ? ' ' : c;
+            }
         }
     }
-    out += '"';
+    *o++ = '"';
+    return o;
 }
 
 std::vector<std::string> SplitFields(std::string_view TokenisedLine)
@@ -211,8 +272,13 @@ TIdfFields::TIdfFields(std::string_view TokenisedLine) : line_(TokenisedLine)
     const std::size_t n = line_.size();
     bool regular = n >= 2 && line_[0] == '"';
     std::size_t pos = 1;
+    // Fields are short: a plain walk finds each closing quote sooner than a search call.
+    auto closingQuote = [&](std::size_t from) {
+        while (from < n && line_[from] != '"') ++from;
+        return from < n ? from : std::string_view::npos;
+    };
     while (regular) {
-        const std::size_t close = line_.find('"', pos);
+        const std::size_t close = closingQuote(pos);
         if (close == std::string_view::npos) break;
         if (count_ < kKept) kept_[count_] = line_.substr(pos, close - pos);
         ++count_;
@@ -230,7 +296,7 @@ TIdfFields::TIdfFields(std::string_view TokenisedLine) : line_(TokenisedLine)
     count_ = owned_.size();
 }
 
-std::string_view TIdfFields::operator[](std::size_t i) const
+std::string_view TIdfFields::Field(std::size_t i) const
 {
     if (!regular_) return owned_[i];
     if (i < kKept) return kept_[i];
@@ -396,9 +462,13 @@ std::string EnumName(TEnumNameTable Names, int Index)
 
 int EnumValue(TEnumNameTable Names, std::string_view Text)
 {
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
     for (std::size_t i = 0; i < Names.size(); ++i) {
         const std::string_view name = Names[i];
-        if (name.size() >= 2 && sys::SameText(name.substr(2), Text)) return static_cast<int>(i);
+        if (name.size() != Text.size() + 2) continue;
+        std::size_t k = 0;
+        while (k < Text.size() && upper(name[k + 2]) == upper(Text[k])) ++k;
+        if (k == Text.size()) return static_cast<int>(i);
     }
     return -1;
 }

@@ -57,6 +57,11 @@ namespace IdfStrUtils {
 std::string DelimitStr(std::string_view InputStr);
 // The same, appended to Out.
 void AppendDelimited(std::string& Out, std::string_view InputStr);
+// The same, written from Out on (TokenisedRoom(InputStr.size()) characters of
+// room always suffice); returns the end of what was written.
+char* WriteTokenised(std::string_view InputStr, char* Out);
+// Room enough for the tokenised form of a line of Length characters.
+constexpr std::size_t TokenisedRoom(std::size_t Length) { return 4 * Length + 2; }
 
 // The fields of one tokenised line as views of its characters, found in one
 // walk over the line: the first kKept are kept, the others counted (and found
@@ -71,7 +76,7 @@ public:
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
     // Field i (from 0), i below size().
-    std::string_view operator[](std::size_t i) const;
+    std::string_view operator[](std::size_t i) const { return regular_ && i < kKept ? kept_[i] : Field(i); }
     std::string_view back() const;
     // The comma text of the fields, as FieldsCommaText gives it.
     std::string CommaText() const;
@@ -79,6 +84,8 @@ public:
     bool Regular() const { return regular_; }
 
 private:
+    std::string_view Field(std::size_t i) const;
+
     std::string_view line_;
     std::array<std::string_view, kKept> kept_{};
     std::size_t count_ = 0;

@@ -38,6 +38,8 @@ char SystemDecimalSeparator()
 
 namespace {
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 std::string_view TrimmedView(std::string_view s)
 {
     std::size_t b = 0, e = s.size();
@@ -50,6 +52,17 @@ std::string_view TrimmedView(std::string_view s)
 
 bool TryStrToFloat(std::string_view s, double& value)
 {
+    // A plain number that starts with a digit (or a minus and a digit) and is
+    // read whole by from_chars is what the grammar below accepts, with the
+    // same value; anything else takes the full way.
+    if (g_separator == '.' && !s.empty() && (IsDigit(s[0]) || (s[0] == '-' && s.size() > 1 && IsDigit(s[1])))) {
+        double r = 0;
+        const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), r, std::chars_format::general);
+        if (ec == std::errc() && p == s.data() + s.size()) {
+            value = r;
+            return true;
+        }
+    }
     // [+|-]digits[separator digits][(e|E)[+|-]digits], at least one digit
     // before the exponent, blanks around it allowed.
     const std::string_view t = TrimmedView(s);

@@ -45,17 +45,40 @@ bool ContainsText(std::string_view text, std::string_view part)
 {
     if (part.empty()) return true;
     if (part.size() > text.size()) return false;
-    // Candidates are found by the first character in either case, the rest compared after.
+    const std::size_t last = text.size() - part.size();
+    auto matchesAt = [&](std::size_t i) {
+        for (std::size_t j = 0; j < part.size(); ++j)
+            if (AsciiUpper(text[i + j]) != AsciiUpper(part[j])) return false;
+        return true;
+    };
+    // Candidates are found by a character of the part that has no other case,
+    // preferring one that numbers do not hold; the rest compared after.
+    std::size_t anchor = std::string_view::npos;
+    for (std::size_t j = 0; j < part.size(); ++j) {
+        const char c = part[j];
+        if (AsciiUpper(c) != c || AsciiLower(c) != c) continue;
+        if (anchor == std::string_view::npos) anchor = j;
+        if ((c < '0' || c > '9') && c != '.' && c != '-' && c != ',' && c != ' ') {
+            anchor = j;
+            break;
+        }
+    }
+    if (anchor != std::string_view::npos) {
+        for (std::size_t p = text.find(part[anchor], anchor); p != std::string_view::npos;
+             p = text.find(part[anchor], p + 1)) {
+            if (p - anchor > last) return false;
+            if (matchesAt(p - anchor)) return true;
+        }
+        return false;
+    }
+    // A part of letters only: by its first character in either case.
     const char first = part[0];
     const char other = AsciiUpper(first) == first ? AsciiLower(first) : AsciiUpper(first);
-    const std::size_t last = text.size() - part.size();
-    std::size_t a = text.find(first), b = other == first ? std::string_view::npos : text.find(other);
+    std::size_t a = text.find(first), b = text.find(other);
     while (true) {
         const std::size_t i = std::min(a, b);
         if (i == std::string_view::npos || i > last) return false;
-        std::size_t j = 1;
-        while (j < part.size() && AsciiUpper(text[i + j]) == AsciiUpper(part[j])) ++j;
-        if (j == part.size()) return true;
+        if (matchesAt(i)) return true;
         if (i == a)
             a = text.find(first, i + 1);
         else

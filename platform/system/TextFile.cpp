@@ -3,6 +3,7 @@
 #include "SysUtils.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -17,6 +18,14 @@ bool IsValidUtf8(std::string_view s)
     std::size_t i = 0;
     const std::size_t n = s.size();
     while (i < n) {
+        // Eight plain ASCII bytes at a time.
+        while (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, s.data() + i, sizeof word);
+            if (word & 0x8080808080808080ull) break;
+            i += 8;
+        }
+        if (i >= n) break;
         const unsigned char c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
             ++i;
