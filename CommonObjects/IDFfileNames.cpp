@@ -171,16 +171,7 @@ void TIDFfile::PopulateDrilledHolesSketchList(sys::TStringList& SketchList)
 
 std::string TIDFfile::BuildHoleId(THoleType HoleType, TPlatingStyle PlatingStyle)
 {
-    std::string hole;
-    switch (HoleType) {
-    case htNONE: hole = "NoneHoles"; break;
-    case htPIN: hole = "PinHoles"; break;
-    case htVIA: hole = "ViaHoles"; break;
-    case htMTG: hole = "MountingHoles"; break;
-    case htTOOL: hole = "ToolHoles"; break;
-    case htOTHER: hole = "OtherHoles"; break;
-    default: break;
-    }
+    const std::string hole = IdfImportFunctions::HoleKindWord(HoleType);
     if (HoleType == htVIA && PlatingStyle == psPTH) return hole;
     switch (PlatingStyle) {
     case psNONE: return "NonePlated" + hole;

@@ -38,6 +38,9 @@ void SectionToOutlineList(const TSection& Section, TBoardOutlineObjectList& List
 // The hole-cut attribute name of a hole class ("PthPinHoleCutAttribute", ...);
 // empty for psNONE or an unknown kind.
 std::string BuildIdfHoleAttributeName(TPlatingStyle aPlatingStyle, THoleType aHoleType);
+// The word of a hole kind in the names of hole lists and hole ids ("PinHoles",
+// "ViaHoles", ...); empty for an unknown kind.
+std::string HoleKindWord(THoleType aHoleType);
 // The name of the hole list of a class ("PlatedPinHoles", "ViaHoles", ...).
 std::string HoleListName(THoleType HoleType, TPlatingStyle PlatingStyle);
 

@@ -2,7 +2,9 @@
 
 #include "IdfImportFunctions.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace IdfImportFunctions {
 
@@ -106,22 +108,20 @@ std::string BuildIdfHoleAttributeName(TPlatingStyle aPlatingStyle, THoleType aHo
     }
 }
 
+std::string HoleKindWord(THoleType aHoleType)
+{
+    // by THoleType
+    static constexpr std::array<std::string_view, 6> words = {"NoneHoles",     "PinHoles",  "ViaHoles",
+                                                              "MountingHoles", "ToolHoles", "OtherHoles"};
+    if (aHoleType < 0 || static_cast<std::size_t>(aHoleType) >= words.size()) return "";
+    return std::string(words[static_cast<std::size_t>(aHoleType)]);
+}
+
 std::string HoleListName(THoleType HoleType, TPlatingStyle PlatingStyle)
 {
     const bool plated = PlatingStyle == psPTH;
-    std::string kind;
-    switch (HoleType) {
-    case htNONE: kind = "NoneHoles"; break;
-    case htPIN: kind = "PinHoles"; break;
-    case htVIA:
-        if (plated) return "ViaHoles";
-        kind = "ViaHoles";
-        break;
-    case htMTG: kind = "MountingHoles"; break;
-    case htTOOL: kind = "ToolHoles"; break;
-    case htOTHER: kind = "OtherHoles"; break;
-    default: break;
-    }
+    const std::string kind = HoleKindWord(HoleType);
+    if (HoleType == htVIA && plated) return kind;
     return (plated ? "Plated" : "NonPlated") + kind;
 }
 

@@ -748,12 +748,19 @@ void TControl::SetFontStyleBold(bool bold)
 
 int TControl::Color() const { return FromQColor(widget_->palette().color(widget_->backgroundRole())); }
 
+namespace {
+// Sets the roles of the widget's palette to one colour.
+void SetPaletteColour(QWidget* w, std::initializer_list<QPalette::ColorRole> roles, int colour)
+{
+    QPalette p = w->palette();
+    for (QPalette::ColorRole role : roles) p.setColor(role, ToQColor(colour));
+    w->setPalette(p);
+}
+}  // namespace
+
 void TControl::SetColor(int colour)
 {
-    QPalette p = widget_->palette();
-    p.setColor(QPalette::Window, ToQColor(colour));
-    p.setColor(QPalette::Base, ToQColor(colour));
-    widget_->setPalette(p);
+    SetPaletteColour(widget_, {QPalette::Window, QPalette::Base}, colour);
     widget_->setAutoFillBackground(true);
 }
 
@@ -761,11 +768,7 @@ int TControl::FontColor() const { return FromQColor(widget_->palette().color(wid
 
 void TControl::SetFontColor(int colour)
 {
-    QPalette p = widget_->palette();
-    p.setColor(QPalette::WindowText, ToQColor(colour));
-    p.setColor(QPalette::Text, ToQColor(colour));
-    p.setColor(QPalette::ButtonText, ToQColor(colour));
-    widget_->setPalette(p);
+    SetPaletteColour(widget_, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, colour);
 }
 
 void TControl::SetAlign(TAlign a)

@@ -495,11 +495,25 @@ private:
 // A picture drawn on a button (from the style's standard icons, or a file).
 enum class TButtonPicture { None, Stop, Up, Down, Ok, Cancel, Help, Open, Save, Folder, Warning, Information };
 
-class TButton : public QPushButton, public TControl {
+// What a push button, check box and radio button share: the Qt button and the
+// caption it shows as its text ("&" marks the access key).
+template <typename QtButton>
+class TCaptionedButton : public QtButton, public TControl {
 public:
-    explicit TButton(QWidget* parent);
+    explicit TCaptionedButton(QWidget* parent) : QtButton(parent), TControl(this) {}
     std::string Caption() const { return caption_; }  // with its "&"
     void SetCaption(const std::string& caption);
+
+private:
+    std::string caption_;
+};
+extern template class TCaptionedButton<QPushButton>;
+extern template class TCaptionedButton<QCheckBox>;
+extern template class TCaptionedButton<QRadioButton>;
+
+class TButton : public TCaptionedButton<QPushButton> {
+public:
+    explicit TButton(QWidget* parent);
     int ModalResult = sys::mrNone;
     bool Default() const;
     void SetDefault(bool v);
@@ -508,38 +522,25 @@ public:
     void SetPicture(TButtonPicture picture);
     void SetPictureFile(const std::string& path);
     void Click() override;
-
-private:
-    std::string caption_;
 };
 
-class TCheckBox : public QCheckBox, public TControl {
+class TCheckBox : public TCaptionedButton<QCheckBox> {
 public:
     explicit TCheckBox(QWidget* parent);
-    std::string Caption() const { return caption_; }
-    void SetCaption(const std::string& caption);
     bool Checked() const;
     // Runs OnClick when the state changes.
     void SetChecked(bool v);
     void Click() override;  // toggles, as a user click does
-
-private:
-    std::string caption_;
 };
 
 // Radio buttons on the same parent are exclusive; SetChecked(false) leaves none checked.
-class TRadioButton : public QRadioButton, public TControl {
+class TRadioButton : public TCaptionedButton<QRadioButton> {
 public:
     explicit TRadioButton(QWidget* parent);
-    std::string Caption() const { return caption_; }
-    void SetCaption(const std::string& caption);
     bool Checked() const;
     // Runs OnClick when it becomes checked.
     void SetChecked(bool v);
     void Click() override;  // checks it, as a user click does
-
-private:
-    std::string caption_;
 };
 
 class TGroupBox : public QGroupBox, public TControl {

@@ -43,18 +43,25 @@ QIcon StandardIcon(TButtonPicture p)
 }
 }  // namespace
 
+// ---------------------------------------------------------------- TCaptionedButton
+
+template <typename QtButton>
+void TCaptionedButton<QtButton>::SetCaption(const std::string& caption)
+{
+    caption_ = caption;
+    this->setText(Q(caption));
+}
+
+template class TCaptionedButton<QPushButton>;
+template class TCaptionedButton<QCheckBox>;
+template class TCaptionedButton<QRadioButton>;
+
 // ---------------------------------------------------------------- TButton
 
-TButton::TButton(QWidget* parent) : QPushButton(parent), TControl(this)
+TButton::TButton(QWidget* parent) : TCaptionedButton(parent)
 {
     setAutoDefault(true);
     connect(this, &QPushButton::clicked, this, [this] { Click(); });
-}
-
-void TButton::SetCaption(const std::string& caption)
-{
-    caption_ = caption;
-    setText(Q(caption));
 }
 
 bool TButton::Default() const { return isDefault(); }
@@ -73,15 +80,9 @@ void TButton::Click()
 
 // ---------------------------------------------------------------- TCheckBox
 
-TCheckBox::TCheckBox(QWidget* parent) : QCheckBox(parent), TControl(this)
+TCheckBox::TCheckBox(QWidget* parent) : TCaptionedButton(parent)
 {
     connect(this, &QCheckBox::toggled, this, [this](bool) { TControl::Click(); });
-}
-
-void TCheckBox::SetCaption(const std::string& caption)
-{
-    caption_ = caption;
-    setText(Q(caption));
 }
 
 bool TCheckBox::Checked() const { return isChecked(); }
@@ -90,17 +91,11 @@ void TCheckBox::Click() { setChecked(!isChecked()); }
 
 // ---------------------------------------------------------------- TRadioButton
 
-TRadioButton::TRadioButton(QWidget* parent) : QRadioButton(parent), TControl(this)
+TRadioButton::TRadioButton(QWidget* parent) : TCaptionedButton(parent)
 {
     connect(this, &QRadioButton::toggled, this, [this](bool on) {
         if (on) TControl::Click();
     });
-}
-
-void TRadioButton::SetCaption(const std::string& caption)
-{
-    caption_ = caption;
-    setText(Q(caption));
 }
 
 bool TRadioButton::Checked() const { return isChecked(); }

@@ -79,22 +79,35 @@ void DecodeDateTime(TDateTime t, int& year, int& month, int& day, int& hour, int
     ms = static_cast<int>(rest % 1000);
 }
 
+namespace {
+struct TDecoded {
+    int Year, Month, Day, Hour, Minute, Second, Ms;
+};
+TDecoded Decoded(TDateTime t)
+{
+    TDecoded d;
+    DecodeDateTime(t, d.Year, d.Month, d.Day, d.Hour, d.Minute, d.Second, d.Ms);
+    return d;
+}
+// Three whole numbers in a format of three integer fields.
+std::string ThreeNumbers(const char* format, int a, int b, int c)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, format, a, b, c);
+    return buf;
+}
+}  // namespace
+
 std::string DateToStr(TDateTime t)
 {
-    int y, m, d, h, n, s, ms;
-    DecodeDateTime(t, y, m, d, h, n, s, ms);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
-    return buf;
+    const TDecoded d = Decoded(t);
+    return ThreeNumbers("%04d-%02d-%02d", d.Year, d.Month, d.Day);
 }
 
 std::string TimeToStr(TDateTime t)
 {
-    int y, m, d, h, n, s, ms;
-    DecodeDateTime(t, y, m, d, h, n, s, ms);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", h, n, s);
-    return buf;
+    const TDecoded d = Decoded(t);
+    return ThreeNumbers("%02d:%02d:%02d", d.Hour, d.Minute, d.Second);
 }
 
 std::string DateTimeToStr(TDateTime t) { return DateToStr(t) + " " + TimeToStr(t); }

@@ -7,7 +7,7 @@ namespace sys {
 std::shared_ptr<TScriptedServices> TScriptedServices::Install()
 {
     auto self = shared_from_this();
-    InstallServices(TServices{self, self, self, self, self, self, self, self});
+    InstallServices(TServices::AllBy(self));
     return self;
 }
 

@@ -24,15 +24,7 @@ struct TPromptRecord {
     std::string Answer;   // what the double answered: a button name, a file or folder, or "Cancel"
 };
 
-class TScriptedServices : public IMessageService,
-                          public IFileDialogService,
-                          public IFolderBrowserService,
-                          public IColourDialogService,
-                          public IInputBoxService,
-                          public IClipboardService,
-                          public IHelpViewerService,
-                          public IFontMetricsService,
-                          public std::enable_shared_from_this<TScriptedServices> {
+class TScriptedServices : public IAllServices, public std::enable_shared_from_this<TScriptedServices> {
 public:
     static std::shared_ptr<TScriptedServices> Create()
     {

@@ -54,14 +54,7 @@ std::string ButtonsName(TMsgDlgButtons buttons)
 namespace {
 
 // Answers every prompt as the user closing it would.
-class TCancelAll : public IMessageService,
-                   public IFileDialogService,
-                   public IFolderBrowserService,
-                   public IColourDialogService,
-                   public IInputBoxService,
-                   public IClipboardService,
-                   public IHelpViewerService,
-                   public IFontMetricsService {
+class TCancelAll : public IAllServices {
 public:
     int MessageDlg(const std::string&, const std::string&, TMsgDlgType, TMsgDlgButtons buttons, int) override
     {
@@ -89,11 +82,7 @@ private:
     std::string clip_;
 };
 
-TServices MakeDefault()
-{
-    auto d = std::make_shared<TCancelAll>();
-    return TServices{d, d, d, d, d, d, d, d};
-}
+TServices MakeDefault() { return TServices::AllBy(std::make_shared<TCancelAll>()); }
 
 TServices& Current()
 {

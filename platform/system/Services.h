@@ -201,6 +201,16 @@ public:
     virtual int PixelsPerInch() { return 96; }
 };
 
+// Every service in one object, as the stand-in and the scripted double answer them.
+class IAllServices : public IMessageService,
+                     public IFileDialogService,
+                     public IFolderBrowserService,
+                     public IColourDialogService,
+                     public IInputBoxService,
+                     public IClipboardService,
+                     public IHelpViewerService,
+                     public IFontMetricsService {};
+
 // The installed services. Until something is installed, every call goes to a
 // stand-in that answers as a cancelled dialog would and records nothing.
 struct TServices {
@@ -212,6 +222,12 @@ struct TServices {
     std::shared_ptr<IClipboardService> Clipboard;
     std::shared_ptr<IHelpViewerService> HelpViewer;
     std::shared_ptr<IFontMetricsService> FontMetrics;
+
+    // Every service answered by `all`.
+    static TServices AllBy(const std::shared_ptr<IAllServices>& all)
+    {
+        return {all, all, all, all, all, all, all, all};
+    }
 };
 
 TServices& Services();

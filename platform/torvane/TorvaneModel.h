@@ -112,7 +112,7 @@ struct TPrismModel {
     TPoint3 Direction{0, 0, 1};
     double Start = 0, End = 0;
     std::vector<TLoopModel> Loops;
-    TPoint3 WorldMin, WorldMax;  // bounding box in world coordinates
+    TPoint3 WorldMin{}, WorldMax{};  // bounding box in world coordinates
 };
 
 enum TFaceKind { fcCap, fcSide };

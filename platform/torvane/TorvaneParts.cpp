@@ -409,14 +409,13 @@ void BuildPrism(TPartModel& part, int bodyIndex, int featureIndex, int sketchInd
 {
     const TSketchModel& sketch = part.Sketches[sketchIndex];
     TBodyModel& body = part.Bodies[bodyIndex];
-    TPrismModel prism;
-    prism.Feature = featureIndex;
-    prism.Sketch = sketchIndex;
-    prism.Kind = kind;
-    prism.Direction = direction;
-    prism.Start = start;
-    prism.End = end;
-    prism.Loops = std::move(loops);
+    TPrismModel prism{.Feature = featureIndex,
+                      .Sketch = sketchIndex,
+                      .Kind = kind,
+                      .Direction = direction,
+                      .Start = start,
+                      .End = end,
+                      .Loops = std::move(loops)};
     PrismBounds(prism, sketch);
     // room for the new faces at once (caps of the outer loops, a wall per
     // figure), growing by at least half so that many features stay linear
@@ -569,36 +568,21 @@ private:
 
 // ---- exported pieces ----
 
-double TVectorImpl::Get_X()
+namespace {
+// A coordinate of a vector or point, its read journalled as the call `name`.
+double Journalled(const char* name, double value)
 {
-    EnterCall("IKRVector.Get_X", "", 0, {});
-    return V.X;
+    EnterCall(name, "", 0, {});
+    return value;
 }
-double TVectorImpl::Get_Y()
-{
-    EnterCall("IKRVector.Get_Y", "", 0, {});
-    return V.Y;
-}
-double TVectorImpl::Get_Z()
-{
-    EnterCall("IKRVector.Get_Z", "", 0, {});
-    return V.Z;
-}
-double TPointImpl::Get_X()
-{
-    EnterCall("IKRPoint.Get_X", "", 0, {});
-    return P.X;
-}
-double TPointImpl::Get_Y()
-{
-    EnterCall("IKRPoint.Get_Y", "", 0, {});
-    return P.Y;
-}
-double TPointImpl::Get_Z()
-{
-    EnterCall("IKRPoint.Get_Z", "", 0, {});
-    return P.Z;
-}
+}  // namespace
+
+double TVectorImpl::Get_X() { return Journalled("IKRVector.Get_X", V.X); }
+double TVectorImpl::Get_Y() { return Journalled("IKRVector.Get_Y", V.Y); }
+double TVectorImpl::Get_Z() { return Journalled("IKRVector.Get_Z", V.Z); }
+double TPointImpl::Get_X() { return Journalled("IKRPoint.Get_X", P.X); }
+double TPointImpl::Get_Y() { return Journalled("IKRPoint.Get_Y", P.Y); }
+double TPointImpl::Get_Z() { return Journalled("IKRPoint.Get_Z", P.Z); }
 
 std::string TPlaneImpl::Get_Name()
 {
