@@ -4,6 +4,7 @@
 #include "GetRegInfoExt.h"
 #include "QtServices.h"
 #include "Services.h"
+#include "TorvaneServer.h"
 #include "WinUtils.h"
 
 #include <QApplication>
@@ -90,6 +91,8 @@ int RunProgram(int argc, char** argv, bool aAbout)
 {
     QApplication application(argc, argv);
     forms::InstallQtServices();
+    // Nobody reads the host's call journal in the program.
+    TorvaneX::TorvaneServer().JournalEnabled = false;
     try {
         RunIdfImport(aAbout);
     } catch (...) {

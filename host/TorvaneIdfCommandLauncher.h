@@ -25,8 +25,8 @@ void RunIdfImport(bool aAbout);
 void ReleaseRoot();
 
 // The main body of a program: the application object, the platform's dialog
-// services, RunIdfImport with every escaping exception discarded, the release
-// of the root. Returns the process exit code.
+// services, the host's call journal off, RunIdfImport with every escaping
+// exception discarded, the release of the root. Returns the process exit code.
 int RunProgram(int argc, char** argv, bool aAbout);
 
 }  // namespace TorvaneIdfCommandLauncher

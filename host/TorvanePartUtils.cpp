@@ -66,9 +66,16 @@ std::shared_ptr<IKROccurrence> PlacePartExt(const std::string& aPartName, const 
                                             double ax, double ay, double aBoardThickness, double aRot, bool aTop,
                                             TransformPtr* aXform)
 {
+    return PlacePartFileExt(aPartName.empty() ? std::string() : sys::ResolveFileName(aPartName), aAssemblySession, ax,
+                            ay, aBoardThickness, aRot, aTop, aXform);
+}
+
+std::shared_ptr<IKROccurrence> PlacePartFileExt(const std::string& aFileOnDisk, const AssemblyPtr& aAssemblySession,
+                                                double ax, double ay, double aBoardThickness, double aRot, bool aTop,
+                                                TransformPtr* aXform)
+{
     OleVariant file;
-    const std::string onDisk = aPartName.empty() ? std::string() : sys::ResolveFileName(aPartName);
-    if (!onDisk.empty()) file = OleVariant::Text(onDisk);
+    if (!aFileOnDisk.empty()) file = OleVariant::Text(aFileOnDisk);
     TransformPtr xform, rotXform, bottomXform;
     CreatePartPlacementTransforms(aAssemblySession, ax, ay, aBoardThickness, aRot, aTop, xform, rotXform, bottomXform);
     if (aXform) *aXform = xform;

@@ -37,5 +37,11 @@ void CreatePartPlacementTransforms(const AssemblyPtr& aAssemblySession, double a
 std::shared_ptr<TorvaneX::IKROccurrence> PlacePartExt(const std::string& aPartName, const AssemblyPtr& aAssemblySession,
                                                       double ax, double ay, double aBoardThickness, double aRot,
                                                       bool aTop, TransformPtr* aXform = nullptr);
+// PlacePartExt with the part file as already found on disk: the name is used
+// as it is, not looked up again ("" places nothing and gives null).
+std::shared_ptr<TorvaneX::IKROccurrence> PlacePartFileExt(const std::string& aFileOnDisk,
+                                                          const AssemblyPtr& aAssemblySession, double ax, double ay,
+                                                          double aBoardThickness, double aRot, bool aTop,
+                                                          TransformPtr* aXform = nullptr);
 
 }  // namespace TorvanePartUtils

@@ -224,12 +224,13 @@ private:
     // Bosses for the copper, overlay, outline and keepout lists of the board.
     void AddFeatureBodies(const TPartPtr& PartSession, const TFeaturesPtr& Features, TOutlineListList& Lists,
                           bool LayerWordInName);
-    // Adds the entry's part file to the assembly at its placement, colours an
+    // Adds the entry's part file (aPartFile, as found on disk) to the assembly
+    // at its placement, colours an
     // auto part with aColour and anchors it with aAnchor; aXform, when given,
     // receives the move it was added with.
     static TOccurrencePtr PlaceOccurrence(const TAssemblyPtr& aAssySession, const TIdfPartPlacementObject& aPartObject,
-                                          double aBoardThickness, int aColour, bool aAnchor,
-                                          std::shared_ptr<TorvaneX::IKRTransformation>* aXform = nullptr);
+                                          const std::string& aPartFile, double aBoardThickness, int aColour,
+                                          bool aAnchor, std::shared_ptr<TorvaneX::IKRTransformation>* aXform = nullptr);
     // The stop check of the import: on a stop, the end report runs; true then.
     bool MainStopCheck();
     // The error line of a step that needs the main root when there is none.

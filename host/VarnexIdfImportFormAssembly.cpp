@@ -17,6 +17,14 @@
 
 using namespace TorvaneX;
 
+namespace {
+// A placement's part file as found on disk, "" when there is none.
+std::string PartFileOnDisk(const std::string& aPartName)
+{
+    return aPartName.empty() ? std::string() : sys::ResolveFileName(aPartName);
+}
+}  // namespace
+
 bool TTorvaneIdfImport::MainStopCheck()
 {
     if (!StopCheck()) return false;
@@ -145,7 +153,7 @@ TPlacementSettings TTorvaneIdfImport::PlacementSettings()
     for (const auto& placement : PartPlaceList->Items()) {
         settings.PartColours.push_back(placement->AutoPart ? DesignatorColour(placement->Des) : -1);
         auto [it, added] = onDisk.try_emplace(placement->ActualPart);
-        if (added && !placement->ActualPart.empty()) it->second = sys::ResolveFileName(placement->ActualPart);
+        if (added) it->second = PartFileOnDisk(placement->ActualPart);
         settings.PartFiles.push_back(it->second);
     }
     return settings;
@@ -158,12 +166,12 @@ TPlacedEntry TTorvaneIdfImport::PlacePlacementEntry(const TAssemblyPtr& AssySess
     TPlacedEntry entry;
     const TIdfPartPlacementObject& placement = *List.GetPartRecord(Index);
     const bool known = Index >= 0 && static_cast<std::size_t>(Index) < Settings.PartFiles.size();
-    if (known ? Settings.PartFiles[Index].empty() : !TorvaneFileUtils::PartFileExists(placement.ActualPart))
-        return entry;
+    const std::string file = known ? Settings.PartFiles[Index] : PartFileOnDisk(placement.ActualPart);
+    if (file.empty()) return entry;
     entry.HasPartFile = true;
     entry.Colour = placement.AutoPart ? Settings.PartColours.at(Index) : -1;
     try {
-        entry.Occurrence = PlaceOccurrence(AssySession, placement, Settings.BoardThickness, entry.Colour,
+        entry.Occurrence = PlaceOccurrence(AssySession, placement, file, Settings.BoardThickness, entry.Colour,
                                            Settings.AnchorParts, &entry.Xform);
         if (!entry.Occurrence)
             ErrorLines.Add("Failed to place part : " + placement.Des + " | " + placement.PackageName);
@@ -176,18 +184,20 @@ TPlacedEntry TTorvaneIdfImport::PlacePlacementEntry(const TAssemblyPtr& AssySess
 TTorvaneIdfImport::TOccurrencePtr TTorvaneIdfImport::PlacePartFromPartObject(const TAssemblyPtr& aAssySession,
                                                                              const TIdfPartPlacementObject& aPartObject)
 {
-    if (!TorvaneFileUtils::PartFileExists(aPartObject.ActualPart)) return nullptr;
-    return PlaceOccurrence(aAssySession, aPartObject, BoardPartThickness(),
+    const std::string file = PartFileOnDisk(aPartObject.ActualPart);
+    if (file.empty()) return nullptr;
+    return PlaceOccurrence(aAssySession, aPartObject, file, BoardPartThickness(),
                            aPartObject.AutoPart ? DesignatorColour(aPartObject.Des) : -1, AnchorPartsCb->Checked());
 }
 
 TTorvaneIdfImport::TOccurrencePtr
 TTorvaneIdfImport::PlaceOccurrence(const TAssemblyPtr& aAssySession, const TIdfPartPlacementObject& aPartObject,
-                                   double aBoardThickness, int aColour, bool aAnchor,
+                                   const std::string& aPartFile, double aBoardThickness, int aColour, bool aAnchor,
                                    std::shared_ptr<TorvaneX::IKRTransformation>* aXform)
 {
-    auto occurrence = TorvanePartUtils::PlacePartExt(aPartObject.ActualPart, aAssySession, aPartObject.X, aPartObject.Y,
-                                                     aBoardThickness, aPartObject.Rotation, aPartObject.Top, aXform);
+    auto occurrence =
+        TorvanePartUtils::PlacePartFileExt(aPartFile, aAssySession, aPartObject.X, aPartObject.Y, aBoardThickness,
+                                           aPartObject.Rotation, aPartObject.Top, aXform);
     if (occurrence) {
         if (aPartObject.AutoPart) occurrence->Set_Color(aColour);
         if (aAnchor) occurrence->Set_IsAnchored(true);

@@ -19,6 +19,7 @@
 #include "Paths.h"
 #include "SysUtils.h"
 #include "TorvaneDocument.h"
+#include "TorvaneServer.h"
 #include "WinUtils.h"
 
 #include <QApplication>
@@ -106,6 +107,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     // No settings file: the defaults, in memory; the user's own file stays untouched.
     if (settings.empty()) sys::InstallRegistryStore(std::make_shared<sys::TMemoryRegistryStore>());
+    // As in the program: nobody reads the host's call journal.
+    TorvaneX::TorvaneServer().JournalEnabled = false;
 
     scripted_import::TScriptedImportOptions options;
     options.BoardFile = argv[1];

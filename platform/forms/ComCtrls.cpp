@@ -160,28 +160,66 @@ void TPageControl::CurrentChanged(int qtIndex)
 
 // ---------------------------------------------------------------- TProgressBar
 
-TProgressBar::TProgressBar(QWidget* parent) : QProgressBar(parent), TControl(this)
+namespace {
+// Steps closer together than this are not drawn one by one: drawing the bar
+// (synchronous, through the style) would cost more than many small steps.
+constexpr std::chrono::milliseconds ProgressFrameTime{40};
+}  // namespace
+
+TProgressBar::TProgressBar(QWidget* parent) : QProgressBar(parent), TControl(this), showTimer_(new QTimer(this))
 {
     setRange(0, 100);
     setValue(0);
     setTextVisible(false);
+    showTimer_->setSingleShot(true);
+    showTimer_->setInterval(ProgressFrameTime);
+    connect(showTimer_, &QTimer::timeout, this, [this] { ShowPending(); });
 }
 
 int TProgressBar::Min() const { return minimum(); }
-void TProgressBar::SetMin(int v) { setMinimum(v); }
+void TProgressBar::SetMin(int v)
+{
+    ShowPending();
+    setMinimum(v);
+}
 int TProgressBar::Max() const { return maximum(); }
-void TProgressBar::SetMax(int v) { setMaximum(v); }
-int TProgressBar::Position() const { return value(); }
-void TProgressBar::SetPosition(int v) { setValue(std::clamp(v, minimum(), maximum())); }
+void TProgressBar::SetMax(int v)
+{
+    ShowPending();
+    setMaximum(v);
+}
+int TProgressBar::Position() const { return hasPending_ ? pending_ : value(); }
+void TProgressBar::SetPosition(int v)
+{
+    hasPending_ = false;
+    setValue(std::clamp(v, minimum(), maximum()));
+}
 void TProgressBar::StepIt() { StepBy(Step); }
 
 void TProgressBar::StepBy(int delta)
 {
-    int v = value() + delta;
+    int v = Position() + delta;
     // Past the end the bar starts again from its beginning.
     if (v > maximum()) v = minimum();
     if (v < minimum()) v = minimum();
-    setValue(v);
+    const auto now = std::chrono::steady_clock::now();
+    if (v == minimum() || v == maximum() || now - shownAt_ >= ProgressFrameTime) {
+        hasPending_ = false;
+        shownAt_ = now;
+        setValue(v);
+        return;
+    }
+    pending_ = v;
+    hasPending_ = true;
+    if (!showTimer_->isActive()) showTimer_->start();
+}
+
+void TProgressBar::ShowPending()
+{
+    if (!hasPending_) return;
+    hasPending_ = false;
+    shownAt_ = std::chrono::steady_clock::now();
+    setValue(pending_);
 }
 
 // ---------------------------------------------------------------- TTreeView

@@ -448,8 +448,12 @@ std::string& AppTitle()
 
 void TApplication::ProcessMessages()
 {
+    constexpr std::chrono::milliseconds pollInterval{10};
+    static std::chrono::steady_clock::time_point polledAt{};
     QCoreApplication::sendPostedEvents();
+    if (std::chrono::steady_clock::now() - polledAt < pollInterval) return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    polledAt = std::chrono::steady_clock::now();
 }
 
 std::string TApplication::Title() const

@@ -93,8 +93,10 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -211,7 +213,10 @@ public:
 
 class TApplication {
 public:
-    // Handles every pending event (input, paint, timers), then returns.
+    // Delivers every event posted in the process, and the window system's
+    // pending events (input, paint, timers) when it last looked for them at
+    // least 10 ms ago, then returns: a long run that calls this after each of
+    // many small steps does not poll the window system for each one.
     void ProcessMessages();
     std::string Title() const;
     void SetTitle(const std::string& title);
@@ -1006,6 +1011,10 @@ private:
 
 // ---------------------------------------------------------------- other controls
 
+// Steps are drawn at most once a frame time (40 ms): a step within that time
+// of the last one drawn is kept and drawn at the next step after it, or when
+// the time is up. Position is always the latest; Min, Max and a set position
+// (SetPosition) are drawn at once, as is a step that reaches Min or Max.
 class TProgressBar : public QProgressBar, public TControl {
 public:
     explicit TProgressBar(QWidget* parent);
@@ -1020,6 +1029,14 @@ public:
     void StepIt();
     void StepBy(int delta);
     bool Smooth = false;
+
+private:
+    // Draws a step kept back.
+    void ShowPending();
+    int pending_ = 0;
+    bool hasPending_ = false;
+    std::chrono::steady_clock::time_point shownAt_{};
+    QTimer* showTimer_ = nullptr;
 };
 
 class TTreeView;

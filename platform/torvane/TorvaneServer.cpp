@@ -357,8 +357,24 @@ bool FileIdentity(const std::string& path, TFileIdentity& identity)
     return true;
 }
 
+namespace {
+// An absolute path without empty, "." or ".." parts is its own normal form.
+bool IsNormalAbsolutePath(std::string_view path)
+{
+    if (path.empty() || path.front() != '/') return false;
+    for (std::size_t at = 0; at < path.size();) {
+        const std::size_t next = std::min(path.find('/', at + 1), path.size());
+        const std::string_view part = path.substr(at + 1, next - at - 1);
+        if (part.empty() || part == "." || part == "..") return false;
+        at = next;
+    }
+    return true;
+}
+}  // namespace
+
 std::string DocumentFileKey(const std::string& path)
 {
+    if (IsNormalAbsolutePath(path)) return path;
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
     return (ec ? std::filesystem::path(path) : absolute).lexically_normal().string();

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextCursor>
 
 #include <memory>
@@ -336,6 +337,27 @@ TEST_F(Controls, ProgressBarStepsAndStartsAgainPastItsEnd)
     EXPECT_EQ(p->Position(), 0);
     p->SetPosition(10);
     EXPECT_EQ(p->Position(), 3);
+}
+
+TEST_F(Controls, ProgressBarStepsInQuickSuccessionAreAllDrawnInTheEnd)
+{
+    auto* p = new TProgressBar(form.get());
+    p->SetMax(1000);
+    p->Step = 1;
+    p->SetPosition(0);
+    for (int i = 0; i < 500; ++i) p->StepIt();
+    // Steps kept back still count, and are drawn when the frame time is up.
+    EXPECT_EQ(p->Position(), 500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p->value() == 500; }, 2000));
+    // A step to the end is drawn at once; so are a set position and a new range.
+    for (int i = 0; i < 500; ++i) p->StepIt();
+    EXPECT_EQ(p->value(), 1000);
+    p->StepIt();
+    p->StepIt();
+    p->SetMax(5);
+    EXPECT_EQ(p->value(), 1);
+    p->SetPosition(4);
+    EXPECT_EQ(p->value(), 4);
 }
 
 TEST_F(Controls, TreeViewNodesWithChildren)
