@@ -741,6 +741,9 @@ public:
     void ApplyColumns();  // layer internal
 
 protected:
+    // Makes the items that adds to a sorted list within BeginUpdate/EndUpdate
+    // keep back until the list is read or changed otherwise (Items).
+    void Settle() const;
     void resizeEvent(QResizeEvent* e) override;
     bool MouseDownEvent(QWidget* receiver, QEvent* e, TMouseButton button, TShiftState shift, int x, int y) override;
     bool ClickAt(QWidget* receiver, int x, int y) override;

@@ -10,6 +10,9 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
+#include <ext/pb_ds/assoc_container.hpp>
+#include <ext/pb_ds/tree_policy.hpp>
+
 #include <algorithm>
 #include <utility>
 
@@ -130,48 +133,95 @@ void TComboBox::SetSorted(bool v)
 
 // ---------------------------------------------------------------- TListBox
 
+namespace {
+// The adds to a sorted list box within one update that began on an empty
+// list, in the order the list will have them: text without regard to ASCII
+// case, then the order of adding (as Add places an item after its equals).
+// The position of each add is known at once, the items are made at the end:
+// an append each, not an insertion into the middle of a long list.
+class TSortedAdds {
+public:
+    bool Empty() const { return keys_.empty(); }
+    // The add's position among the adds so far.
+    int Add(const std::string& s)
+    {
+        TKey key{s, next_++};
+        const auto at = static_cast<int>(keys_.order_of_key(key));
+        keys_.insert(std::move(key));
+        return at;
+    }
+    template <class F>
+    void Drain(F&& each)
+    {
+        for (const TKey& key : keys_) each(key.Text);
+        keys_.clear();
+        next_ = 0;
+    }
+
+private:
+    struct TKey {
+        std::string Text;
+        std::size_t Order = 0;
+    };
+    struct TBefore {
+        bool operator()(const TKey& a, const TKey& b) const
+        {
+            const int c = sys::CompareText(a.Text, b.Text);
+            return c != 0 ? c < 0 : a.Order < b.Order;
+        }
+    };
+    __gnu_pbds::tree<TKey, __gnu_pbds::null_type, TBefore, __gnu_pbds::rb_tree_tag,
+                     __gnu_pbds::tree_order_statistics_node_update>
+        keys_;
+    std::size_t next_ = 0;
+};
+}  // namespace
+
 class TListItems : public TStrings {
 public:
     explicit TListItems(TListBox* l) : l_(l) {}
-    int Count() const override { return l_->count(); }
+    int Count() const override
+    {
+        Settle();
+        return l_->count();
+    }
     std::string Get(int i) const override
     {
+        Settle();
         QListWidgetItem* it = l_->item(i);
         return it ? S(it->text()) : std::string();
     }
     void Put(int i, const std::string& s) override
     {
+        Settle();
         if (QListWidgetItem* it = l_->item(i)) it->setText(Q(s));
     }
     void Insert(int i, const std::string& s) override
     {
+        Settle();
         ++l_->setting_;
         int before = l_->currentRow();
-        auto* it = new QListWidgetItem(Q(s));
-        if (auto* cl = dynamic_cast<TCheckListBox*>(l_)) {
-            it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-            it->setCheckState(Qt::Unchecked);
-            it->setData(Qt::UserRole + 1, false);
-            (void)cl;
-        }
-        l_->insertItem(std::clamp(i, 0, Count()), it);
+        l_->insertItem(std::clamp(i, 0, l_->count()), NewItem(s));
         if (before < 0) l_->setCurrentRow(-1);
         --l_->setting_;
     }
     int Add(const std::string& s) override
     {
+        if (l_->sorted_ && updating_ > 0 && (!adds_.Empty() || l_->count() == 0)) return adds_.Add(s);
         int i = l_->sorted_ ? detail::SortedPosition(*this, s) : Count();
         Insert(i, s);
         return i;
     }
     void Delete(int i) override
     {
+        Settle();
         ++l_->setting_;
         delete l_->takeItem(i);
         --l_->setting_;
     }
     void Clear() override
     {
+        Settle();
         ++l_->setting_;
         l_->clear();
         --l_->setting_;
@@ -182,12 +232,36 @@ public:
     }
     void EndUpdate() override
     {
-        if (--updating_ == 0) l_->setUpdatesEnabled(true);
+        if (--updating_ != 0) return;
+        Settle();
+        l_->setUpdatesEnabled(true);
+    }
+    // Makes the items of the adds kept back, before anything reads or changes the list.
+    void Settle() const
+    {
+        if (adds_.Empty()) return;
+        ++l_->setting_;
+        const int before = l_->currentRow();
+        adds_.Drain([this](const std::string& s) { l_->addItem(NewItem(s)); });
+        if (before < 0) l_->setCurrentRow(-1);
+        --l_->setting_;
     }
 
 private:
+    QListWidgetItem* NewItem(const std::string& s) const
+    {
+        auto* it = new QListWidgetItem(Q(s));
+        if (dynamic_cast<TCheckListBox*>(l_)) {
+            it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+            it->setCheckState(Qt::Unchecked);
+            it->setData(Qt::UserRole + 1, false);
+        }
+        return it;
+    }
+
     TListBox* l_;
     int updating_ = 0;
+    mutable TSortedAdds adds_;
 };
 
 TListBox::TListBox(QWidget* parent) : QListWidget(parent), TControl(this), Items(new TListItems(this))
@@ -207,11 +281,22 @@ TListBox::TListBox(QWidget* parent) : QListWidget(parent), TControl(this), Items
 
 TListBox::~TListBox() { delete Items; }
 
-int TListBox::Count() const { return count(); }
-int TListBox::ItemIndex() const { return currentRow(); }
+void TListBox::Settle() const { static_cast<const TListItems*>(Items)->Settle(); }
+
+int TListBox::Count() const
+{
+    Settle();
+    return count();
+}
+int TListBox::ItemIndex() const
+{
+    Settle();
+    return currentRow();
+}
 
 void TListBox::SetItemIndex(int index)
 {
+    Settle();
     ++setting_;
     if (index < 0 || index >= count()) {
         setCurrentRow(-1);
@@ -224,12 +309,14 @@ void TListBox::SetItemIndex(int index)
 
 bool TListBox::Selected(int index) const
 {
+    Settle();
     QListWidgetItem* it = item(index);
     return it && it->isSelected();
 }
 
 void TListBox::SetSelected(int index, bool v)
 {
+    Settle();
     ++setting_;
     if (QListWidgetItem* it = item(index)) it->setSelected(v);
     --setting_;
@@ -242,10 +329,15 @@ void TListBox::SetMultiSelect(bool v)
     setSelectionMode(v ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
 
-int TListBox::SelCount() const { return static_cast<int>(selectedItems().size()); }
+int TListBox::SelCount() const
+{
+    Settle();
+    return static_cast<int>(selectedItems().size());
+}
 
 void TListBox::SetSorted(bool v)
 {
+    Settle();
     sorted_ = v;
     if (!v || count() < 2) return;
     ++setting_;
@@ -291,17 +383,20 @@ void TListBox::resizeEvent(QResizeEvent* e)
 
 int TListBox::TopIndex() const
 {
+    Settle();
     QListWidgetItem* it = itemAt(2, 2);
     return it ? row(it) : 0;
 }
 
 void TListBox::SetTopIndex(int index)
 {
+    Settle();
     if (QListWidgetItem* it = item(index)) scrollToItem(it, QAbstractItemView::PositionAtTop);
 }
 
 int TListBox::ItemAtPos(int x, int y) const
 {
+    Settle();
     QListWidgetItem* it = itemAt(x, y);
     return it ? row(it) : -1;
 }
@@ -344,12 +439,14 @@ TCheckListBox::TCheckListBox(QWidget* parent) : TListBox(parent)
 
 bool TCheckListBox::Checked(int index) const
 {
+    Settle();
     QListWidgetItem* it = item(index);
     return it && it->checkState() == Qt::Checked;
 }
 
 void TCheckListBox::SetChecked(int index, bool v)
 {
+    Settle();
     QListWidgetItem* it = item(index);
     if (!it) return;
     ++checking_;
@@ -359,12 +456,14 @@ void TCheckListBox::SetChecked(int index, bool v)
 
 bool TCheckListBox::ItemEnabled(int index) const
 {
+    Settle();
     QListWidgetItem* it = item(index);
     return it && (it->flags() & Qt::ItemIsEnabled);
 }
 
 void TCheckListBox::SetItemEnabled(int index, bool v)
 {
+    Settle();
     if (QListWidgetItem* it = item(index))
         it->setFlags(v ? (it->flags() | Qt::ItemIsEnabled) : (it->flags() & ~Qt::ItemIsEnabled));
 }

@@ -287,6 +287,35 @@ TEST_F(Controls, CheckListBoxChecksByCodeSilentlyAndReportsTheUsersTicks)
     EXPECT_EQ(log, (Log{"check"}));
 }
 
+TEST_F(Controls, SortedAddsWithinOneUpdateGoWhereAddingThemOneByOneWouldPutThem)
+{
+    const std::vector<std::string> adds = {"r10", "C2", "c1", "R1", "c2", "A", "r10", "b"};
+    auto* plain = new TCheckListBox(form.get());
+    plain->SetSorted(true);
+    std::vector<int> plainAt;
+    for (const auto& s : adds) plainAt.push_back(plain->Items->Add(s));
+    plain->Items->Add("a");
+    for (const bool startFilled : {false, true}) {
+        auto* batched = new TCheckListBox(form.get());
+        batched->SetSorted(true);
+        std::vector<int> batchedAt;
+        if (startFilled) batchedAt.push_back(batched->Items->Add(adds[0]));
+        batched->Items->BeginUpdate();
+        for (std::size_t i = startFilled ? 1 : 0; i < adds.size(); ++i)
+            batchedAt.push_back(batched->Items->Add(adds[i]));
+        // Read within the update: the items are there, checkable and unticked.
+        EXPECT_EQ(batched->Count(), static_cast<int>(adds.size()));
+        batched->SetChecked(0, true);
+        EXPECT_TRUE(batched->Checked(0));
+        batched->Items->Add("a");
+        batched->Items->EndUpdate();
+        EXPECT_EQ(batchedAt, plainAt) << "filled: " << startFilled;
+        EXPECT_EQ(batched->Items->Text(), plain->Items->Text());
+        EXPECT_EQ(batched->Items->Text(), "A\na\nb\nc1\nC2\nc2\nR1\nr10\nr10\n");
+        EXPECT_EQ(batched->ItemIndex(), -1);
+    }
+}
+
 TEST_F(Controls, ComboBoxItemsSortedAndTextChoosesAnItem)
 {
     auto* c = new TComboBox(form.get());
