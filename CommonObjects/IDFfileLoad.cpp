@@ -463,7 +463,7 @@ void TIDFfile::LoadBodyElement(TSearchStringList& DataStrings, const TSectionHea
                   "Line:" + sys::IntToStr(Section.Line + 1));
     double height = 0.0;
     if (!sys::TryStrToFloat(IdfStrUtils::FixDecimalSeparator(Running.Thickness), height) || std::fabs(height) < 5e-5)
-        Running.Thickness = "0";
+        Running.Thickness.assign(1, '0');
     try {
         auto section = std::make_shared<TSection>(*this, Section.Kind, otNONE, ltNONE, Running.Name, Running.PartNumber,
                                                   Running.Units, Running.Thickness, DataStrings, Section.FirstData,

@@ -112,7 +112,15 @@ const TDataRec& TSection::operator[](int index) const { return const_cast<TSecti
 
 TDataRec& TSection::Add(const TDataRec& record) { return Add(TDataRec(record)); }
 
-TDataRec& TSection::NewRecord() { return Add(TDataRec()); }
+TDataRec& TSection::NewRecord()
+{
+    // Chunks grow with the section, so at most half of the room is unused.
+    if (chunks_.empty() || chunks_.back().size() == chunks_.back().capacity())
+        chunks_.emplace_back().reserve(std::max<std::size_t>(16, records_.size()));
+    TDataRec& stored = chunks_.back().emplace_back();
+    records_.push_back(&stored);
+    return stored;
+}
 
 void TSection::DropLastRecord()
 {
@@ -120,15 +128,7 @@ void TSection::DropLastRecord()
     records_.pop_back();
 }
 
-TDataRec& TSection::Add(TDataRec&& record)
-{
-    // Chunks grow with the section, so at most half of the room is unused.
-    if (chunks_.empty() || chunks_.back().size() == chunks_.back().capacity())
-        chunks_.emplace_back().reserve(std::max<std::size_t>(16, records_.size()));
-    TDataRec& stored = chunks_.back().emplace_back(std::move(record));
-    records_.push_back(&stored);
-    return stored;
-}
+TDataRec& TSection::Add(TDataRec&& record) { return NewRecord() = std::move(record); }
 
 void TSection::Delete(int index)
 {

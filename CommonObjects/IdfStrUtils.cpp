@@ -15,24 +15,43 @@ bool IsBlankOrBelow(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 // ---------------------------------------------------------------- TSearchStringList
 
-void TSearchStringList::AddTabbed(std::initializer_list<std::string> Strings)
+namespace {
+
+// One line of the elements, each but the last followed by Fill(element)
+// characters Filler; built in one piece of its own size.
+template <typename FillCount>
+std::string JoinFilled(std::initializer_list<std::string_view> Strings, char Filler, FillCount Fill)
 {
+    std::size_t size = 0, i = 0;
+    for (const std::string_view s : Strings) size += s.size() + (++i < Strings.size() ? Fill(s) : 0);
     std::string line;
-    std::size_t i = 0;
-    for (const auto& s : Strings) {
-        line += (++i < Strings.size()) ? IdfStrUtils::TabString(s, tabWidth_) : s;
+    line.reserve(size);
+    i = 0;
+    for (const std::string_view s : Strings) {
+        line += s;
+        if (++i < Strings.size()) line.append(Fill(s), Filler);
     }
-    Add(line);
+    return line;
 }
 
-void TSearchStringList::AddPadded(std::initializer_list<std::string> Strings)
+}  // namespace
+
+void TSearchStringList::AddTabbed(std::initializer_list<std::string_view> Strings)
 {
-    std::string line;
-    std::size_t i = 0;
-    for (const auto& s : Strings) {
-        line += (++i < Strings.size()) ? IdfStrUtils::PadString(s, ' ', PadWidth) : s;
-    }
-    Add(line);
+    // As TabString(element, 3) gives it.
+    Add(JoinFilled(Strings, '\t', [this](std::string_view s) {
+        const int tabs = tabWidth_ - static_cast<int>(sys::Utf8Length(s) / 8);
+        return tabs > 0 ? static_cast<std::size_t>(tabs) : std::size_t{0};
+    }));
+}
+
+void TSearchStringList::AddPadded(std::initializer_list<std::string_view> Strings)
+{
+    // As PadString(element, ' ', PadWidth) gives it.
+    Add(JoinFilled(Strings, ' ', [this](std::string_view s) {
+        const int length = static_cast<int>(sys::Utf8Length(s));
+        return !s.empty() && length < PadWidth ? static_cast<std::size_t>(PadWidth - length) : std::size_t{0};
+    }));
 }
 
 void TSearchStringList::DelimitStrings()

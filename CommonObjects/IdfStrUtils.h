@@ -22,9 +22,9 @@ public:
     int PadWidth = 32;
 
     // One line: every element but the last through TabString(element, 3), then the last.
-    void AddTabbed(std::initializer_list<std::string> Strings);
+    void AddTabbed(std::initializer_list<std::string_view> Strings);
     // The same with PadString(element, ' ', PadWidth).
-    void AddPadded(std::initializer_list<std::string> Strings);
+    void AddPadded(std::initializer_list<std::string_view> Strings);
     // Replaces every line by DelimitStr(line) and deletes the lines that come out empty.
     void DelimitStrings();
     // Replaces the content by the tokenised lines of a text (lines ending in
