@@ -641,14 +641,13 @@ std::shared_ptr<IAnalyzedSketchData> TSketchImpl::Analyze(bool disjointEnds, boo
         f && f->Kind == fkReturnNull)
         return nullptr;
     if (!std::isfinite(tolerance) || tolerance < 0) RaiseHostError("Analyze: the tolerance must not be negative");
-    TAnalysisRequest request;
-    request.DisjointEnds = disjointEnds;
-    request.OpenLoops = openLoops;
-    request.Overlaps = overlaps;
-    request.Intersections = selfIntersections;
-    request.Degenerate = degenerate;
-    request.Heal = heal;
-    request.Tolerance = tolerance;
+    TAnalysisRequest request{.DisjointEnds = disjointEnds,
+                             .OpenLoops = openLoops,
+                             .Overlaps = overlaps,
+                             .Intersections = selfIntersections,
+                             .Degenerate = degenerate,
+                             .Heal = heal,
+                             .Tolerance = tolerance};
     TSketchModel& sketch = Model();
     sketch.Analysis = AnalyseSketchFigures(sketch.Figures, request);
     sketch.Analysed = true;
