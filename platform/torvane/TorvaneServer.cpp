@@ -169,48 +169,15 @@ private:
 
 // ---- journal arguments ----
 
-TCallArg ArgS(const std::string& value)
-{
-    TCallArg a;
-    a.Kind = TCallArg::akString;
-    a.Text = value;
-    return a;
-}
-TCallArg ArgD(double value)
-{
-    TCallArg a;
-    a.Kind = TCallArg::akDouble;
-    a.Double = value;
-    return a;
-}
-TCallArg ArgI(int value)
-{
-    TCallArg a;
-    a.Kind = TCallArg::akInt;
-    a.Int = value;
-    return a;
-}
-TCallArg ArgB(bool value)
-{
-    TCallArg a;
-    a.Kind = TCallArg::akBool;
-    a.Bool = value;
-    return a;
-}
-TCallArg ArgV(const com::OleVariant& value)
-{
-    TCallArg a;
-    a.Kind = TCallArg::akVariant;
-    a.Variant = value;
-    return a;
-}
+TCallArg ArgS(const std::string& value) { return {.Kind = TCallArg::akString, .Text = value}; }
+TCallArg ArgD(double value) { return {.Kind = TCallArg::akDouble, .Double = value}; }
+TCallArg ArgI(int value) { return {.Kind = TCallArg::akInt, .Int = value}; }
+TCallArg ArgB(bool value) { return {.Kind = TCallArg::akBool, .Bool = value}; }
+TCallArg ArgV(const com::OleVariant& value) { return {.Kind = TCallArg::akVariant, .Variant = value}; }
 TCallArg ArgO(const IDispatchPtr& value)
 {
-    TCallArg a;
-    if (!value) return a;
-    a.Kind = TCallArg::akObject;
-    a.Object = value.get();
-    return a;
+    if (!value) return {};
+    return {.Kind = TCallArg::akObject, .Object = value.get()};
 }
 
 namespace {

@@ -20,8 +20,8 @@ struct TCallArg {
     bool Bool = false;
     int Int = 0;
     double Double = 0;
-    std::string Text;         // akString; akObject: the interface name ("IKRSketch", "IKRFace", ...)
-    com::OleVariant Variant;  // akVariant
+    std::string Text{};         // akString; akObject: the interface name ("IKRSketch", "IKRFace", ...)
+    com::OleVariant Variant{};  // akVariant
     // akObject while the call is entered: the object, named only when the
     // call is journalled (null in the journal)
     const IDispatch* Object = nullptr;
