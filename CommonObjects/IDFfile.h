@@ -577,6 +577,10 @@ private:
     // The status line, head line, end line, owner, side and first data line;
     // raises when the head or end line is missing.
     void ReadSectionHead(TSearchStringList& DataStrings, TSectionHead& Section, TSectionRunning& Running);
+    // The head fields, status line and section that both kinds of library entry share.
+    void TakeLibraryHead(const TSectionHead& Section, TSectionRunning& Running);
+    std::shared_ptr<TSection> NewLibrarySection(TSearchStringList& DataStrings, const TSectionHead& Section,
+                                                const TSectionRunning& Running);
     // One reader per kind of section body; a section that cannot be read is
     // dropped with its kind's error line.
     void LoadLibraryPart(TSearchStringList& DataStrings, const TSectionHead& Section, TSectionRunning& Running);

@@ -415,6 +415,29 @@ void TIDFfile::ReadSectionHead(TSearchStringList& DataStrings, TSectionHead& Sec
     }
 }
 
+// The name, part number, units and height that every library entry's head line starts with, and its status
+// line; a height that is not a number or is nearly zero reads as "0".
+void TIDFfile::TakeLibraryHead(const TSectionHead& Section, TSectionRunning& Running)
+{
+    Running.Name = Section.Head[0];
+    Running.PartNumber = Section.Head[1];
+    Running.Units = Section.Head[2];
+    Running.Thickness = Section.Head[3];
+    StatusLog.Add("Library file : " + Section.Keyword + " | Package Name: " + Running.Name + ">" +
+                  "Line:" + sys::IntToStr(Section.Line + 1));
+    double height = 0.0;
+    if (!sys::TryStrToFloat(IdfStrUtils::FixDecimalSeparator(Running.Thickness), height) || std::fabs(height) < 5e-5)
+        Running.Thickness.assign(1, '0');
+}
+
+std::shared_ptr<TSection> TIDFfile::NewLibrarySection(TSearchStringList& DataStrings, const TSectionHead& Section,
+                                                      const TSectionRunning& Running)
+{
+    return std::make_shared<TSection>(*this, Section.Kind, otNONE, ltNONE, Running.Name, Running.PartNumber,
+                                      Running.Units, Running.Thickness, DataStrings, Section.FirstData,
+                                      Section.EndLine - 1);
+}
+
 void TIDFfile::LoadLibraryPart(TSearchStringList& DataStrings, const TSectionHead& Section, TSectionRunning& Running)
 {
     const TIdfFields& head = Section.Head;
@@ -427,19 +450,9 @@ void TIDFfile::LoadLibraryPart(TSearchStringList& DataStrings, const TSectionHea
         ErrorLog.Add(std::move(fields));
         return;
     }
-    Running.Name = head[0];
-    Running.PartNumber = head[1];
-    Running.Units = head[2];
-    Running.Thickness = head[3];
-    StatusLog.Add("Library file : " + Section.Keyword + " | Package Name: " + Running.Name + ">" +
-                  "Line:" + sys::IntToStr(Section.Line + 1));
-    double height = 0.0;
-    if (!sys::TryStrToFloat(IdfStrUtils::FixDecimalSeparator(Running.Thickness), height) || std::fabs(height) < 5e-5)
-        Running.Thickness.assign(1, '0');
+    TakeLibraryHead(Section, Running);
     try {
-        auto section = std::make_shared<TSection>(*this, Section.Kind, otNONE, ltNONE, Running.Name, Running.PartNumber,
-                                                  Running.Units, Running.Thickness, DataStrings, Section.FirstData,
-                                                  Section.EndLine - 1);
+        auto section = NewLibrarySection(DataStrings, Section, Running);
         SectionList.push_back(section);
         ++(Section.Kind == stELECTRICAL ? ElecPartCount : MechPartCount);
     } catch (const std::exception&) {
@@ -451,23 +464,13 @@ void TIDFfile::LoadBodyElement(TSearchStringList& DataStrings, const TSectionHea
 {
     const TIdfFields& head = Section.Head;
     if (head.size() < 6) return;
-    Running.Name = head[0];
-    Running.PartNumber = head[1];
-    Running.Units = head[2];
-    Running.Thickness = head[3];
+    TakeLibraryHead(Section, Running);
     const std::string_view offsetText = head[4];
     const std::string_view colourText = head[5];
     // Each body starts without shape text of its own.
     const std::string cylOrSphere = head.size() == 7 ? std::string(head[6]) : std::string();
-    StatusLog.Add("Library file : " + Section.Keyword + " | Package Name: " + Running.Name + ">" +
-                  "Line:" + sys::IntToStr(Section.Line + 1));
-    double height = 0.0;
-    if (!sys::TryStrToFloat(IdfStrUtils::FixDecimalSeparator(Running.Thickness), height) || std::fabs(height) < 5e-5)
-        Running.Thickness.assign(1, '0');
     try {
-        auto section = std::make_shared<TSection>(*this, Section.Kind, otNONE, ltNONE, Running.Name, Running.PartNumber,
-                                                  Running.Units, Running.Thickness, DataStrings, Section.FirstData,
-                                                  Section.EndLine - 1);
+        auto section = NewLibrarySection(DataStrings, Section, Running);
         section->Offset = sys::StrToFloat(IdfStrUtils::FixDecimalSeparator(offsetText)) * section->UnitFactor();
         section->BodyColour = sys::StrToInt(colourText);
         section->CylOrSphereData = cylOrSphere;
