@@ -2,6 +2,7 @@
 
 #include "ControlMaking.h"
 #include "Paths.h"
+#include "Registry.h"
 #include "SysUtils.h"
 #include "WinUtils.h"
 
@@ -176,6 +177,8 @@ void TTorvaneIdfImport::LocalGetRegSettings()
 void TTorvaneIdfImport::LocalSetRegSettings()
 {
     if (!Reg) return;
+    // One write of the settings file for all of them.
+    const sys::TRegistryWriteBatch batch;
     Reg->SetBooleanInRegistry("AnchorParts", AnchorPartsCb->Checked());
     Reg->SetBooleanInRegistry("PartCreationVisible", ShowPartCreateCb->Checked());
     Reg->SetStringInRegistry("HolesPerFeature", HolesPerFeatureEdit->Text());

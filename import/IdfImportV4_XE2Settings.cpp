@@ -6,6 +6,7 @@
 #include "Colours.h"
 #include "NumText.h"
 #include "Paths.h"
+#include "Registry.h"
 #include "Services.h"
 #include "SysUtils.h"
 
@@ -187,6 +188,8 @@ void TIdfImportFormV4_XE2::GetRegSettings()
 void TIdfImportFormV4_XE2::SetRegSettings()
 {
     if (!Reg) return;
+    // One write of the settings file for all of them.
+    const sys::TRegistryWriteBatch batch;
     TGetInfoFromRegistry& reg = *Reg;
     reg.SetIntegerInRegistry("ImportFormLeft", Left());
     reg.SetIntegerInRegistry("ImportFormTop", Top());

@@ -592,9 +592,104 @@ private:
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// Write batches
+
+namespace {
+
+// A settings file held by the batch: locked, read once, changed in memory.
+struct TBatchFile {
+    std::unique_ptr<TFileLock> Lock;
+    std::string Refusal;  // why the store refuses updates of this file, when it does
+    TRegistryTree Tree;
+    bool Dirty = false;
+};
+
+struct TBatchState {
+    int Depth = 0;
+    std::map<std::string, TBatchFile> Files;
+};
+
+thread_local TBatchState gBatch;
+
+// The checks and the first read of an update, for one file.
+TBatchFile LockAndRead(const std::string& file)
+{
+    TBatchFile f;
+    const std::string folder = ExtractFilePath(file);
+    if (!folder.empty() && !ForceDirectories(folder, 0700)) {
+        f.Refusal = "Cannot create the folder of the settings file \"" + file + "\"";
+        return f;
+    }
+    try {
+        f.Lock = std::make_unique<TFileLock>(file);
+    } catch (const ERegistryException& e) {
+        f.Refusal = e.Message();
+        return f;
+    }
+    TFileState state = ReadState(file);
+    if (state.Exists && !state.Readable) {
+        f.Refusal = "Cannot read the settings file \"" + file + "\"";
+    } else if (state.Exists && !state.Bytes.empty() && !HasRegistryHeader(DecodeText(state.Bytes))) {
+        f.Refusal = "The file \"" + file + "\" is not a settings file; it is left as it is";
+    } else if (state.Exists) {
+        f.Tree = ParseRegistryText(DecodeText(state.Bytes));
+    }
+    if (!f.Refusal.empty()) f.Lock.reset();
+    return f;
+}
+
+// The batch's copy of the file, or null outside a batch or before its first update.
+TBatchFile* BatchedFile(const std::string& file)
+{
+    if (gBatch.Depth == 0) return nullptr;
+    const auto it = gBatch.Files.find(file);
+    return it == gBatch.Files.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+TRegistryWriteBatch::TRegistryWriteBatch() { ++gBatch.Depth; }
+
+TRegistryWriteBatch::~TRegistryWriteBatch()
+{
+    try {
+        Commit();
+    } catch (const ERegistryException&) {
+        // Commit is the way to hear of it.
+    }
+}
+
+void TRegistryWriteBatch::Commit()
+{
+    if (!open_) return;
+    open_ = false;
+    if (--gBatch.Depth > 0) return;
+    std::map<std::string, TBatchFile> files;
+    files.swap(gBatch.Files);
+    std::string failure;
+    for (auto& [file, f] : files) {
+        if (!f.Dirty) continue;
+        try {
+            WriteFileAtomic(file, RegistryText(f.Tree));
+        } catch (const EFileError& e) {
+            if (failure.empty()) failure = e.Message();
+        }
+    }
+    files.clear();  // releases the locks
+    if (!failure.empty()) throw ERegistryException(failure);
+}
+
+// ---------------------------------------------------------------------------
+// The file store
+
 void TFileRegistryStore::Read(const std::function<void(const TRegistryTree&)>& fn)
 {
     const std::string file = FileName();
+    if (const TBatchFile* batched = BatchedFile(file); batched && batched->Refusal.empty()) {
+        fn(batched->Tree);
+        return;
+    }
     struct stat st {};
     TCache& c = *cache_;
     if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -639,6 +734,16 @@ bool TFileRegistryStore::Unusable() const
 void TFileRegistryStore::Update(const std::function<bool(TRegistryTree&)>& fn)
 {
     const std::string file = FileName();
+    if (gBatch.Depth > 0) {
+        TBatchFile* f = BatchedFile(file);
+        if (!f) f = &gBatch.Files.emplace(file, LockAndRead(file)).first->second;
+        if (!f->Refusal.empty()) throw ERegistryException(f->Refusal);
+        if (fn(f->Tree)) {
+            f->Dirty = true;
+            cache_->Valid = false;
+        }
+        return;
+    }
     const std::string folder = ExtractFilePath(file);
     if (!folder.empty() && !ForceDirectories(folder, 0700))
         throw ERegistryException("Cannot create the folder of the settings file \"" + file + "\"");

@@ -19,6 +19,8 @@
 // renamed over the old one, so two programs can share the file and a crash
 // never leaves half of it. The lock is an flock of the companion file
 // "<settings file>.lock". TMemoryRegistryStore is the in-memory twin.
+// Within a TRegistryWriteBatch the writes of one thread to a settings file
+// are gathered and go through once, when the batch ends.
 
 #include "StringList.h"
 #include "SysUtils.h"
@@ -164,6 +166,30 @@ private:
         TRegistryTree Tree;
     };
     std::shared_ptr<TCache> cache_ = std::make_shared<TCache>();
+};
+
+// Gathers the writes of this thread to settings files: while a batch is
+// alive, a file store's first update of a file locks it and reads it once;
+// later reads and updates of that file see and change the copy in memory,
+// and the file is written once, atomically, when the outermost batch ends.
+// Other programs wait for the lock meanwhile, so no update of either side is
+// lost. An update the store refuses (an unreadable file, or one that is not
+// a settings file) is refused for the whole batch, as it would be one by one.
+// Batches nest; only the outermost one writes.
+class TRegistryWriteBatch {
+public:
+    TRegistryWriteBatch();
+    // Commits when still open; a failure to write is not raised from here.
+    ~TRegistryWriteBatch();
+    TRegistryWriteBatch(const TRegistryWriteBatch&) = delete;
+    TRegistryWriteBatch& operator=(const TRegistryWriteBatch&) = delete;
+    // Ends the batch now (the outermost one writes its changed files and
+    // releases their locks); raises ERegistryException when a file could not
+    // be written. Nothing more is gathered by this batch afterwards.
+    void Commit();
+
+private:
+    bool open_ = true;
 };
 
 // BRENNIC_REGISTRY_FILE when set and not empty, else

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -320,4 +321,60 @@ TEST(RegistryFile, AParsedCopyIsNeverServedForAnotherFile)
     WriteFileAtomic(file, text('2'));    // same size and time stamp, another file
     age();
     EXPECT_EQ(reg.ReadInteger("v"), 2);
+}
+
+TEST(RegistryFile, ABatchHoldsTheFileAndWritesItOnceAtItsEnd)
+{
+    TTestFolder folder("registry");
+    const std::string file = folder.Path("batched.reg");
+    {
+        TRegistry reg(std::make_shared<TFileRegistryStore>(file));
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Brennic\\Torvane\\IDF", true));
+        reg.WriteInteger("Count", 1);
+    }
+    const std::string before = ReadAll(file);
+    // Whether another program could take the file's lock now.
+    const auto lockIsFree = [&] {
+        const int fd = ::open((file + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+        const bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (fd >= 0) ::close(fd);
+        return free;
+    };
+    {
+        TRegistryWriteBatch batch;
+        TRegistry first(std::make_shared<TFileRegistryStore>(file));
+        TRegistry second(std::make_shared<TFileRegistryStore>(file));
+        ASSERT_TRUE(first.OpenKey("\\Software\\Brennic\\Torvane\\IDF", true));
+        first.WriteInteger("Count", 2);
+        {
+            TRegistryWriteBatch inner;
+            first.WriteString("Name", "batched");
+        }  // only the outermost batch writes
+        ASSERT_TRUE(second.OpenKey("\\Software\\Brennic\\Torvane\\IDF", false));
+        EXPECT_EQ(second.ReadInteger("Count"), 2);  // every store of the thread sees the batch
+        EXPECT_EQ(second.ReadString("Name"), "batched");
+        second.WriteBool("Flag", true);
+        EXPECT_EQ(ReadAll(file), before);
+        EXPECT_FALSE(lockIsFree());
+        batch.Commit();
+        EXPECT_TRUE(lockIsFree());
+        first.WriteInteger("After", 5);  // past the commit a write goes through at once
+        EXPECT_NE(ReadAll(file).find("\"After\"=dword:00000005"), std::string::npos);
+    }
+    TRegistry reg(std::make_shared<TFileRegistryStore>(file));
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Brennic\\Torvane\\IDF", false));
+    EXPECT_EQ(reg.ReadInteger("Count"), 2);
+    EXPECT_EQ(reg.ReadString("Name"), "batched");
+    EXPECT_TRUE(reg.ReadBool("Flag"));
+
+    // A file the store refuses stays refused, and untouched, through a batch.
+    const std::string notes = folder.Touch("notes.reg", "my own notes, not settings\n");
+    {
+        TRegistryWriteBatch batch;
+        TRegistry refused(std::make_shared<TFileRegistryStore>(notes));
+        refused.SetRootKey(HKEY_CURRENT_USER);
+        EXPECT_THROW(refused.WriteInteger("v", 1), ERegistryException);
+        EXPECT_THROW(refused.WriteInteger("w", 2), ERegistryException);
+    }
+    EXPECT_EQ(ReadAll(notes), "my own notes, not settings\n");
 }
