@@ -8,6 +8,11 @@
 // The synthetic boards are written at run time into a scratch folder from the
 // sample in place (IDF_SAMPLES_DIR, else the project's samples folder); the
 // benchmark skips when the sample is absent.
+//
+// Before the runs, Qt's one-time costs of a process (its font database, the
+// image plugins behind the style's icons, the first show of a window) are
+// paid once by a throwaway window, as a program pays them when it starts; so
+// the first run is timed as the import itself, like the later ones.
 
 #include "ScriptedImportRun.h"
 #include "TorvaneServer.h"
@@ -19,6 +24,11 @@
 #include "TextFile.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -237,6 +247,22 @@ BENCHMARK(BM_WholeImport)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// A window with the kinds of widget the dialog shows first, shown and closed.
+void PayQtFirstUseCosts()
+{
+    QTabWidget window;
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(new QLabel("Board file"));
+    auto* button = new QPushButton("Browse");
+    button->setIcon(window.style()->standardIcon(QStyle::SP_DialogOpenButton));
+    layout->addWidget(button);
+    window.addTab(page, "Import");
+    window.show();
+    QApplication::processEvents();
+    window.close();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -245,6 +271,7 @@ int main(int argc, char** argv)
     const std::string settings = ScratchFolder() + "/settings.reg";
     setenv("BRENNIC_REGISTRY_FILE", settings.c_str(), 1);
     QApplication application(argc, argv);
+    PayQtFirstUseCosts();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
