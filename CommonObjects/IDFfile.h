@@ -495,7 +495,7 @@ public:
     void CreatePlacementSectionFromPartPlacementList(const TIdfPartPlacementObjectList& PlaceList, TUnitsType Units);
     // One library section (or body sections) per package, from its first component.
     void CreateLibraryFileDataFromPartPlacementList(const TIdfPartPlacementObjectList& aPlaceList, TUnitsType aUnits);
-    void CreateLibEntryFromCompOutline(const TIdfPartPlacementObject& aObj, TUnitsType aUnits);
+    void CreateLibEntryFromCompOutline(TIdfPartPlacementObject& aObj, TUnitsType aUnits);
     void CreateLibEntriesForBodies(TIdfPartPlacementObject& aObj, TUnitsType aUnits);
     // Turns a cylinder or sphere first element of the body list into a circle.
     int BodyOutlineListToIdf(TIdfPartPlacementObject& aObj, TUnitsType aUnits, int aIndex);

@@ -236,7 +236,7 @@ void TIDFfile::CreateLibraryFileDataFromPartPlacementList(const TIdfPartPlacemen
     }
 }
 
-void TIDFfile::CreateLibEntryFromCompOutline(const TIdfPartPlacementObject& aObj, TUnitsType aUnits)
+void TIDFfile::CreateLibEntryFromCompOutline(TIdfPartPlacementObject& aObj, TUnitsType aUnits)
 {
     if (!aObj.OutlineList) return;
     const int index = AddOutlineSectionFromOutlineObjectList(

@@ -8,12 +8,39 @@
 #include <string>
 #include <utility>
 
+namespace {
+
+const TBoardOutlineObjectList& BlankOutline()
+{
+    static const TBoardOutlineObjectList blank;
+    return blank;
+}
+
+const TBoardOutlineObjectList& BlankSilkScreen()
+{
+    static const TBoardOutlineObjectList blank = [] {
+        TBoardOutlineObjectList list;
+        list.ListName = "SilkScreen";
+        return list;
+    }();
+    return blank;
+}
+
+}  // namespace
+
+TBoardOutlineObjectList& TOwnedOutlineList::Made()
+{
+    if (!fList) fList = std::make_shared<TBoardOutlineObjectList>(*fBlank);
+    return *fList;
+}
+
 TIdfPartPlacementObject::TIdfPartPlacementObject(const std::string& aDes, const std::string& aPackageName,
                                                  const std::string& aComment, double aX, double aY, double aRot,
                                                  bool aTop)
     : Des(aDes), PackageName(aPackageName), Comment(aComment), X(aX), Y(aY),
       // One wrap only: -90 becomes 270, -450 becomes -90; 360 and more stay.
-      Rotation(aRot >= 0.0 ? aRot : 360.0 - std::fabs(aRot)), Top(aTop)
+      Rotation(aRot >= 0.0 ? aRot : 360.0 - std::fabs(aRot)), Top(aTop), OutlineList(BlankOutline()),
+      SilkScreen(BlankSilkScreen())
 {
     InitObject();
 }
@@ -30,7 +57,7 @@ void TIdfPartPlacementObject::InitObject()
     AutoPart = false;
     IsElectrical = true;
     IsOffset = false;
-    OutlineList = TBoardOutlineObjectList::Create();
+    OutlineList.Reset();
     IdfOffset = 0.0;
     Footprint = PackageName;
     SubAssyIndex = 0;
@@ -38,8 +65,7 @@ void TIdfPartPlacementObject::InitObject()
     DesListByFootprint.Clear();
     DesListByParameter.Clear();
     Bodies.clear();
-    SilkScreen = TBoardOutlineObjectList::Create();
-    SilkScreen->ListName = "SilkScreen";
+    SilkScreen.Reset();
     AssemblyData.clear();
 }
 

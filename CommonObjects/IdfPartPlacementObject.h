@@ -15,6 +15,7 @@
 #include "PcbObjectList.h"
 #include "StringList.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +30,46 @@ enum TSortMethod { smNONE, smDESIGNATOR, smIDFPACKAGENAME, smIDFPARTNUMBER, smPA
 
 class TIdfPartPlacementObject;
 using TIdfPartPlacementObjectPtr = std::shared_ptr<TIdfPartPlacementObject>;
+
+// An element list a component owns, made when it is first written to. Until
+// then it reads as its blank (an empty list with the owner's name for it), so
+// a component that never gets an outline or silk-screen costs no list of its
+// own. Access is deep-const: through a const component the list is read and
+// never made; a non-const access makes it. It is never null, and each owner's
+// list is its own.
+class TOwnedOutlineList {
+public:
+    explicit TOwnedOutlineList(const TBoardOutlineObjectList& aBlank) : fBlank(&aBlank) {}
+    TOwnedOutlineList(const TOwnedOutlineList&) = delete;
+    TOwnedOutlineList& operator=(const TOwnedOutlineList&) = delete;
+
+    TBoardOutlineObjectList& operator*() { return Made(); }
+    const TBoardOutlineObjectList& operator*() const { return fList ? *fList : *fBlank; }
+    TBoardOutlineObjectList* operator->() { return &Made(); }
+    const TBoardOutlineObjectList* operator->() const { return &**this; }
+    // The list as a shared reference (made if it was not).
+    const TBoardOutlineObjectListPtr& Shared()
+    {
+        Made();
+        return fList;
+    }
+    explicit operator bool() const { return true; }
+    // Back to a new blank list; whoever shares the old one keeps it.
+    void Reset() { fList.reset(); }
+
+    friend bool operator==(const TOwnedOutlineList&, std::nullptr_t) { return false; }
+    // The same list: the same owner's, or one both share.
+    friend bool operator==(const TOwnedOutlineList& a, const TOwnedOutlineList& b)
+    {
+        return &a == &b || (a.fList && a.fList == b.fList);
+    }
+
+private:
+    TBoardOutlineObjectList& Made();
+
+    const TBoardOutlineObjectList* fBlank;
+    TBoardOutlineObjectListPtr fList;
+};
 
 // One line of the assembly drawing: a caption and its shape.
 struct TAssemblyDataEntry {
@@ -58,7 +99,7 @@ public:
     bool IsElectrical = true;
     std::int32_t PlaceSectionIndex = 0;
     double IdfOffset = 0.0;
-    TBoardOutlineObjectListPtr OutlineList;  // package outline
+    TOwnedOutlineList OutlineList;  // package outline
     TUpdateAction UpdateAction = uaNONE;
     TCompareStatus CompareStatus = csNONE;
     std::string Footprint;
@@ -76,7 +117,7 @@ public:
     double XOffset = 0.0, YOffset = 0.0, ZOffset = 0.0;
     double XRot = 0.0, YRot = 0.0, ZRot = 0.0;
     TOutlineListList Bodies;
-    TBoardOutlineObjectListPtr SilkScreen;
+    TOwnedOutlineList SilkScreen;  // named "SilkScreen"
     std::vector<TAssemblyDataEntry> AssemblyData;
 
     // A component at (aX, aY); a negative rotation is wrapped once by 360.

@@ -89,7 +89,7 @@ bool TTorvaneIdfImport::CreateTorvanePartNew(int Index)
     // The vault stores a document under its own name: name it after its file.
     auto part = CreatePartNamed(root, vault ? partFileName : placement.PackageName, placement.PackageName);
     if (!part) return true;
-    const auto& outline = placement.OutlineList;
+    auto& outline = placement.OutlineList;
     if (outline && !outline->Empty()) {
         outline->ApplyFactor(fTorvaneFactor);
         outline->BodyHeight = placement.Height * fTorvaneFactor;

@@ -538,7 +538,6 @@ void AddOutlinesToPlacementList(TIDFfile& Idf, TIdfPartPlacementObjectList& List
             TBoardOutlineObjectList outline;
             IdfImportFunctions::SectionToOutlineList(*section, outline, 1.0);
             outline.Colour = 1;
-            if (!part->OutlineList) part->OutlineList = TBoardOutlineObjectList::Create();
             part->OutlineList->AddFromList(outline);
         }
     }

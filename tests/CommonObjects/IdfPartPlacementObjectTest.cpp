@@ -58,6 +58,39 @@ TEST(IdfPartPlacementObject, CreateSetsArgumentsAndDefaults)
     EXPECT_NE(TIdfPartPlacementObject::Create("R8", "RES0603", "", 0, 0, 0, true)->OutlineList, p->OutlineList);
 }
 
+TEST(IdfPartPlacementObject, OwnedListsAreEachComponentsOwnAndNewAfterInit)
+{
+    auto a = TIdfPartPlacementObject::Create("U1", "SOIC8", "", 0, 0, 0, true);
+    auto b = TIdfPartPlacementObject::Create("U2", "SOIC8", "", 0, 0, 0, true);
+    a->SilkScreen->AddLine(0, 0, 1, 1);
+    a->SilkScreen->ListName = "changed";
+    a->OutlineList->AddRectangle(1, 1);
+    a->OutlineList->BodyHeight = 2;
+    // What one component writes is not seen by another, read or written later.
+    const TIdfPartPlacementObject& readOnly = *b;
+    EXPECT_TRUE(readOnly.SilkScreen->Empty());
+    EXPECT_EQ(readOnly.SilkScreen->ListName, "SilkScreen");
+    EXPECT_TRUE(readOnly.OutlineList->Empty());
+    EXPECT_EQ(readOnly.OutlineList->BodyHeight, 0);
+    EXPECT_EQ(b->SilkScreen->ListName, "SilkScreen");
+    b->SilkScreen->AddLine(0, 0, 2, 2);
+    EXPECT_EQ(a->SilkScreen->Count(), 1);
+    EXPECT_EQ(b->SilkScreen->Count(), 1);
+    EXPECT_EQ(TIdfPartPlacementObject::Create("U3", "SOIC8", "", 0, 0, 0, true)->SilkScreen->Count(), 0);
+    EXPECT_NE(a->SilkScreen, b->SilkScreen);
+    EXPECT_EQ(a->SilkScreen, a->SilkScreen);
+
+    // InitObject hands out new empty lists; whoever holds the old one keeps it.
+    const TBoardOutlineObjectListPtr held = a->OutlineList.Shared();
+    a->InitObject();
+    EXPECT_TRUE(a->OutlineList->Empty());
+    EXPECT_EQ(a->OutlineList->BodyHeight, 0);
+    EXPECT_TRUE(a->SilkScreen->Empty());
+    EXPECT_EQ(a->SilkScreen->ListName, "SilkScreen");
+    EXPECT_EQ(held->Count(), 4);
+    EXPECT_NE(a->OutlineList.Shared(), held);
+}
+
 TEST(IdfPartPlacementObject, AllocationFailurePropagatesWithoutAMessage)
 {
     outline_testing::TScriptedMessages messages;  // any message box fails the test
