@@ -122,8 +122,10 @@ public:
                                     TBoardOutlineObjectList& List, bool Reverse, bool ShowProgressBar);
     void SketchAndCreateBoss(const TPartPtr& PartSession, const TFeaturesPtr& Features, bool Top,
                              const std::string& FeatureName, TBoardOutlineObjectList& List, double Thickness);
+    // With ReleaseWhenSketched the list's elements are dropped once they are in
+    // the sketch, so that they are not held while the host cuts.
     void SketchAndCutHoles(const TPartPtr& PartSession, const std::shared_ptr<TorvaneX::IKRFace>& RefFace,
-                           TBoardOutlineObjectList& List);
+                           TBoardOutlineObjectList& List, bool ReleaseWhenSketched = false);
     void ProcessPcbFeatureOutlines(const TPartPtr& PartSession);
     void ProcessDrilledHoles(const TPartPtr& PartSession);
     void ProcessMiscOutlines(const TPartPtr& PartSession);

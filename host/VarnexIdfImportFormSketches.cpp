@@ -223,7 +223,7 @@ void TTorvaneIdfImport::SketchAndCreateBoss(const TPartPtr& PartSession, const T
 }
 
 void TTorvaneIdfImport::SketchAndCutHoles(const TPartPtr& PartSession, const std::shared_ptr<IKRFace>& RefFace,
-                                          TBoardOutlineObjectList& List)
+                                          TBoardOutlineObjectList& List, bool ReleaseWhenSketched)
 {
     if (!RefFace || !PartSession) return;
     auto sketches = PartSession->Get_Sketches();
@@ -231,6 +231,8 @@ void TTorvaneIdfImport::SketchAndCutHoles(const TPartPtr& PartSession, const std
     auto sketch = sketches->AddSketch(nullptr, RefFace, List.ListName + SketchStr);
     if (!sketch) return;
     AddOutlineToSketch(sketch, List, true, false);
+    const int holes = List.Count();
+    if (ReleaseWhenSketched) List.FreeListObjects();
     if (!sketch->Get_IsClosed()) {
         ImportIDF->ErrorLog.Add("Cut Extrude failed for " + List.ListName + " | Sketch is Open");
     } else {
@@ -238,7 +240,7 @@ void TTorvaneIdfImport::SketchAndCutHoles(const TPartPtr& PartSession, const std
         auto feature = LocalCutSketch(PartSession->Get_Features(), sketch, List.ListName);
         // A cut the host reports as failed removed no hole: not a success.
         if (feature && !HasFeatureError(feature))
-            ImportIDF->VerifyLog.Add("Added " + sys::IntToStr(List.Count()) + " holes to " + List.ListName);
+            ImportIDF->VerifyLog.Add("Added " + sys::IntToStr(holes) + " holes to " + List.ListName);
         else
             ImportIDF->ErrorLog.Add("Cut Extrude failed for " + List.ListName);
     }
@@ -296,7 +298,7 @@ void TTorvaneIdfImport::ProcessDrilledHoles(const TPartPtr& PartSession)
         for (const auto& list : lists) {
             if (!list || list->Empty()) continue;
             list->ApplyFactor(fTorvaneFactor);
-            SketchAndCutHoles(PartSession, face, *list);
+            SketchAndCutHoles(PartSession, face, *list, true);
         }
     }
     AddHoleFilterDataToLog();

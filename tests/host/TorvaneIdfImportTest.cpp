@@ -30,6 +30,16 @@ protected:
         return part->Get_Sketches()->AddSketch(nullptr, TorvaneFeatureUtils::GetXyPlane(part), name);
     }
 
+    // A new board part (a 5 x 4 plate) in a private instance and its top face.
+    std::shared_ptr<IKRFace> NewBoardTopFace()
+    {
+        if (!host) host = std::make_unique<TPrivateHost>();
+        part = host->Root->CreateEmptyPart("Board", false);
+        auto board = RectangleList(0, 0, 5, 4, 0.16);
+        EXPECT_TRUE(dialog->CreateBaseExtrude(part, "BoardOutline", *board, true, false));
+        return TorvaneFeatureUtils::GetTopOrBottomFaceFromBody(TorvaneFeatureUtils::GetFirstBody(part), true);
+    }
+
     std::unique_ptr<TPrivateHost> host;
     std::shared_ptr<IKRPartSession> part;
 };
@@ -221,6 +231,24 @@ TEST_F(TorvaneIdfImportTest, HoleCutNeedsAClosedSketchAndCountsTheHoles)
     dialog->SketchAndCutHoles(part, top, holes);
     EXPECT_TRUE(ErrorsContain("Cut Extrude failed for ViaHoles"));
     EXPECT_LT(dialog->ImportIDF->VerifyLog.IndexOf("Added 2 holes to ViaHoles"), 0);
+}
+
+TEST_F(TorvaneIdfImportTest, HolesReleasedWhenSketchedAreStillCutAndCounted)
+{
+    const auto top = NewBoardTopFace();
+    ASSERT_TRUE(top);
+
+    TBoardOutlineObjectList holes;
+    holes.ListName = "ViaHoles";
+    for (double x : {1.0, 2.0, 3.0}) holes.Add(Circle(x, 1, 0.05, etHole));
+    auto kept = holes.GetRecord(0);
+    dialog->SketchAndCutHoles(part, top, holes, true);
+    EXPECT_GE(dialog->ImportIDF->VerifyLog.IndexOf("Added 3 holes to ViaHoles"), 0);
+    EXPECT_TRUE(holes.Empty());
+    EXPECT_EQ(kept->xc, 1);  // another holder's element stays
+    const auto inspected = InspectPart(part);
+    EXPECT_EQ(inspected.Sketches.back().Name, "ViaHolesSketch");
+    EXPECT_EQ(inspected.Sketches.back().Figures.size(), 3u);
 }
 
 TEST_F(TorvaneIdfImportTest, BossOnTheBoardFaceSkipsSilentlyWithoutABody)
