@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 using namespace sys;
 
@@ -51,6 +56,60 @@ TEST(NumText, StrictParsing)
     EXPECT_DOUBLE_EQ(v, 1.5);
     EXPECT_FALSE(TryStrToFloat("1.5", v));
     EXPECT_THROW(StrToFloat("x"), EConvertError);
+}
+
+// Plain decimals take a short way; each must read as the nearest double,
+// bit for bit as from_chars reads it, whichever separator is set.
+TEST(NumText, PlainDecimalsReadAsTheNearestDouble)
+{
+    auto expected = [](std::string text) {
+        for (char& c : text)
+            if (c == ',') c = '.';
+        double r = 0;
+        std::from_chars(text.data(), text.data() + text.size(), r);
+        return r;
+    };
+    std::vector<std::string> texts = {"0.1",
+                                      "-0.0",
+                                      "-0",
+                                      "123456.789",
+                                      "0.3",
+                                      "2.675",
+                                      "9007199254740992",
+                                      "9007199254740993",
+                                      "1234567890123456789",
+                                      "0.0000000000000000000001",
+                                      "0.00000000000000000000001",
+                                      "4503599627370497.5",
+                                      "000000000000000000001.5",
+                                      "1797693134862315.7"};
+    std::mt19937_64 random(24);
+    for (int k = 0; k < 20000; ++k) {
+        std::string t = k % 3 ? "" : "-";
+        const int whole = 1 + static_cast<int>(random() % 12), fraction = static_cast<int>(random() % 12);
+        for (int d = 0; d < whole + fraction; ++d) {
+            if (d == whole) t += '.';
+            t += static_cast<char>('0' + random() % 10);
+        }
+        texts.push_back(t);
+    }
+    for (const char separator : {'.', ','}) {
+        TDecimalSeparatorGuard g(separator);
+        for (std::string text : texts) {
+            if (separator == ',')
+                for (char& c : text)
+                    if (c == '.') c = ',';
+            double v = 7;
+            ASSERT_TRUE(TryStrToFloat(text, v)) << text;
+            const double want = expected(text);
+            ASSERT_EQ(std::memcmp(&v, &want, sizeof v), 0) << text << " read as " << v;
+        }
+    }
+    TDecimalSeparatorGuard g('.');
+    double v = 0;
+    for (const char* bad : {"-", "-.5x", "1.5-", "12a", "1..5"}) EXPECT_FALSE(TryStrToFloat(bad, v)) << bad;
+    EXPECT_TRUE(TryStrToFloat("-.5", v));
+    EXPECT_EQ(v, -0.5);
 }
 
 TEST(NumText, FormatFloatPatterns)
