@@ -198,7 +198,7 @@ void TIDFfile::ReportException(const std::string& aComment, const std::string& a
 
 std::string TIDFfile::CurrentStatus() const
 {
-    return StatusLog.Empty() ? std::string() : StatusLog[StatusLog.Count() - 1];
+    return StatusLog.Empty() ? std::string() : std::string(StatusLog.View(StatusLog.Count() - 1));
 }
 
 // ---------------------------------------------------------------- time stamps

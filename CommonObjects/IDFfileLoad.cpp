@@ -166,7 +166,7 @@ bool TIDFfile::PreFormatList(TSearchStringList& Lines, bool Board)
     // Only the first field is looked at, however long the line.
     TIdfFields fields;
     if (headerLine < Lines.Count()) {
-        fields = TIdfFields(Lines[headerLine]);
+        fields = TIdfFields(Lines.View(headerLine));
         if (!fields.empty()) fileType = fields[0];
     }
     if (Board) {
@@ -209,8 +209,9 @@ bool TIDFfile::LoadIdfData()
         SummaryLog.AddTabbed({"Elec Parts", sys::IntToStr(ElecPartCount)});
         SummaryLog.AddTabbed({"Mech Parts", sys::IntToStr(MechPartCount)});
         if (AltiumBodyCount > 0) SummaryLog.AddTabbed({"Altium Body Parts", sys::IntToStr(AltiumBodyCount)});
-        std::size_t verifyLines = VerifyLog.Lines().size() + SummaryLog.Lines().size();
-        for (std::size_t i = 1; i < SectionList.size(); ++i) verifyLines += 1 + SectionList[i]->Log.Lines().size();
+        std::size_t verifyLines = static_cast<std::size_t>(VerifyLog.Count() + SummaryLog.Count());
+        for (std::size_t i = 1; i < SectionList.size(); ++i)
+            verifyLines += 1 + static_cast<std::size_t>(SectionList[i]->Log.Count());
         VerifyLog.Reserve(verifyLines);
         VerifyLog.AddStrings(SummaryLog);
         const std::string rule(35, '-');
@@ -236,7 +237,7 @@ void TIDFfile::ReadHeader(TSearchStringList& DataStrings, int r, const TIdfField
         Source = Head[2];
         FileCreated = BrdCreated = Head[3];
         fileVersion_ = BrdRelease = release;
-        const TIdfFields second = r + 2 < DataStrings.Count() ? TIdfFields(DataStrings[r + 2]) : TIdfFields();
+        const TIdfFields second = r + 2 < DataStrings.Count() ? TIdfFields(DataStrings.View(r + 2)) : TIdfFields();
         if (second.size() <= 1) return;
         if (second.size() != 2) {
             WarningLog.Add("The second line of the Board File Header section has an incorrect number of entries");
@@ -283,14 +284,14 @@ void TIDFfile::LoadSections(TSearchStringList& DataStrings)
 {
     StatusLog.Add("LoadSections");
     // At most one status line per line read: the log grows once, not by doubling.
-    StatusLog.Reserve(StatusLog.Lines().size() + static_cast<std::size_t>(DataStrings.Count()));
+    StatusLog.Reserve(static_cast<std::size_t>(StatusLog.Count() + DataStrings.Count()));
     const sys::TDecimalSeparatorGuard separatorGuard;
     TSectionRunning running;
     const int count = DataStrings.Count();
     int r = 0;
     while (r < count) {
         TSectionHead head;
-        head.KeyFields = TIdfFields(DataStrings[r]);
+        head.KeyFields = TIdfFields(DataStrings.View(r));
         std::string key;
         if (!head.KeyFields.empty())
             for (char c : head.KeyFields[0])
@@ -321,7 +322,7 @@ void TIDFfile::ReadSectionHead(TSearchStringList& DataStrings, TSectionHead& Sec
     Section.Keyword = IdfKeyword(kind);
     if (!IsLibraryKind(kind)) StatusLog.Add(Section.Keyword + ">Line:" + sys::IntToStr(r + 1));
     if (r + 1 >= DataStrings.Count()) throw sys::Exception("Head line missing");
-    Section.Head = TIdfFields(DataStrings[r + 1]);
+    Section.Head = TIdfFields(DataStrings.View(r + 1));
     const TIdfFields& head = Section.Head;
     Section.EndLine = DataStrings.FindAfter(".END_" + Section.Keyword, r);
     if (Section.EndLine < 0) throw sys::Exception("Section end not found!");

@@ -37,21 +37,18 @@ bool IsOutlineKind(TSectionType kind)
            kind == stALTIUMBODYELEMENT;
 }
 
-// "<prefix><line>" as a status line, built in one piece.
+// "<prefix><line>" as a status line, written in place.
 void AddLineStatus(TIDFfile& IDFParent, const std::string& prefix, int line)
 {
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, line).ptr;
-    std::string status;
-    status.reserve(prefix.size() + static_cast<std::size_t>(end - digits));
-    status.append(prefix).append(digits, end);
-    IDFParent.StatusLog.Add(std::move(status));
+    IDFParent.StatusLog.AddJoined({prefix, std::string_view(digits, static_cast<std::size_t>(end - digits))});
 }
 
 // The fields of a line of a section's data (none beyond the list).
 TIdfFields FieldsOf(const TSearchStringList& DataStrings, int i)
 {
-    return i >= 0 && i < DataStrings.Count() ? TIdfFields(DataStrings[i]) : TIdfFields();
+    return i >= 0 && i < DataStrings.Count() ? TIdfFields(DataStrings.View(i)) : TIdfFields();
 }
 
 }  // namespace
@@ -176,7 +173,7 @@ bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStr
     if (DataStart >= 1) previous = FieldsOf(DataStrings, DataStart - 1);
     for (int i = DataStart; i <= DataEnd; ++i) {
         AddLineStatus(IDFParent, prefix, i + 1);
-        TIdfFields fields(DataStrings[i]);
+        TIdfFields fields(DataStrings.View(i));
         if (fields.empty()) {
             IDFParent.ErrorLog.Add(IDFParent.CurrentStatus() + " No outline data");
             return false;
@@ -249,7 +246,7 @@ void TSection::ReadDrilledHoles(TIDFfile& IDFParent, const TSearchStringList& Da
     const bool v3 = IDFParent.BrdFileVersion > 2;
     for (int i = DataStart; i <= DataEnd; ++i) {
         AddLineStatus(IDFParent, prefix, i + 1);
-        const TIdfFields f(DataStrings[i]);
+        const TIdfFields f(DataStrings.View(i));
         if (f.size() != (v3 ? 7u : 5u)) {
             IDFParent.ErrorLog.Add(IDFParent.CurrentStatus() + " incorrect number of fields");
             continue;
@@ -286,7 +283,7 @@ void TSection::ReadNotes(TIDFfile& IDFParent, const TSearchStringList& DataStrin
     const std::string prefix = IdfKeyword(SectType) + "> Line:";
     for (int i = DataStart; i <= DataEnd; ++i) {
         AddLineStatus(IDFParent, prefix, i + 1);
-        const TIdfFields f(DataStrings[i]);
+        const TIdfFields f(DataStrings.View(i));
         if (f.size() != 5) {
             IDFParent.ErrorLog.Add(IDFParent.CurrentStatus() + " incorrect number of fields");
             continue;
@@ -320,7 +317,7 @@ void TSection::ReadPlacement(TIDFfile& IDFParent, const TSearchStringList& DataS
         const int line1 = DataStart + 2 * k;
         const int line2 = line1 + 1;
         AddLineStatus(IDFParent, prefix, line1 + 1);
-        const TIdfFields f1(DataStrings[line1]);
+        const TIdfFields f1(DataStrings.View(line1));
         const TIdfFields f2 = FieldsOf(DataStrings, line2);
         const int check =
             PlacementSectionRecordValidation(static_cast<int>(std::min<std::size_t>(f1.size(), INT_MAX)),

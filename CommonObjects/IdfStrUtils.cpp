@@ -17,21 +17,31 @@ bool IsBlankOrBelow(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 namespace {
 
-// One line of the elements, each but the last followed by Fill(element)
-// characters Filler; built in one piece of its own size.
+// Appends one line of the elements, each but the last followed by
+// Fill(element) characters Filler; written in place at its own size.
 template <typename FillCount>
-std::string JoinFilled(std::initializer_list<std::string_view> Strings, char Filler, FillCount Fill)
+void AddFilled(sys::TStringList& List, std::initializer_list<std::string_view> Strings, char Filler, FillCount Fill)
 {
+    // The fills of the first elements are counted once.
+    std::array<std::size_t, 8> fills{};
     std::size_t size = 0, i = 0;
-    for (const std::string_view s : Strings) size += s.size() + (++i < Strings.size() ? Fill(s) : 0);
-    std::string line;
-    line.reserve(size);
-    i = 0;
     for (const std::string_view s : Strings) {
-        line += s;
-        if (++i < Strings.size()) line.append(Fill(s), Filler);
+        const std::size_t fill = i + 1 < Strings.size() ? Fill(s) : 0;
+        if (i < fills.size()) fills[i] = fill;
+        size += s.size() + fill;
+        ++i;
     }
-    return line;
+    List.AddWritten(size, [&](char* out) {
+        std::size_t k = 0;
+        for (const std::string_view s : Strings) {
+            if (!s.empty()) std::memcpy(out, s.data(), s.size());
+            out += s.size();
+            const std::size_t fill = k < fills.size() ? fills[k] : (k + 1 < Strings.size() ? Fill(s) : 0);
+            std::memset(out, Filler, fill);
+            out += fill;
+            ++k;
+        }
+    });
 }
 
 }  // namespace
@@ -39,23 +49,24 @@ std::string JoinFilled(std::initializer_list<std::string_view> Strings, char Fil
 void TSearchStringList::AddTabbed(std::initializer_list<std::string_view> Strings)
 {
     // As TabString(element, 3) gives it.
-    Add(JoinFilled(Strings, '\t', [this](std::string_view s) {
+    AddFilled(*this, Strings, '\t', [this](std::string_view s) {
         const int tabs = tabWidth_ - static_cast<int>(sys::Utf8Length(s) / 8);
         return tabs > 0 ? static_cast<std::size_t>(tabs) : std::size_t{0};
-    }));
+    });
 }
 
 void TSearchStringList::AddPadded(std::initializer_list<std::string_view> Strings)
 {
     // As PadString(element, ' ', PadWidth) gives it.
-    Add(JoinFilled(Strings, ' ', [this](std::string_view s) {
+    AddFilled(*this, Strings, ' ', [this](std::string_view s) {
         const int length = static_cast<int>(sys::Utf8Length(s));
         return !s.empty() && length < PadWidth ? static_cast<std::size_t>(PadWidth - length) : std::size_t{0};
-    }));
+    });
 }
 
 void TSearchStringList::DelimitStrings()
 {
+    Unpack();
     std::vector<std::string> kept;
     kept.reserve(lines_.size());
     for (const auto& line : lines_) {
@@ -67,37 +78,49 @@ void TSearchStringList::DelimitStrings()
 
 namespace {
 
-// Keeps a tokenised line unless it is empty or a comment; the kept copy is
-// allocated at its own size, whatever room the scratch line had.
-void KeepTokenised(std::vector<std::string>& lines, const std::string& tokenised)
-{
-    // A tokenised line starts with the double quote of its first field.
-    if (tokenised.size() == 2 || tokenised[1] == '#') return;
-    lines.emplace_back(tokenised);
-}
-
-// Lines up to this long are tokenised in scratch room.
-constexpr std::size_t kShortLine = 4096;
-
-// At least the number of lines of a text (those ending in LF, in CR not
-// followed by LF, and a last line without an end), counted without branches.
-std::size_t LinesUpperBound(std::string_view Text)
+// Upper bounds of a text's lines and of their tokenised size: a line ends in
+// LF or CR (or at the end of the text); its tokenised form is at most two
+// quotes more than the line (its end is one of them), two more characters per
+// blank or tab (a field break) and four more per double quote (a quote pair
+// becomes UNKNOWN).
+struct TTokenisedBound {
+    std::size_t Lines = 0, Bytes = 0;
+};
+TTokenisedBound TokenisedBound(std::string_view Text)
 {
     const std::size_t n = Text.size();
-    if (n == 0) return 0;
-    std::size_t ends = 0;
-    for (std::size_t i = 0; i + 1 < n; ++i)
-        ends += static_cast<std::size_t>((Text[i] == '\n') | ((Text[i] == '\r') & (Text[i + 1] != '\n')));
-    return ends + 1;
+    const unsigned char* const t = reinterpret_cast<const unsigned char*>(Text.data());
+    std::size_t ends = 0, blanks = 0, quotes = 0;
+    // Counted in blocks of one-byte counters, which the compiler turns into vector code.
+    for (std::size_t i = 0; i < n; i += 255) {
+        const std::size_t m = std::min<std::size_t>(n - i, 255);
+        unsigned char e = 0, b = 0, q = 0;
+        for (std::size_t k = 0; k < m; ++k) {
+            const unsigned char c = t[i + k];
+            e = static_cast<unsigned char>(e + ((c == '\n') | (c == '\r')));
+            b = static_cast<unsigned char>(b + ((c == ' ') | (c == '\t')));
+            q = static_cast<unsigned char>(q + (c == '"'));
+        }
+        ends += e;
+        blanks += b;
+        quotes += q;
+    }
+    return {ends + 1, n + ends + 2 + 2 * blanks + 4 * quotes};
 }
 
 }  // namespace
 
 int TSearchStringList::SetTokenisedText(std::string_view Text)
 {
-    lines_.clear();
-    lines_.shrink_to_fit();
-    lines_.reserve(LinesUpperBound(Text));
+    // Every line is written once, in place, into the packed text sized for
+    // the largest tokenised form; the room left over is given back at the end.
+    const TTokenisedBound bound = TokenisedBound(Text);
+    StartUnpacked();
+    packed_ = true;
+    ends_.reserve(bound.Lines);
+    text_.resize(bound.Bytes);
+    char* const packed = text_.data();
+    char* out = packed;
     int count = 0;
     const char* const text = Text.data();
     const std::size_t n = Text.size();
@@ -109,7 +132,6 @@ int TSearchStringList::SetTokenisedText(std::string_view Text)
         return p ? static_cast<std::size_t>(static_cast<const char*>(p) - text) : n;
     };
     std::size_t cr = next('\r', 0), lf = next('\n', 0);
-    std::vector<char> scratch;
     std::size_t start = 0;
     while (start < n) {
         if (cr < start) cr = next('\r', start);
@@ -117,39 +139,36 @@ int TSearchStringList::SetTokenisedText(std::string_view Text)
         std::size_t end = std::min(cr, lf);
         const std::string_view line = Text.substr(start, end - start);
         // A tokenised line starts with the double quote of its first field;
-        // empty and comment lines are not kept. A short line is written to
-        // scratch room and kept at its own size; a long one is written once to
-        // room counted for it.
-        if (line.size() <= kShortLine) {
-            const std::size_t room = IdfStrUtils::TokenisedRoom(line.size());
-            if (scratch.size() < room) scratch.resize(room);
-            const char* const last = IdfStrUtils::WriteTokenised(line, scratch.data());
-            const std::size_t size = static_cast<std::size_t>(last - scratch.data());
-            if (size > 2 && scratch[1] != '#') lines_.emplace_back(scratch.data(), size);
-        } else {
-            std::string tokenised;
-            IdfStrUtils::AppendDelimited(tokenised, line);
-            if (tokenised.size() > 2 && tokenised[1] != '#') lines_.push_back(std::move(tokenised));
+        // empty and comment lines are not kept (the next line overwrites them).
+        char* const last = IdfStrUtils::WriteTokenised(line, out);
+        if (last - out > 2 && out[1] != '#') {
+            out = last;
+            ends_.push_back(static_cast<std::size_t>(out - packed));
         }
         ++count;
         if (end < n && text[end] == '\r' && end + 1 < n && text[end + 1] == '\n') ++end;
         start = end + 1;
     }
-    // Blank and comment lines were counted in the room: give it back when they were many.
-    if (lines_.capacity() / 2 > lines_.size()) lines_.shrink_to_fit();
+    text_.resize(static_cast<std::size_t>(out - packed));
+    // The bounds count every blank and quote: give the room back when it was far too large.
+    if (text_.capacity() / 4 > text_.size() / 3 + 4096) text_.shrink_to_fit();
+    if (ends_.capacity() / 2 > ends_.size()) ends_.shrink_to_fit();
     return count;
 }
 
 int TSearchStringList::SetTokenisedLines(const sys::TStringList& Lines)
 {
-    lines_.clear();
-    lines_.shrink_to_fit();
-    lines_.reserve(static_cast<std::size_t>(Lines.Count()));
-    std::string tokenised;
-    for (const auto& line : Lines) {
-        tokenised.clear();
-        IdfStrUtils::AppendDelimited(tokenised, line);
-        KeepTokenised(lines_, tokenised);
+    StartUnpacked();
+    packed_ = true;
+    ends_.reserve(static_cast<std::size_t>(Lines.Count()));
+    for (int i = 0; i < Lines.Count(); ++i) {
+        const std::size_t base = text_.size();
+        IdfStrUtils::AppendDelimited(text_, Lines.View(i));
+        // A tokenised line starts with the double quote of its first field.
+        if (text_.size() - base == 2 || text_[base + 1] == '#')
+            text_.resize(base);
+        else
+            ends_.push_back(text_.size());
     }
     return Lines.Count();
 }
@@ -167,7 +186,7 @@ int TSearchStringList::FindNext()
 {
     while (searchIndex_ < Count()) {
         const int i = searchIndex_++;
-        if (sys::ContainsText(lines_[static_cast<std::size_t>(i)], searchText_)) return i;
+        if (sys::ContainsText(View(i), searchText_)) return i;
     }
     searchIndex_ = Count();
     return -1;

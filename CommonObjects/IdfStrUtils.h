@@ -13,10 +13,11 @@
 #include <vector>
 
 // A string list with tab-aligned label/value lines, case-insensitive substring
-// search (find first / find next) and tokenising of its lines.
+// search (find first / find next) and tokenising of its lines. Its lines are
+// kept packed (see sys::TStringList) until one is asked for as a string.
 class TSearchStringList : public sys::TStringList {
 public:
-    TSearchStringList() = default;
+    TSearchStringList() { PreferPacked(); }
 
     // Width to which AddPadded pads labels with blanks.
     int PadWidth = 32;
@@ -37,6 +38,7 @@ public:
     template <typename Pred>
     void DeleteIf(Pred Test)
     {
+        Unpack();
         std::erase_if(lines_, Test);
     }
 

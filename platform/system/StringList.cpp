@@ -4,21 +4,105 @@
 #include "TextFile.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace sys {
+
+namespace {
+// A line from this many bytes on is moved into a list rather than copied into its packed text.
+constexpr std::size_t kLargeLine = 64 * 1024;
+}  // namespace
 
 TStringList::TStringList(std::initializer_list<std::string> lines) : lines_(lines) {}
 
 const std::string& TStringList::operator[](int index) const
 {
     CheckListIndex(index, Count());
+    Unpack();
     return lines_[static_cast<std::size_t>(index)];
+}
+
+std::string_view TStringList::View(int index) const
+{
+    CheckListIndex(index, Count());
+    const auto i = static_cast<std::size_t>(index);
+    return packed_ ? PackedLine(i) : std::string_view(lines_[i]);
 }
 
 void TStringList::SetStrings(int index, const std::string& value)
 {
     CheckListIndex(index, Count());
+    Unpack();
     lines_[static_cast<std::size_t>(index)] = value;
+}
+
+void TStringList::PreferPacked()
+{
+    preferPacked_ = true;
+    if (Empty()) packed_ = true;
+}
+
+void TStringList::Unpack() const
+{
+    if (!packed_) return;
+    lines_.clear();
+    lines_.reserve(ends_.size());
+    for (std::size_t i = 0; i < ends_.size(); ++i) lines_.emplace_back(PackedLine(i));
+    std::string().swap(text_);
+    std::vector<std::size_t>().swap(ends_);
+    packed_ = false;
+}
+
+void TStringList::StartUnpacked()
+{
+    Clear();
+    std::string().swap(text_);
+    std::vector<std::size_t>().swap(ends_);
+    packed_ = false;
+}
+
+void TStringList::Clear()
+{
+    lines_.clear();
+    text_.clear();
+    ends_.clear();
+    packed_ = preferPacked_;
+}
+
+void TStringList::Reserve(std::size_t n)
+{
+    if (packed_)
+        ends_.reserve(n);
+    else
+        lines_.reserve(n);
+}
+
+void TStringList::Assign(const TStringList& other)
+{
+    if (&other == this) return;
+    if (other.packed_) {
+        lines_.clear();
+        text_ = other.text_;
+        ends_ = other.ends_;
+        packed_ = true;
+    } else {
+        text_.clear();
+        ends_.clear();
+        lines_ = other.lines_;
+        packed_ = false;
+    }
+}
+
+int TStringList::AddJoined(std::initializer_list<std::string_view> Pieces)
+{
+    std::size_t size = 0;
+    for (const std::string_view piece : Pieces) size += piece.size();
+    return AddWritten(size, [&](char* out) {
+        for (const std::string_view piece : Pieces) {
+            if (!piece.empty()) std::memcpy(out, piece.data(), piece.size());
+            out += piece.size();
+        }
+    });
 }
 
 int TStringList::Compare(std::string_view a, std::string_view b) const
@@ -30,6 +114,9 @@ int TStringList::Compare(std::string_view a, std::string_view b) const
 int TStringList::Add(std::string&& s)
 {
     if (sorted_) return Add(static_cast<const std::string&>(s));
+    // A line larger than the packed text is taken over rather than copied.
+    if (packed_ && s.size() > kLargeLine && s.size() > text_.size()) Unpack();
+    if (packed_) return Add(static_cast<const std::string&>(s));
     lines_.push_back(std::move(s));
     return Count() - 1;
 }
@@ -37,9 +124,15 @@ int TStringList::Add(std::string&& s)
 int TStringList::Add(const std::string& s)
 {
     if (!sorted_) {
-        lines_.push_back(s);
+        if (packed_) {
+            text_ += s;
+            ends_.push_back(text_.size());
+        } else {
+            lines_.push_back(s);
+        }
         return Count() - 1;
     }
+    Unpack();
     int index = 0;
     if (Find(s, index)) {
         if (Duplicates == dupIgnore) return index;
@@ -53,28 +146,42 @@ void TStringList::Insert(int index, const std::string& s)
 {
     if (sorted_) throw Exception("Operation not allowed on sorted list");
     CheckListIndex(index, Count() + 1);
+    Unpack();
     lines_.insert(lines_.begin() + index, s);
 }
 
 void TStringList::Delete(int index)
 {
     CheckListIndex(index, Count());
+    Unpack();
     lines_.erase(lines_.begin() + index);
 }
 
 void TStringList::AddStrings(const TStringList& other)
 {
-    if (!sorted_) {
-        lines_.insert(lines_.end(), other.lines_.begin(), other.lines_.end());
+    const std::size_t n = static_cast<std::size_t>(other.Count());
+    if (sorted_) {
+        for (std::size_t i = 0; i < n; ++i) Add(std::string(other.View(static_cast<int>(i))));
         return;
     }
-    for (const auto& s : other.lines_) Add(s);
+    if (packed_ && other.packed_) {
+        const std::size_t base = text_.size();
+        text_.append(other.text_);
+        ends_.reserve(ends_.size() + n);
+        for (std::size_t i = 0; i < n; ++i) ends_.push_back(base + other.ends_[i]);
+    } else if (packed_) {
+        for (std::size_t i = 0; i < n; ++i) Add(other.lines_[i]);
+    } else {
+        lines_.reserve(lines_.size() + n);
+        for (std::size_t i = 0; i < n; ++i) lines_.emplace_back(other.View(static_cast<int>(i)));
+    }
 }
 
 void TStringList::Exchange(int a, int b)
 {
     CheckListIndex(a, Count());
     CheckListIndex(b, Count());
+    Unpack();
     std::swap(lines_[static_cast<std::size_t>(a)], lines_[static_cast<std::size_t>(b)]);
 }
 
@@ -83,6 +190,7 @@ void TStringList::Move(int from, int to)
     if (from == to) return;
     CheckListIndex(from, Count());
     CheckListIndex(to, Count());
+    Unpack();
     std::string s = std::move(lines_[static_cast<std::size_t>(from)]);
     lines_.erase(lines_.begin() + from);
     lines_.insert(lines_.begin() + to, std::move(s));
@@ -94,8 +202,8 @@ int TStringList::IndexOf(std::string_view s) const
         int index = 0;
         return Find(s, index) ? index : -1;
     }
-    for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (Compare(lines_[i], s) == 0) return static_cast<int>(i);
+    for (int i = 0; i < Count(); ++i)
+        if (Compare(View(i), s) == 0) return i;
     return -1;
 }
 
@@ -105,7 +213,7 @@ bool TStringList::Find(std::string_view s, int& index) const
     bool found = false;
     while (lo <= hi) {
         const int mid = (lo + hi) / 2;
-        const int c = Compare(lines_[static_cast<std::size_t>(mid)], s);
+        const int c = Compare(View(mid), s);
         if (c < 0) {
             lo = mid + 1;
         } else {
@@ -134,16 +242,18 @@ void TStringList::SetCaseSensitive(bool value)
 
 void TStringList::Sort()
 {
+    Unpack();
     std::stable_sort(lines_.begin(), lines_.end(),
                      [this](const std::string& a, const std::string& b) { return Compare(a, b) < 0; });
 }
 
 void TStringList::CustomSort(const std::function<bool(const std::string&, const std::string&)>& less)
 {
+    Unpack();
     std::stable_sort(lines_.begin(), lines_.end(), less);
 }
 
-static std::string QuoteField(const std::string& s, char delimiter, char quote, bool strict)
+static std::string QuoteField(std::string_view s, char delimiter, char quote, bool strict)
 {
     bool needs = false;
     for (char c : s) {
@@ -152,7 +262,7 @@ static std::string QuoteField(const std::string& s, char delimiter, char quote, 
             break;
         }
     }
-    if (!needs) return s;
+    if (!needs) return std::string(s);
     std::string r(1, quote);
     for (char c : s) {
         if (c == quote) r.push_back(quote);
@@ -164,18 +274,18 @@ static std::string QuoteField(const std::string& s, char delimiter, char quote, 
 
 std::string TStringList::DelimitedText() const
 {
-    if (lines_.size() == 1 && lines_[0].empty()) return std::string(2, QuoteChar);
+    if (Count() == 1 && View(0).empty()) return std::string(2, QuoteChar);
     std::string r;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
+    for (int i = 0; i < Count(); ++i) {
         if (i) r.push_back(Delimiter);
-        r += QuoteField(lines_[i], Delimiter, QuoteChar, StrictDelimiter);
+        r += QuoteField(View(i), Delimiter, QuoteChar, StrictDelimiter);
     }
     return r;
 }
 
 void TStringList::SetDelimitedText(std::string_view text)
 {
-    lines_.clear();
+    StartUnpacked();
     auto isBlank = [](char c) { return c >= 1 && c <= ' '; };
     std::size_t i = 0;
     const std::size_t n = text.size();
@@ -219,7 +329,7 @@ void TStringList::SetDelimitedText(std::string_view text)
 std::string TStringList::CommaText() const
 {
     TStringList copy;
-    copy.lines_ = lines_;
+    copy.Assign(*this);
     return copy.DelimitedText();
 }
 
@@ -227,30 +337,31 @@ void TStringList::SetCommaText(std::string_view text)
 {
     TStringList parsed;
     parsed.SetDelimitedText(text);
+    StartUnpacked();
     lines_ = std::move(parsed.lines_);
     if (sorted_) Sort();
 }
 
 std::string TStringList::Names(int index) const
 {
-    const std::string& s = (*this)[index];
+    const std::string_view s = View(index);
     const auto p = s.find(NameValueSeparator);
-    return p == std::string::npos ? std::string() : s.substr(0, p);
+    return p == std::string_view::npos ? std::string() : std::string(s.substr(0, p));
 }
 
 std::string TStringList::ValueFromIndex(int index) const
 {
-    const std::string& s = (*this)[index];
+    const std::string_view s = View(index);
     const auto p = s.find(NameValueSeparator);
-    return p == std::string::npos ? std::string() : s.substr(p + 1);
+    return p == std::string_view::npos ? std::string() : std::string(s.substr(p + 1));
 }
 
 int TStringList::IndexOfName(std::string_view name) const
 {
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const auto p = lines_[i].find(NameValueSeparator);
-        if (p != std::string::npos && Compare(std::string_view(lines_[i]).substr(0, p), name) == 0)
-            return static_cast<int>(i);
+    for (int i = 0; i < Count(); ++i) {
+        const std::string_view line = View(i);
+        const auto p = line.find(NameValueSeparator);
+        if (p != std::string_view::npos && Compare(line.substr(0, p), name) == 0) return i;
     }
     return -1;
 }
@@ -270,7 +381,7 @@ void TStringList::SetValues(std::string_view name, const std::string& value)
     }
     const std::string line = std::string(name) + NameValueSeparator + value;
     if (i >= 0)
-        lines_[static_cast<std::size_t>(i)] = line;
+        SetStrings(i, line);
     else
         Add(line);
 }
@@ -278,8 +389,8 @@ void TStringList::SetValues(std::string_view name, const std::string& value)
 std::string TStringList::Text() const
 {
     std::string r;
-    for (const auto& s : lines_) {
-        r += s;
+    for (int i = 0; i < Count(); ++i) {
+        r += View(i);
         r += LineBreak;
     }
     return r;
@@ -287,13 +398,16 @@ std::string TStringList::Text() const
 
 void TStringList::SetText(std::string_view text)
 {
+    StartUnpacked();
     lines_ = SplitLines(text);
     if (sorted_) Sort();
 }
 
 void TStringList::LoadFromFile(const std::string& path)
 {
-    lines_ = SplitLines(ReadTextFile(path));
+    std::vector<std::string> lines = SplitLines(ReadTextFile(path));
+    StartUnpacked();
+    lines_ = std::move(lines);
     if (sorted_) Sort();
 }
 

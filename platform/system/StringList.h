@@ -3,7 +3,17 @@
 // relies on (case-insensitive lookups by default, optional sorting, comma and
 // delimited text, name=value lines, whole text, files read with the project's
 // encoding rules and written as UTF-8).
+//
+// A list may keep its lines packed: one text holding every line with the end
+// of each, so that a list of many short lines costs one allocation rather than
+// one per line. Count, View, appending (unsorted), searching, the whole text
+// and copying work on the packed form; the first call that hands out a line as
+// a std::string (operator[], Strings, Lines, begin/end) or changes lines in
+// place turns the list into one string per line for good (until Clear). That
+// happens in const calls too: a packed list read by several threads at once
+// must be turned first (Lines()) by the thread that filled it.
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,26 +31,60 @@ public:
     TStringList& operator=(const TStringList&) = default;
     TStringList(std::initializer_list<std::string> lines);
 
-    int Count() const { return static_cast<int>(lines_.size()); }
-    bool Empty() const { return lines_.empty(); }
+    int Count() const { return static_cast<int>(packed_ ? ends_.size() : lines_.size()); }
+    bool Empty() const { return Count() == 0; }
     // The line at an index; raises sys::Exception ("List index out of bounds (n)") outside 0..Count-1.
     const std::string& operator[](int index) const;
     const std::string& Strings(int index) const { return (*this)[index]; }
+    // The same as a view, valid until the list changes; a packed list stays packed.
+    std::string_view View(int index) const;
     void SetStrings(int index, const std::string& value);
-    const std::vector<std::string>& Lines() const { return lines_; }
+    const std::vector<std::string>& Lines() const
+    {
+        Unpack();
+        return lines_;
+    }
+    bool Packed() const { return packed_; }
 
     // Appends (or, when sorted, inserts in order) and returns the index; with
     // Sorted and dupIgnore an existing line is not added again and its index is returned.
     int Add(const std::string& s);
     int Add(std::string&& s);
+    // Appends (or inserts, as Add) one line of Size characters that Write(char*) writes.
+    template <typename Writer>
+    int AddWritten(std::size_t Size, Writer Write)
+    {
+        if (packed_ && !sorted_) {
+            // Write may read lines of this list: the old text stays until the new line is written.
+            const std::size_t base = text_.size();
+            if (text_.capacity() - base < Size) {
+                std::string grown;
+                grown.reserve(std::max(2 * text_.capacity(), base + Size));
+                grown.append(text_).resize(base + Size);
+                Write(grown.data() + base);
+                text_.swap(grown);
+            } else {
+                text_.resize(base + Size);
+                Write(text_.data() + base);
+            }
+            ends_.push_back(text_.size());
+            return Count() - 1;
+        }
+        std::string line(Size, '\0');
+        Write(line.data());
+        return Add(std::move(line));
+    }
+    // Appends (or inserts, as Add) the pieces as one line.
+    int AddJoined(std::initializer_list<std::string_view> Pieces);
     void Insert(int index, const std::string& s);
     void Delete(int index);
-    void Clear() { lines_.clear(); }
+    void Clear();
     void AddStrings(const TStringList& other);
-    void Assign(const TStringList& other) { lines_ = other.lines_; }
+    // Takes the other list's lines, packed or not as they are held there.
+    void Assign(const TStringList& other);
     void Exchange(int a, int b);
     void Move(int from, int to);
-    void Reserve(std::size_t n) { lines_.reserve(n); }
+    void Reserve(std::size_t n);
 
     // Index of the first line equal to s (without regard to the case of a to z
     // unless CaseSensitive), or -1. Binary search when sorted.
@@ -90,12 +134,30 @@ public:
     // over the target. Raises EFileError.
     void SaveToFile(const std::string& path) const;
 
-    auto begin() const { return lines_.begin(); }
-    auto end() const { return lines_.end(); }
+    auto begin() const { return Lines().begin(); }
+    auto end() const { return Lines().end(); }
 
 protected:
     int Compare(std::string_view a, std::string_view b) const;
-    std::vector<std::string> lines_;
+    // From now on (and after each Clear) the list keeps its lines packed.
+    void PreferPacked();
+    // One string per line from now on (until Clear).
+    void Unpack() const;
+    // Empties the list and holds lines as strings until the next Clear.
+    void StartUnpacked();
+    // Line i of a packed list.
+    std::string_view PackedLine(std::size_t i) const
+    {
+        const std::size_t start = i ? ends_[i - 1] : 0;
+        return std::string_view(text_).substr(start, ends_[i] - start);
+    }
+
+    // Unpacked: lines_; packed: text_ with the end of each line in ends_.
+    mutable std::vector<std::string> lines_;
+    mutable std::string text_;
+    mutable std::vector<std::size_t> ends_;
+    mutable bool packed_ = false;
+    bool preferPacked_ = false;
     bool sorted_ = false;
     bool caseSensitive_ = false;
 };

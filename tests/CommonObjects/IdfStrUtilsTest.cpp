@@ -1,10 +1,14 @@
 #include "IdfStrUtils.h"
 
 #include "NumText.h"
+#include "TextFile.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
+#include <string>
+#include <vector>
 
 using namespace IdfStrUtils;
 
@@ -55,6 +59,43 @@ TEST(IdfStrUtilsDelimitStr, DelimitStringsDropsEmptyLines)
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list[0], "\"A\",\"B\"");
     EXPECT_EQ(list[1], "\"C\"");
+}
+
+// A whole text is tokenised in place into one packed text: each kept line must
+// be the line's own tokenised form, also for lines that need the most room
+// (every character a field break or half of a quote pair) and at any line end.
+TEST(IdfStrUtilsDelimitStr, TokenisedTextKeepsEachLineAsDelimitStrGivesIt)
+{
+    auto expected = [](std::string_view text) {
+        std::vector<std::string> lines;
+        for (const std::string& line : sys::SplitLines(text)) {
+            const std::string d = DelimitStr(line);
+            if (d.size() > 2 && d[1] != '#') lines.push_back(d);
+        }
+        return lines;
+    };
+    std::vector<std::string> texts = {"a b\r\nc\rd\n\ne", std::string(5000, '"'), "x" + std::string(3000, ' ') + "y",
+                                      "\"\" \"\" \t\"\"\n# note\n\n\r\n", std::string("a\0b \"c\0d\"", 10)};
+    const char pieces[] = {'a', ' ', '\t', '"', '\r', '\n', '#', '\0', '\x01', 'x'};
+    std::mt19937 random(24);
+    for (int k = 0; k < 300; ++k) {
+        std::string t;
+        const int length = static_cast<int>(random() % 200);
+        for (int i = 0; i < length; ++i) t += pieces[random() % sizeof pieces];
+        texts.push_back(t);
+    }
+    for (const std::string& text : texts) {
+        TSearchStringList list;
+        list.SetTokenisedText(text);
+        std::vector<std::string> kept;
+        for (int i = 0; i < list.Count(); ++i) kept.emplace_back(list.View(i));
+        ASSERT_EQ(kept, expected(text)) << testing::PrintToString(text);
+        sys::TStringList lines;
+        lines.SetText(text);
+        TSearchStringList fromLines;
+        fromLines.SetTokenisedLines(lines);
+        ASSERT_EQ(fromLines.Lines(), expected(text)) << testing::PrintToString(text);
+    }
 }
 
 TEST(IdfStrUtilsSearch, FindAfterAndFindNextIgnoreCase)

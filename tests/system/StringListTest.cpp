@@ -6,6 +6,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace sys;
 
@@ -92,4 +95,97 @@ TEST(TextFile, SaveAndLoadThroughFile)
     EXPECT_EQ(r.Lines(), l.Lines());
     std::remove(path.c_str());
     EXPECT_THROW(r.LoadFromFile(path), EFileError);
+}
+
+namespace {
+
+// A list that keeps its lines packed, as the reader's lists do.
+class TPackedList : public TStringList {
+public:
+    TPackedList() { PreferPacked(); }
+};
+
+std::vector<std::string> ViewsOf(const TStringList& list)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < list.Count(); ++i) out.emplace_back(list.View(i));
+    return out;
+}
+
+}  // namespace
+
+// The same steps on a list of strings and on a packed list give the same lines
+// and answers, whichever of the two a step starts from.
+TEST(StringList, PackedListsBehaveAsListsOfStrings)
+{
+    using TStep = std::function<std::string(TStringList&)>;
+    const TStep ownLine = [](TStringList& l) { return std::to_string(l.AddJoined({l.View(0), "+", l.View(0)})); };
+    const std::pair<const char*, TStep> steps[] = {
+        {"add", [](TStringList& l) { return std::to_string(l.Add("alpha")) + std::to_string(l.Add(std::string())); }},
+        {"joined",
+         [](TStringList& l) {
+             return std::to_string(l.AddJoined({"be", "", "ta=2"}));
+         }},
+        {"own line", ownLine},
+        {"lookups",
+         [](TStringList& l) {
+             return std::to_string(l.IndexOf("BETA=2")) + l.Values("beta") + l.Names(2) + std::to_string(l.Count());
+         }},
+        {"text", [](TStringList& l) { return l.Text() + l.CommaText(); }},
+        {"self",
+         [](TStringList& l) {
+             l.AddStrings(l);
+             return std::to_string(l.Count());
+         }},
+        {"edit",
+         [](TStringList& l) {
+             l.Insert(1, "gamma");
+             l.Delete(0);
+             l.Exchange(0, 1);
+             l.SetValues("beta", "3");
+             return l.Text();
+         }},
+        {"strings",
+         [](TStringList& l) {
+             std::string all;
+             for (const std::string& s : l) all += s + "|";
+             return all + l[0];
+         }},
+        {"clear",
+         [](TStringList& l) {
+             l.Clear();
+             return std::to_string(l.Add("again")) + l.Text();
+         }},
+        {"large", [](TStringList& l) { return std::to_string(l.Add(std::string(100000, 'x'))); }},
+        {"own line again", ownLine},
+        {"sorted",
+         [](TStringList& l) {
+             l.SetSorted(true);
+             return std::to_string(l.Add("delta")) + l.Text();
+         }},
+    };
+    TStringList plain;
+    TPackedList packed;
+    for (const auto& [name, step] : steps) {
+        EXPECT_EQ(step(packed), step(plain)) << name;
+        EXPECT_EQ(ViewsOf(packed), ViewsOf(plain)) << name;
+        if (std::string_view(name) == "clear") {
+            EXPECT_TRUE(packed.Packed()) << "a cleared list packs its lines again";
+        }
+        EXPECT_EQ(packed.Lines(), plain.Lines()) << name;
+    }
+
+    // Lines cross between the two forms by Assign and AddStrings.
+    TPackedList many;
+    for (int i = 0; i < 1000; ++i) many.AddJoined({"line ", std::to_string(i)});
+    TStringList copy;
+    copy.Assign(many);
+    copy.AddStrings(many);
+    TPackedList back;
+    back.AddStrings(copy);
+    back.AddStrings(many);
+    ASSERT_EQ(back.Count(), 3000);
+    EXPECT_TRUE(many.Packed() && back.Packed());
+    for (int i : {0, 999, 1000, 1999, 2999}) EXPECT_EQ(back.View(i), "line " + std::to_string(i % 1000)) << i;
+    EXPECT_THROW(back.View(3000), Exception);
 }
