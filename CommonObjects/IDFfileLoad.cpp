@@ -82,17 +82,22 @@ TIDFfile::TReadResult TIDFfile::ReadFile(const std::string& Path, TSearchStringL
         if (S_ISDIR(st.st_mode)) throw sys::EFileError("Cannot open file \"" + Path + "\". It is a folder");
         if (!S_ISREG(st.st_mode)) throw sys::EFileError("Cannot open file \"" + Path + "\". It is not a regular file");
         if (st.st_size > static_cast<off_t>(LargestFileBytes)) return TReadResult::TooLarge;
-        std::string bytes;
-        if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+        // Read straight into room of the file's size; what a file that grew meanwhile holds beyond it is appended.
+        std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+        std::size_t size = 0;
         char buffer[65536];
         while (true) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            const bool inPlace = size < bytes.size();
+            const ssize_t n =
+                inPlace ? ::read(fd, bytes.data() + size, bytes.size() - size) : ::read(fd, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) throw sys::EFileError("Cannot read file \"" + Path + "\"");
             if (n == 0) break;
-            if (bytes.size() + static_cast<std::size_t>(n) > LargestFileBytes) return TReadResult::TooLarge;
-            bytes.append(buffer, static_cast<std::size_t>(n));
+            if (size + static_cast<std::size_t>(n) > LargestFileBytes) return TReadResult::TooLarge;
+            if (!inPlace) bytes.append(buffer, static_cast<std::size_t>(n));
+            size += static_cast<std::size_t>(n);
         }
+        bytes.resize(size);
         const int lines = Lines.SetTokenisedText(sys::DecodeOwnedText(std::move(bytes)));
         return lines > 0 ? TReadResult::Lines : TReadResult::Empty;
     } catch (const std::exception& e) {

@@ -5,6 +5,8 @@
 #include "SysUtils.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -245,6 +247,25 @@ char* WriteTokenised(std::string_view InputStr, char* o)
     };
     if (!std::memchr(p, '"', static_cast<std::size_t>(end - p))) {
         for (; p < end; ++p) {
+            // Runs of characters above the blank are copied eight at a time; a
+            // word is stored whole, which the room of the eight characters it
+            // was read from always holds.
+            if constexpr (std::endian::native == std::endian::little) {
+                while (end - p >= 8) {
+                    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+                    std::uint64_t word;
+                    std::memcpy(&word, p, 8);
+                    std::memcpy(o, &word, 8);
+                    // A byte at or below the blank marks its word (bytes from 0x80 on never do); the lowest mark is exact.
+                    const std::uint64_t marks = (word - kOnes * 0x21) & ~word & kHighs;
+                    const std::size_t run = marks ? static_cast<std::size_t>(std::countr_zero(marks)) / 8 : 8;
+                    if (run) skipping = false;
+                    o += run;
+                    p += run;
+                    if (run < 8) break;
+                }
+                if (p == end) break;
+            }
             const char c = *p;
             if (!IsBlankOrBelow(c)) {
                 skipping = false;
@@ -305,27 +326,46 @@ std::vector<std::string> SplitFields(std::string_view TokenisedLine)
 
 // ---------------------------------------------------------------- TIdfFields
 
+namespace {
+
+// The first double quote in [p, end), or end: eight characters at a time
+// (a byte equal to the quote is a zero byte of the word xor the quote).
+const char* FindQuote(const char* p, const char* const end)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            const std::uint64_t x = word ^ (kOnes * '"');
+            // Only bytes at and after the first zero byte can be marked: the lowest mark is exact.
+            if (const std::uint64_t marks = (x - kOnes) & ~x & kHighs) return p + std::countr_zero(marks) / 8;
+        }
+    }
+    while (p < end && *p != '"') ++p;
+    return p;
+}
+
+}  // namespace
+
 TIdfFields::TIdfFields(std::string_view TokenisedLine) : line_(TokenisedLine)
 {
-    const std::size_t n = line_.size();
-    bool regular = n >= 2 && line_[0] == '"';
-    std::size_t pos = 1;
-    // Fields are short: a plain walk finds each closing quote sooner than a search call.
-    auto closingQuote = [&](std::size_t from) {
-        while (from < n && line_[from] != '"') ++from;
-        return from < n ? from : std::string_view::npos;
-    };
-    while (regular) {
-        const std::size_t close = closingQuote(pos);
-        if (close == std::string_view::npos) break;
-        if (count_ < kKept) kept_[count_] = line_.substr(pos, close - pos);
-        ++count_;
-        if (close + 1 == n) {
-            regular_ = true;
-            return;
+    const char* const begin = line_.data();
+    const char* const end = begin + line_.size();
+    if (line_.size() >= 2 && begin[0] == '"') {
+        const char* p = begin + 1;
+        while (true) {
+            const char* const close = FindQuote(p, end);
+            if (close == end) break;
+            if (count_ < kKept) kept_[count_] = std::string_view(p, static_cast<std::size_t>(close - p));
+            ++count_;
+            if (close + 1 == end) {
+                regular_ = true;
+                return;
+            }
+            if (!(end - close > 2 && close[1] == ',' && close[2] == '"')) break;
+            p = close + 3;
         }
-        regular = close + 2 < n && line_[close + 1] == ',' && line_[close + 2] == '"';
-        pos = close + 3;
     }
     // Any other text is read as comma text and its fields owned.
     sys::TStringList list;
