@@ -28,6 +28,9 @@ TransformPtr Rotation(const AssemblyPtr& AssySession, double ax, double ay, doub
     if (!point) return nullptr;
     return factory->CreateRotationTransform(axis, point, radians);
 }
+
+// Whole turns go first: any finite angle in degrees then has its radians.
+double TurnRadians(double degrees) { return std::fmod(degrees, 360.0) * std::numbers::pi / 180.0; }
 }  // namespace
 
 TransformPtr CreateMoveXform(const AssemblyPtr& AssySession, double x, double y, double z)
@@ -39,8 +42,7 @@ TransformPtr CreateMoveXform(const AssemblyPtr& AssySession, double x, double y,
 
 TransformPtr CreateRotateXform(const AssemblyPtr& AssySession, double x, double y, double angle)
 {
-    // Whole turns go first: any finite angle in degrees then has its radians.
-    return Rotation(AssySession, 0, 0, 1, x, y, 0, std::fmod(angle, 360.0) * std::numbers::pi / 180.0);
+    return Rotation(AssySession, 0, 0, 1, x, y, 0, TurnRadians(angle));
 }
 
 TransformPtr CreateBottomLayerRotateXform(const AssemblyPtr& AssySession, double y, double BoardThickness)
@@ -74,18 +76,53 @@ std::shared_ptr<IKROccurrence> PlacePartFileExt(const std::string& aFileOnDisk, 
                                                 double ax, double ay, double aBoardThickness, double aRot, bool aTop,
                                                 TransformPtr* aXform)
 {
+    return TPartPlacer(aAssemblySession).Place(aFileOnDisk, ax, ay, aBoardThickness, aRot, aTop, aXform);
+}
+
+std::shared_ptr<IKRGeometryFactory> TPartPlacer::Factory()
+{
+    if (!factory_) factory_ = FactoryOf(assembly_);
+    return factory_;
+}
+
+TransformPtr TPartPlacer::Rotation(bool aboutZ, double px, double py, double pz, double radians)
+{
+    auto factory = Factory();
+    if (!factory) return nullptr;
+    auto& axis = aboutZ ? zAxis_ : xAxis_;
+    if (!axis) axis = aboutZ ? factory->CreateVector(0, 0, 1) : factory->CreateVector(1, 0, 0);
+    if (!axis) return nullptr;
+    auto point = factory->CreatePoint(px, py, pz);
+    if (!point) return nullptr;
+    return factory->CreateRotationTransform(axis, point, radians);
+}
+
+std::shared_ptr<IKROccurrence> TPartPlacer::Place(const std::string& aFileOnDisk, double ax, double ay,
+                                                  double aBoardThickness, double aRot, bool aTop, TransformPtr* aXform)
+{
     OleVariant file;
     if (!aFileOnDisk.empty()) file = OleVariant::Text(aFileOnDisk);
-    TransformPtr xform, rotXform, bottomXform;
-    CreatePartPlacementTransforms(aAssemblySession, ax, ay, aBoardThickness, aRot, aTop, xform, rotXform, bottomXform);
+    // The same transforms as CreatePartPlacementTransforms.
+    const auto factory = Factory();
+    TransformPtr xform =
+        factory ? factory->CreateTranslationTransformByXYZ(ax, ay, aTop ? 0 : -aBoardThickness) : nullptr;
+    TransformPtr rotXform, bottomXform;
+    if (aTop) {
+        if (aRot != 0.0) rotXform = Rotation(true, ax, ay, 0, TurnRadians(aRot));
+    } else {
+        bottomXform = Rotation(false, 0, ay, -aBoardThickness, std::numbers::pi);
+        rotXform = Rotation(true, ax, ay, 0, TurnRadians(180.0 - std::fmod(aRot, 360.0)));
+    }
     if (aXform) *aXform = xform;
     try {
-        if (!aAssemblySession) return nullptr;
-        auto root = aAssemblySession->Get_RootOccurrence();
-        if (!root) return nullptr;
-        auto children = root->Get_Occurrences();
-        if (!children) return nullptr;
-        auto occurrence = children->Add(file, xform);
+        if (!assembly_) return nullptr;
+        if (!occurrences_) {
+            auto root = assembly_->Get_RootOccurrence();
+            if (!root) return nullptr;
+            occurrences_ = root->Get_Occurrences();
+            if (!occurrences_) return nullptr;
+        }
+        auto occurrence = occurrences_->Add(file, xform);
         if (occurrence) {
             if (aTop) {
                 if (aRot != 0.0) occurrence->ApplyTransform(rotXform);

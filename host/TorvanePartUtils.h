@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace TorvanePartUtils {
 
@@ -43,5 +44,31 @@ std::shared_ptr<TorvaneX::IKROccurrence> PlacePartFileExt(const std::string& aFi
                                                           const AssemblyPtr& aAssemblySession, double ax, double ay,
                                                           double aBoardThickness, double aRot, bool aTop,
                                                           TransformPtr* aXform = nullptr);
+
+// One pass of placements into one assembly. The host objects every placement
+// needs (the geometry factory, the axes of the turns and the root's collection
+// of occurrences) are got from the host when first needed and kept while the
+// placer lives; one the host refuses is asked for again at the next placement.
+// The host checks a part file once per collection, so a file changed on disk
+// is seen by the next pass, which has a placer of its own.
+class TPartPlacer {
+public:
+    explicit TPartPlacer(AssemblyPtr aAssemblySession) : assembly_(std::move(aAssemblySession)) {}
+    // As PlacePartFileExt; a top-side rotation of exactly 0 is not made at all.
+    std::shared_ptr<TorvaneX::IKROccurrence> Place(const std::string& aFileOnDisk, double ax, double ay,
+                                                   double aBoardThickness, double aRot, bool aTop,
+                                                   TransformPtr* aXform = nullptr);
+
+private:
+    std::shared_ptr<TorvaneX::IKRGeometryFactory> Factory();
+    // A turn by `radians` about the line through (px, py, pz) along the z
+    // axis (aboutZ) or the x axis.
+    TransformPtr Rotation(bool aboutZ, double px, double py, double pz, double radians);
+
+    AssemblyPtr assembly_;
+    std::shared_ptr<TorvaneX::IKRGeometryFactory> factory_;
+    std::shared_ptr<TorvaneX::IKRVector> zAxis_, xAxis_;
+    std::shared_ptr<TorvaneX::IKROccurrences> occurrences_;
+};
 
 }  // namespace TorvanePartUtils

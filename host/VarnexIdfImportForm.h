@@ -25,6 +25,10 @@
 #include <thread>
 #include <vector>
 
+namespace TorvanePartUtils {
+class TPartPlacer;
+}
+
 // What placing the entries of a placement list takes from the dialog, read
 // once before placing starts, so that placing itself reads no widget.
 struct TPlacementSettings {
@@ -183,9 +187,10 @@ public:
     // file exists is added to the assembly, coloured and anchored as Settings
     // say; a part the host does not add, or an exception, becomes an error
     // line in ErrorLines. Reads nothing of the dialog.
-    static TPlacedEntry PlacePlacementEntry(const TAssemblyPtr& AssySession, const TIdfPartPlacementObjectList& List,
-                                            int Index, const TPlacementSettings& Settings,
-                                            sys::TStringList& ErrorLines);
+    // Placer is the pass's placer for the assembly.
+    static TPlacedEntry PlacePlacementEntry(TorvanePartUtils::TPartPlacer& Placer,
+                                            const TIdfPartPlacementObjectList& List, int Index,
+                                            const TPlacementSettings& Settings, sys::TStringList& ErrorLines);
 
     // The error-log line of an exception, as the IDF object's ReportException writes it.
     static std::string ExceptionLine(const std::string& aComment, const std::string& aErrorDetail);
@@ -230,9 +235,10 @@ private:
     // at its placement, colours an
     // auto part with aColour and anchors it with aAnchor; aXform, when given,
     // receives the move it was added with.
-    static TOccurrencePtr PlaceOccurrence(const TAssemblyPtr& aAssySession, const TIdfPartPlacementObject& aPartObject,
-                                          const std::string& aPartFile, double aBoardThickness, int aColour,
-                                          bool aAnchor, std::shared_ptr<TorvaneX::IKRTransformation>* aXform = nullptr);
+    static TOccurrencePtr PlaceOccurrence(TorvanePartUtils::TPartPlacer& aPlacer,
+                                          const TIdfPartPlacementObject& aPartObject, const std::string& aPartFile,
+                                          double aBoardThickness, int aColour, bool aAnchor,
+                                          std::shared_ptr<TorvaneX::IKRTransformation>* aXform = nullptr);
     // The stop check of the import: on a stop, the end report runs; true then.
     bool MainStopCheck();
     // The error line of a step that needs the main root when there is none.

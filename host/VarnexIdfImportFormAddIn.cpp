@@ -1,6 +1,7 @@
 // The entry for running the dialog inside the host, and the placing of the
 // parts on a thread of its own.
 
+#include "TorvanePartUtils.h"
 #include "VarnexIdfImportForm.h"
 
 #include "WinUtils.h"
@@ -63,10 +64,10 @@ void TPlacePartsThread::PlaceAll()
         if (!AssySession) throw com::EOleException("The first open document is not an assembly");
     }
     const int count = PlaceList ? PlaceList->Count() : 0;
+    TorvanePartUtils::TPartPlacer placer(AssySession);
     for (int i = 0; i < count && !Terminated(); ++i) {
         PartName = PlaceList->GetPartRecord(i)->PartName;
-        const TPlacedEntry entry =
-            TTorvaneIdfImport::PlacePlacementEntry(AssySession, *PlaceList, i, Settings, ErrorLog);
+        const TPlacedEntry entry = TTorvaneIdfImport::PlacePlacementEntry(placer, *PlaceList, i, Settings, ErrorLog);
         Xform = entry.Xform;
         PartOcc = entry.Occurrence;
         PartColour = entry.Colour;

@@ -133,8 +133,9 @@ void TTorvaneIdfImport::PlacePcbParts(const TAssemblyPtr& AssySession)
     const int count = PartPlaceList->Count();
     ProgressInit(count);
     const TPlacementSettings settings = PlacementSettings();
+    TorvanePartUtils::TPartPlacer placer(AssySession);
     for (int i = 0; i < count; ++i) {
-        const TPlacedEntry entry = PlacePlacementEntry(AssySession, *PartPlaceList, i, settings, ImportIDF->ErrorLog);
+        const TPlacedEntry entry = PlacePlacementEntry(placer, *PartPlaceList, i, settings, ImportIDF->ErrorLog);
         if (entry.Occurrence) ++fPlacedCount;
         if (entry.HasPartFile && StopCheck()) return;
         ProgressStep();
@@ -159,7 +160,7 @@ TPlacementSettings TTorvaneIdfImport::PlacementSettings()
     return settings;
 }
 
-TPlacedEntry TTorvaneIdfImport::PlacePlacementEntry(const TAssemblyPtr& AssySession,
+TPlacedEntry TTorvaneIdfImport::PlacePlacementEntry(TorvanePartUtils::TPartPlacer& Placer,
                                                     const TIdfPartPlacementObjectList& List, int Index,
                                                     const TPlacementSettings& Settings, sys::TStringList& ErrorLines)
 {
@@ -171,7 +172,7 @@ TPlacedEntry TTorvaneIdfImport::PlacePlacementEntry(const TAssemblyPtr& AssySess
     entry.HasPartFile = true;
     entry.Colour = placement.AutoPart ? Settings.PartColours.at(Index) : -1;
     try {
-        entry.Occurrence = PlaceOccurrence(AssySession, placement, file, Settings.BoardThickness, entry.Colour,
+        entry.Occurrence = PlaceOccurrence(Placer, placement, file, Settings.BoardThickness, entry.Colour,
                                            Settings.AnchorParts, &entry.Xform);
         if (!entry.Occurrence)
             ErrorLines.Add("Failed to place part : " + placement.Des + " | " + placement.PackageName);
@@ -186,18 +187,18 @@ TTorvaneIdfImport::TOccurrencePtr TTorvaneIdfImport::PlacePartFromPartObject(con
 {
     const std::string file = PartFileOnDisk(aPartObject.ActualPart);
     if (file.empty()) return nullptr;
-    return PlaceOccurrence(aAssySession, aPartObject, file, BoardPartThickness(),
+    TorvanePartUtils::TPartPlacer placer(aAssySession);
+    return PlaceOccurrence(placer, aPartObject, file, BoardPartThickness(),
                            aPartObject.AutoPart ? DesignatorColour(aPartObject.Des) : -1, AnchorPartsCb->Checked());
 }
 
 TTorvaneIdfImport::TOccurrencePtr
-TTorvaneIdfImport::PlaceOccurrence(const TAssemblyPtr& aAssySession, const TIdfPartPlacementObject& aPartObject,
+TTorvaneIdfImport::PlaceOccurrence(TorvanePartUtils::TPartPlacer& aPlacer, const TIdfPartPlacementObject& aPartObject,
                                    const std::string& aPartFile, double aBoardThickness, int aColour, bool aAnchor,
                                    std::shared_ptr<TorvaneX::IKRTransformation>* aXform)
 {
-    auto occurrence =
-        TorvanePartUtils::PlacePartFileExt(aPartFile, aAssySession, aPartObject.X, aPartObject.Y, aBoardThickness,
-                                           aPartObject.Rotation, aPartObject.Top, aXform);
+    auto occurrence = aPlacer.Place(aPartFile, aPartObject.X, aPartObject.Y, aBoardThickness, aPartObject.Rotation,
+                                    aPartObject.Top, aXform);
     if (occurrence) {
         if (aPartObject.AutoPart) occurrence->Set_Color(aColour);
         if (aAnchor) occurrence->Set_IsAnchored(true);

@@ -185,47 +185,71 @@ std::string ReadTextFile(const std::string& path) { return DecodeOwnedText(ReadF
 
 void WriteFileAtomic(const std::string& path, std::string_view bytes)
 {
+    TAtomicFileWriter file(path);
+    file.Write(bytes);
+    file.Commit();
+}
+
+TAtomicFileWriter::TAtomicFileWriter(const std::string& path) : path_(path)
+{
     const auto slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     std::string tmpl = folder + "/.tmp-XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) throw EFileError("Cannot create file \"" + path + "\". " + std::strerror(errno));
-    const std::string tmp(name.data());
+    fd_ = ::mkstemp(name.data());
+    if (fd_ < 0) throw EFileError("Cannot create file \"" + path + "\". " + std::strerror(errno));
+    tmp_ = name.data();
+}
+
+TAtomicFileWriter::~TAtomicFileWriter()
+{
+    if (fd_ >= 0) ::close(fd_);
+    if (!tmp_.empty()) ::unlink(tmp_.c_str());
+}
+
+void TAtomicFileWriter::Fail(const std::string& error)
+{
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    ::unlink(tmp_.c_str());
+    tmp_.clear();
+    throw EFileError("Cannot write file \"" + path_ + "\". " + error);
+}
+
+void TAtomicFileWriter::Write(std::string_view bytes)
+{
+    if (fd_ < 0) Fail("The file is closed");
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t w = ::write(fd_, bytes.data() + done, bytes.size() - done);
         if (w < 0) {
             if (errno == EINTR) continue;
-            const std::string err = std::strerror(errno);
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            throw EFileError("Cannot write file \"" + path + "\". " + err);
+            Fail(std::strerror(errno));
         }
         done += static_cast<std::size_t>(w);
     }
+}
+
+void TAtomicFileWriter::Commit()
+{
+    if (fd_ < 0) Fail("The file is closed");
     // Keep the mode an existing target had; new files get the usual 0644 less the umask.
     struct stat st {};
     mode_t mode = 0;
-    if (::stat(path.c_str(), &st) == 0) {
+    if (::stat(path_.c_str(), &st) == 0) {
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    ::fchmod(fd, mode);
-    if (::close(fd) != 0) {
-        const std::string err = std::strerror(errno);
-        ::unlink(tmp.c_str());
-        throw EFileError("Cannot write file \"" + path + "\". " + err);
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        const std::string err = std::strerror(errno);
-        ::unlink(tmp.c_str());
-        throw EFileError("Cannot write file \"" + path + "\". " + err);
-    }
+    ::fchmod(fd_, mode);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) Fail(std::strerror(errno));
+    if (::rename(tmp_.c_str(), path_.c_str()) != 0) Fail(std::strerror(errno));
+    tmp_.clear();
 }
 
 }  // namespace sys

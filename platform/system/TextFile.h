@@ -30,4 +30,23 @@ std::string ReadTextFile(const std::string& path);
 // target, so that a crash never leaves half a file. Raises EFileError.
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
 
+// WriteFileAtomic in pieces: the temporary file is made at construction, each
+// Write appends to it, and Commit puts it over the target. A writer that goes
+// without Commit (an exception on the way) removes its temporary file and
+// leaves the target as it was. Raises EFileError.
+class TAtomicFileWriter {
+public:
+    explicit TAtomicFileWriter(const std::string& path);
+    ~TAtomicFileWriter();
+    TAtomicFileWriter(const TAtomicFileWriter&) = delete;
+    TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
+    void Write(std::string_view bytes);
+    void Commit();
+
+private:
+    [[noreturn]] void Fail(const std::string& error);
+    std::string path_, tmp_;
+    int fd_ = -1;
+};
+
 }  // namespace sys

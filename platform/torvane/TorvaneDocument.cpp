@@ -257,10 +257,21 @@ private:
 
 // Writes a document as one line of JSON, member by member, without building a
 // tree first. Objects and lists are opened and closed explicitly; the writer
-// puts the commas.
+// puts the commas. With a file, the text goes to it in pieces of about
+// SpillBytes (Spill, between items), so that a large document never lies in
+// memory whole.
 class TWriter {
 public:
-    std::string Out;
+    static constexpr std::size_t SpillBytes = 256 * 1024;
+    explicit TWriter(std::string& out, sys::TAtomicFileWriter* file = nullptr) : Out(out), file_(file) {}
+    std::string& Out;
+
+    void Spill()
+    {
+        if (!file_ || Out.size() < SpillBytes) return;
+        file_->Write(Out);
+        Out.clear();
+    }
 
     void Open(char bracket)
     {
@@ -380,6 +391,7 @@ private:
         if (!first_) Out += ',';
         first_ = false;
     }
+    sys::TAtomicFileWriter* file_;
     bool first_ = true;
 };
 
@@ -422,7 +434,10 @@ void WriteOccurrence(TWriter& w, const TOccurrenceModel& node)
     w.Member("colour", node.Colour);
     w.Key("children");
     w.Open('[');
-    for (const auto& c : node.Children) WriteOccurrence(w, *c);
+    for (const auto& c : node.Children) {
+        WriteOccurrence(w, *c);
+        w.Spill();
+    }
     w.Close(']');
     w.Close('}');
 }
@@ -475,7 +490,10 @@ void WriteSketch(TWriter& w, const TSketchModel& s)
     w.Member("frame", s.Frame);
     w.Key("figures");
     w.Open('[');
-    for (const auto& f : s.Figures) WriteFigure(w, s.Frame, f);
+    for (const auto& f : s.Figures) {
+        WriteFigure(w, s.Frame, f);
+        w.Spill();
+    }
     w.Close(']');
     w.Member("analysed", s.Analysed);
     w.Member("tolerance", s.AnalysisTolerance);
@@ -535,6 +553,7 @@ void WriteBody(TWriter& w, const TPartModel& part, const TBodyModel& b)
             w.Close(']');
             w.Member("outer", l.Outer);
             w.Close('}');
+            w.Spill();
         }
         w.Close(']');
         w.Member("worldMin", p.WorldMin);
@@ -562,6 +581,7 @@ void WriteBody(TWriter& w, const TPartModel& part, const TBodyModel& b)
             w.Member("frame", f.Frame);
         }
         w.Close('}');
+        w.Spill();
     }
     w.Close(']');
     w.Close('}');
@@ -623,13 +643,8 @@ std::size_t ExpectedLength(const TPartModel& part)
     return length;
 }
 
-}  // namespace
-
-std::string DocumentToJson(const TTorvaneDocument& document)
+void WriteDocument(TWriter& w, const TTorvaneDocument& document)
 {
-    TWriter w;
-    w.Out.reserve(document.SessionType == KR_ASSEMBLY ? ExpectedLength(*document.Assembly.Root)
-                                                      : ExpectedLength(document.Part));
     w.Open('{');
     w.Member("format", DocumentFormatName);
     w.Member("version", DocumentFormatVersion);
@@ -647,7 +662,23 @@ std::string DocumentToJson(const TTorvaneDocument& document)
     }
     w.Close('}');
     w.Out += '\n';
-    return std::move(w.Out);
+}
+
+std::size_t ExpectedLength(const TTorvaneDocument& document)
+{
+    return document.SessionType == KR_ASSEMBLY ? ExpectedLength(*document.Assembly.Root)
+                                               : ExpectedLength(document.Part);
+}
+
+}  // namespace
+
+std::string DocumentToJson(const TTorvaneDocument& document)
+{
+    std::string text;
+    text.reserve(ExpectedLength(document));
+    TWriter w(text);
+    WriteDocument(w, document);
+    return text;
 }
 
 TTorvaneDocument DocumentFromJson(const std::string& text, const std::string& fileName)
@@ -686,7 +717,16 @@ TTorvaneDocument DocumentFromJson(const std::string& text, const std::string& fi
 
 void WriteTorvaneDocument(const std::string& path, const TTorvaneDocument& document)
 {
-    sys::WriteFileAtomic(path, DocumentToJson(document));
+    // One piece of room per thread, made once and kept: saving a large
+    // document touches no new memory after the first.
+    thread_local std::string room;
+    room.clear();
+    room.reserve(TWriter::SpillBytes + 64 * 1024);
+    sys::TAtomicFileWriter file(path);
+    TWriter w(room, &file);
+    WriteDocument(w, document);
+    file.Write(room);
+    file.Commit();
 }
 
 TTorvaneDocument ReadTorvaneDocument(const std::string& path)

@@ -169,11 +169,11 @@ private:
 
 // ---- journal arguments ----
 
-TCallArg ArgS(const std::string& value) { return {.Kind = TCallArg::akString, .Text = value}; }
+TCallArg ArgS(const std::string& value) { return {.Kind = TCallArg::akString, .BorrowedText = &value}; }
 TCallArg ArgD(double value) { return {.Kind = TCallArg::akDouble, .Double = value}; }
 TCallArg ArgI(int value) { return {.Kind = TCallArg::akInt, .Int = value}; }
 TCallArg ArgB(bool value) { return {.Kind = TCallArg::akBool, .Bool = value}; }
-TCallArg ArgV(const com::OleVariant& value) { return {.Kind = TCallArg::akVariant, .Variant = value}; }
+TCallArg ArgV(const com::OleVariant& value) { return {.Kind = TCallArg::akVariant, .BorrowedVariant = &value}; }
 TCallArg ArgO(const IDispatchPtr& value)
 {
     if (!value) return {};
@@ -227,11 +227,14 @@ const TFault* EnterCall(const char* name, const std::string& subject, int instan
     auto& s = server.Impl();
     if (server.JournalEnabled) {
         TCall call{name, subject, instance, std::vector<TCallArg>(args)};
-        for (auto& a : call.Args)
-            if (a.Object) {
-                a.Text = InterfaceName(a.Object);
-                a.Object = nullptr;
-            }
+        for (auto& a : call.Args) {
+            if (a.Object) a.Text = InterfaceName(a.Object);
+            if (a.BorrowedText) a.Text = *a.BorrowedText;
+            if (a.BorrowedVariant) a.Variant = *a.BorrowedVariant;
+            a.Object = nullptr;
+            a.BorrowedText = nullptr;
+            a.BorrowedVariant = nullptr;
+        }
         s.Journal.push_back(std::move(call));
     }
     // every rule counts every call it matches; the first rule that is due applies

@@ -22,9 +22,12 @@ struct TCallArg {
     double Double = 0;
     std::string Text{};         // akString; akObject: the interface name ("IKRSketch", "IKRFace", ...)
     com::OleVariant Variant{};  // akVariant
-    // akObject while the call is entered: the object, named only when the
-    // call is journalled (null in the journal)
+    // While the call is entered its arguments are borrowed, and copied or
+    // named only when the call is journalled (null in the journal): the
+    // object (akObject), the text (akString) and the variant (akVariant).
     const IDispatch* Object = nullptr;
+    const std::string* BorrowedText = nullptr;
+    const com::OleVariant* BorrowedVariant = nullptr;
     // "null", "IKRSketch", "true", "4", "0.16", "'Board'", "Double 0.16".
     std::string ToString() const;
 };

@@ -3,6 +3,7 @@
 // and the inspection of live objects.
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "TorvaneDocument.h"
 #include "TorvaneHostInternal.h"
@@ -168,19 +169,24 @@ public:
                                        const std::shared_ptr<IKRTransformation>& placement) override
     {
         const int inst = Check();
-        const std::string subject = file.VarType() == com::varOleStr ? file.AsString() : "";
-        if (auto f = EnterCall("IKROccurrences.Add", subject, inst, {ArgV(file), ArgO(placement)});
+        static const std::string noSubject;
+        const bool text = file.VarType() == com::varOleStr;
+        if (auto f = EnterCall("IKROccurrences.Add", text ? file.AsString() : noSubject, inst,
+                               {ArgV(file), ArgO(placement)});
             f && (f->Kind == fkReturnNull || f->Kind == fkWrongInterface))
             return nullptr;
-        auto transform = std::dynamic_pointer_cast<TTransformationImpl>(placement);
+        const auto* transform = dynamic_cast<const TTransformationImpl*>(placement.get());
         if (!transform) RaiseHostError("Occurrences.Add: no placement given");
-        if (file.VarType() != com::varOleStr || file.AsString().empty())
-            RaiseHostError("Occurrences.Add: no file given");
+        if (!text || file.AsString().empty()) RaiseHostError("Occurrences.Add: no file given");
         const std::string& path = file.AsString();
-        TFileIdentity identity;
-        if (!FileIdentity(path, identity)) RaiseHostError("Occurrences.Add: the file '" + path + "' does not exist");
-        if (sys::EndsText(PartExtension, path) || sys::EndsText(AssemblyExtension, path))
-            CheckDocumentFile(path, identity);
+        if (!checked_.contains(path)) {
+            TFileIdentity identity;
+            if (!FileIdentity(path, identity))
+                RaiseHostError("Occurrences.Add: the file '" + path + "' does not exist");
+            if (sys::EndsText(PartExtension, path) || sys::EndsText(AssemblyExtension, path))
+                CheckDocumentFile(path, identity);
+            checked_.insert(path);
+        }
         auto child = std::make_shared<TOccurrenceModel>();
         child->FileName = path;
         child->Placement = transform->Matrix;
@@ -226,6 +232,11 @@ private:
     }
 
     std::shared_ptr<TOccurrenceModel> node_;
+    // The files this collection object has found on disk and checked. Adding
+    // one of them again through the same object looks at nothing on disk: the
+    // object holds what it saw, as of the first add of each file, and a caller
+    // that wants changes made since seen gets a fresh one (Get_Occurrences).
+    std::unordered_set<std::string> checked_;
 };
 
 class TGeometryFactoryImpl : public IKRGeometryFactory, public TDocObject {

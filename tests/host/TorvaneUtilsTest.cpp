@@ -229,6 +229,42 @@ TEST_F(TorvaneUtilsTest, AbsurdRotationsAndThicknessesStillPlaceExactly)
     }
 }
 
+// A placer keeps the host objects of its pass: its placements are exactly
+// those made one at a time, and what the host refused once is asked for again.
+TEST_F(TorvaneUtilsTest, APlacerPlacesAsSinglePlacementsDoAndAsksAgainForWhatWasRefused)
+{
+    const TPlacementScene scene;
+    struct Case {
+        double X, Y, Rotation;
+        bool Top;
+    };
+    const Case cases[] = {{1, 2, 0, true},  {1, 2, 90, true},  {-3, 0.5, 370, true},
+                          {1, 2, 0, false}, {1, 2, 45, false}, {7, -1, -200, false}};
+    TorvanePartUtils::TPartPlacer placer(scene.assembly);
+    for (const Case& c : cases) {
+        auto single = TorvanePartUtils::PlacePartFileExt(scene.file, scene.assembly, c.X, c.Y, 0.16, c.Rotation, c.Top);
+        auto passed = placer.Place(scene.file, c.X, c.Y, 0.16, c.Rotation, c.Top);
+        ASSERT_TRUE(single && passed);
+        EXPECT_EQ(InspectOccurrence(passed).Placement, InspectOccurrence(single).Placement)
+            << c.X << " " << c.Rotation << " " << c.Top;
+    }
+
+    TorvanePartUtils::TPartPlacer refused(scene.assembly);
+    TorvaneServer().AddFault({"Get_GeometryFactory", fkReturnNull, "", 1});
+    TorvaneServer().AddFault({"Get_RootOccurrence", fkReturnNull, "", 1});
+    TorvaneServer().ClearJournal();
+    EXPECT_FALSE(refused.Place(scene.file, 1, 2, 0.16, 90, true));
+    auto second = refused.Place(scene.file, 1, 2, 0.16, 90, true);
+    ASSERT_TRUE(second);
+    ExpectPoint(Place(InspectOccurrence(second), 0.1, 0, 0.05), 1, 2.1, 0.05);
+    EXPECT_EQ(TorvaneServer().CallCount("Get_GeometryFactory"), 2);
+    EXPECT_EQ(TorvaneServer().CallCount("Get_RootOccurrence"), 2);
+    TorvaneServer().ClearJournal();
+    EXPECT_TRUE(refused.Place(scene.file, 1, 2, 0.16, 90, false));
+    EXPECT_EQ(TorvaneServer().CallCount("Get_GeometryFactory"), 0) << "kept for the pass";
+    EXPECT_EQ(TorvaneServer().CallCount("Get_Occurrences"), 0);
+}
+
 TEST_F(TorvaneUtilsTest, PlacementOfAMissingFileOrWithoutFactoryIsNull)
 {
     settings_testing::TTestFolder folder("host");

@@ -173,6 +173,28 @@ TEST_F(PartFileCheckTest, AFileChangedBetweenTwoPlacementsIsReadAgain)
     EXPECT_THROW(Place(factory->CreateTranslationTransformByXYZ(0, 0, 0)), com::EOleException);
 }
 
+// One collection object holds what it found at the first add of each file,
+// as a placing pass does; the next collection looks at the file again.
+TEST_F(PartFileCheckTest, OneCollectionChecksEachFileOnceAndTheNextOneSeesChanges)
+{
+    const fs::path file = folder / "Foreign.KR_PRT";
+    const fs::path later = folder / "Later.KR_PRT";
+    WriteValid(file);
+    auto pass = assy->Get_RootOccurrence()->Get_Occurrences();
+    const auto move = factory->CreateTranslationTransformByXYZ(0, 0, 0);
+    EXPECT_TRUE(pass->Add(OleVariant(file.string()), move));
+    WriteDamaged(file);
+    EXPECT_TRUE(pass->Add(OleVariant(file.string()), move));
+    // a file it has not placed yet is checked, and one it refused is not held
+    EXPECT_THROW(pass->Add(OleVariant(later.string()), move), com::EOleException);
+    WriteValid(later);
+    EXPECT_TRUE(pass->Add(OleVariant(later.string()), move));
+    EXPECT_THROW(PlaceFile(file.string()), com::EOleException);
+    fs::remove(later);
+    EXPECT_THROW(PlaceFile(later.string()), com::EOleException);
+    EXPECT_EQ(InspectAssembly(assy).Root->Children.size(), 3u);
+}
+
 TEST_F(PartFileCheckTest, AFileWhoseIdentityHoldsIsNotReadAgain)
 {
     // same inode, size and time stamp: the damage goes unseen, as the file

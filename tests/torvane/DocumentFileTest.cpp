@@ -75,6 +75,47 @@ TEST_F(DocumentFileTest, AssemblyRoundTripsNestedOccurrencesAndMatrices)
     EXPECT_EQ(DocumentToJson(back), sys::ReadFileBytes(file.string()));
 }
 
+// A large document goes to its file in pieces: the file holds the very text
+// DocumentToJson gives, and a write that fails half way leaves the earlier
+// file as it was and no temporary file behind.
+TEST_F(DocumentFileTest, LargeDocumentsAreWrittenInPiecesWholeOrNotAtAll)
+{
+    TTorvaneDocument assembly;
+    assembly.SessionType = KR_ASSEMBLY;
+    assembly.Name = "Big";
+    for (int i = 0; i < 4000; ++i) {
+        auto child = std::make_shared<TOccurrenceModel>();
+        child->FileName = "/parts/P" + std::to_string(i) + ".KR_PRT";
+        child->Placement = TranslationMatrix(i / 3.0, -i / 7.0, 0.1 * i);
+        child->Colour = i;
+        assembly.Assembly.Root->Children.push_back(child);
+    }
+    TTorvaneDocument part;
+    part.Name = "Holes";
+    part.Part.Planes.push_back({"XY", {}});
+    TSketchModel& sketch = part.Part.Sketches.emplace_back();
+    sketch.Name = "Holes";
+    sketch.SupportPlane = 0;
+    for (int i = 0; i < 8000; ++i)
+        sketch.Figures.push_back({.Kind = sfCircle, .XC = i / 3.0, .YC = i / 9.0, .Radius = 0.01});
+    for (const TTorvaneDocument* doc : {&assembly, &part}) {
+        const fs::path file = folder / (doc->Name + ".KR_DOC");
+        WriteTorvaneDocument(file.string(), *doc);
+        const std::string text = DocumentToJson(*doc);
+        ASSERT_GT(text.size(), 512u * 1024) << doc->Name << " is large enough to go in pieces";
+        EXPECT_EQ(sys::ReadFileBytes(file.string()), text) << doc->Name;
+    }
+
+    // the last name cannot be written: nothing of the new text reaches the file
+    const fs::path file = folder / "Big.KR_DOC";
+    const std::string before = sys::ReadFileBytes(file.string());
+    assembly.Assembly.Root->Children.back()->FileName = "/parts/\xff.KR_PRT";
+    EXPECT_THROW(WriteTorvaneDocument(file.string(), assembly), ETorvaneDocumentError);
+    EXPECT_EQ(sys::ReadFileBytes(file.string()), before);
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().rfind(".tmp", 0), std::string::npos) << entry.path();
+}
+
 TEST_F(DocumentFileTest, DamagedFilesGiveAClearErrorNamingTheFile)
 {
     TTorvaneDocument good;
