@@ -74,10 +74,15 @@ bool TopOrBottomSurfaceTest(const std::shared_ptr<IKRSurface>& aSurface, bool aT
 
 std::shared_ptr<IKRFace> GetTopOrBottomFaceFromBody(const std::shared_ptr<IKRBody>& aBody, bool aTop)
 {
-    TInterfaceList faces;
-    GetFaces(aBody, faces);
-    for (const auto& item : faces) {
-        auto face = std::dynamic_pointer_cast<IKRFace>(item);
+    // Face by face, as GetFaces lists them, up to the first that fits: the
+    // caps come first, and a board with its holes cut has a wall per hole.
+    if (!aBody) return nullptr;
+    auto faces = aBody->Get_Faces();
+    if (!faces) return nullptr;
+    const int count = faces->Get_Count();
+    for (int i = 0; i < count; ++i) {
+        auto face = std::dynamic_pointer_cast<IKRFace>(faces->Get_Item(i));
+        if (!face) continue;
         auto surface = face->Get_Geometry();
         if (surface && TopOrBottomSurfaceTest(surface, aTop, face->Get_IsSenseReversed())) return face;
     }

@@ -167,7 +167,8 @@ TPlacedEntry TTorvaneIdfImport::PlacePlacementEntry(TorvanePartUtils::TPartPlace
     TPlacedEntry entry;
     const TIdfPartPlacementObject& placement = *List.GetPartRecord(Index);
     const bool known = Index >= 0 && static_cast<std::size_t>(Index) < Settings.PartFiles.size();
-    const std::string file = known ? Settings.PartFiles[Index] : PartFileOnDisk(placement.ActualPart);
+    const std::string looked = known ? std::string() : PartFileOnDisk(placement.ActualPart);
+    const std::string& file = known ? Settings.PartFiles[Index] : looked;
     if (file.empty()) return entry;
     entry.HasPartFile = true;
     entry.Colour = placement.AutoPart ? Settings.PartColours.at(Index) : -1;

@@ -61,8 +61,8 @@ void TIdfImportFormV4_XE2::InitSelectionLists()
     for (TCheckListBox* box : {SelectedDesignatorsCheckListBox, SelectedPackageNamesCheckListBox}) {
         const QFontMetrics metrics(box->font());
         int widest = 1;
-        for (int i = 0; i < box->Items->Count(); ++i)
-            widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString((*box->Items)[i])));
+        for (int i = 0; i < box->Count(); ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(box->item(i)->text()));
         // The check mark and the margins beside the text.
         const int column = widest + 40;
         box->SetColumns(std::clamp((box->Width() - 20) / column, 1, 4));

@@ -180,6 +180,8 @@ private:
 class TListItems : public TStrings {
 public:
     explicit TListItems(TListBox* l) : l_(l) {}
+    // Set by TCheckListBox: its items get a check box.
+    bool Checkable = false;
     int Count() const override
     {
         Settle();
@@ -251,10 +253,10 @@ private:
     QListWidgetItem* NewItem(const std::string& s) const
     {
         auto* it = new QListWidgetItem(Q(s));
-        if (dynamic_cast<TCheckListBox*>(l_)) {
+        // The check state last seen (Qt::UserRole + 1) is not set: unset reads as unchecked.
+        if (Checkable) {
             it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
             it->setCheckState(Qt::Unchecked);
-            it->setData(Qt::UserRole + 1, false);
         }
         return it;
     }
@@ -427,6 +429,7 @@ bool TListBox::ClickAt(QWidget*, int x, int y)
 
 TCheckListBox::TCheckListBox(QWidget* parent) : TListBox(parent)
 {
+    static_cast<TListItems*>(Items)->Checkable = true;
     connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* it) {
         bool now = it->checkState() == Qt::Checked;
         bool before = it->data(Qt::UserRole + 1).toBool();
