@@ -9,7 +9,9 @@
 #include "SysUtils.h"
 #include "WinUtils.h"
 
+#include <array>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -151,8 +153,16 @@ TPlacementSettings TTorvaneIdfImport::PlacementSettings()
     settings.BoardThickness = BoardPartThickness();
     settings.AnchorParts = AnchorPartsCb->Checked();
     std::unordered_map<std::string, std::string> onDisk;
+    // A designator's colour is that of its first letter: each letter looked up once.
+    std::array<std::optional<int>, 256> colours;
+    const auto colour = [&](const std::string& des) {
+        if (des.empty()) return DesignatorColour(des);
+        auto& known = colours[static_cast<unsigned char>(des[0])];
+        if (!known) known = DesignatorColour(des);
+        return *known;
+    };
     for (const auto& placement : PartPlaceList->Items()) {
-        settings.PartColours.push_back(placement->AutoPart ? DesignatorColour(placement->Des) : -1);
+        settings.PartColours.push_back(placement->AutoPart ? colour(placement->Des) : -1);
         auto [it, added] = onDisk.try_emplace(placement->ActualPart);
         if (added) it->second = PartFileOnDisk(placement->ActualPart);
         settings.PartFiles.push_back(it->second);

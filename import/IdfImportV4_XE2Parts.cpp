@@ -7,8 +7,6 @@
 #include "PartXref.h"
 #include "Paths.h"
 
-#include <QFontMetrics>
-
 #include <memory>
 
 namespace {
@@ -59,10 +57,7 @@ void TIdfImportFormV4_XE2::InitSelectionLists()
     SelectedPackageNamesCheckListBox->SetVisible(PackageNameRadioButton->Checked());
     // Up to four columns, fewer when the longest entry would be cut off.
     for (TCheckListBox* box : {SelectedDesignatorsCheckListBox, SelectedPackageNamesCheckListBox}) {
-        const QFontMetrics metrics(box->font());
-        int widest = 1;
-        for (int i = 0; i < box->Count(); ++i)
-            widest = std::max(widest, metrics.horizontalAdvance(box->item(i)->text()));
+        const int widest = std::max(1, box->WidestItemWidth());
         // The check mark and the margins beside the text.
         const int column = widest + 40;
         box->SetColumns(std::clamp((box->Width() - 20) / column, 1, 4));

@@ -572,6 +572,9 @@ public:
     void SetItemIndex(int index);
     int Columns() const { return columns_; }
     void SetColumns(int n);
+    // The width in pixels of the widest item text in the list's font, as
+    // QFontMetrics::horizontalAdvance gives it (0 for an empty list).
+    int WidestItemWidth() const;
     // The radio button of an item (for enabling one item).
     TRadioButton* Buttons(int index) const;
 
@@ -731,6 +734,9 @@ public:
     // Items flow top to bottom in this many columns (0: one column, vertical scrolling).
     int Columns() const { return columns_; }
     void SetColumns(int n);
+    // The width in pixels of the widest item text in the list's font, as
+    // QFontMetrics::horizontalAdvance gives it (0 for an empty list).
+    int WidestItemWidth() const;
     int TopIndex() const;
     void SetTopIndex(int index);
     // The item at a point of the client area, or -1.

@@ -5,6 +5,7 @@
 #include "SysUtils.h"
 
 #include <QAbstractItemView>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QResizeEvent>
@@ -14,7 +15,10 @@
 #include <ext/pb_ds/tree_policy.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace forms {
 
@@ -282,6 +286,58 @@ TListBox::TListBox(QWidget* parent) : QListWidget(parent), TControl(this), Items
 }
 
 TListBox::~TListBox() { delete Items; }
+
+// Without shaping each of thousands of texts: a text of plain characters is
+// first estimated as the sum of its characters' advances and of the kerning
+// of each pair of neighbours, each character and pair measured once; for a
+// font shaped by advances and pair kerning that is the width but for
+// rounding. Only texts whose estimate comes within two pixels of the largest
+// are measured whole, as is every text with a character outside the plain
+// ones; when a measured text is not as estimated (a font that shapes
+// otherwise), every text is measured.
+int TListBox::WidestItemWidth() const
+{
+    Settle();
+    const QFontMetrics metrics(font());
+    const QFontMetricsF exact(font());
+    std::unordered_map<char16_t, qreal> advances;
+    std::unordered_map<char32_t, qreal> kerning;  // the pair's two characters, 16 bits each
+    const auto advance = [&](QChar c) {
+        auto [it, added] = advances.try_emplace(c.unicode(), 0);
+        if (added) it->second = exact.horizontalAdvance(QString(c));
+        return it->second;
+    };
+    const auto kern = [&](QChar a, QChar b) {
+        auto [it, added] = kerning.try_emplace(char32_t(a.unicode()) << 16 | b.unicode(), 0);
+        if (added) it->second = exact.horizontalAdvance(QString(a) + b) - advance(a) - advance(b);
+        return it->second;
+    };
+    const auto plain = [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x250; };
+    std::vector<qreal> estimates(static_cast<std::size_t>(count()), -1);
+    qreal largest = 0;
+    for (int i = 0; i < count(); ++i) {
+        const QString text = item(i)->text();
+        if (!std::all_of(text.begin(), text.end(), plain)) continue;
+        qreal width = 0;
+        for (qsizetype k = 0; k < text.size(); ++k)
+            width += advance(text[k]) + (k > 0 ? kern(text[k - 1], text[k]) : 0);
+        estimates[static_cast<std::size_t>(i)] = width;
+        largest = std::max(largest, width);
+    }
+    constexpr qreal margin = 2;
+    int widest = 0;
+    for (int i = 0; i < count(); ++i) {
+        const qreal estimate = estimates[static_cast<std::size_t>(i)];
+        if (estimate >= 0 && estimate < largest - margin) continue;
+        const int width = metrics.horizontalAdvance(item(i)->text());
+        if (estimate >= 0 && std::abs(width - estimate) > 1) {
+            for (int j = 0; j < count(); ++j) widest = std::max(widest, metrics.horizontalAdvance(item(j)->text()));
+            return widest;
+        }
+        widest = std::max(widest, width);
+    }
+    return widest;
+}
 
 void TListBox::Settle() const { static_cast<const TListItems*>(Items)->Settle(); }
 

@@ -261,6 +261,36 @@ TEST_F(Controls, ListBoxSortsWithoutRegardToCaseAndClicksOnlyForTheUser)
     EXPECT_EQ(log, (Log{"click 1", "click 2"}));
 }
 
+// The widest item as measuring every item finds it: kerned pairs, ligatures,
+// marks, characters beyond the plain ones, thousands of texts of nearly one
+// width, and adds still held back in an update.
+TEST_F(Controls, WidestItemWidthIsThatOfTheWidestItem)
+{
+    std::vector<std::string> designators;
+    for (int k = 0; k < 40; ++k)
+        for (const char* base : {"R1", "C12", "U7", "TP3", "L10", "Q2"})
+            designators.push_back(std::string(base) + "_" + std::to_string(k));
+    designators.push_back("WAVAW_1");
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"AV", "AVAVAV", "To", "Wo", "ffi", "office", "iiii", "WWW", "r.", "LT", "Ty"},
+        {"e\xCC\x81\xCC\x81\xCC\x81", "caf\xC3\xA9", "\xE6\x97\xA5\xE6\x9C\xAC", "ab\xF0\x9F\x98\x80"},
+        designators,
+    };
+    for (const auto& texts : cases) {
+        auto* l = new TCheckListBox(form.get());
+        l->SetSorted(true);
+        l->Items->BeginUpdate();
+        for (const auto& text : texts) l->Items->Add(text);
+        const QFontMetrics metrics(l->font());
+        int widest = 0;
+        for (const auto& text : texts)
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(text)));
+        EXPECT_EQ(l->WidestItemWidth(), widest) << (texts.empty() ? "" : texts.front());
+        l->Items->EndUpdate();
+    }
+}
+
 TEST_F(Controls, CheckListBoxChecksByCodeSilentlyAndReportsTheUsersTicks)
 {
     auto* l = new TCheckListBox(form.get());
