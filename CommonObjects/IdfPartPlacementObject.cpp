@@ -61,9 +61,9 @@ void TIdfPartPlacementObject::InitObject()
     IdfOffset = 0.0;
     Footprint = PackageName;
     SubAssyIndex = 0;
-    DesListByComment.Clear();
-    DesListByFootprint.Clear();
-    DesListByParameter.Clear();
+    DesListByComment.Reset();
+    DesListByFootprint.Reset();
+    DesListByParameter.Reset();
     Bodies.clear();
     SilkScreen.Reset();
     AssemblyData.clear();

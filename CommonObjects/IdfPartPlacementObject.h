@@ -71,6 +71,42 @@ private:
     TBoardOutlineObjectListPtr fList;
 };
 
+// A value a component rarely has, held out of line and made when it is first
+// written to; until then it reads as the type's empty value, so components
+// without one carry a pointer only. Access is deep-const as for
+// TOwnedOutlineList; a copy copies the value.
+template <class T>
+class TMadeOnWrite {
+public:
+    TMadeOnWrite() = default;
+    TMadeOnWrite(const TMadeOnWrite& other) : fValue(other.fValue ? std::make_unique<T>(*other.fValue) : nullptr) {}
+    TMadeOnWrite& operator=(const TMadeOnWrite& other)
+    {
+        if (this != &other) fValue = other.fValue ? std::make_unique<T>(*other.fValue) : nullptr;
+        return *this;
+    }
+
+    T& operator*()
+    {
+        if (!fValue) fValue = std::make_unique<T>();
+        return *fValue;
+    }
+    const T& operator*() const { return fValue ? *fValue : Blank(); }
+    T* operator->() { return &**this; }
+    const T* operator->() const { return &**this; }
+    // Back to the empty value, held by no storage.
+    void Reset() { fValue.reset(); }
+
+private:
+    static const T& Blank()
+    {
+        static const T blank{};
+        return blank;
+    }
+
+    std::unique_ptr<T> fValue;
+};
+
 // One line of the assembly drawing: a caption and its shape.
 struct TAssemblyDataEntry {
     std::string Caption;
@@ -87,33 +123,35 @@ public:
     double Z = 0.0;
     double Rotation = 0.0;  // degrees
     double Height = 0.0;
+    // The flags and small numbers sit together, so that the entry has no padding.
     bool Top = true;
+    bool AutoPart = false;
+    bool IsElectrical = true;
+    bool IsOffset = false;
+    std::int32_t PlaceSectionIndex = 0;
+    TUpdateAction UpdateAction = uaNONE;
+    TCompareStatus CompareStatus = csNONE;
+    std::int32_t SubAssyIndex = 0;
+    std::int32_t PartColour = 0;  // 0x00BBGGRR
     std::string PartFolder;
     std::string PartName;  // part file name without folder and extension
     std::string PartExt;
     std::string PartConfig;
-    std::string PdmKey;
+    TMadeOnWrite<std::string> PdmKey;
     std::string AttributeName;
     std::string ActualPart;  // full path of the part file actually used
-    bool AutoPart = false;
-    bool IsElectrical = true;
-    std::int32_t PlaceSectionIndex = 0;
     double IdfOffset = 0.0;
     TOwnedOutlineList OutlineList;  // package outline
-    TUpdateAction UpdateAction = uaNONE;
-    TCompareStatus CompareStatus = csNONE;
     std::string Footprint;
-    std::int32_t SubAssyIndex = 0;
-    std::string SchParams;  // name=value pairs separated by "|"
-    std::string StepFileName;
+    TMadeOnWrite<std::string> SchParams;  // name=value pairs separated by "|"
+    TMadeOnWrite<std::string> StepFileName;
     double StepOriginOffsetX = 0.0, StepOriginOffsetY = 0.0;
-    std::int32_t PartColour = 0;  // 0x00BBGGRR
-    std::string UniqueId;
-    std::string BomData;
-    sys::TStringList DesListByComment;
-    sys::TStringList DesListByFootprint;
-    sys::TStringList DesListByParameter;
-    bool IsOffset = false;
+    TMadeOnWrite<std::string> UniqueId;
+    TMadeOnWrite<std::string> BomData;
+    // Designators grouped with this entry (made when first filled).
+    TMadeOnWrite<sys::TStringList> DesListByComment;
+    TMadeOnWrite<sys::TStringList> DesListByFootprint;
+    TMadeOnWrite<sys::TStringList> DesListByParameter;
     double XOffset = 0.0, YOffset = 0.0, ZOffset = 0.0;
     double XRot = 0.0, YRot = 0.0, ZRot = 0.0;
     TOutlineListList Bodies;
@@ -130,8 +168,8 @@ public:
     // The defaults that do not come from the arguments, and new owned lists.
     void InitObject();
 
-    const std::string& UniquePackageName() const { return FUniquePackageName; }
-    void SetUniquePackageName(const std::string& value) { FUniquePackageName = value; }
+    const std::string& UniquePackageName() const { return *FUniquePackageName; }
+    void SetUniquePackageName(const std::string& value) { *FUniquePackageName = value; }
     // "Top" or "Bottom".
     std::string TopAsString() const;
     // True exactly for "Top" (a to z without regard to case).
@@ -196,7 +234,7 @@ public:
     void AddPartsTreeViewNodeEntry(sys::ITreeSink& aTreeView1, sys::ITreeSink::THandle aNode) const;
 
 private:
-    std::string FUniquePackageName;
+    TMadeOnWrite<std::string> FUniquePackageName;
 };
 
 // One line of a list of packages: the package name and the entry it stands for.

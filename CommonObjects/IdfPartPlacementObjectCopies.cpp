@@ -64,9 +64,9 @@ TIdfPartPlacementObjectPtr TIdfPartPlacementObject::CreateFromObject(const TIdfP
     part->Footprint = s.Footprint;
     part->SubAssyIndex = s.SubAssyIndex;
     part->OutlineList->AddFromList(*s.OutlineList);
-    part->DesListByComment.AddStrings(s.DesListByComment);
-    part->DesListByFootprint.AddStrings(s.DesListByFootprint);
-    part->DesListByParameter.AddStrings(s.DesListByParameter);
+    part->DesListByComment->AddStrings(*s.DesListByComment);
+    part->DesListByFootprint->AddStrings(*s.DesListByFootprint);
+    part->DesListByParameter->AddStrings(*s.DesListByParameter);
     return part;
 }
 
@@ -75,8 +75,8 @@ void TIdfPartPlacementObject::UpdateFromObject(const TIdfPartPlacementObject& Pl
     // Everything is read from the source before this component changes, so
     // that an update from itself keeps one outline and doubles the rest.
     const TIdfPartPlacementObject& s = PlaceObject;
-    const sys::TStringList byComment = s.DesListByComment, byFootprint = s.DesListByFootprint,
-                           byParameter = s.DesListByParameter;
+    const sys::TStringList byComment = *s.DesListByComment, byFootprint = *s.DesListByFootprint,
+                           byParameter = *s.DesListByParameter;
     const TBoardOutlineObjectListPtr silk = CopyOf(*s.SilkScreen);
     TOutlineListList bodies;
     for (const auto& body : s.Bodies)
@@ -104,9 +104,9 @@ void TIdfPartPlacementObject::UpdateFromObject(const TIdfPartPlacementObject& Pl
     SchParams = s.SchParams;
     IsOffset = s.IsOffset;
     ReplaceOutline(*this, s);
-    DesListByComment.AddStrings(byComment);
-    DesListByFootprint.AddStrings(byFootprint);
-    DesListByParameter.AddStrings(byParameter);
+    DesListByComment->AddStrings(byComment);
+    DesListByFootprint->AddStrings(byFootprint);
+    DesListByParameter->AddStrings(byParameter);
     SilkScreen->AddFromList(*silk);
     Bodies.insert(Bodies.end(), bodies.begin(), bodies.end());
 }

@@ -47,7 +47,7 @@ bool FindParameter(const std::string& aSchParams, const std::string& aName, std:
     return false;
 }
 
-using TDesListOf = sys::TStringList TIdfPartPlacementObject::*;
+using TDesListOf = TMadeOnWrite<sys::TStringList> TIdfPartPlacementObject::*;
 using TKeyOf = std::string TIdfPartPlacementObject::*;
 
 }  // namespace
@@ -71,7 +71,7 @@ std::string TIdfPartPlacementObject::DisplayObject() const
                     FloatToStr(Height) + " | " + (Top ? "Top" : "Bottom") + " | " + Footprint + " | " + PartConfig +
                     " | " + (IsElectrical ? "Electrical" : "Mechanical") + " | " +
                     (AutoPart ? "Auto Part" : "Existing Part") + " | " + sys::IntToStr(SubAssyIndex) + " | " +
-                    SchParams + " | " + "Offsets : " + FloatToStr(XOffset) + " " + FloatToStr(YOffset) + " " +
+                    *SchParams + " | " + "Offsets : " + FloatToStr(XOffset) + " " + FloatToStr(YOffset) + " " +
                     FloatToStr(ZOffset) + " " + FloatToStr(XRot) + "  " + FloatToStr(YRot) + "  " + FloatToStr(ZRot);
     if (!OutlineList->Empty()) s += " [" + sys::IntToStr(OutlineList->Count()) + "]";
     return s;
@@ -120,13 +120,13 @@ bool TIdfPartPlacementObject::CheckForParameter(const std::string& aParameterNam
                                                 const std::string& aParameterValue) const
 {
     std::string value;
-    return FindParameter(SchParams, aParameterName, value) && sys::SameText(value, aParameterValue);
+    return FindParameter(*SchParams, aParameterName, value) && sys::SameText(value, aParameterValue);
 }
 
 std::string TIdfPartPlacementObject::GetParamValue(const std::string& aParameterName) const
 {
     std::string value;
-    FindParameter(SchParams, aParameterName, value);
+    FindParameter(*SchParams, aParameterName, value);
     return value;
 }
 
@@ -143,7 +143,7 @@ void TIdfPartPlacementObject::AddPlacementTreeViewNodeEntry(sys::ITreeSink& aTre
 void TIdfPartPlacementObject::AddPartsTreeViewNodeEntry(sys::ITreeSink& aTreeView1, sys::ITreeSink::THandle aNode) const
 {
     const sys::ITreeSink::THandle node = aTreeView1.AddChildNode(aNode, Footprint);
-    for (const auto& des : DesListByFootprint) aTreeView1.AddChildNode(node, des);
+    for (const auto& des : *DesListByFootprint) aTreeView1.AddChildNode(node, des);
 }
 
 // ---------------------------------------------------------------- the list
@@ -207,16 +207,16 @@ void PopulateDesLists(const std::vector<TIdfPartPlacementObjectPtr>& items, TKey
     for (const auto& p : items) {
         if (((*p).*key).empty()) continue;
         const int first = (list.*indexOf)((*p).*key);
-        ((*list.GetPartRecord(first)).*desList).Add(p->Des);
+        ((*list.GetPartRecord(first)).*desList)->Add(p->Des);
     }
     // Later entries with exactly the same key get the first entry's designators.
     std::set<std::string> handled;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const TIdfPartPlacementObject& first = *items[i];
         if ((first.*key).empty() || !handled.insert(first.*key).second) continue;
-        const sys::TStringList designators = first.*desList;
+        const sys::TStringList designators = *(first.*desList);
         for (std::size_t j = i + 1; j < items.size(); ++j)
-            if ((*items[j]).*key == first.*key) ((*items[j]).*desList).AddStrings(designators);
+            if ((*items[j]).*key == first.*key) ((*items[j]).*desList)->AddStrings(designators);
     }
 }
 

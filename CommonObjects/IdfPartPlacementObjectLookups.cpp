@@ -58,7 +58,7 @@ int TIdfPartPlacementObjectList::GetIndexOfComment(const std::string& aComment) 
 
 int TIdfPartPlacementObjectList::GetIndexOfUniqueId(const std::string& aUniqueId) const
 {
-    return FirstIndex(FItems, [&](const TIdfPartPlacementObject& p) { return sys::SameText(p.UniqueId, aUniqueId); });
+    return FirstIndex(FItems, [&](const TIdfPartPlacementObject& p) { return sys::SameText(*p.UniqueId, aUniqueId); });
 }
 
 int TIdfPartPlacementObjectList::GetIndexOfActualPart(const std::string& aActualPartName) const

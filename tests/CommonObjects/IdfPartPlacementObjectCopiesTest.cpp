@@ -46,7 +46,7 @@ TIdfPartPlacementObjectPtr FullPart()
     p->PartName = "soic";
     p->PartExt = ".prt";
     p->PartConfig = "Cfg";
-    p->PdmKey = "Pdm";
+    *p->PdmKey = "Pdm";
     p->AttributeName = "Attr";
     p->ActualPart = "/parts/soic.prt";
     p->AutoPart = true;
@@ -57,17 +57,17 @@ TIdfPartPlacementObjectPtr FullPart()
     p->CompareStatus = csMOVEDINOTHERLIST;
     p->Footprint = "FP";
     p->SubAssyIndex = 6;
-    p->SchParams = "Value=1";
-    p->StepFileName = "soic.step";
+    *p->SchParams = "Value=1";
+    *p->StepFileName = "soic.step";
     p->StepOriginOffsetX = 7;
     p->StepOriginOffsetY = 8;
     p->PartColour = 9;
-    p->UniqueId = "uid";
-    p->BomData = "bom";
+    *p->UniqueId = "uid";
+    *p->BomData = "bom";
     p->SetUniquePackageName("SOIC8_0");
-    p->DesListByComment.Add("U7");
-    p->DesListByFootprint.Add("U8");
-    p->DesListByParameter.Add("U9");
+    p->DesListByComment->Add("U7");
+    p->DesListByFootprint->Add("U8");
+    p->DesListByParameter->Add("U9");
     p->AddOffsetData(10, 11, 12, 13, 14, 15);
     p->OutlineList->AddRectangle(2, 1);
     p->OutlineList->ListName = "outline";
@@ -104,16 +104,16 @@ TEST(PlacementCopies, CreateEmptyAndCreateFromObject)
     EXPECT_TRUE(c->AutoPart);
     EXPECT_FALSE(c->IsElectrical);
     EXPECT_TRUE(c->IsOffset);
-    EXPECT_EQ(c->StepFileName, "soic.step");
+    EXPECT_EQ(*c->StepFileName, "soic.step");
     EXPECT_EQ(c->PartConfig, "Cfg");
-    EXPECT_EQ(c->PdmKey, "Pdm");
+    EXPECT_EQ(*c->PdmKey, "Pdm");
     EXPECT_EQ(c->AttributeName, "Attr");
     EXPECT_EQ(c->IdfOffset, 0.25);
     EXPECT_EQ(c->Footprint, "FP");
     EXPECT_EQ(c->SubAssyIndex, 6);
-    EXPECT_EQ(Lines(c->DesListByComment), (std::vector<std::string>{"U7"}));
-    EXPECT_EQ(Lines(c->DesListByFootprint), (std::vector<std::string>{"U8"}));
-    EXPECT_EQ(Lines(c->DesListByParameter), (std::vector<std::string>{"U9"}));
+    EXPECT_EQ(Lines(*c->DesListByComment), (std::vector<std::string>{"U7"}));
+    EXPECT_EQ(Lines(*c->DesListByFootprint), (std::vector<std::string>{"U8"}));
+    EXPECT_EQ(Lines(*c->DesListByParameter), (std::vector<std::string>{"U9"}));
     ASSERT_EQ(c->OutlineList->Count(), 4);
     EXPECT_NE(c->OutlineList, s->OutlineList);
     EXPECT_NE(c->OutlineList->GetRecord(0), s->OutlineList->GetRecord(0));  // copies of the elements
@@ -125,15 +125,15 @@ TEST(PlacementCopies, CreateEmptyAndCreateFromObject)
     EXPECT_EQ(c->PartName, "");
     EXPECT_EQ(c->PartExt, "");
     EXPECT_EQ(c->PlaceSectionIndex, 0);
-    EXPECT_EQ(c->SchParams, "");
+    EXPECT_EQ(*c->SchParams, "");
     EXPECT_EQ(c->XOffset, 0);
     EXPECT_EQ(c->ZRot, 0);
     EXPECT_EQ(c->UpdateAction, uaNONE);
     EXPECT_EQ(c->CompareStatus, csNONE);
     EXPECT_EQ(c->StepOriginOffsetX, 0);
     EXPECT_EQ(c->PartColour, 0);
-    EXPECT_EQ(c->UniqueId, "");
-    EXPECT_EQ(c->BomData, "");
+    EXPECT_EQ(*c->UniqueId, "");
+    EXPECT_EQ(*c->BomData, "");
     EXPECT_EQ(c->UniquePackageName(), "");
     EXPECT_TRUE(c->Bodies.empty());
     EXPECT_TRUE(c->SilkScreen->Empty());
@@ -146,7 +146,7 @@ TEST(PlacementCopies, UpdateFromObjectAndAddFromRecord)
     auto t = TIdfPartPlacementObject::CreateEmpty();
     t->IsElectrical = true;
     t->OutlineList->AddLine(5, 5, 6, 6);
-    t->DesListByComment.Add("T1");
+    t->DesListByComment->Add("T1");
     t->UpdateFromObject(*s);
     EXPECT_EQ(t->Des, "U7");
     EXPECT_EQ(t->Rotation, 270);
@@ -154,12 +154,12 @@ TEST(PlacementCopies, UpdateFromObjectAndAddFromRecord)
     EXPECT_EQ(t->PartFolder, "/parts");
     EXPECT_EQ(t->PartName, "soic");
     EXPECT_EQ(t->PartExt, ".prt");
-    EXPECT_EQ(t->SchParams, "Value=1");
+    EXPECT_EQ(*t->SchParams, "Value=1");
     EXPECT_TRUE(t->IsOffset);
     EXPECT_EQ(t->Footprint, "FP");
-    EXPECT_EQ(t->StepFileName, "soic.step");
+    EXPECT_EQ(*t->StepFileName, "soic.step");
     EXPECT_EQ(t->OutlineList->Count(), 4);  // emptied, then the source's
-    EXPECT_EQ(Lines(t->DesListByComment), (std::vector<std::string>{"T1", "U7"}));
+    EXPECT_EQ(Lines(*t->DesListByComment), (std::vector<std::string>{"T1", "U7"}));
     EXPECT_EQ(t->SilkScreen->Count(), 1);
     ASSERT_EQ(t->Bodies.size(), 1u);
     EXPECT_NE(t->Bodies[0], s->Bodies[0]);
@@ -170,7 +170,7 @@ TEST(PlacementCopies, UpdateFromObjectAndAddFromRecord)
     EXPECT_TRUE(t->IsElectrical);  // its own value, not the source's
     EXPECT_EQ(t->PlaceSectionIndex, 0);
     EXPECT_EQ(t->UpdateAction, uaNONE);
-    EXPECT_EQ(t->UniqueId, "");
+    EXPECT_EQ(*t->UniqueId, "");
     EXPECT_EQ(t->XOffset, 0);
     EXPECT_TRUE(t->AssemblyData.empty());
 
@@ -192,9 +192,9 @@ TEST(PlacementCopies, UpdatesFromOneself)
     auto p = FullPart();
     p->UpdateFromObject(*p);
     EXPECT_EQ(p->OutlineList->Count(), 4);
-    EXPECT_EQ(p->DesListByComment.Count(), 2);
-    EXPECT_EQ(p->DesListByFootprint.Count(), 2);
-    EXPECT_EQ(p->DesListByParameter.Count(), 2);
+    EXPECT_EQ(p->DesListByComment->Count(), 2);
+    EXPECT_EQ(p->DesListByFootprint->Count(), 2);
+    EXPECT_EQ(p->DesListByParameter->Count(), 2);
     EXPECT_EQ(p->SilkScreen->Count(), 2);
     EXPECT_EQ(p->Bodies.size(), 2u);
     p->UpdateFromObject(*FullPart());

@@ -48,7 +48,7 @@ TEST(PlacementDisplay, FieldsAndObjectLine)
     p->IsElectrical = false;
     p->AutoPart = true;
     p->SubAssyIndex = 3;
-    p->SchParams = "Value=1";
+    *p->SchParams = "Value=1";
     p->AddOffsetData(0.5, 1, 2, 10, 20, 30);
     EXPECT_EQ(p->ShowFields(),
               "Des | PackageName | Comment | PartFolder/PartName/PartExt | ActualPart | X, Y, Rot, Hgt)| Layer | "
@@ -113,7 +113,7 @@ TEST(PlacementDisplay, SchematicParameters)
     };
     for (const auto& c : cases) {
         auto p = Part("R1");
-        p->SchParams = c.params;
+        *p->SchParams = c.params;
         EXPECT_EQ(p->CheckForParameter(c.name, c.value), c.found) << c.params;
         EXPECT_EQ(p->GetParamValue(c.name), c.read) << c.params;
     }
@@ -125,18 +125,18 @@ TEST(PlacementDisplay, DesignatorGroups)
                         Part("R4", "A", "10k")});
     list->PopulateDesListsByComment();
     const std::vector<std::string> shared{"R1", "R2", "R3", "R4"};
-    EXPECT_EQ(Lines(list->GetPartRecord(0)->DesListByComment), shared);
-    EXPECT_EQ(Lines(list->GetPartRecord(2)->DesListByComment), shared);
-    EXPECT_EQ(Lines(list->GetPartRecord(4)->DesListByComment), shared);
-    EXPECT_TRUE(list->GetPartRecord(3)->DesListByComment.Empty());  // another spelling of the comment
-    EXPECT_TRUE(list->GetPartRecord(1)->DesListByComment.Empty());
+    EXPECT_EQ(Lines(*list->GetPartRecord(0)->DesListByComment), shared);
+    EXPECT_EQ(Lines(*list->GetPartRecord(2)->DesListByComment), shared);
+    EXPECT_EQ(Lines(*list->GetPartRecord(4)->DesListByComment), shared);
+    EXPECT_TRUE(list->GetPartRecord(3)->DesListByComment->Empty());  // another spelling of the comment
+    EXPECT_TRUE(list->GetPartRecord(1)->DesListByComment->Empty());
     list->PopulateDesListsByComment();  // nothing is emptied first
-    EXPECT_EQ(list->GetPartRecord(0)->DesListByComment.Count(), 8);
+    EXPECT_EQ(list->GetPartRecord(0)->DesListByComment->Count(), 8);
 
     auto three = ListOf({Part("R1", "RES", "P"), Part("R2", "RES", "P"), Part("R3", "RES", "P")});
     three->PopulateDesListsByFootprint();
     for (const auto& p : three->Items())
-        EXPECT_EQ(Lines(p->DesListByFootprint), (std::vector<std::string>{"R1", "R2", "R3"})) << p->Des;
+        EXPECT_EQ(Lines(*p->DesListByFootprint), (std::vector<std::string>{"R1", "R2", "R3"})) << p->Des;
 }
 
 TEST(PlacementDisplay, ListLinesAndPackages)

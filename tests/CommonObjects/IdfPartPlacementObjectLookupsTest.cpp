@@ -34,9 +34,9 @@ std::unique_ptr<TIdfPartPlacementObjectList> KeyedList()
         auto p = Part(k.des, "PKG", k.comment);
         p->Footprint = k.footprint;
         p->PartName = k.partName;
-        p->UniqueId = k.uniqueId;
+        *p->UniqueId = k.uniqueId;
         p->ActualPart = k.actualPart;
-        p->SchParams = k.params;
+        *p->SchParams = k.params;
         list->Add(p);
     }
     return list;

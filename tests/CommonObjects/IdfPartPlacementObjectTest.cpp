@@ -52,7 +52,7 @@ TEST(IdfPartPlacementObject, CreateSetsArgumentsAndDefaults)
     EXPECT_EQ(p->SilkScreen->ListName, "SilkScreen");
     EXPECT_TRUE(p->Bodies.empty());
     EXPECT_TRUE(p->AssemblyData.empty());
-    EXPECT_EQ(p->DesListByComment.Count() + p->DesListByFootprint.Count() + p->DesListByParameter.Count(), 0);
+    EXPECT_EQ(p->DesListByComment->Count() + p->DesListByFootprint->Count() + p->DesListByParameter->Count(), 0);
     p->IsElectrical = false;
     EXPECT_EQ(p->IsElectricalAsString(), "Mechanical");
     EXPECT_NE(TIdfPartPlacementObject::Create("R8", "RES0603", "", 0, 0, 0, true)->OutlineList, p->OutlineList);
@@ -89,6 +89,27 @@ TEST(IdfPartPlacementObject, OwnedListsAreEachComponentsOwnAndNewAfterInit)
     EXPECT_EQ(a->SilkScreen->ListName, "SilkScreen");
     EXPECT_EQ(held->Count(), 4);
     EXPECT_NE(a->OutlineList.Shared(), held);
+}
+
+TEST(IdfPartPlacementObject, RarelySetValuesAreCopiedNotSharedAndClearedByInit)
+{
+    auto a = TIdfPartPlacementObject::Create("U1", "SOIC8", "", 0, 0, 0, true);
+    auto b = TIdfPartPlacementObject::Create("U2", "SOIC8", "", 0, 0, 0, true);
+    *a->PdmKey = "P";
+    a->DesListByComment->Add("U1");
+    b->PdmKey = a->PdmKey;
+    b->DesListByComment = a->DesListByComment;
+    *b->PdmKey = "Q";
+    b->DesListByComment->Add("U2");
+    EXPECT_EQ(*a->PdmKey, "P");
+    EXPECT_EQ(a->DesListByComment->Count(), 1);
+    EXPECT_EQ(b->DesListByComment->Count(), 2);
+    const TIdfPartPlacementObject& fresh = *TIdfPartPlacementObject::Create("U3", "SOIC8", "", 0, 0, 0, true);
+    EXPECT_EQ(*fresh.PdmKey, "");
+    EXPECT_TRUE(fresh.DesListByComment->Empty());
+    a->InitObject();
+    EXPECT_TRUE(a->DesListByComment->Empty());
+    EXPECT_EQ(*a->PdmKey, "P");  // not one of the defaults InitObject sets
 }
 
 TEST(IdfPartPlacementObject, AllocationFailurePropagatesWithoutAMessage)
