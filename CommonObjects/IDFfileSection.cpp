@@ -10,6 +10,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 using IdfStrUtils::TIdfFields;
 
@@ -44,6 +45,29 @@ void AddLineStatus(TIDFfile& IDFParent, const std::string& prefix, int line)
     const auto end = std::to_chars(digits, digits + sizeof digits, line).ptr;
     IDFParent.StatusLog.AddJoined({prefix, std::string_view(digits, static_cast<std::size_t>(end - digits))});
 }
+
+// IdfEnumValue of a field, remembering the last short text and its value:
+// the lines of a section mostly repeat their keywords.
+template <typename E>
+class TLastKeyword {
+public:
+    E operator()(std::string_view Text)
+    {
+        if (size_ == Text.size() && std::memcmp(text_, Text.data(), size_) == 0) return value_;
+        const E value = IdfEnumValue<E>(Text);
+        if (Text.size() <= sizeof text_) {
+            std::memcpy(text_, Text.data(), Text.size());
+            size_ = Text.size();
+            value_ = value;
+        }
+        return value;
+    }
+
+private:
+    char text_[16] = {};
+    std::size_t size_ = std::string_view::npos;  // nothing remembered
+    E value_{};
+};
 
 // The fields of a line of a section's data (none beyond the list).
 TIdfFields FieldsOf(const TSearchStringList& DataStrings, int i)
@@ -244,6 +268,10 @@ void TSection::ReadDrilledHoles(TIDFfile& IDFParent, const TSearchStringList& Da
 {
     const std::string prefix = IdfKeyword(SectType) + "> Line:";
     const bool v3 = IDFParent.BrdFileVersion > 2;
+    TLastKeyword<TPlatingStyle> platingStyle;
+    TLastKeyword<TAssocPart> assocPart;
+    TLastKeyword<THoleType> holeType;
+    TLastKeyword<TOwnerType> holeOwner;
     for (int i = DataStart; i <= DataEnd; ++i) {
         AddLineStatus(IDFParent, prefix, i + 1);
         const TIdfFields f(DataStrings.View(i));
@@ -260,19 +288,19 @@ void TSection::ReadDrilledHoles(TIDFfile& IDFParent, const TSearchStringList& Da
         rec.Radius = Length(f[0]) / 2.0;
         rec.X = Length(f[1]);
         rec.Y = Length(f[2]);
-        rec.PlatingStyle = IdfEnumValue<TPlatingStyle>(f[3]);
-        rec.AssocPart = IdfEnumValue<TAssocPart>(f[4]);
+        rec.PlatingStyle = platingStyle(f[3]);
+        rec.AssocPart = assocPart(f[4]);
         if (rec.AssocPart < 0) {
             rec.AssocPart = apDESIGNATOR;
             rec.Designator = f[4];
         }
         if (v3) {
-            rec.HoleType = IdfEnumValue<THoleType>(f[5]);
+            rec.HoleType = holeType(f[5]);
             if (rec.HoleType < 0) {
                 rec.HoleType = htOTHER;
                 AssignLeft(rec.UserHoleType, f[5], kUserHoleTypeWidth);
             }
-            rec.HoleOwner = IdfEnumValue<TOwnerType>(f[6]);
+            rec.HoleOwner = holeOwner(f[6]);
         }
     }
     NumLoops = NumDrilledHoles;
@@ -313,6 +341,9 @@ void TSection::ReadPlacement(TIDFfile& IDFParent, const TSearchStringList& DataS
     const int version = IDFParent.BrdFileVersion;
     const int p = (DataEnd - DataStart - 1) / 2;  // rounded toward zero
     const int pairs = p < 0 ? 0 : p + 1;
+    TLastKeyword<TAssocPart> refDesignator;
+    TLastKeyword<TLayerType> side;
+    TLastKeyword<TOwnerType> status;
     for (int k = 0; k < pairs; ++k) {
         const int line1 = DataStart + 2 * k;
         const int line2 = line1 + 1;
@@ -339,7 +370,7 @@ void TSection::ReadPlacement(TIDFfile& IDFParent, const TSearchStringList& DataS
         rec.PackageName = IdfStrUtils::ValidateFileName(f1[0]);
         if (rec.PackageName.size() > kPartTextWidth) rec.PackageName = sys::Utf8Left(rec.PackageName, kPartTextWidth);
         AssignLeft(rec.PartNo, f1[1], kPartTextWidth);
-        rec.RefDesignator = IdfEnumValue<TAssocPart>(f1[2]);
+        rec.RefDesignator = refDesignator(f1[2]);
         if (rec.RefDesignator < 0) {
             rec.RefDesignator = apDESIGNATOR;
             rec.Designator = f1[2];
@@ -351,13 +382,13 @@ void TSection::ReadPlacement(TIDFfile& IDFParent, const TSearchStringList& DataS
         if (version < 3) {
             rec.Offset = 0.0;
             rec.Rotation = Number(f2[2]);
-            rec.Side = IdfEnumValue<TLayerType>(f2[3]);
-            rec.Status = IdfEnumValue<TOwnerType>(f2[4]);
+            rec.Side = side(f2[3]);
+            rec.Status = status(f2[4]);
         } else {
             rec.Offset = Length(f2[2]);
             rec.Rotation = Number(f2[3]);
-            rec.Side = IdfEnumValue<TLayerType>(f2[4]);
-            rec.Status = IdfEnumValue<TOwnerType>(f2[5]);
+            rec.Side = side(f2[4]);
+            rec.Status = status(f2[5]);
         }
         ++NumPlacements;
     }

@@ -180,7 +180,7 @@ int TSearchStringList::FindFirst(std::string_view SearchStr) { return FindAfter(
 int TSearchStringList::FindAfter(std::string_view SearchStr, int StartPos)
 {
     searchIndex_ = StartPos < 0 ? 0 : StartPos;
-    searchText_ = sys::AsciiUpperCase(SearchStr);
+    finder_ = sys::TTextFinder(sys::AsciiUpperCase(SearchStr));
     return FindNext();
 }
 
@@ -188,7 +188,9 @@ int TSearchStringList::FindNext()
 {
     while (searchIndex_ < Count()) {
         const int i = searchIndex_++;
-        if (sys::ContainsText(View(i), searchText_)) return i;
+        if (finder_.In(packed_ ? PackedLine(static_cast<std::size_t>(i))
+                               : std::string_view(lines_[static_cast<std::size_t>(i)])))
+            return i;
     }
     searchIndex_ = Count();
     return -1;

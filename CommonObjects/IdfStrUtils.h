@@ -4,6 +4,7 @@
 // names and a few character and field helpers.
 
 #include "StringList.h"
+#include "SysUtils.h"
 
 #include <array>
 #include <initializer_list>
@@ -49,7 +50,7 @@ public:
 
 private:
     int searchIndex_ = 0;
-    std::string searchText_;
+    sys::TTextFinder finder_;
     int tabWidth_ = 3;
 };
 

@@ -22,13 +22,6 @@ const std::string& TStringList::operator[](int index) const
     return lines_[static_cast<std::size_t>(index)];
 }
 
-std::string_view TStringList::View(int index) const
-{
-    CheckListIndex(index, Count());
-    const auto i = static_cast<std::size_t>(index);
-    return packed_ ? PackedLine(i) : std::string_view(lines_[i]);
-}
-
 void TStringList::SetStrings(int index, const std::string& value)
 {
     CheckListIndex(index, Count());
@@ -95,6 +88,19 @@ void TStringList::Assign(const TStringList& other)
 
 int TStringList::AddJoined(std::initializer_list<std::string_view> Pieces)
 {
+    if (packed_ && !sorted_) {
+        // Appended piece by piece unless a piece is a line of this list.
+        const std::less<const char*> before;
+        const char* const start = text_.data();
+        const char* const stop = start + text_.capacity();
+        bool own = false;
+        for (const std::string_view piece : Pieces) own |= !before(piece.data(), start) && before(piece.data(), stop);
+        if (!own) {
+            for (const std::string_view piece : Pieces) text_.append(piece);
+            ends_.push_back(text_.size());
+            return Count() - 1;
+        }
+    }
     std::size_t size = 0;
     for (const std::string_view piece : Pieces) size += piece.size();
     return AddWritten(size, [&](char* out) {

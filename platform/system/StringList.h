@@ -21,6 +21,9 @@
 
 namespace sys {
 
+// Raises sys::Exception ("List index out of bounds (n)") unless 0 <= index < count (SysUtils.h).
+void CheckListIndex(long long index, long long count);
+
 enum TDuplicates { dupIgnore, dupAccept, dupError };
 
 class TStringList {
@@ -37,7 +40,12 @@ public:
     const std::string& operator[](int index) const;
     const std::string& Strings(int index) const { return (*this)[index]; }
     // The same as a view, valid until the list changes; a packed list stays packed.
-    std::string_view View(int index) const;
+    std::string_view View(int index) const
+    {
+        if (index < 0 || index >= Count()) CheckListIndex(index, Count());
+        const auto i = static_cast<std::size_t>(index);
+        return packed_ ? PackedLine(i) : std::string_view(lines_[i]);
+    }
     void SetStrings(int index, const std::string& value);
     const std::vector<std::string>& Lines() const
     {

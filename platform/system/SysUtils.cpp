@@ -41,7 +41,23 @@ int CompareText(std::string_view a, std::string_view b)
 
 bool SameText(std::string_view a, std::string_view b) { return a.size() == b.size() && CompareText(a, b) == 0; }
 
-bool ContainsText(std::string_view text, std::string_view part)
+namespace {
+
+// The character of the part by which candidates are found: one that has no
+// other case, preferring one that numbers do not hold; npos for a part of letters only.
+std::size_t AnchorOf(std::string_view part)
+{
+    std::size_t anchor = std::string_view::npos;
+    for (std::size_t j = 0; j < part.size(); ++j) {
+        const char c = part[j];
+        if (AsciiUpper(c) != c || AsciiLower(c) != c) continue;
+        if (anchor == std::string_view::npos) anchor = j;
+        if ((c < '0' || c > '9') && c != '.' && c != '-' && c != ',' && c != ' ') return j;
+    }
+    return anchor;
+}
+
+bool ContainsTextAt(std::string_view text, std::string_view part, std::size_t anchor)
 {
     if (part.empty()) return true;
     if (part.size() > text.size()) return false;
@@ -51,21 +67,9 @@ bool ContainsText(std::string_view text, std::string_view part)
             if (AsciiUpper(text[i + j]) != AsciiUpper(part[j])) return false;
         return true;
     };
-    // Candidates are found by a character of the part that has no other case,
-    // preferring one that numbers do not hold; the rest compared after.
-    std::size_t anchor = std::string_view::npos;
-    for (std::size_t j = 0; j < part.size(); ++j) {
-        const char c = part[j];
-        if (AsciiUpper(c) != c || AsciiLower(c) != c) continue;
-        if (anchor == std::string_view::npos) anchor = j;
-        if ((c < '0' || c > '9') && c != '.' && c != '-' && c != ',' && c != ' ') {
-            anchor = j;
-            break;
-        }
-    }
     if (anchor != std::string_view::npos) {
-        for (std::size_t p = text.find(part[anchor], anchor); p != std::string_view::npos;
-             p = text.find(part[anchor], p + 1)) {
+        const char c = part[anchor];
+        for (std::size_t p = text.find(c, anchor); p != std::string_view::npos; p = text.find(c, p + 1)) {
             if (p - anchor > last) return false;
             if (matchesAt(p - anchor)) return true;
         }
@@ -85,6 +89,14 @@ bool ContainsText(std::string_view text, std::string_view part)
             b = text.find(other, i + 1);
     }
 }
+
+}  // namespace
+
+bool ContainsText(std::string_view text, std::string_view part) { return ContainsTextAt(text, part, AnchorOf(part)); }
+
+TTextFinder::TTextFinder(std::string_view part) : part_(part), anchor_(AnchorOf(part_)) {}
+
+bool TTextFinder::In(std::string_view text) const { return ContainsTextAt(text, part_, anchor_); }
 
 bool StartsText(std::string_view prefix, std::string_view text)
 {

@@ -41,6 +41,17 @@ int CompareText(std::string_view a, std::string_view b);
 bool SameText(std::string_view a, std::string_view b);
 // True when `text` contains `part` without regard to the case of a to z.
 bool ContainsText(std::string_view text, std::string_view part);
+// ContainsText(text, part) for one part and many texts: what the part gives is worked out once.
+class TTextFinder {
+public:
+    TTextFinder() = default;
+    explicit TTextFinder(std::string_view part);
+    bool In(std::string_view text) const;
+
+private:
+    std::string part_;
+    std::size_t anchor_ = std::string_view::npos;
+};
 bool StartsText(std::string_view prefix, std::string_view text);
 bool EndsText(std::string_view suffix, std::string_view text);
 
