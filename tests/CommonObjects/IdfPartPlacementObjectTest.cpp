@@ -104,7 +104,8 @@ TEST(IdfPartPlacementObject, RarelySetValuesAreCopiedNotSharedAndClearedByInit)
     EXPECT_EQ(*a->PdmKey, "P");
     EXPECT_EQ(a->DesListByComment->Count(), 1);
     EXPECT_EQ(b->DesListByComment->Count(), 2);
-    const TIdfPartPlacementObject& fresh = *TIdfPartPlacementObject::Create("U3", "SOIC8", "", 0, 0, 0, true);
+    const auto made = TIdfPartPlacementObject::Create("U3", "SOIC8", "", 0, 0, 0, true);
+    const TIdfPartPlacementObject& fresh = *made;
     EXPECT_EQ(*fresh.PdmKey, "");
     EXPECT_TRUE(fresh.DesListByComment->Empty());
     a->InitObject();
