@@ -44,9 +44,10 @@ void TIdfImportFormV4_XE2::InitSelectionLists()
         box->SetSorted(true);
         box->Items->Clear();
     }
+    sys::TStringList designators;
+    for (const std::string& item : IdfImportLists::DesignatorItems(*ImportIDF)) designators.Add(item);
     SelectedDesignatorsCheckListBox->Items->BeginUpdate();
-    for (const std::string& item : IdfImportLists::DesignatorItems(*ImportIDF))
-        SelectedDesignatorsCheckListBox->Items->Add(item);
+    SelectedDesignatorsCheckListBox->Items->AddStrings(designators);
     SelectedDesignatorsCheckListBox->Items->EndUpdate();
     sys::TStringList packages;
     GetPackageNameList(packages);

@@ -145,20 +145,31 @@ namespace {
 // an append each, not an insertion into the middle of a long list.
 class TSortedAdds {
 public:
-    bool Empty() const { return keys_.empty(); }
+    bool Empty() const { return keys_.empty() && unplaced_.empty(); }
     // The add's position among the adds so far.
     int Add(const std::string& s)
     {
+        Place();
         TKey key{s, next_++};
         const auto at = static_cast<int>(keys_.order_of_key(key));
         keys_.insert(std::move(key));
         return at;
     }
+    // An add whose position nobody asks for (AddStrings): kept in a plain
+    // list and sorted once, unless an Add asks for a position after it.
+    void AddUnplaced(std::string_view s) { unplaced_.push_back({std::string(s), next_++}); }
     template <class F>
     void Drain(F&& each)
     {
-        for (const TKey& key : keys_) each(key.Text);
+        if (keys_.empty()) {
+            std::sort(unplaced_.begin(), unplaced_.end(), TBefore());
+            for (const TKey& key : unplaced_) each(key.Text);
+        } else {
+            Place();
+            for (const TKey& key : keys_) each(key.Text);
+        }
         keys_.clear();
+        unplaced_.clear();
         next_ = 0;
     }
 
@@ -174,9 +185,15 @@ private:
             return c != 0 ? c < 0 : a.Order < b.Order;
         }
     };
+    void Place()
+    {
+        for (TKey& key : unplaced_) keys_.insert(std::move(key));
+        unplaced_.clear();
+    }
     __gnu_pbds::tree<TKey, __gnu_pbds::null_type, TBefore, __gnu_pbds::rb_tree_tag,
                      __gnu_pbds::tree_order_statistics_node_update>
         keys_;
+    std::vector<TKey> unplaced_;
     std::size_t next_ = 0;
 };
 }  // namespace
@@ -210,6 +227,15 @@ public:
         l_->insertItem(std::clamp(i, 0, l_->count()), NewItem(s));
         if (before < 0) l_->setCurrentRow(-1);
         --l_->setting_;
+    }
+    void AddStrings(const sys::TStringList& list) override
+    {
+        BeginUpdate();
+        if (l_->sorted_ && (!adds_.Empty() || l_->count() == 0))
+            for (int i = 0; i < list.Count(); ++i) adds_.AddUnplaced(list.View(i));
+        else
+            TStrings::AddStrings(list);
+        EndUpdate();
     }
     int Add(const std::string& s) override
     {

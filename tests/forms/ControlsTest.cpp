@@ -340,6 +340,21 @@ TEST_F(Controls, SortedAddsWithinOneUpdateGoWhereAddingThemOneByOneWouldPutThem)
         batched->Items->Add("a");
         batched->Items->EndUpdate();
         EXPECT_EQ(batchedAt, plainAt) << "filled: " << startFilled;
+        // The same adds as whole lists, with a positioned add between them.
+        auto* listed = new TCheckListBox(form.get());
+        listed->SetSorted(true);
+        listed->Items->BeginUpdate();
+        listed->Items->AddStrings(sys::TStringList{"r10", "C2", "c1"});
+        EXPECT_EQ(listed->Items->Add("R1"), plainAt[3]);
+        listed->Items->AddStrings(sys::TStringList{"c2", "A", "r10", "b", "a"});
+        listed->Items->EndUpdate();
+        EXPECT_EQ(listed->Items->Text(), plain->Items->Text());
+        listed->Items->AddStrings(sys::TStringList{"B", "r1"});
+        EXPECT_EQ(listed->Items->Text(), "A\na\nb\nB\nc1\nC2\nc2\nR1\nr1\nr10\nr10\n") << "added to a filled list";
+        auto* alone = new TCheckListBox(form.get());
+        alone->SetSorted(true);
+        alone->Items->AddStrings(sys::TStringList{"r10", "C2", "c1", "R1", "c2", "A", "r10", "b", "a"});
+        EXPECT_EQ(alone->Items->Text(), plain->Items->Text()) << "outside an update";
         EXPECT_EQ(batched->Items->Text(), plain->Items->Text());
         EXPECT_EQ(batched->Items->Text(), "A\na\nb\nc1\nC2\nc2\nR1\nr10\nr10\n");
         EXPECT_EQ(batched->ItemIndex(), -1);
