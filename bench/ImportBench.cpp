@@ -25,9 +25,11 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -247,7 +249,8 @@ BENCHMARK(BM_WholeImport)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// A window with the kinds of widget the dialog shows first, shown and closed.
+// A window with the kinds of widget the dialog shows (labels, buttons with
+// icons, tabs, a memo, a grid), shown and closed.
 void PayQtFirstUseCosts()
 {
     QTabWidget window;
@@ -257,6 +260,12 @@ void PayQtFirstUseCosts()
     auto* button = new QPushButton("Browse");
     button->setIcon(window.style()->standardIcon(QStyle::SP_DialogOpenButton));
     layout->addWidget(button);
+    auto* memo = new QPlainTextEdit;
+    memo->setPlainText("Log");
+    layout->addWidget(memo);
+    auto* grid = new QTableWidget(2, 2);
+    grid->setItem(0, 0, new QTableWidgetItem("Cell"));
+    layout->addWidget(grid);
     window.addTab(page, "Import");
     window.show();
     QApplication::processEvents();
