@@ -8,6 +8,7 @@
 #include "SysUtils.h"
 
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -231,7 +232,7 @@ void TIDFfile::CreateLibraryFileDataFromPartPlacementList(const TIdfPartPlacemen
         if (!handled.insert(sys::AsciiUpperCase(part->PackageName)).second) continue;
         if (!part->Bodies.empty())
             CreateLibEntriesForBodies(*part, aUnits);
-        else if (part->OutlineList && !part->OutlineList->Empty())
+        else if (!std::as_const(*part).OutlineList->Empty())
             CreateLibEntryFromCompOutline(*part, aUnits);
     }
 }

@@ -367,8 +367,7 @@ void TSection::ReadPlacement(TIDFfile& IDFParent, const TSearchStringList& DataS
         TDataRec& rec = NewRecord();
         rec.RecType = rtPLACEMENT;
         rec.Tag = false;
-        rec.PackageName = IdfStrUtils::ValidateFileName(f1[0]);
-        if (rec.PackageName.size() > kPartTextWidth) rec.PackageName = sys::Utf8Left(rec.PackageName, kPartTextWidth);
+        AssignLeft(rec.PackageName, IdfStrUtils::ValidateFileName(f1[0]), kPartTextWidth);
         AssignLeft(rec.PartNo, f1[1], kPartTextWidth);
         rec.RefDesignator = refDesignator(f1[2]);
         if (rec.RefDesignator < 0) {

@@ -54,6 +54,8 @@ public:
         return fList;
     }
     explicit operator bool() const { return true; }
+    // True once the list is made; a blank list reads as empty with default properties.
+    bool IsMade() const { return fList != nullptr; }
     // Back to a new blank list; whoever shares the old one keeps it.
     void Reset() { fList.reset(); }
 

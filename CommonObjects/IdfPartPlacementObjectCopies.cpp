@@ -63,7 +63,8 @@ TIdfPartPlacementObjectPtr TIdfPartPlacementObject::CreateFromObject(const TIdfP
     part->IdfOffset = s.IdfOffset;
     part->Footprint = s.Footprint;
     part->SubAssyIndex = s.SubAssyIndex;
-    part->OutlineList->AddFromList(*s.OutlineList);
+    // a blank list would add nothing to the new component's blank one
+    if (s.OutlineList.IsMade()) part->OutlineList->AddFromList(*s.OutlineList);
     part->DesListByComment->AddStrings(*s.DesListByComment);
     part->DesListByFootprint->AddStrings(*s.DesListByFootprint);
     part->DesListByParameter->AddStrings(*s.DesListByParameter);
@@ -121,7 +122,7 @@ void TIdfPartPlacementObject::OffsetToObject(double aXOffset, double aYOffset)
 
 void TIdfPartPlacementObject::OffsetToObjectOutlines(double aXOffset, double aYOffset)
 {
-    OutlineList->AddOffsetToList(aXOffset, aYOffset);
+    if (OutlineList.IsMade()) OutlineList->AddOffsetToList(aXOffset, aYOffset);
 }
 
 void TIdfPartPlacementObject::AddOffsetData(double aXo, double aYo, double aZo, double aXr, double aYr, double aZr)
@@ -142,8 +143,9 @@ void TIdfPartPlacementObject::ApplyScaleFactor(double aScaleFactor)
 
 void TIdfPartPlacementObject::ApplyScaleFactorToOutline(double aScaleFactor)
 {
-    OutlineList->ApplyFactor(aScaleFactor);
-    SilkScreen->ApplyFactor(aScaleFactor);
+    // a blank list has nothing to scale (no elements, zero offset and height)
+    if (OutlineList.IsMade()) OutlineList->ApplyFactor(aScaleFactor);
+    if (SilkScreen.IsMade()) SilkScreen->ApplyFactor(aScaleFactor);
 }
 
 void TIdfPartPlacementObject::ApplyScaleFactorToBodies(double aScaleFactor)

@@ -25,7 +25,6 @@ using TElementSpan = std::span<const TOutlineObjectPtr>;
 struct TChainedLoops {
     std::vector<TOutlineObjectPtr> Elements;
     std::vector<std::size_t> Starts;
-    std::size_t ClosedEnd = 0;  // the closed loops end here; an open chain follows
     bool Open = false;
 
     std::size_t LoopCount() const { return Starts.size(); }
@@ -195,7 +194,6 @@ TChainedLoops ChainLoops(const TBoardOutlineObjectList& self, const std::vector<
             result.Open = true;
             break;
         }
-        result.ClosedEnd = result.Elements.size();
     }
     return result;
 }

@@ -572,9 +572,6 @@ public:
     void SetItemIndex(int index);
     int Columns() const { return columns_; }
     void SetColumns(int n);
-    // The width in pixels of the widest item text in the list's font, as
-    // QFontMetrics::horizontalAdvance gives it (0 for an empty list).
-    int WidestItemWidth() const;
     // The radio button of an item (for enabling one item).
     TRadioButton* Buttons(int index) const;
 

@@ -50,14 +50,14 @@ std::string_view TrimmedView(std::string_view s)
 }
 
 // A plain decimal "[-]digits[separator digits]" of at most 19 digits whose
-// digits, read as a whole number, are exactly a double (below 2^53) and whose
-// fraction has at most 22 digits: the quotient of two exact doubles is
+// digits, read as a whole number, are exactly a double (below 2^53), so that
+// the power of ten is one too: the quotient of two exact doubles is
 // rounded once, so it is the nearest double to the text, as from_chars
 // gives it. False (value untouched) for any other text.
 bool TryPlainDecimal(std::string_view s, char separator, double& value)
 {
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                         1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
     const char* p = s.data();
     const char* const end = p + s.size();
     const bool negative = p != end && *p == '-';
@@ -72,7 +72,7 @@ bool TryPlainDecimal(std::string_view s, char separator, double& value)
         for (; p != end && IsDigit(*p); ++p, ++fraction) digits = digits * 10 + static_cast<unsigned>(*p - '0');
         if (p != end || fraction == 0) return false;
     }
-    if (count + fraction > 19 || fraction > 22 || digits > (std::uint64_t{1} << 53)) return false;
+    if (count + fraction > 19 || digits > (std::uint64_t{1} << 53)) return false;
     const double r = static_cast<double>(digits) / kPowers[fraction];
     value = negative ? -r : r;
     return true;

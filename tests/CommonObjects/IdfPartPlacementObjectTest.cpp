@@ -91,6 +91,30 @@ TEST(IdfPartPlacementObject, OwnedListsAreEachComponentsOwnAndNewAfterInit)
     EXPECT_NE(a->OutlineList.Shared(), held);
 }
 
+// Copying, offsetting and scaling a component without outline or silk-screen
+// leave its lists blank: a board of many such components makes no lists.
+TEST(IdfPartPlacementObject, WholeListOperationsLeaveBlankListsUnmade)
+{
+    auto p = TIdfPartPlacementObject::Create("U1", "SOIC8", "", 1, 2, 0, true);
+    p->OffsetToObjectOutlines(1, 1);
+    p->ApplyScaleFactorToOutline(2.54);
+    const auto copy = TIdfPartPlacementObject::CreateFromObject(*p);
+    for (const auto* part : {p.get(), copy.get()}) {
+        EXPECT_FALSE(part->OutlineList.IsMade());
+        EXPECT_FALSE(part->SilkScreen.IsMade());
+        EXPECT_EQ(part->SilkScreen->ListName, "SilkScreen");
+    }
+    // A made outline is copied, offset and scaled as before.
+    p->OutlineList->AddLine(0, 0, 1, 0);
+    p->OutlineList->BodyHeight = 1;
+    p->OffsetToObjectOutlines(1, 0);
+    p->ApplyScaleFactorToOutline(2);
+    const auto made = TIdfPartPlacementObject::CreateFromObject(*p);
+    ASSERT_EQ(made->OutlineList->Count(), 1);
+    EXPECT_DOUBLE_EQ((*made->OutlineList)[0]->X2, 4);
+    EXPECT_DOUBLE_EQ(made->OutlineList->BodyHeight, 2);
+}
+
 TEST(IdfPartPlacementObject, RarelySetValuesAreCopiedNotSharedAndClearedByInit)
 {
     auto a = TIdfPartPlacementObject::Create("U1", "SOIC8", "", 0, 0, 0, true);
