@@ -2,11 +2,62 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <stdexcept>
 
 #include "TorvaneSketchAnalysis.h"
 
 namespace TorvaneX {
+
+TLoopFigures::TLoopFigures(const TLoopFigures& other) { *this = other; }
+
+TLoopFigures::TLoopFigures(TLoopFigures&& other) noexcept { *this = std::move(other); }
+
+TLoopFigures& TLoopFigures::operator=(const TLoopFigures& other)
+{
+    if (this == &other) return *this;
+    if (other.size_ > capacity_) Grow(other.size_);
+    std::copy(other.begin(), other.end(), data());
+    size_ = other.size_;
+    return *this;
+}
+
+TLoopFigures& TLoopFigures::operator=(TLoopFigures&& other) noexcept
+{
+    if (this == &other) return *this;
+    if (OnHeap()) delete[] heap_;
+    if (other.OnHeap()) {
+        heap_ = other.heap_;
+    } else {
+        std::copy(other.begin(), other.end(), inPlace_);
+    }
+    size_ = other.size_;
+    capacity_ = other.capacity_;
+    other.size_ = 0;
+    other.capacity_ = InPlace;
+    return *this;
+}
+
+TLoopFigures::~TLoopFigures()
+{
+    if (OnHeap()) delete[] heap_;
+}
+
+void TLoopFigures::Grow(std::size_t capacity)
+{
+    if (capacity > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("a loop of too many figures");
+    int* room = new int[capacity];
+    std::copy(begin(), end(), room);
+    if (OnHeap()) delete[] heap_;
+    heap_ = room;
+    capacity_ = static_cast<std::uint32_t>(capacity);
+}
+
+bool TLoopFigures::operator==(const TLoopFigures& other) const
+{
+    return std::equal(begin(), end(), other.begin(), other.end());
+}
 
 TMatrix4 IdentityMatrix() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
 
@@ -76,6 +127,43 @@ TPoint3 TSketchFrame::ToWorld(double x, double y) const
 {
     return {Origin.X + x * XAxis.X + y * YAxis.X, Origin.Y + x * XAxis.Y + y * YAxis.Y,
             Origin.Z + x * XAxis.Z + y * YAxis.Z};
+}
+
+TFaceEntry TFaceList::operator[](std::size_t index) const
+{
+    const auto after = std::upper_bound(runs_.begin(), runs_.end(), index,
+                                        [](std::size_t i, const TRun& run) { return i < run.Start; });
+    const TRun& run = *(after - 1);
+    const auto k = static_cast<int>(index - run.Start);
+    TFaceEntry entry = run.First;
+    entry.Figure += k;
+    if (run.LoopSteps) entry.Loop += k;
+    return entry;
+}
+
+void TFaceList::push_back(const TFaceEntry& entry)
+{
+    if (!runs_.empty()) {
+        TRun& run = runs_.back();
+        const TFaceEntry& first = run.First;
+        const auto count = static_cast<long long>(run.Count);
+        const bool wall = entry.Kind == fcSide && entry.Stored < 0 && first.Kind == fcSide && first.Stored < 0 &&
+                          entry.Feature == first.Feature && entry.Prism == first.Prism &&
+                          entry.SenseReversed == first.SenseReversed && entry.Figure == first.Figure + count &&
+                          run.Count < std::numeric_limits<std::uint32_t>::max();
+        if (wall) {
+            const bool sameLoop = entry.Loop == first.Loop;
+            const bool nextLoop = entry.Loop == first.Loop + count;
+            if (run.Count == 1 && (sameLoop || nextLoop)) run.LoopSteps = nextLoop && !sameLoop;
+            if ((run.LoopSteps && nextLoop) || (!run.LoopSteps && sameLoop)) {
+                ++run.Count;
+                ++count_;
+                return;
+            }
+        }
+    }
+    runs_.push_back({.First = entry, .Start = count_});
+    ++count_;
 }
 
 void AddStoredFace(TBodyModel& body, const TFaceModel& face)

@@ -4,6 +4,7 @@
 // files hold (docs/TorvaneDocumentFormat.md).
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,10 +95,56 @@ struct TFeatureModel {
     int Body = -1;  // the body it added to or cut (-1: none)
 };
 
+// The figure indexes of a loop in chain order. Most loops of a board are one
+// circle (a hole) or a few figures, and a through-cut holds one loop per hole:
+// up to two indexes are kept in place, and only a longer loop takes memory of
+// its own (growing by doubling).
+class TLoopFigures {
+public:
+    TLoopFigures() = default;
+    TLoopFigures(const TLoopFigures& other);
+    TLoopFigures(TLoopFigures&& other) noexcept;
+    TLoopFigures& operator=(const TLoopFigures& other);
+    TLoopFigures& operator=(TLoopFigures&& other) noexcept;
+    ~TLoopFigures();
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void push_back(int index)
+    {
+        if (size_ == capacity_) Grow(2 * static_cast<std::size_t>(capacity_));
+        data()[size_++] = index;
+    }
+    void reserve(std::size_t count)
+    {
+        if (count > capacity_) Grow(count);
+    }
+    int* data() { return OnHeap() ? heap_ : inPlace_; }
+    const int* data() const { return OnHeap() ? heap_ : inPlace_; }
+    int& operator[](std::size_t i) { return data()[i]; }
+    int operator[](std::size_t i) const { return data()[i]; }
+    int* begin() { return data(); }
+    int* end() { return data() + size_; }
+    const int* begin() const { return data(); }
+    const int* end() const { return data() + size_; }
+    bool operator==(const TLoopFigures& other) const;
+
+private:
+    static constexpr std::uint32_t InPlace = 2;
+    bool OnHeap() const { return capacity_ > InPlace; }
+    void Grow(std::size_t capacity);
+    union {
+        int inPlace_[InPlace];
+        int* heap_;
+    };
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = InPlace;
+};
+
 // A closed loop of a sketch: its figure indexes in chain order, and whether
 // it bounds material (even nesting depth) or an opening (odd).
 struct TLoopModel {
-    std::vector<int> Figures;
+    TLoopFigures Figures;
     bool Outer = true;
 };
 
@@ -156,9 +203,31 @@ struct TFaceEntry {
     bool SenseReversed = false;
 };
 
+// The faces of a body in order. Walls that follow on one another as a prism
+// sweeps them (the next figure of the same loop, or the one figure of the next
+// loop) are kept as one run, so that a through-cut of many holes, or a loop of
+// many lines, holds one entry in all; a face is read back as its entry.
+class TFaceList {
+public:
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    TFaceEntry operator[](std::size_t index) const;
+    void push_back(const TFaceEntry& entry);
+
+private:
+    struct TRun {
+        TFaceEntry First;
+        std::uint32_t Count = 1;
+        bool LoopSteps = false;  // each face of the run is of the next loop
+        std::size_t Start = 0;   // the index of its first face
+    };
+    std::vector<TRun> runs_;
+    std::size_t count_ = 0;
+};
+
 struct TBodyModel {
     std::vector<TPrismModel> Prisms;
-    std::vector<TFaceEntry> Faces;
+    TFaceList Faces;
     std::vector<TFaceModel> StoredFaces;
 };
 

@@ -10,6 +10,7 @@
 #include "NumText.h"
 #include "TorvaneHostInternal.h"
 #include "TorvaneSketchAnalysis.h"
+#include "TorvaneWork.h"
 
 namespace TorvaneX {
 
@@ -326,28 +327,59 @@ struct TExtrudeArgs {
     std::string Name, Arg14, Arg15;
 };
 
-// The world box of a prism: the box of its loops at both ends.
-void PrismBounds(TPrismModel& prism, const TSketchModel& sketch)
+// The world box of a prism: the box of its loops at both ends. A world
+// coordinate of a corner is the frame's origin plus the term of x plus the
+// term of y (TSketchFrame::ToWorld) plus the shift along the direction, added
+// in that order. Per loop and axis the eight corners are compared pairwise,
+// and the boxes of the loops one after another, the earlier of equal values
+// kept: the same numbers as taking every corner in turn, without a chain of
+// dependent comparisons through all of them. `bounds`, when given, holds the
+// box of each loop.
+void PrismBounds(TPrismModel& prism, const TSketchModel& sketch, const std::vector<TLoopBounds>* bounds)
 {
     const TSketchFrame& fr = sketch.Frame;
+    const double origin[3] = {fr.Origin.X, fr.Origin.Y, fr.Origin.Z};
+    const double xAxis[3] = {fr.XAxis.X, fr.XAxis.Y, fr.XAxis.Z};
+    const double yAxis[3] = {fr.YAxis.X, fr.YAxis.Y, fr.YAxis.Z};
+    const double shift[3] = {prism.Direction.X, prism.Direction.Y, prism.Direction.Z};
+    auto less = [](double a, double b) { return b < a ? b : a; };
+    auto more = [](double a, double b) { return a < b ? b : a; };
+    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
     bool first = true;
-    for (const auto& loop : prism.Loops) {
+    const bool given = bounds && bounds->size() == prism.Loops.size();
+    for (std::size_t l = 0; l < prism.Loops.size(); ++l) {
         double x0, y0, x1, y1;
-        LoopBounds(sketch.Figures, loop, x0, y0, x1, y1);
-        for (double x : {x0, x1})
-            for (double y : {y0, y1})
-                for (double t : {prism.Start, prism.End}) {
-                    const TPoint3 p = Add(fr.ToWorld(x, y), Scale(prism.Direction, t));
-                    if (first) {
-                        prism.WorldMin = prism.WorldMax = p;
-                        first = false;
-                    }
-                    prism.WorldMin = {std::min(prism.WorldMin.X, p.X), std::min(prism.WorldMin.Y, p.Y),
-                                      std::min(prism.WorldMin.Z, p.Z)};
-                    prism.WorldMax = {std::max(prism.WorldMax.X, p.X), std::max(prism.WorldMax.Y, p.Y),
-                                      std::max(prism.WorldMax.Z, p.Z)};
+        if (given) {
+            const TLoopBounds& b = (*bounds)[l];
+            x0 = b.MinX;
+            y0 = b.MinY;
+            x1 = b.MaxX;
+            y1 = b.MaxY;
+        } else {
+            LoopBounds(sketch.Figures, prism.Loops[l], x0, y0, x1, y1);
+        }
+        for (int a = 0; a < 3; ++a) {
+            // corners in the order x, then y, then the sweep distance
+            double v[8];
+            int k = 0;
+            for (double x : {x0, x1}) {
+                const double sx = origin[a] + x * xAxis[a];
+                for (double y : {y0, y1}) {
+                    const double sxy = sx + y * yAxis[a];
+                    v[k++] = sxy + shift[a] * prism.Start;
+                    v[k++] = sxy + shift[a] * prism.End;
                 }
+            }
+            const double mn = less(less(less(v[0], v[1]), less(v[2], v[3])), less(less(v[4], v[5]), less(v[6], v[7])));
+            const double mx = more(more(more(v[0], v[1]), more(v[2], v[3])), more(more(v[4], v[5]), more(v[6], v[7])));
+            lo[a] = first ? mn : less(lo[a], mn);
+            hi[a] = first ? mx : more(hi[a], mx);
+        }
+        first = false;
     }
+    if (first) return;
+    prism.WorldMin = {lo[0], lo[1], lo[2]};
+    prism.WorldMax = {hi[0], hi[1], hi[2]};
 }
 
 // The caps of every outer loop of a solid prism, those facing along the
@@ -403,9 +435,11 @@ void AddWalls(TBodyModel& body, int prismIndex)
         for (int index : prism.Loops[l].Figures) AddSweptWall(body, prism.Feature, prismIndex, l, index);
 }
 
-// Adds the prism of `loops` to `body` and appends its faces.
+// Adds the prism of `loops` (the box of each in `bounds`) to `body` and
+// appends its faces.
 void BuildPrism(TPartModel& part, int bodyIndex, int featureIndex, int sketchIndex, std::vector<TLoopModel> loops,
-                TPrismKind kind, const TPoint3& direction, double start, double end, bool nearCap)
+                const std::vector<TLoopBounds>& bounds, TPrismKind kind, const TPoint3& direction, double start,
+                double end, bool nearCap)
 {
     const TSketchModel& sketch = part.Sketches[sketchIndex];
     TBodyModel& body = part.Bodies[bodyIndex];
@@ -416,13 +450,7 @@ void BuildPrism(TPartModel& part, int bodyIndex, int featureIndex, int sketchInd
                       .Start = start,
                       .End = end,
                       .Loops = std::move(loops)};
-    PrismBounds(prism, sketch);
-    // room for the new faces at once (caps of the outer loops, a wall per
-    // figure), growing by at least half so that many features stay linear
-    std::size_t newFaces = 0;
-    for (const auto& loop : prism.Loops) newFaces += loop.Figures.size() + (loop.Outer ? 2 : 0);
-    if (body.Faces.size() + newFaces > body.Faces.capacity())
-        body.Faces.reserve(std::max(body.Faces.size() + newFaces, body.Faces.capacity() * 3 / 2));
+    PrismBounds(prism, sketch, &bounds);
     const int prismIndex = static_cast<int>(body.Prisms.size());
     body.Prisms.push_back(std::move(prism));
     if (kind == pkSolid) AddCaps(body, prismIndex, sketch, nearCap);
@@ -513,7 +541,8 @@ private:
         feature.Arg15 = a.Arg15;
         const int featureIndex = static_cast<int>(part.Features.size());
         const TSketchModel& sketch = part.Sketches[feature.Sketch];
-        std::vector<TLoopModel> loops = ClosedLoops(sketch.Figures, SketchTolerance(sketch));
+        TWork<TLoopBounds> bounds;
+        std::vector<TLoopModel> loops = ClosedLoops(sketch.Figures, SketchTolerance(sketch), &bounds);
         const bool anyOuter = std::any_of(loops.begin(), loops.end(), [](const TLoopModel& l) { return l.Outer; });
         int body = sketch.SupportKind == spFace ? sketch.SupportBody : 0;
         if (fault && fault->Kind == fkFeatureError) {
@@ -533,7 +562,7 @@ private:
                     part.Bodies.emplace_back();
                     body = 0;
                 }
-                BuildPrism(part, body, featureIndex, feature.Sketch, std::move(loops), pkSolid, dir, 0, depth,
+                BuildPrism(part, body, featureIndex, feature.Sketch, std::move(loops), bounds, pkSolid, dir, 0, depth,
                            sketch.SupportKind != spFace);
             } else {
                 double start = 0, end = depth;
@@ -553,8 +582,8 @@ private:
                                 }
                     if (start > end) start = end = 0;
                 }
-                BuildPrism(part, body, featureIndex, feature.Sketch, std::move(loops), pkOpening, dir, start, end,
-                           false);
+                BuildPrism(part, body, featureIndex, feature.Sketch, std::move(loops), bounds, pkOpening, dir, start,
+                           end, false);
             }
             feature.Body = body;
         }

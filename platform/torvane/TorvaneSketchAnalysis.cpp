@@ -1,5 +1,7 @@
 #include "TorvaneSketchAnalysis.h"
 
+#include "TorvaneWork.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -7,7 +9,7 @@
 #include <limits>
 #include <numbers>
 #include <numeric>
-#include <unordered_map>
+#include <stdexcept>
 
 namespace TorvaneX {
 
@@ -15,9 +17,7 @@ namespace {
 
 constexpr double TwoPi = 2 * std::numbers::pi;
 
-struct TBox {
-    double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
-};
+using TBox = TLoopBounds;
 
 bool Finite(const TSketchFigure& f)
 {
@@ -69,7 +69,7 @@ bool BoxesMeet(const TBox& a, const TBox& b, double tol)
 
 // Union-find over integers.
 struct TUnionFind {
-    std::vector<int> Parent;
+    TWork<int> Parent;
     explicit TUnionFind(int n) : Parent(n) { std::iota(Parent.begin(), Parent.end(), 0); }
     int Find(int a)
     {
@@ -88,10 +88,11 @@ struct TUnionFind {
 };
 
 // The ends of the open figures (lines and arcs): end 2i is the start of
-// figure i, 2i+1 its end; circles have none.
+// figure i, 2i+1 its end; circles have none. Both lists are empty when no
+// figure has ends that chain (a sketch of circles only).
 struct TEnds {
-    std::vector<int> Cluster;  // per end: its cluster (-1 for a circle's slots)
-    std::vector<int> ClusterSize;
+    TWork<int> Cluster;  // per end: its cluster (-1 for a circle's slots)
+    TWork<int> ClusterSize;
 };
 
 void EndPoint(const TSketchFigure& f, int which, double& x, double& y)
@@ -104,13 +105,13 @@ struct TCellKey {
     std::int64_t X, Y;
     bool operator==(const TCellKey&) const = default;
 };
-struct TCellHash {
-    std::size_t operator()(const TCellKey& k) const
-    {
-        const auto x = static_cast<std::uint64_t>(k.X), y = static_cast<std::uint64_t>(k.Y);
-        return std::hash<std::uint64_t>()(x * 73856093u ^ y * 19349663u);
-    }
-};
+
+std::size_t CellHash(const TCellKey& k)
+{
+    std::uint64_t h = static_cast<std::uint64_t>(k.X) * 0x9E3779B97F4A7C15ull ^
+                      static_cast<std::uint64_t>(k.Y) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
 
 double CellSizeFor(const std::vector<TSketchFigure>& figures, double tolerance)
 {
@@ -123,49 +124,64 @@ double CellSizeFor(const std::vector<TSketchFigure>& figures, double tolerance)
 bool IsDegenerate(const TSketchFigure& f, double tolerance);
 
 // Ends within `tolerance` of each other form one cluster (transitively).
-// Degenerate figures take no part in the chaining.
+// Degenerate figures take no part in the chaining. The ends that chain go
+// into a hash grid of cells of the tolerance's size, each cell a list through
+// `next`; an end is compared with the ends already in its cell and the eight
+// around it.
 TEnds ClusterEnds(const std::vector<TSketchFigure>& figures, double tolerance)
 {
     const int n = static_cast<int>(figures.size());
     TEnds ends;
-    ends.Cluster.assign(2 * n, -1);
+    TWork<int> chained;  // the ends of the lines and arcs, in order
+    for (int i = 0; i < n; ++i) {
+        const auto& f = figures[i];
+        if (f.Kind == sfCircle || IsDegenerate(f, tolerance)) continue;
+        chained.push_back(2 * i);
+        chained.push_back(2 * i + 1);
+    }
+    const int m = static_cast<int>(chained.size());
+    if (m == 0) return ends;
+    ends.Cluster.assign(2 * static_cast<std::size_t>(n), -1);
+    ends.ClusterSize.assign(2 * static_cast<std::size_t>(n), 0);
     const double cell = CellSizeFor(figures, tolerance);
     const double tol2 = tolerance * tolerance;
-    std::unordered_map<TCellKey, std::vector<int>, TCellHash> grid;
-    grid.reserve(2 * n);
     auto key = [&](double x, double y) {
         return TCellKey{static_cast<std::int64_t>(std::floor(x / cell)),
                         static_cast<std::int64_t>(std::floor(y / cell))};
     };
-    TUnionFind uf(2 * n);
-    for (int i = 0; i < n; ++i) {
-        const auto& f = figures[i];
-        if (f.Kind == sfCircle || IsDegenerate(f, tolerance)) continue;
-        for (int w = 0; w < 2; ++w) {
-            double x, y;
-            EndPoint(f, w, x, y);
-            const TCellKey k = key(x, y);
-            for (std::int64_t dx = -1; dx <= 1; ++dx)
-                for (std::int64_t dy = -1; dy <= 1; ++dy) {
-                    auto it = grid.find({k.X + dx, k.Y + dy});
-                    if (it == grid.end()) continue;
-                    for (int other : it->second) {
-                        double ox, oy;
-                        EndPoint(figures[other / 2], other % 2, ox, oy);
-                        if ((ox - x) * (ox - x) + (oy - y) * (oy - y) <= tol2) uf.Unite(2 * i + w, other);
-                    }
+    std::size_t slots = 16;
+    while (slots < 2 * static_cast<std::size_t>(m)) slots *= 2;
+    const std::size_t mask = slots - 1;
+    TWork<TCellKey> slotKey(slots);
+    TWork<int> slotHead(slots, -1);  // first end of the cell; -1: a free slot
+    TWork<int> next(m, -1);
+    auto slotOf = [&](const TCellKey& k) {
+        std::size_t s = CellHash(k) & mask;
+        while (slotHead[s] >= 0 && !(slotKey[s] == k)) s = (s + 1) & mask;
+        return s;
+    };
+    TUnionFind uf(m);  // over positions in `chained`: the lowest position is the lowest end
+    for (int p = 0; p < m; ++p) {
+        const int end = chained[p];
+        double x, y;
+        EndPoint(figures[end / 2], end % 2, x, y);
+        const TCellKey k = key(x, y);
+        for (std::int64_t dx = -1; dx <= 1; ++dx)
+            for (std::int64_t dy = -1; dy <= 1; ++dy)
+                for (int q = slotHead[slotOf({k.X + dx, k.Y + dy})]; q >= 0; q = next[q]) {
+                    double ox, oy;
+                    EndPoint(figures[chained[q] / 2], chained[q] % 2, ox, oy);
+                    if ((ox - x) * (ox - x) + (oy - y) * (oy - y) <= tol2) uf.Unite(p, q);
                 }
-            grid[k].push_back(2 * i + w);
-        }
+        const std::size_t s = slotOf(k);
+        slotKey[s] = k;
+        next[p] = slotHead[s];
+        slotHead[s] = p;
     }
-    ends.ClusterSize.assign(2 * n, 0);
-    for (int i = 0; i < n; ++i) {
-        if (figures[i].Kind == sfCircle || IsDegenerate(figures[i], tolerance)) continue;
-        for (int w = 0; w < 2; ++w) {
-            const int c = uf.Find(2 * i + w);
-            ends.Cluster[2 * i + w] = c;
-            ++ends.ClusterSize[c];
-        }
+    for (int p = 0; p < m; ++p) {
+        const int c = chained[uf.Find(p)];
+        ends.Cluster[chained[p]] = c;
+        ++ends.ClusterSize[c];
     }
     return ends;
 }
@@ -173,16 +189,29 @@ TEnds ClusterEnds(const std::vector<TSketchFigure>& figures, double tolerance)
 // Connected figures; per component whether it is closed (every cluster of
 // ends it touches has an even size, so that every figure lies on a cycle).
 struct TComponents {
-    std::vector<int> Component;  // per figure (-1: degenerate)
-    std::vector<char> Closed;    // per component id (indexed by its root)
-    std::vector<char> IsRoot;
+    TWork<int> Component;  // per figure (-1: degenerate)
+    TWork<char> Closed;    // per component id (indexed by its root)
+    TWork<char> IsRoot;
 };
 
 TComponents FindComponents(const std::vector<TSketchFigure>& figures, const TEnds& ends, double tolerance)
 {
     const int n = static_cast<int>(figures.size());
+    TComponents comps;
+    comps.Component.assign(n, -1);
+    comps.Closed.assign(n, 1);
+    comps.IsRoot.assign(n, 0);
+    if (ends.Cluster.empty()) {
+        // nothing chains: every figure that is not degenerate is a circle, and a closed loop of its own
+        for (int i = 0; i < n; ++i)
+            if (!IsDegenerate(figures[i], tolerance)) {
+                comps.Component[i] = i;
+                comps.IsRoot[i] = 1;
+            }
+        return comps;
+    }
     TUnionFind uf(n);
-    std::vector<int> firstOfCluster(2 * n, -1);
+    TWork<int> firstOfCluster(2 * static_cast<std::size_t>(n), -1);
     for (int i = 0; i < n; ++i)
         for (int w = 0; w < 2; ++w) {
             const int c = ends.Cluster[2 * i + w];
@@ -192,10 +221,6 @@ TComponents FindComponents(const std::vector<TSketchFigure>& figures, const TEnd
             else
                 uf.Unite(firstOfCluster[c], i);
         }
-    TComponents comps;
-    comps.Component.assign(n, -1);
-    comps.Closed.assign(n, 1);
-    comps.IsRoot.assign(n, 0);
     for (int i = 0; i < n; ++i) {
         if (IsDegenerate(figures[i], tolerance)) continue;
         const int r = uf.Find(i);
@@ -332,22 +357,23 @@ TPairResult TestPair(const TSketchFigure& a, const TSketchFigure& b, double tol)
     return ArcArc(a, b, tol);
 }
 
-// A uniform grid over the bounding boxes of items, about one cell per item.
+// A uniform grid over the bounding boxes of items, about one item to a cell;
+// each item is listed in every cell its box (grown by the margin) reaches, in
+// the order of the items.
 class TBoxGrid {
 public:
     TBoxGrid(const std::vector<TBox>& boxes, double margin) : boxes_(boxes)
     {
         const int n = static_cast<int>(boxes.size());
-        bool any = false;
-        for (const auto& b : boxes) {
-            if (!any) {
-                all_ = b;
-                any = true;
+        if (n > 0) {
+            TBox all = boxes[0];
+            for (const auto& b : boxes) {
+                all.MinX = std::min(all.MinX, b.MinX);
+                all.MinY = std::min(all.MinY, b.MinY);
+                all.MaxX = std::max(all.MaxX, b.MaxX);
+                all.MaxY = std::max(all.MaxY, b.MaxY);
             }
-            all_.MinX = std::min(all_.MinX, b.MinX);
-            all_.MinY = std::min(all_.MinY, b.MinY);
-            all_.MaxX = std::max(all_.MaxX, b.MaxX);
-            all_.MaxY = std::max(all_.MaxY, b.MaxY);
+            all_ = all;
         }
         all_.MinX -= margin;
         all_.MinY -= margin;
@@ -363,15 +389,22 @@ public:
             cols_ = std::max(1, cols_ / 2);
             rows_ = std::max(1, rows_ / 2);
         }
-        cw_ = w / cols_;
-        ch_ = h / rows_;
-        // compressed rows: count, then fill
+        perX_ = cols_ / w;
+        perY_ = rows_ / h;
+        // compressed rows: the count of each cell, summed to the end of its
+        // items, then the items placed from the last back, which leaves each
+        // cell's start where it begins and the items of a cell in order
         start_.assign(static_cast<std::size_t>(cols_) * rows_ + 1, 0);
-        for (int i = 0; i < n; ++i) ForCells(i, margin, [&](int c) { ++start_[c + 1]; });
-        for (std::size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
-        items_.resize(start_.back());
-        std::vector<std::size_t> fill(start_.begin(), start_.end() - 1);
-        for (int i = 0; i < n; ++i) ForCells(i, margin, [&](int c) { items_[fill[c]++] = i; });
+        for (int i = 0; i < n; ++i) ForCells(i, margin, [&](int c) { ++start_[c]; });
+        std::size_t sum = 0;
+        for (auto& s : start_) {
+            sum += s;
+            s = static_cast<int>(sum);
+        }
+        if (sum > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+            throw std::length_error("a grid of too many entries");
+        items_.resize(sum);
+        for (int i = n - 1; i >= 0; --i) ForCells(i, margin, [&](int c) { items_[--start_[c]] = i; });
     }
 
     int Cells() const { return cols_ * rows_; }
@@ -383,12 +416,12 @@ public:
 private:
     int Col(double x) const
     {
-        const double v = std::floor((x - all_.MinX) / cw_);
+        const double v = std::floor((x - all_.MinX) * perX_);
         return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(cols_ - 1)));
     }
     int Row(double y) const
     {
-        const double v = std::floor((y - all_.MinY) / ch_);
+        const double v = std::floor((y - all_.MinY) * perY_);
         return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(rows_ - 1)));
     }
     template <class F>
@@ -404,40 +437,68 @@ private:
     const std::vector<TBox>& boxes_;
     TBox all_;
     int cols_ = 1, rows_ = 1;
-    double cw_ = 1, ch_ = 1;
-    std::vector<std::size_t> start_;
-    std::vector<int> items_;
+    double perX_ = 1, perY_ = 1;  // cells per unit of length
+    TWork<int> start_;
+    TWork<int> items_;
 };
 
 std::uint64_t FigureHash(const TSketchFigure& f);
 bool SameFigure(const TSketchFigure& a, const TSketchFigure& b);
 
-// For each of n items the first item equal to it (itself when no earlier one
-// is). The items go into one open-addressed table of indices keyed by their
+struct THashed {
+    std::uint64_t Hash;
+    int Index;
+};
+
+// For each item the first item equal to it (itself when no earlier one is),
+// given the hash of each. The items go into open-addressed tables of indices keyed by their
 // hashes, so grouping costs a hash and about one comparison per item and
-// nothing is allocated per group.
-template <class Hash, class Equal>
-std::vector<int> FirstOfEqual(int n, Hash hash, Equal equal)
+// nothing is allocated per group. Many items are first split by the top bits
+// of their hashes into parts of a few thousand, each grouped with a table of
+// its own that stays in the cache; equal items have equal hashes, so they
+// share a part, which keeps them in their order.
+template <class Equal>
+TWork<int> FirstOfEqual(const std::vector<std::uint64_t>& hashes, Equal equal)
 {
-    std::vector<int> first(n);
-    std::size_t slots = 16;
-    while (slots < 2 * static_cast<std::size_t>(n)) slots *= 2;
-    const std::size_t mask = slots - 1;
-    std::vector<int> table(slots, -1);
-    std::vector<std::uint64_t> hashes(n);
-    for (int i = 0; i < n; ++i) {
-        const std::uint64_t h = hash(i);
-        hashes[i] = h;
-        first[i] = i;
-        std::size_t s = static_cast<std::size_t>(h ^ (h >> 32)) & mask;
-        for (; table[s] >= 0; s = (s + 1) & mask) {
-            const int j = table[s];
-            if (hashes[j] == h && equal(j, i)) {
-                first[i] = j;
-                break;
+    constexpr std::size_t PartSize = 4096;
+    const std::size_t count = hashes.size();
+    int bits = 0;
+    while ((count >> bits) > PartSize && bits < 16) ++bits;
+    auto partOf = [bits](std::uint64_t h) {
+        return bits == 0 ? std::size_t{0} : static_cast<std::size_t>(h >> (64 - bits));
+    };
+    TWork<std::size_t> start((std::size_t{1} << bits) + 1, 0);
+    for (std::size_t i = 0; i < count; ++i) ++start[partOf(hashes[i]) + 1];
+    for (std::size_t p = 1; p < start.size(); ++p) start[p] += start[p - 1];
+    TWork<THashed> items(count);
+    {
+        TWork<std::size_t> fill;
+        fill.assign(start.begin(), start.end() - 1);
+        for (std::size_t i = 0; i < count; ++i) items[fill[partOf(hashes[i])]++] = {hashes[i], static_cast<int>(i)};
+    }
+    TWork<int> first(count);
+    std::iota(first.begin(), first.end(), 0);
+    TWork<int> table;  // per slot: a position in `items` of a first item
+    for (std::size_t p = 0; p + 1 < start.size(); ++p) {
+        const std::size_t begin = start[p], end = start[p + 1];
+        std::size_t slots = 16;
+        while (slots < 2 * (end - begin)) slots *= 2;
+        const std::size_t mask = slots - 1;
+        table.assign(slots, -1);
+        for (std::size_t k = begin; k < end; ++k) {
+            const THashed& item = items[k];
+            std::size_t s = static_cast<std::size_t>(item.Hash ^ (item.Hash >> 32)) & mask;
+            bool found = false;
+            for (; table[s] >= 0; s = (s + 1) & mask) {
+                const THashed& other = items[static_cast<std::size_t>(table[s])];
+                if (other.Hash == item.Hash && equal(other.Index, item.Index)) {
+                    first[item.Index] = other.Index;
+                    found = true;
+                    break;
+                }
             }
+            if (!found) table[s] = static_cast<int>(k);
         }
-        if (first[i] == i) table[s] = i;
     }
     return first;
 }
@@ -449,18 +510,18 @@ std::vector<int> FirstOfEqual(int n, Hash hash, Equal equal)
 void CountPairs(const std::vector<TSketchFigure>& figures, double tol, int& intersections, int& overlaps)
 {
     intersections = overlaps = 0;
-    std::vector<int> ids;
+    TWork<int> ids;
     ids.reserve(figures.size());
     for (int i = 0; i < static_cast<int>(figures.size()); ++i)
         if (Finite(figures[i])) ids.push_back(i);
     const int n = static_cast<int>(ids.size());
     // group of each figure, in place: a later copy reads the group its first copy was given
-    std::vector<int> group = FirstOfEqual(
-        n, [&](int k) { return FigureHash(figures[ids[k]]); },
-        [&](int a, int b) { return SameFigure(figures[ids[a]], figures[ids[b]]); });
-    std::vector<int> reps;
-    std::vector<std::int64_t> size;
-    std::vector<TBox> boxes;
+    TWork<std::uint64_t> hashes(n);
+    for (int k = 0; k < n; ++k) hashes[k] = FigureHash(figures[ids[k]]);
+    TWork<int> group = FirstOfEqual(hashes, [&](int a, int b) { return SameFigure(figures[ids[a]], figures[ids[b]]); });
+    TWork<int> reps;
+    TWork<std::int64_t> size;
+    TWork<TBox> boxes;
     reps.reserve(n);
     size.reserve(n);
     boxes.reserve(n);
@@ -645,6 +706,11 @@ bool SameFigure(const TSketchFigure& a, const TSketchFigure& b)
            a.YC == b.YC && a.Radius == b.Radius;
 }
 
+// The nesting depth of each loop (see LoopDepths); with `bounds`, the box of
+// each loop is left there.
+TWork<int> Depths(const std::vector<TSketchFigure>& figures, const std::vector<TLoopModel>& loops, double tolerance,
+                  std::vector<TLoopBounds>* bounds);
+
 bool SameLoop(const std::vector<TSketchFigure>& figures, const TLoopModel& a, const TLoopModel& b)
 {
     if (a.Figures.size() != b.Figures.size()) return false;
@@ -683,9 +749,10 @@ TAnalysisCounts AnalyseSketchFigures(std::vector<TSketchFigure>& figures, const 
         // snap every cluster of ends onto its first end
         const TEnds ends = ClusterEnds(figures, tol);
         const int n = static_cast<int>(figures.size());
-        std::vector<TPoint2> target(2 * n, TPoint2{0, 0});
-        std::vector<char> seen(2 * n, 0);
-        for (int e = 0; e < 2 * n; ++e) {
+        TWork<TPoint2> target(2 * static_cast<std::size_t>(n), TPoint2{0, 0});
+        TWork<char> seen(2 * static_cast<std::size_t>(n), 0);
+        const int endCount = static_cast<int>(ends.Cluster.size());
+        for (int e = 0; e < endCount; ++e) {
             const int c = ends.Cluster[e];
             if (c < 0) continue;
             if (!seen[c]) {
@@ -693,7 +760,7 @@ TAnalysisCounts AnalyseSketchFigures(std::vector<TSketchFigure>& figures, const 
                 EndPoint(figures[c / 2], c % 2, target[c].X, target[c].Y);
             }
         }
-        for (int e = 0; e < 2 * n; ++e) {
+        for (int e = 0; e < endCount; ++e) {
             const int c = ends.Cluster[e];
             if (c < 0 || c == e) continue;
             auto& f = figures[e / 2];
@@ -738,13 +805,18 @@ bool SketchFiguresClosed(const std::vector<TSketchFigure>& figures, double toler
     return true;
 }
 
-std::vector<TLoopModel> ClosedLoops(const std::vector<TSketchFigure>& figures, double tolerance)
+std::vector<TLoopModel> ClosedLoops(const std::vector<TSketchFigure>& figures, double tolerance,
+                                    std::vector<TLoopBounds>* bounds)
 {
     const TEnds ends = ClusterEnds(figures, tolerance);
     const TComponents comps = FindComponents(figures, ends, tolerance);
     const int n = static_cast<int>(figures.size());
-    std::vector<int> loopOf(n, -1);
+    TWork<int> loopOf(n, -1);
     std::vector<TLoopModel> loops;
+    std::size_t closed = 0;
+    for (int i = 0; i < n; ++i)
+        if (comps.IsRoot[i] && comps.Closed[i]) ++closed;
+    loops.reserve(closed);
     for (int i = 0; i < n; ++i) {
         const int r = comps.Component[i];
         if (r < 0 || !comps.Closed[r]) continue;
@@ -754,7 +826,7 @@ std::vector<TLoopModel> ClosedLoops(const std::vector<TSketchFigure>& figures, d
         }
         loops[loopOf[r]].Figures.push_back(i);
     }
-    const std::vector<int> depths = LoopDepths(figures, loops, tolerance);
+    const TWork<int> depths = Depths(figures, loops, tolerance, bounds);
     for (std::size_t l = 0; l < loops.size(); ++l) loops[l].Outer = depths[l] % 2 == 0;
     return loops;
 }
@@ -762,20 +834,34 @@ std::vector<TLoopModel> ClosedLoops(const std::vector<TSketchFigure>& figures, d
 std::vector<int> LoopDepths(const std::vector<TSketchFigure>& figures, const std::vector<TLoopModel>& loops,
                             double tolerance)
 {
+    const TWork<int> depth = Depths(figures, loops, tolerance, nullptr);
+    return {depth.begin(), depth.end()};
+}
+
+namespace {
+
+TWork<int> Depths(const std::vector<TSketchFigure>& figures, const std::vector<TLoopModel>& loops, double tolerance,
+                  std::vector<TLoopBounds>* bounds)
+{
     const std::size_t n = loops.size();
-    std::vector<int> depth(n, 0);
+    TWork<int> depth(n, 0);
+    // the box and the hash of every loop, in one pass over their figures
+    TWork<TBox> own;
+    std::vector<TBox>& all = bounds ? *bounds : own;
+    all.resize(n);
+    TWork<std::uint64_t> hashes(n);
+    for (std::size_t l = 0; l < n; ++l) {
+        LoopBounds(figures, loops[l], all[l].MinX, all[l].MinY, all[l].MaxX, all[l].MaxY);
+        std::uint64_t h = loops[l].Figures.size();
+        for (int i : loops[l].Figures) h += FigureHash(figures[i]) * 0x9E3779B97F4A7C15ull;
+        hashes[l] = h;
+    }
     if (n < 2) return depth;
     // loops made of the same figures are one: they meet everywhere, so they
     // share their depth and contain nothing of each other
-    const std::vector<int> same = FirstOfEqual(
-        static_cast<int>(n),
-        [&](int l) {
-            std::uint64_t h = loops[l].Figures.size();
-            for (int i : loops[l].Figures) h += FigureHash(figures[i]) * 0x9E3779B97F4A7C15ull;
-            return h;
-        },
-        [&](int a, int b) { return SameLoop(figures, loops[a], loops[b]); });
-    std::vector<int> reps, repOf(n);
+    const TWork<int> same = FirstOfEqual(hashes, [&](int a, int b) { return SameLoop(figures, loops[a], loops[b]); });
+    TWork<int> reps, repOf(n);
+    reps.reserve(n);
     for (std::size_t l = 0; l < n; ++l) {
         if (same[l] == static_cast<int>(l)) {
             repOf[l] = static_cast<int>(reps.size());
@@ -785,9 +871,13 @@ std::vector<int> LoopDepths(const std::vector<TSketchFigure>& figures, const std
         }
     }
     const int m = static_cast<int>(reps.size());
-    std::vector<TBox> boxes(m);
-    for (int k = 0; k < m; ++k)
-        LoopBounds(figures, loops[reps[k]], boxes[k].MinX, boxes[k].MinY, boxes[k].MaxX, boxes[k].MaxY);
+    // the boxes of the first of each group of equal loops (all of them when no two are equal)
+    TWork<TBox> gathered;
+    if (static_cast<std::size_t>(m) != n) {
+        gathered.resize(m);
+        for (int k = 0; k < m; ++k) gathered[k] = all[reps[k]];
+    }
+    const std::vector<TBox>& boxes = static_cast<std::size_t>(m) == n ? all : gathered;
     // a loop lies in another only when the other's box holds its box (and is
     // not the same box)
     auto holds = [&](int outer, int inner) {
@@ -805,7 +895,7 @@ std::vector<int> LoopDepths(const std::vector<TSketchFigure>& figures, const std
         return grid.CellOf((b.MinX + b.MaxX) / 2, (b.MinY + b.MaxY) / 2);
     };
     enum : char { HeldByBox = 1, HoldsBox = 2 };
-    std::vector<char> role(m, 0);
+    TWork<char> role(m, 0);
     for (int k = 0; k < m; ++k) {
         const int c = centreCell(k);
         for (const int* p = grid.Begin(c); p != grid.End(c); ++p)
@@ -820,7 +910,7 @@ std::vector<int> LoopDepths(const std::vector<TSketchFigure>& figures, const std
         double Area, Edges;
         int Rep;
     };
-    std::vector<TOrder> order;
+    TWork<TOrder> order;
     for (int k = 0; k < m; ++k)
         if (role[k]) {
             const TBox& b = boxes[k];
@@ -830,8 +920,8 @@ std::vector<int> LoopDepths(const std::vector<TSketchFigure>& figures, const std
         if (a.Area != b.Area) return a.Area > b.Area;
         return a.Edges != b.Edges ? a.Edges > b.Edges : a.Rep < b.Rep;
     });
-    std::vector<int> repDepth(m, 0);
-    std::vector<char> done(m, 0);
+    TWork<int> repDepth(m, 0);
+    TWork<char> done(m, 0);
     for (const TOrder& entry : order) {
         const int k = entry.Rep;
         done[k] = 1;
@@ -857,6 +947,8 @@ std::vector<int> LoopDepths(const std::vector<TSketchFigure>& figures, const std
     for (std::size_t l = 0; l < n; ++l) depth[l] = repDepth[repOf[l]];
     return depth;
 }
+
+}  // namespace
 
 bool PointInClosedLoop(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double x, double y)
 {

@@ -36,9 +36,16 @@ TAnalysisCounts AnalyseSketchFigures(std::vector<TSketchFigure>& figures, const 
 // At least one figure and every figure on a closed loop.
 bool SketchFiguresClosed(const std::vector<TSketchFigure>& figures, double tolerance);
 
+// The bounding box of a loop in the sketch frame.
+struct TLoopBounds {
+    double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+};
+
 // The closed loops of the figures; Outer is set for loops at an even nesting
-// depth (material of a profile), cleared for odd ones (openings).
-std::vector<TLoopModel> ClosedLoops(const std::vector<TSketchFigure>& figures, double tolerance);
+// depth (material of a profile), cleared for odd ones (openings). With
+// `bounds`, the box of each loop (as LoopBounds gives it) is left there.
+std::vector<TLoopModel> ClosedLoops(const std::vector<TSketchFigure>& figures, double tolerance,
+                                    std::vector<TLoopBounds>* bounds = nullptr);
 
 // The nesting depth of each loop. A loop lies in another when it is wholly
 // inside it: its figures meet none of the other's (no crossing, touching or

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "TorvaneFixture.h"
+#include "TorvaneSketchAnalysis.h"
 
 namespace torvane_test {
 namespace {
@@ -224,6 +225,64 @@ TEST_F(FeatureTest, OuterLoopsAreSolidAndInnerLoopsOpenings)
     EXPECT_FALSE(faces[0].SenseReversed);
     EXPECT_FALSE(faces[1].SenseReversed);
     EXPECT_TRUE(faces[2].SenseReversed);
+}
+
+// A prism's world box is exactly the smallest and largest coordinate over
+// every corner of every loop's box at both ends, taken corner by corner, on
+// planes whose axes run along and against the world's, on the mirrored
+// bottom face and on a slanted wall, whose axes mix every world axis.
+TEST_F(FeatureTest, PrismBoxesAreTheExtremesOfEveryLoopCornerAtBothEnds)
+{
+    auto part = NewRoot()->CreateEmptyPart("Wedge", false);
+    auto sketches = part->Get_Sketches();
+    auto outline = sketches->AddSketch(nullptr, XyPlane(part), "Outline");
+    outline->Get_Figures()->AddLine(0, 0, 10, 0);
+    outline->Get_Figures()->AddLine(10, 0, 3, 7.5);
+    outline->Get_Figures()->AddLine(3, 7.5, 0, 0);
+    Boss(part, outline, T, true, "Outline");
+    auto planes = part->Get_DesignPlanes();
+    std::vector<std::shared_ptr<IKRSketch>> drawn;
+    for (int i = 0; i < 3; ++i)
+        drawn.push_back(sketches->AddSketch(
+            nullptr, std::dynamic_pointer_cast<IKRDesignPlane>(planes->Get_Item(OleVariant::Integer(i))), "Plane"));
+    drawn.push_back(sketches->AddSketch(nullptr, Face(part, 1), "Bottom"));
+    drawn.push_back(sketches->AddSketch(nullptr, Face(part, 3), "Slanted wall"));
+    for (const auto& sketch : drawn) {
+        auto figures = sketch->Get_Figures();
+        figures->AddCircle(-0.1, 0.3, OleVariant(0.05));
+        figures->AddCircle(1.0 / 3, -2.7, OleVariant(0.125));
+        figures->AddRectangle(-4.25, -0.0, 0.0, 1e-3);
+        figures->AddCircle(12.5, 7.0 / 9, OleVariant(0.3));
+    }
+    for (std::size_t i = 0; i < drawn.size(); ++i) Boss(part, drawn[i], 0.1 + 0.2, i % 2 == 1, "Box");
+    const auto model = InspectPart(part);
+    ASSERT_EQ(model.Bodies.at(0).Prisms.size(), 1 + drawn.size());
+    for (const auto& prism : model.Bodies[0].Prisms) {
+        const auto& sketch = model.Sketches.at(prism.Sketch);
+        TPoint3 lo{}, hi{};
+        bool first = true;
+        for (const auto& loop : prism.Loops) {
+            double x0, y0, x1, y1;
+            LoopBounds(sketch.Figures, loop, x0, y0, x1, y1);
+            for (double x : {x0, x1})
+                for (double y : {y0, y1})
+                    for (double t : {prism.Start, prism.End}) {
+                        const TPoint3 w = sketch.Frame.ToWorld(x, y);
+                        const TPoint3 p{w.X + prism.Direction.X * t, w.Y + prism.Direction.Y * t,
+                                        w.Z + prism.Direction.Z * t};
+                        if (first) lo = hi = p;
+                        first = false;
+                        lo = {std::min(lo.X, p.X), std::min(lo.Y, p.Y), std::min(lo.Z, p.Z)};
+                        hi = {std::max(hi.X, p.X), std::max(hi.Y, p.Y), std::max(hi.Z, p.Z)};
+                    }
+        }
+        for (const auto& [got, want] : {std::pair{prism.WorldMin, lo}, std::pair{prism.WorldMax, hi}}) {
+            // bit for bit, the sign of a zero included
+            EXPECT_EQ(got, want) << sketch.Name;
+            for (auto axis : {&TPoint3::X, &TPoint3::Y, &TPoint3::Z})
+                EXPECT_EQ(std::signbit(got.*axis), std::signbit(want.*axis)) << sketch.Name;
+        }
+    }
 }
 
 }  // namespace
