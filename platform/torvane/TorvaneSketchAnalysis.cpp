@@ -93,6 +93,7 @@ struct TUnionFind {
 struct TEnds {
     TWork<int> Cluster;  // per end: its cluster (-1 for a circle's slots)
     TWork<int> ClusterSize;
+    TWork<char> Degenerate;  // per figure, whatever the lists above hold
 };
 
 void EndPoint(const TSketchFigure& f, int which, double& x, double& y)
@@ -132,10 +133,12 @@ TEnds ClusterEnds(const std::vector<TSketchFigure>& figures, double tolerance)
 {
     const int n = static_cast<int>(figures.size());
     TEnds ends;
+    ends.Degenerate.resize(n);
     TWork<int> chained;  // the ends of the lines and arcs, in order
     for (int i = 0; i < n; ++i) {
         const auto& f = figures[i];
-        if (f.Kind == sfCircle || IsDegenerate(f, tolerance)) continue;
+        ends.Degenerate[i] = IsDegenerate(f, tolerance);
+        if (f.Kind == sfCircle || ends.Degenerate[i]) continue;
         chained.push_back(2 * i);
         chained.push_back(2 * i + 1);
     }
@@ -188,13 +191,14 @@ TEnds ClusterEnds(const std::vector<TSketchFigure>& figures, double tolerance)
 
 // Connected figures; per component whether it is closed (every cluster of
 // ends it touches has an even size, so that every figure lies on a cycle).
+// Degenerate figures, as ClusterEnds found them, are in none.
 struct TComponents {
     TWork<int> Component;  // per figure (-1: degenerate)
     TWork<char> Closed;    // per component id (indexed by its root)
     TWork<char> IsRoot;
 };
 
-TComponents FindComponents(const std::vector<TSketchFigure>& figures, const TEnds& ends, double tolerance)
+TComponents FindComponents(const std::vector<TSketchFigure>& figures, const TEnds& ends)
 {
     const int n = static_cast<int>(figures.size());
     TComponents comps;
@@ -204,7 +208,7 @@ TComponents FindComponents(const std::vector<TSketchFigure>& figures, const TEnd
     if (ends.Cluster.empty()) {
         // nothing chains: every figure that is not degenerate is a circle, and a closed loop of its own
         for (int i = 0; i < n; ++i)
-            if (!IsDegenerate(figures[i], tolerance)) {
+            if (!ends.Degenerate[i]) {
                 comps.Component[i] = i;
                 comps.IsRoot[i] = 1;
             }
@@ -222,7 +226,7 @@ TComponents FindComponents(const std::vector<TSketchFigure>& figures, const TEnd
                 uf.Unite(firstOfCluster[c], i);
         }
     for (int i = 0; i < n; ++i) {
-        if (IsDegenerate(figures[i], tolerance)) continue;
+        if (ends.Degenerate[i]) continue;
         const int r = uf.Find(i);
         comps.Component[i] = r;
         comps.IsRoot[r] = 1;
@@ -511,13 +515,16 @@ void CountPairs(const std::vector<TSketchFigure>& figures, double tol, int& inte
 {
     intersections = overlaps = 0;
     TWork<int> ids;
+    TWork<std::uint64_t> hashes;
     ids.reserve(figures.size());
+    hashes.reserve(figures.size());
     for (int i = 0; i < static_cast<int>(figures.size()); ++i)
-        if (Finite(figures[i])) ids.push_back(i);
+        if (Finite(figures[i])) {
+            ids.push_back(i);
+            hashes.push_back(FigureHash(figures[i]));
+        }
     const int n = static_cast<int>(ids.size());
     // group of each figure, in place: a later copy reads the group its first copy was given
-    TWork<std::uint64_t> hashes(n);
-    for (int k = 0; k < n; ++k) hashes[k] = FigureHash(figures[ids[k]]);
     TWork<int> group = FirstOfEqual(hashes, [&](int a, int b) { return SameFigure(figures[ids[a]], figures[ids[b]]); });
     TWork<int> reps;
     TWork<std::int64_t> size;
@@ -780,7 +787,7 @@ TAnalysisCounts AnalyseSketchFigures(std::vector<TSketchFigure>& figures, const 
             for (std::size_t e = 0; e < ends.Cluster.size(); ++e)
                 if (ends.Cluster[e] >= 0 && ends.ClusterSize[ends.Cluster[e]] == 1) ++counts.DisjointEnds;
         if (request.OpenLoops) {
-            const TComponents comps = FindComponents(figures, ends, tol);
+            const TComponents comps = FindComponents(figures, ends);
             for (std::size_t i = 0; i < figures.size(); ++i)
                 if (comps.IsRoot[i] && !comps.Closed[i]) ++counts.OpenLoops;
         }
@@ -798,7 +805,7 @@ bool SketchFiguresClosed(const std::vector<TSketchFigure>& figures, double toler
 {
     if (figures.empty()) return false;
     const TEnds ends = ClusterEnds(figures, tolerance);
-    const TComponents comps = FindComponents(figures, ends, tolerance);
+    const TComponents comps = FindComponents(figures, ends);
     for (std::size_t i = 0; i < figures.size(); ++i) {
         if (comps.Component[i] < 0 || !comps.Closed[comps.Component[i]]) return false;
     }
@@ -809,7 +816,7 @@ std::vector<TLoopModel> ClosedLoops(const std::vector<TSketchFigure>& figures, d
                                     std::vector<TLoopBounds>* bounds)
 {
     const TEnds ends = ClusterEnds(figures, tolerance);
-    const TComponents comps = FindComponents(figures, ends, tolerance);
+    const TComponents comps = FindComponents(figures, ends);
     const int n = static_cast<int>(figures.size());
     TWork<int> loopOf(n, -1);
     std::vector<TLoopModel> loops;
