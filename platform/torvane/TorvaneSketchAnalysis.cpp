@@ -366,10 +366,13 @@ TPairResult TestPair(const TSketchFigure& a, const TSketchFigure& b, double tol)
 // the order of the items.
 class TBoxGrid {
 public:
-    TBoxGrid(const std::vector<TBox>& boxes, double margin) : boxes_(boxes)
+    // `extent`, when given, is the box of all the boxes.
+    TBoxGrid(const std::vector<TBox>& boxes, double margin, const TBox* extent = nullptr) : boxes_(boxes)
     {
         const int n = static_cast<int>(boxes.size());
-        if (n > 0) {
+        if (extent) {
+            all_ = *extent;
+        } else if (n > 0) {
             TBox all = boxes[0];
             for (const auto& b : boxes) {
                 all.MinX = std::min(all.MinX, b.MinX);
@@ -857,34 +860,42 @@ TWork<int> Depths(const std::vector<TSketchFigure>& figures, const std::vector<T
     std::vector<TBox>& all = bounds ? *bounds : own;
     all.resize(n);
     TWork<std::uint64_t> hashes(n);
+    TBox extent;  // of all the loops
     for (std::size_t l = 0; l < n; ++l) {
-        LoopBounds(figures, loops[l], all[l].MinX, all[l].MinY, all[l].MaxX, all[l].MaxY);
+        TBox& b = all[l];
+        LoopBounds(figures, loops[l], b.MinX, b.MinY, b.MaxX, b.MaxY);
         std::uint64_t h = loops[l].Figures.size();
         for (int i : loops[l].Figures) h += FigureHash(figures[i]) * 0x9E3779B97F4A7C15ull;
         hashes[l] = h;
+        if (l == 0) extent = b;
+        extent = {std::min(extent.MinX, b.MinX), std::min(extent.MinY, b.MinY), std::max(extent.MaxX, b.MaxX),
+                  std::max(extent.MaxY, b.MaxY)};
     }
     if (n < 2) return depth;
     // loops made of the same figures are one: they meet everywhere, so they
     // share their depth and contain nothing of each other
     const TWork<int> same = FirstOfEqual(hashes, [&](int a, int b) { return SameLoop(figures, loops[a], loops[b]); });
-    TWork<int> reps, repOf(n);
-    reps.reserve(n);
-    for (std::size_t l = 0; l < n; ++l) {
-        if (same[l] == static_cast<int>(l)) {
-            repOf[l] = static_cast<int>(reps.size());
-            reps.push_back(static_cast<int>(l));
-        } else {
-            repOf[l] = repOf[same[l]];
-        }
-    }
-    const int m = static_cast<int>(reps.size());
-    // the boxes of the first of each group of equal loops (all of them when no two are equal)
+    bool distinct = true;
+    for (std::size_t l = 0; l < n && distinct; ++l) distinct = same[l] == static_cast<int>(l);
+    // the first loop of each group of equal loops (every loop when no two are equal), and its boxes
+    TWork<int> reps, repOf;
     TWork<TBox> gathered;
-    if (static_cast<std::size_t>(m) != n) {
-        gathered.resize(m);
-        for (int k = 0; k < m; ++k) gathered[k] = all[reps[k]];
+    if (!distinct) {
+        repOf.resize(n);
+        for (std::size_t l = 0; l < n; ++l) {
+            if (same[l] == static_cast<int>(l)) {
+                repOf[l] = static_cast<int>(reps.size());
+                reps.push_back(static_cast<int>(l));
+            } else {
+                repOf[l] = repOf[same[l]];
+            }
+        }
+        gathered.resize(reps.size());
+        for (std::size_t k = 0; k < reps.size(); ++k) gathered[k] = all[reps[k]];
     }
-    const std::vector<TBox>& boxes = static_cast<std::size_t>(m) == n ? all : gathered;
+    const int m = distinct ? static_cast<int>(n) : static_cast<int>(reps.size());
+    const std::vector<TBox>& boxes = distinct ? all : gathered;
+    auto repLoop = [&](int k) -> const TLoopModel& { return loops[distinct ? k : reps[k]]; };
     // a loop lies in another only when the other's box holds its box (and is
     // not the same box)
     auto holds = [&](int outer, int inner) {
@@ -896,7 +907,7 @@ TWork<int> Depths(const std::vector<TSketchFigure>& figures, const std::vector<T
     // A box that holds another is in every cell the other's box is in, so
     // the cell of a box's centre has every candidate. Only the loops whose box
     // holds or is held by another take part in the tests below.
-    TBoxGrid grid(boxes, 0);
+    TBoxGrid grid(boxes, 0, &extent);
     auto centreCell = [&](int k) {
         const TBox& b = boxes[k];
         return grid.CellOf((b.MinX + b.MaxX) / 2, (b.MinY + b.MaxY) / 2);
@@ -927,13 +938,16 @@ TWork<int> Depths(const std::vector<TSketchFigure>& figures, const std::vector<T
         if (a.Area != b.Area) return a.Area > b.Area;
         return a.Edges != b.Edges ? a.Edges > b.Edges : a.Rep < b.Rep;
     });
-    TWork<int> repDepth(m, 0);
+    // the depth of each first loop; when no two are equal, the depths themselves
+    TWork<int> ownDepth;
+    if (!distinct) ownDepth.assign(m, 0);
+    TWork<int>& repDepth = distinct ? depth : ownDepth;
     TWork<char> done(m, 0);
     for (const TOrder& entry : order) {
         const int k = entry.Rep;
         done[k] = 1;
         if (!(role[k] & HeldByBox)) continue;
-        const TLoopModel& loop = loops[reps[k]];
+        const TLoopModel& loop = repLoop(k);
         bool havePoint = false;
         double x = 0, y = 0;
         int d = 0;
@@ -945,13 +959,14 @@ TWork<int> Depths(const std::vector<TSketchFigure>& figures, const std::vector<T
                 InsidePoint(figures, loop, boxes[k], x, y);
                 havePoint = true;
             }
-            const TLoopModel& container = loops[reps[other]];
+            const TLoopModel& container = repLoop(other);
             if (PointInLoop(figures, container, x, y) && !LoopsMeet(figures, loop, boxes[k], container, tolerance))
                 d = repDepth[other] + 1;
         }
         repDepth[k] = d;
     }
-    for (std::size_t l = 0; l < n; ++l) depth[l] = repDepth[repOf[l]];
+    if (!distinct)
+        for (std::size_t l = 0; l < n; ++l) depth[l] = repDepth[repOf[l]];
     return depth;
 }
 
