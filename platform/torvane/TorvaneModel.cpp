@@ -54,11 +54,6 @@ void TLoopFigures::Grow(std::size_t capacity)
     capacity_ = static_cast<std::uint32_t>(capacity);
 }
 
-bool TLoopFigures::operator==(const TLoopFigures& other) const
-{
-    return std::equal(begin(), end(), other.begin(), other.end());
-}
-
 TMatrix4 IdentityMatrix() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
 
 TMatrix4 MultiplyMatrix(const TMatrix4& a, const TMatrix4& b)
@@ -217,12 +212,8 @@ TBodyMaterial::TBodyMaterial(const TPartModel& part, int body)
     for (const auto& prism : part.Bodies[body].Prisms) {
         if (prism.Sketch < 0 || prism.Sketch >= static_cast<int>(part.Sketches.size())) continue;
         const TSketchModel& sketch = part.Sketches[prism.Sketch];
-        TPrismProfile profile{&prism, &sketch, LoopDepths(sketch.Figures, prism.Loops, SketchTolerance(sketch)), {}};
-        for (const auto& loop : prism.Loops) {
-            std::array<double, 4> b{};
-            LoopBounds(sketch.Figures, loop, b[0], b[1], b[2], b[3]);
-            profile.Boxes.push_back(b);
-        }
+        TPrismProfile profile{&prism, &sketch, {}, {}};
+        profile.Depths = LoopDepths(sketch.Figures, prism.Loops, SketchTolerance(sketch), &profile.Boxes);
         profiles_.push_back(std::move(profile));
     }
 }
@@ -239,7 +230,7 @@ bool TBodyMaterial::InProfile(const TPrismProfile& profile, const TPoint3& point
     int deepest = -1;
     for (std::size_t l = 0; l < prism.Loops.size(); ++l) {
         const auto& b = profile.Boxes[l];
-        if (profile.Depths[l] <= deepest || x < b[0] || y < b[1] || x > b[2] || y > b[3]) continue;
+        if (profile.Depths[l] <= deepest || x < b.MinX || y < b.MinY || x > b.MaxX || y > b.MaxY) continue;
         if (PointInClosedLoop(profile.Sketch->Figures, prism.Loops[l], x, y)) deepest = profile.Depths[l];
     }
     return deepest >= 0 && deepest % 2 == 0;

@@ -115,10 +115,6 @@ public:
         if (size_ == capacity_) Grow(2 * static_cast<std::size_t>(capacity_));
         data()[size_++] = index;
     }
-    void reserve(std::size_t count)
-    {
-        if (count > capacity_) Grow(count);
-    }
     int* data() { return OnHeap() ? heap_ : inPlace_; }
     const int* data() const { return OnHeap() ? heap_ : inPlace_; }
     int& operator[](std::size_t i) { return data()[i]; }
@@ -127,7 +123,6 @@ public:
     int* end() { return data() + size_; }
     const int* begin() const { return data(); }
     const int* end() const { return data() + size_; }
-    bool operator==(const TLoopFigures& other) const;
 
 private:
     static constexpr std::uint32_t InPlace = 2;
@@ -139,6 +134,11 @@ private:
     };
     std::uint32_t size_ = 0;
     std::uint32_t capacity_ = InPlace;
+};
+
+// The bounding box of a loop in the sketch frame.
+struct TLoopBounds {
+    double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
 };
 
 // A closed loop of a sketch: its figure indexes in chain order, and whether
@@ -287,7 +287,7 @@ private:
         const TPrismModel* Prism;
         const TSketchModel* Sketch;
         std::vector<int> Depths;
-        std::vector<std::array<double, 4>> Boxes;  // per loop: min x, min y, max x, max y
+        std::vector<TLoopBounds> Boxes;  // per loop
     };
     bool InProfile(const TPrismProfile& profile, const TPoint3& point) const;
     std::vector<TPrismProfile> profiles_;

@@ -333,9 +333,9 @@ struct TExtrudeArgs {
 // in that order. Per loop and axis the eight corners are compared pairwise,
 // and the boxes of the loops one after another, the earlier of equal values
 // kept: the same numbers as taking every corner in turn, without a chain of
-// dependent comparisons through all of them. `bounds`, when given, holds the
-// box of each loop.
-void PrismBounds(TPrismModel& prism, const TSketchModel& sketch, const std::vector<TLoopBounds>* bounds)
+// dependent comparisons through all of them. `bounds` holds the box of each
+// loop.
+void PrismBounds(TPrismModel& prism, const TSketchModel& sketch, const std::vector<TLoopBounds>& bounds)
 {
     const TSketchFrame& fr = sketch.Frame;
     const double origin[3] = {fr.Origin.X, fr.Origin.Y, fr.Origin.Z};
@@ -346,18 +346,8 @@ void PrismBounds(TPrismModel& prism, const TSketchModel& sketch, const std::vect
     auto more = [](double a, double b) { return a < b ? b : a; };
     double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
     bool first = true;
-    const bool given = bounds && bounds->size() == prism.Loops.size();
-    for (std::size_t l = 0; l < prism.Loops.size(); ++l) {
-        double x0, y0, x1, y1;
-        if (given) {
-            const TLoopBounds& b = (*bounds)[l];
-            x0 = b.MinX;
-            y0 = b.MinY;
-            x1 = b.MaxX;
-            y1 = b.MaxY;
-        } else {
-            LoopBounds(sketch.Figures, prism.Loops[l], x0, y0, x1, y1);
-        }
+    for (const TLoopBounds& b : bounds) {
+        const double x0 = b.MinX, y0 = b.MinY, x1 = b.MaxX, y1 = b.MaxY;
         for (int a = 0; a < 3; ++a) {
             // corners in the order x, then y, then the sweep distance
             double v[8];
@@ -450,7 +440,7 @@ void BuildPrism(TPartModel& part, int bodyIndex, int featureIndex, int sketchInd
                       .Start = start,
                       .End = end,
                       .Loops = std::move(loops)};
-    PrismBounds(prism, sketch, &bounds);
+    PrismBounds(prism, sketch, bounds);
     const int prismIndex = static_cast<int>(body.Prisms.size());
     body.Prisms.push_back(std::move(prism));
     if (kind == pkSolid) AddCaps(body, prismIndex, sketch, nearCap);

@@ -474,15 +474,13 @@ TWork<int> FirstOfEqual(const std::vector<std::uint64_t>& hashes, Equal equal)
     auto partOf = [bits](std::uint64_t h) {
         return bits == 0 ? std::size_t{0} : static_cast<std::size_t>(h >> (64 - bits));
     };
+    // the count of each part summed to its end, then the items placed from
+    // the last back, which leaves each part's start where it begins
     TWork<std::size_t> start((std::size_t{1} << bits) + 1, 0);
-    for (std::size_t i = 0; i < count; ++i) ++start[partOf(hashes[i]) + 1];
+    for (std::size_t i = 0; i < count; ++i) ++start[partOf(hashes[i])];
     for (std::size_t p = 1; p < start.size(); ++p) start[p] += start[p - 1];
     TWork<THashed> items(count);
-    {
-        TWork<std::size_t> fill;
-        fill.assign(start.begin(), start.end() - 1);
-        for (std::size_t i = 0; i < count; ++i) items[fill[partOf(hashes[i])]++] = {hashes[i], static_cast<int>(i)};
-    }
+    for (std::size_t i = count; i-- > 0;) items[--start[partOf(hashes[i])]] = {hashes[i], static_cast<int>(i)};
     TWork<int> first(count);
     std::iota(first.begin(), first.end(), 0);
     TWork<int> table;  // per slot: a position in `items` of a first item
@@ -842,9 +840,9 @@ std::vector<TLoopModel> ClosedLoops(const std::vector<TSketchFigure>& figures, d
 }
 
 std::vector<int> LoopDepths(const std::vector<TSketchFigure>& figures, const std::vector<TLoopModel>& loops,
-                            double tolerance)
+                            double tolerance, std::vector<TLoopBounds>* bounds)
 {
-    const TWork<int> depth = Depths(figures, loops, tolerance, nullptr);
+    const TWork<int> depth = Depths(figures, loops, tolerance, bounds);
     return {depth.begin(), depth.end()};
 }
 
@@ -875,27 +873,23 @@ TWork<int> Depths(const std::vector<TSketchFigure>& figures, const std::vector<T
     // loops made of the same figures are one: they meet everywhere, so they
     // share their depth and contain nothing of each other
     const TWork<int> same = FirstOfEqual(hashes, [&](int a, int b) { return SameLoop(figures, loops[a], loops[b]); });
-    bool distinct = true;
-    for (std::size_t l = 0; l < n && distinct; ++l) distinct = same[l] == static_cast<int>(l);
-    // the first loop of each group of equal loops (every loop when no two are equal), and its boxes
-    TWork<int> reps, repOf;
-    TWork<TBox> gathered;
-    if (!distinct) {
-        repOf.resize(n);
-        for (std::size_t l = 0; l < n; ++l) {
-            if (same[l] == static_cast<int>(l)) {
-                repOf[l] = static_cast<int>(reps.size());
-                reps.push_back(static_cast<int>(l));
-            } else {
-                repOf[l] = repOf[same[l]];
-            }
+    // the first loop of each group of equal loops, and its box (the boxes of
+    // all loops when no two are equal)
+    TWork<int> reps, repOf(n);
+    reps.reserve(n);
+    for (std::size_t l = 0; l < n; ++l) {
+        if (same[l] == static_cast<int>(l)) {
+            repOf[l] = static_cast<int>(reps.size());
+            reps.push_back(static_cast<int>(l));
+        } else {
+            repOf[l] = repOf[same[l]];
         }
-        gathered.resize(reps.size());
-        for (std::size_t k = 0; k < reps.size(); ++k) gathered[k] = all[reps[k]];
     }
-    const int m = distinct ? static_cast<int>(n) : static_cast<int>(reps.size());
-    const std::vector<TBox>& boxes = distinct ? all : gathered;
-    auto repLoop = [&](int k) -> const TLoopModel& { return loops[distinct ? k : reps[k]]; };
+    const int m = static_cast<int>(reps.size());
+    TWork<TBox> gathered;
+    if (static_cast<std::size_t>(m) != n)
+        for (int k = 0; k < m; ++k) gathered.push_back(all[reps[k]]);
+    const std::vector<TBox>& boxes = static_cast<std::size_t>(m) == n ? all : gathered;
     // a loop lies in another only when the other's box holds its box (and is
     // not the same box)
     auto holds = [&](int outer, int inner) {
@@ -938,16 +932,13 @@ TWork<int> Depths(const std::vector<TSketchFigure>& figures, const std::vector<T
         if (a.Area != b.Area) return a.Area > b.Area;
         return a.Edges != b.Edges ? a.Edges > b.Edges : a.Rep < b.Rep;
     });
-    // the depth of each first loop; when no two are equal, the depths themselves
-    TWork<int> ownDepth;
-    if (!distinct) ownDepth.assign(m, 0);
-    TWork<int>& repDepth = distinct ? depth : ownDepth;
+    TWork<int> repDepth(m, 0);
     TWork<char> done(m, 0);
     for (const TOrder& entry : order) {
         const int k = entry.Rep;
         done[k] = 1;
         if (!(role[k] & HeldByBox)) continue;
-        const TLoopModel& loop = repLoop(k);
+        const TLoopModel& loop = loops[reps[k]];
         bool havePoint = false;
         double x = 0, y = 0;
         int d = 0;
@@ -959,14 +950,13 @@ TWork<int> Depths(const std::vector<TSketchFigure>& figures, const std::vector<T
                 InsidePoint(figures, loop, boxes[k], x, y);
                 havePoint = true;
             }
-            const TLoopModel& container = repLoop(other);
+            const TLoopModel& container = loops[reps[other]];
             if (PointInLoop(figures, container, x, y) && !LoopsMeet(figures, loop, boxes[k], container, tolerance))
                 d = repDepth[other] + 1;
         }
         repDepth[k] = d;
     }
-    if (!distinct)
-        for (std::size_t l = 0; l < n; ++l) depth[l] = repDepth[repOf[l]];
+    for (std::size_t l = 0; l < n; ++l) depth[l] = repDepth[repOf[l]];
     return depth;
 }
 

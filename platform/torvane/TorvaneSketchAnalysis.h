@@ -36,11 +36,6 @@ TAnalysisCounts AnalyseSketchFigures(std::vector<TSketchFigure>& figures, const 
 // At least one figure and every figure on a closed loop.
 bool SketchFiguresClosed(const std::vector<TSketchFigure>& figures, double tolerance);
 
-// The bounding box of a loop in the sketch frame.
-struct TLoopBounds {
-    double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
-};
-
 // The closed loops of the figures; Outer is set for loops at an even nesting
 // depth (material of a profile), cleared for odd ones (openings). With
 // `bounds`, the box of each loop (as LoopBounds gives it) is left there.
@@ -51,9 +46,10 @@ std::vector<TLoopModel> ClosedLoops(const std::vector<TSketchFigure>& figures, d
 // inside it: its figures meet none of the other's (no crossing, touching or
 // overlap within the tolerance) and a point strictly inside it lies inside the
 // other. Its depth is one more than that of the deepest loop it lies in; loops
-// that cross or touch are at the same depth.
+// that cross or touch are at the same depth. With `bounds`, the box of each
+// loop (as LoopBounds gives it) is left there.
 std::vector<int> LoopDepths(const std::vector<TSketchFigure>& figures, const std::vector<TLoopModel>& loops,
-                            double tolerance);
+                            double tolerance, std::vector<TLoopBounds>* bounds = nullptr);
 
 // Whether a point (in the sketch frame) lies inside a closed loop.
 bool PointInClosedLoop(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double x, double y);

@@ -31,7 +31,6 @@ TEST(ModelListsTest, LoopFiguresKeepTheirIndexesThroughGrowthCopiesAndMoves)
         EXPECT_EQ(Values(list), want) << length;
         TLoopFigures copy(list);
         EXPECT_EQ(Values(copy), want);
-        EXPECT_TRUE(copy == list);
         // a copy over lists in place and on the heap, the list itself included
         for (int other : {0, 2, 5}) {
             TLoopFigures target;
