@@ -98,6 +98,7 @@ public:
     const T* operator->() const { return &**this; }
     // Back to the empty value, held by no storage.
     void Reset() { fValue.reset(); }
+    bool IsMade() const { return fValue != nullptr; }
 
 private:
     static const T& Blank()

@@ -25,6 +25,7 @@ TBoardOutlineObjectListPtr CopyOf(const TBoardOutlineObjectList& aList)
 // outline (read first, so aSource may be the component itself).
 void ReplaceOutline(TIdfPartPlacementObject& part, const TIdfPartPlacementObject& aSource)
 {
+    if (!part.OutlineList.IsMade() && !aSource.OutlineList.IsMade()) return;  // a blank for a blank
     const TBoardOutlineObjectListPtr source = CopyOf(*aSource.OutlineList);
     part.OutlineList->Clear();
     part.OutlineList->AddFromList(*source);
@@ -65,9 +66,10 @@ TIdfPartPlacementObjectPtr TIdfPartPlacementObject::CreateFromObject(const TIdfP
     part->SubAssyIndex = s.SubAssyIndex;
     // a blank list would add nothing to the new component's blank one
     if (s.OutlineList.IsMade()) part->OutlineList->AddFromList(*s.OutlineList);
-    part->DesListByComment->AddStrings(*s.DesListByComment);
-    part->DesListByFootprint->AddStrings(*s.DesListByFootprint);
-    part->DesListByParameter->AddStrings(*s.DesListByParameter);
+    // the new component's lists are empty: copies, which leave a blank one unmade
+    part->DesListByComment = s.DesListByComment;
+    part->DesListByFootprint = s.DesListByFootprint;
+    part->DesListByParameter = s.DesListByParameter;
     return part;
 }
 
@@ -79,6 +81,7 @@ void TIdfPartPlacementObject::UpdateFromObject(const TIdfPartPlacementObject& Pl
     const sys::TStringList byComment = *s.DesListByComment, byFootprint = *s.DesListByFootprint,
                            byParameter = *s.DesListByParameter;
     const TBoardOutlineObjectListPtr silk = CopyOf(*s.SilkScreen);
+    const bool silkMade = s.SilkScreen.IsMade();
     TOutlineListList bodies;
     for (const auto& body : s.Bodies)
         if (body) bodies.push_back(CopyOf(*body));
@@ -105,10 +108,11 @@ void TIdfPartPlacementObject::UpdateFromObject(const TIdfPartPlacementObject& Pl
     SchParams = s.SchParams;
     IsOffset = s.IsOffset;
     ReplaceOutline(*this, s);
-    DesListByComment->AddStrings(byComment);
-    DesListByFootprint->AddStrings(byFootprint);
-    DesListByParameter->AddStrings(byParameter);
-    SilkScreen->AddFromList(*silk);
+    // adding an empty list, or a blank silk-screen to a blank one, changes nothing: the lists stay unmade
+    if (!byComment.Empty()) DesListByComment->AddStrings(byComment);
+    if (!byFootprint.Empty()) DesListByFootprint->AddStrings(byFootprint);
+    if (!byParameter.Empty()) DesListByParameter->AddStrings(byParameter);
+    if (silkMade || SilkScreen.IsMade()) SilkScreen->AddFromList(*silk);
     Bodies.insert(Bodies.end(), bodies.begin(), bodies.end());
 }
 

@@ -188,9 +188,7 @@ int TSearchStringList::FindNext()
 {
     while (searchIndex_ < Count()) {
         const int i = searchIndex_++;
-        if (finder_.In(packed_ ? PackedLine(static_cast<std::size_t>(i))
-                               : std::string_view(lines_[static_cast<std::size_t>(i)])))
-            return i;
+        if (finder_.In(View(i))) return i;
     }
     searchIndex_ = Count();
     return -1;
@@ -209,17 +207,8 @@ std::string DelimitStr(std::string_view InputStr)
 
 void AppendDelimited(std::string& out, std::string_view InputStr)
 {
-    // A long line gets room counted for it: each blank can become "," and
-    // each quote pair "UNKNOWN".
-    std::size_t room = TokenisedRoom(InputStr.size());
-    if (InputStr.size() > 1024) {
-        std::size_t blanks = 0, quotes = 0;
-        for (char c : InputStr) {
-            blanks += c == ' ' || c == '\t';
-            quotes += c == '"';
-        }
-        room = InputStr.size() + 2 + 2 * blanks + 4 * quotes;
-    }
+    // A long line gets room counted for it (a line break in it only adds to the count).
+    const std::size_t room = InputStr.size() > 1024 ? TokenisedBound(InputStr).Bytes : TokenisedRoom(InputStr.size());
     const std::size_t base = out.size();
     out.resize(base + room);
     const char* const last = WriteTokenised(InputStr, out.data() + base);

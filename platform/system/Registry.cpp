@@ -612,7 +612,7 @@ struct TBatchState {
 
 thread_local TBatchState gBatch;
 
-// The checks and the first read of an update, for one file.
+// The checks and the read of an update, for one file: locked, unless refused.
 TBatchFile LockAndRead(const std::string& file)
 {
     TBatchFile f;
@@ -744,18 +744,11 @@ void TFileRegistryStore::Update(const std::function<bool(TRegistryTree&)>& fn)
         }
         return;
     }
-    const std::string folder = ExtractFilePath(file);
-    if (!folder.empty() && !ForceDirectories(folder, 0700))
-        throw ERegistryException("Cannot create the folder of the settings file \"" + file + "\"");
-    TFileLock lock(file);
-    TFileState state = ReadState(file);
-    if (state.Exists && !state.Readable) throw ERegistryException("Cannot read the settings file \"" + file + "\"");
-    if (state.Exists && !state.Bytes.empty() && !HasRegistryHeader(DecodeText(state.Bytes)))
-        throw ERegistryException("The file \"" + file + "\" is not a settings file; it is left as it is");
-    TRegistryTree tree = state.Exists ? ParseRegistryText(DecodeText(state.Bytes)) : TRegistryTree();
-    if (!fn(tree)) return;
+    TBatchFile f = LockAndRead(file);  // locked until the update is written
+    if (!f.Refusal.empty()) throw ERegistryException(f.Refusal);
+    if (!fn(f.Tree)) return;
     try {
-        WriteFileAtomic(file, RegistryText(tree));
+        WriteFileAtomic(file, RegistryText(f.Tree));
     } catch (const EFileError& e) {
         throw ERegistryException(e.Message());
     }

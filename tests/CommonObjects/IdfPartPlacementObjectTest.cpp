@@ -99,10 +99,14 @@ TEST(IdfPartPlacementObject, WholeListOperationsLeaveBlankListsUnmade)
     p->OffsetToObjectOutlines(1, 1);
     p->ApplyScaleFactorToOutline(2.54);
     const auto copy = TIdfPartPlacementObject::CreateFromObject(*p);
-    for (const auto* part : {p.get(), copy.get()}) {
+    auto updated = TIdfPartPlacementObject::Create("U2", "SOIC8", "", 0, 0, 0, true);
+    updated->UpdateFromObject(*p);
+    for (const auto* part : {p.get(), copy.get(), updated.get()}) {
         EXPECT_FALSE(part->OutlineList.IsMade());
         EXPECT_FALSE(part->SilkScreen.IsMade());
         EXPECT_EQ(part->SilkScreen->ListName, "SilkScreen");
+        EXPECT_FALSE(part->DesListByComment.IsMade() || part->DesListByFootprint.IsMade() ||
+                     part->DesListByParameter.IsMade());
     }
     // A made outline is copied, offset and scaled as before.
     p->OutlineList->AddLine(0, 0, 1, 0);
