@@ -270,8 +270,18 @@ void TForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     FrameCheck();
-    if (e->spontaneous() || quiet_) return;
+    if (e->spontaneous()) return;
+    // Captions fit at the font in use, before OnShow and after what it changed.
+    detail::FitToText(this);
+    if (quiet_) return;
     if (OnShow) Fire([this] { OnShow(this); });
+    detail::FitToText(this);
+}
+
+void TForm::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::FontChange && isVisible()) detail::FitToText(this);
 }
 
 void TForm::hideEvent(QHideEvent* e)

@@ -32,6 +32,12 @@
 //  - F1 that no handler consumed shows the help context of the focused control
 //    (the first non-zero HelpContext up its parents) from the form's HelpFile,
 //    else Application().HelpFile, through the help-viewer service.
+//  - A form fits itself to its captions when it is shown (before OnShow and
+//    again after it) and when its font changes while shown: a button, box,
+//    label, group title or tab narrower than its text at the font in use
+//    grows to it, the controls right of it on its row move right by what was
+//    added, and group boxes, panels, pages and the form widen where their
+//    content would pass their right edge. Nothing shrinks.
 //  - A close request from the window system (close box) while an event
 //    handler of the form is running (a long run calling ProcessMessages) is
 //    refused.
@@ -468,6 +474,8 @@ protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    // A new font fits a shown form to its captions again.
+    void changeEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void reject() override;
     void done(int r) override;

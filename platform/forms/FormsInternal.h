@@ -40,6 +40,11 @@ int SortedPosition(const TStrings& items, const std::string& s);
 // would lie on no screen.
 QRect OnVisibleScreen(const QRect& frame);
 
+// Fits the form to its captions at its font (Fitting.cpp): captioned controls
+// grow to their text, controls right of them on their row move right, and
+// containers and the form widen where their content would pass their edge.
+void FitToText(TForm* form);
+
 // The Qt cursor shape of a cursor.
 Qt::CursorShape CursorShape(TCursor c);
 

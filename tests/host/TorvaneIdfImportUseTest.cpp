@@ -2,9 +2,11 @@
 // a save the host refuses, the tab order of the host's controls (real key
 // events), and the scripted import tool's report.
 
+#include "CaptionsTesting.h"
 #include "HostTesting.h"
 #include "ImportDialogTesting.h"
 #include "SampleFilesTesting.h"
+#include "Screenshot.h"
 #include "ScriptedRunTesting.h"
 #include "VarnexIdfImportForm.h"
 #include "WinUtils.h"
@@ -126,6 +128,31 @@ TEST_F(HostDialogUse, TabFollowsTheVisualOrderThroughTheHostsControls)
         forms::testing::FocusControl(step.From->Widget());
         QTest::keyClick(step.From->Widget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), step.To->Widget()) << step.From->Name() << " -> " << step.To->Name();
+    }
+}
+
+// Every caption of every page, the host's own controls among them, can be
+// read whole at the default font and at 1.5 times it.
+TEST_F(HostDialogUse, EveryPageCaptionFitsAtTheDefaultFontAndAtOneAndAHalfTimesIt)
+{
+    const std::string pictures = std::string(PLATEWRIGHT_BUILD_DIR) + "/screenshots";
+    std::filesystem::create_directories(pictures);
+    for (const double scale : captions_testing::kScales) {
+        captions_testing::TFontScale font(scale);
+        const std::string at = scale == 1.0 ? "" : "-1.5x";
+        TTorvaneIdfImport dialog;
+        dialog.show();
+        QApplication::processEvents();
+        for (int i = 0; i < dialog.PageControl1->PageCount(); ++i) {
+            dialog.PageControl1->SetActivePageIndex(i);
+            captions_testing::ExpectCaptionsFit(&dialog, "host dialog page " + std::to_string(i) + at);
+        }
+        // The holes per feature field is right of its label's text.
+        EXPECT_GE(dialog.HolesPerFeatureEdit->Left(),
+                  dialog.HolesPerFeatureLabel->Left() +
+                      dialog.HolesPerFeatureLabel->fontMetrics().horizontalAdvance("Holes/Feature"))
+            << at;
+        forms::SavePageScreenshot(dialog.TabSheet3, pictures + "/host-options-page" + at + ".png");
     }
 }
 

@@ -4,8 +4,10 @@
 // used, the caption, help, the keyboard, the editors' choices and captions
 // that fit.
 
+#include "CaptionsTesting.h"
 #include "EditorsTesting.h"
 #include "ImportDialogTesting.h"
+#include "NewEcadAssyForm.h"
 
 #include "OrderedPaths.h"
 #include "PartXref.h"
@@ -34,6 +36,8 @@
 using import_testing::SmallBoard;
 using import_testing::SmallLibrary;
 using namespace forms::testing;
+using captions_testing::ExpectCaptionsFit;
+using captions_testing::TFontScale;
 
 namespace {
 
@@ -214,26 +218,6 @@ TEST_F(ImportDialogUse, NoAccessKeyIsTakenTwiceOnAPage)
 
 // ---- captions and grid columns -----------------------------------------------------------
 
-// Every caption of a form fits its control at the default font.
-void ExpectCaptionsFit(QWidget* form)
-{
-    for (auto* label : form->findChildren<QLabel*>()) {
-        if (label->text().isEmpty() || label->wordWrap()) continue;
-        const QString text = QString(label->text()).remove('&');
-        EXPECT_LE(label->fontMetrics().horizontalAdvance(text), label->width())
-            << label->objectName().toStdString() << " \"" << text.toStdString() << "\"";
-    }
-    for (auto* button : form->findChildren<QAbstractButton*>()) {
-        if (button->text().isEmpty()) continue;
-        // A push button's text with a little room; a box's mark, spacing and text.
-        const int needed = qobject_cast<QPushButton*>(button)
-                               ? button->fontMetrics().horizontalAdvance(QString(button->text()).remove('&')) + 6
-                               : button->sizeHint().width();
-        EXPECT_GE(button->width(), needed)
-            << button->objectName().toStdString() << " \"" << button->text().toStdString() << "\"";
-    }
-}
-
 TEST_F(ImportDialogUse, CaptionsTabsPackageNamesAndDesignatorsFitAtTheDefaultFont)
 {
     auto& f = MakeForm();
@@ -245,7 +229,7 @@ TEST_F(ImportDialogUse, CaptionsTabsPackageNamesAndDesignatorsFitAtTheDefaultFon
                                                 longName + " PN1 U1\n10 10 0 0 TOP PLACED\n.END_PLACEMENT\n");
     Show(WritePair("long", brd, lib));
     ClickTab(f, f.TabSheet2);
-    ExpectCaptionsFit(&f);
+    ExpectCaptionsFit(&f, "import dialog");
     QTabBar* tabs = f.PageControl1->tabBar();
     for (int i = 0; i < tabs->count(); ++i) {
         const QString text = QString(tabs->tabText(i)).remove('&');
@@ -263,18 +247,43 @@ TEST_F(ImportDialogUse, CaptionsTabsPackageNamesAndDesignatorsFitAtTheDefaultFon
     EXPECT_GE(item.width(), list->fontMetrics().horizontalAdvance(QString::fromStdString(longName)) + 20);
 }
 
-TEST_F(ImportDialogUse, EditorsCaptionsFit)
+TEST_F(ImportDialogUse, EveryFormsCaptionsFitAtTheDefaultFontAndAtOneAndAHalfTimesIt)
 {
-    TSearchPath paths;
-    paths.PathListExt = ".sp";
-    paths.Reg = reg;
-    paths.FileName = "demo";
-    paths.ShowForm();
-    ExpectCaptionsFit(&paths);
-    TPartXrefForm xref;
-    xref.Reg = reg;
-    xref.ShowForm();
-    ExpectCaptionsFit(&xref);
+    for (const double scale : captions_testing::kScales) {
+        TFontScale font(scale);
+        const std::string at = scale == 1.0 ? "" : "-1.5x";
+        auto& f = Shown();
+        ExpectCaptionsFit(&f, "import dialog" + at);
+        for (int i = 0; i < f.PageControl1->PageCount(); ++i) {
+            f.PageControl1->SetActivePageIndex(i);
+            ExpectCaptionsFit(&f, "import dialog page " + std::to_string(i) + at);
+        }
+        // The progress window: the dialog with its bar and Stop button alone, as an import shows it.
+        f.StopButton->Show();
+        f.ProgressInit(10);
+        QApplication::processEvents();
+        ExpectCaptionsFit(&f, "progress window" + at);
+        EXPECT_TRUE(f.StopButton->isVisible());
+        EXPECT_LE(f.StopButton->x() + f.StopButton->width(), f.width()) << at;
+        SaveFormScreenshot(&f, ScreenshotPath("progress-window" + at + ".png"));
+        form.reset();
+
+        TSearchPath paths;
+        paths.PathListExt = ".sp";
+        paths.Reg = reg;
+        paths.FileName = "demo";
+        paths.ShowForm();
+        ExpectCaptionsFit(&paths, "search-folder editor" + at);
+        TPartXrefForm xref;
+        xref.Reg = reg;
+        xref.ShowForm();
+        ExpectCaptionsFit(&xref, "cross-reference editor" + at);
+        SaveFormScreenshot(&xref, ScreenshotPath("cross-reference-editor" + at + ".png"));
+        TNewEcadAssy assembly;
+        assembly.Reg = reg;
+        assembly.ShowForm();
+        ExpectCaptionsFit(&assembly, "new-assembly dialog" + at);
+    }
 }
 
 TEST_F(ImportDialogUse, HeightsGridColumnWidensByDraggingItsBorder)
