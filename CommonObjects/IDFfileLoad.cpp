@@ -339,7 +339,13 @@ void TIDFfile::ReadSectionHead(TSearchStringList& DataStrings, TSectionHead& Sec
     std::string& thickness = Running.Thickness;
     auto ownerFromKeywordLine = [&] { owner = IdfEnumValue<TOwnerType>(Field(Section.KeyFields, 2)); };
     auto layerFromHeadLine = [&] { layer = IdfEnumValue<TLayerType>(Field(head, 1)); };
-    if (kind != stHEADER && !IsLibraryKind(kind)) thickness.clear();
+    if (kind != stHEADER && !IsLibraryKind(kind)) {
+        thickness.clear();
+        // A board section is named by its own head line only (OTHER_OUTLINE,
+        // PLACE_REGION); the board or panel outline is the board and takes the
+        // header's name; every other one has none, whatever came before it.
+        name = kind == stBOARD_OUTLINE || kind == stPANEL_OUTLINE ? IdfBoardName : std::string();
+    }
     Section.FirstData = r + 2;
     switch (kind) {
     case stBOARD_OUTLINE:

@@ -249,8 +249,34 @@ TEST(IDFfileLoad, SectionsWithoutThicknessDoNotInheritOne)
     EXPECT_DOUBLE_EQ(region[0]->Thickness, 1e-5);  // zero: applies to all parts
     EXPECT_DOUBLE_EQ(route[0]->Thickness, 0.0);
     EXPECT_EQ(region[0]->GeometryName, "grp");
-    EXPECT_EQ(route[0]->GeometryName, "grp");  // the name carries over
+    EXPECT_EQ(route[0]->GeometryName, "");  // no name of its own
     EXPECT_TRUE(Contains(f->VerifyLog, "PLACE_REGION>Line:11 thickness is zero, applies to all Parts"));
+}
+
+// Only OTHER_OUTLINE and PLACE_REGION name themselves; the board outline takes
+// the header's name; every other section has no name, whatever precedes it.
+TEST(IDFfileLoad, SectionNamesDoNotCarryOverInAnyOrder)
+{
+    const std::string region = ".PLACE_REGION UNOWNED\nTOP grp\n0 0 0 0\n0 10 0 0\n0 10 10 0\n.END_PLACE_REGION\n";
+    const std::string other = ".OTHER_OUTLINE ECAD\nfence 1 TOP\n0 0 0 0\n0 1 0 0\n.END_OTHER_OUTLINE\n";
+    const std::string holes = ".DRILLED_HOLES\n1 10 10 PTH BOARD PIN ECAD\n.END_DRILLED_HOLES\n";
+    const std::string route = ".ROUTE_OUTLINE ECAD\nALL\n0 0 0 0\n0 10 0 0\n.END_ROUTE_OUTLINE\n";
+    const std::string notes = ".NOTES\n1 2 1.5 6 note\n.END_NOTES\n";
+    const std::string placement = ".PLACEMENT\nR0603 RES R1\n5 6 0 0 TOP PLACED\n.END_PLACEMENT\n";
+    for (const std::string& body : {region + holes + other + route + notes + placement + kOutline,
+                                    kOutline + holes + notes + placement + route + other + region}) {
+        SCOPED_TRACE(body);
+        auto f = Load(Board3(body, "demo"), kLibrary);
+        ASSERT_EQ(f->SectionList.size(), 8u + 1u);
+        for (const auto& s : f->SectionList) {
+            std::string expected;
+            if (s->SectType == stHEADER || s->SectType == stBOARD_OUTLINE) expected = "demo";
+            if (s->SectType == stPLACE_REGION) expected = "grp";
+            if (s->SectType == stOTHER_OUTLINE) expected = "fence";
+            if (s->SectType == stELECTRICAL) expected = "R0603";
+            EXPECT_EQ(s->GeometryName, expected) << s->TypeName();
+        }
+    }
 }
 
 TEST(IDFfileLoad, HeadLineRulesOfTheOutlineKinds)
