@@ -356,6 +356,11 @@ public:
     // Every length is converted from its section's unit into SaveUnits and
     // written "%0.*f" at FloatPrecision with "." as decimal separator, whatever
     // the process-wide separator; a value without keyword is written "NONE".
+    // The loops of a section are labelled 0, 1, 2 ... in the order written (a
+    // library entry whose first loop runs clockwise from 1). A section that
+    // the reader could not take back as written (a number that is not finite,
+    // a text that would end its section or holds a NUL, a name first on its
+    // line that begins with "#") raises sys::Exception naming the section.
 
     // Asks for the file pair when needed and writes both files. Raises
     // sys::Exception, before any dialog, for units other than MM and THOU,
@@ -363,7 +368,8 @@ public:
     // cancels the dialog or refuses to replace a file (nothing is written then).
     bool SaveIDFfiles(int IDFVersion, TUnitsType SaveUnits, int FloatPrecision, std::string& DefaultPath,
                       const std::string& BrdExt, const std::string& LibExt, bool PromptOnOverwrite);
-    // Appends the board text to BrdList and the library text to LibList.
+    // Appends the board text to BrdList and the library text to LibList; when
+    // a section cannot be written, neither list is changed.
     void SaveIDFToLists(int IDFVersion, TUnitsType SaveUnits, int FloatPrecision, sys::TStringList& BrdList,
                         sys::TStringList& LibList);
     // BoardStrings := the board text, sections in list order.
@@ -415,7 +421,8 @@ public:
     // BoardStrings and LibStrings := the written text (version 3, precision 3, Units).
     void LoadLists(TUnitsType Units);
     // True when the text written with these arguments reads back without errors
-    // or warnings; else the read-back's error and warning lines join this object's logs.
+    // or warnings; else the read-back's error and warning lines (or the reason the text
+    // cannot be written) join this object's logs.
     bool ValidateIdfData(int aIDFVersion, int aFloatPrecision, TUnitsType aSaveUnits);
 
     // Appends a sample IDF 3.0 pair in millimetres for a new board to brd and lib.
@@ -552,6 +559,10 @@ private:
     bool PreFormatList(TSearchStringList& Lines, bool Board);
     void ReadHeader(TSearchStringList& DataStrings, int r, const IdfStrUtils::TIdfFields& Head, std::string& Name,
                     std::string& Units);
+    // The lines of one outline section and of one library entry (the callers
+    // decide whether it is written at all).
+    void WriteOutlineLines(const TSection& Section, int IDFVersion, int FloatPrecision, TUnitsType SaveUnits);
+    void WriteLibraryEntryLines(const TSection& Section, int IDFVersion, int FloatPrecision, TUnitsType SaveUnits);
     // The release field written on header lines: the leading digits of the
     // file-version text, "1" when it has none.
     std::string FileVersionField() const;

@@ -240,8 +240,14 @@ void TIDFfile::LoadLists(TUnitsType Units)
 
 bool TIDFfile::ValidateIdfData(int aIDFVersion, int aFloatPrecision, TUnitsType aSaveUnits)
 {
-    WriteBoardFileDataExt(aIDFVersion, aFloatPrecision, aSaveUnits);
-    WriteLibraryFileData(aIDFVersion, aFloatPrecision, aSaveUnits);
+    try {
+        WriteBoardFileDataExt(aIDFVersion, aFloatPrecision, aSaveUnits);
+        WriteLibraryFileData(aIDFVersion, aFloatPrecision, aSaveUnits);
+    } catch (const sys::Exception& e) {
+        // A section the text cannot hold fails the check with its reason.
+        ErrorLog.Add(e.Message());
+        return false;
+    }
     TIDFfile check;
     check.OutputUnits = OutputUnits;
     check.IgnoreRegionalDecPoint = IgnoreRegionalDecPoint;

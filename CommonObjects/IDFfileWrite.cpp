@@ -8,19 +8,85 @@
 #include "NumText.h"
 #include "SysUtils.h"
 
+#include <cmath>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 namespace fs = std::filesystem;
-using IdfStrUtils::ApplyQuotes;
 
 namespace {
 
+// What the reader could not take back as it is written: the reason, raised
+// while a section is written and reported with the section (Guarded).
+class TUnwritable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A number as IDF text: "%0.*f" with "." whatever the process-wide separator.
+// Infinity and NaN have no IDF text.
 std::string Num(double value, int precision)
 {
+    if (!std::isfinite(value)) throw TUnwritable("a number that is not finite");
     const sys::TDecimalSeparatorGuard dot('.');
     return sys::FormatFixed(value, precision);
+}
+
+// True when the reader would end a section at a line holding the text: it
+// looks for ".END_" and a section keyword anywhere in a line, quoted or not.
+bool HoldsSectionEnd(std::string_view text)
+{
+    if (text.size() < 5) return false;
+    const std::string upper = sys::AsciiUpperCase(text);
+    for (std::size_t at = upper.find(".END_"); at != std::string::npos; at = upper.find(".END_", at + 1))
+        for (std::size_t t = stHEADER; t < TSectionTypeNames.size(); ++t)
+            if (upper.compare(at + 5, TSectionTypeNames[t].size() - 2, TSectionTypeNames[t].substr(2)) == 0)
+                return true;
+    return false;
+}
+
+// A name or text field as the reader takes it back: quoted when it is empty
+// or holds a blank or a comma (ApplyQuotes), and when it holds a control
+// character, which the reader trims from the ends of an unquoted line. A text
+// that would end its section, or holds a NUL (read as a blank inside quotes),
+// cannot be written.
+std::string Text(std::string_view text)
+{
+    if (HoldsSectionEnd(text))
+        throw TUnwritable("the text \"" + std::string(text) + "\", which would read as the end of a section");
+    bool control = false;
+    for (const char c : text) {
+        if (c == '\0') throw TUnwritable("a text with a NUL character");
+        control = control || static_cast<unsigned char>(c) < ' ';
+    }
+    if (control) return "\"" + std::string(text) + "\"";
+    return IdfStrUtils::ApplyQuotes(text);
+}
+
+// A text written as the first field of its line: one that begins with "#"
+// would make the line a comment.
+std::string FirstText(std::string_view text)
+{
+    if (!text.empty() && text[0] == '#')
+        throw TUnwritable("the name \"" + std::string(text) + "\", which would make its line a comment");
+    return Text(text);
+}
+
+// Runs the writing of one section; what cannot be written is raised with the
+// section named, so the caller writes no file.
+template <typename F>
+void Guarded(const TSection& s, F&& write)
+{
+    try {
+        write();
+    } catch (const TUnwritable& e) {
+        std::string section = "the " + IdfKeyword(s.SectType) + " section";
+        const bool named = s.SectType == stHEADER || s.SectType == stOTHER_OUTLINE || s.SectType == stPLACE_REGION ||
+                           s.SectType >= stELECTRICAL;
+        if (named) section += " \"" + s.GeometryName + "\"";
+        throw sys::Exception("IDF text not written: " + section + " holds " + e.what());
+    }
 }
 
 // A length converted between units, as IDF text.
@@ -54,46 +120,54 @@ struct TWriteArgs {
 std::string HeaderFileLine(const std::string& fileType, int version, const std::string& source,
                            const std::string& release)
 {
-    return fileType + " " + Int(version) + ".0 " + ApplyQuotes(source) + " " + BuildDateString() + " " + release;
+    return fileType + " " + Int(version) + ".0 " + Text(source) + " " + BuildDateString() + " " + release;
 }
 
 void HeaderLines(TSearchStringList& out, const TSection& s, const std::string& fileType, const std::string& source,
                  const std::string& release, const TWriteArgs& a)
 {
-    out.Add(".HEADER");
-    out.Add(HeaderFileLine(fileType, a.Version, source, release));
-    out.Add(ApplyQuotes(s.GeometryName) + " " + Kw(a.Units));
-    out.Add(".END_HEADER");
+    Guarded(s, [&] {
+        std::string fileLine = HeaderFileLine(fileType, a.Version, source, release);
+        std::string nameLine = FirstText(s.GeometryName) + " " + Kw(a.Units);
+        out.Add(".HEADER");
+        out.Add(std::move(fileLine));
+        out.Add(std::move(nameLine));
+        out.Add(".END_HEADER");
+    });
 }
 
 void HoleLines(TSearchStringList& out, const TSection& s, const TWriteArgs& a)
 {
     if (s.Count() < 1) return;
-    out.Add(".DRILLED_HOLES");
-    for (const auto& r : s.Records()) {
-        std::string line = Len(2.0 * r->Radius, s.Units, a.Units, a.Precision) + " " +
-                           Len(r->X, s.Units, a.Units, a.Precision) + " " + Len(r->Y, s.Units, a.Units, a.Precision) +
-                           " " + Kw(r->PlatingStyle) + " ";
-        // A designator with a blank is quoted, or the line would gain a field.
-        line += (r->AssocPart == apDESIGNATOR ? ApplyQuotes(r->Designator) : Kw(r->AssocPart)) + " ";
-        if (a.Version > 2) {
-            const bool userType = r->HoleType == htOTHER && !r->UserHoleType.empty();
-            line += (userType ? ApplyQuotes(r->UserHoleType) : Kw(r->HoleType)) + " " + Kw(r->HoleOwner);
+    Guarded(s, [&] {
+        out.Add(".DRILLED_HOLES");
+        for (const auto& r : s.Records()) {
+            std::string line = Len(2.0 * r->Radius, s.Units, a.Units, a.Precision) + " " +
+                               Len(r->X, s.Units, a.Units, a.Precision) + " " +
+                               Len(r->Y, s.Units, a.Units, a.Precision) + " " + Kw(r->PlatingStyle) + " ";
+            // A designator with a blank is quoted, or the line would gain a field.
+            line += (r->AssocPart == apDESIGNATOR ? Text(r->Designator) : Kw(r->AssocPart)) + " ";
+            if (a.Version > 2) {
+                const bool userType = r->HoleType == htOTHER && !r->UserHoleType.empty();
+                line += (userType ? Text(r->UserHoleType) : Kw(r->HoleType)) + " " + Kw(r->HoleOwner);
+            }
+            out.Add(line);
         }
-        out.Add(line);
-    }
-    out.Add(".END_DRILLED_HOLES");
+        out.Add(".END_DRILLED_HOLES");
+    });
 }
 
 void NoteLines(TSearchStringList& out, const TSection& s, const TWriteArgs& a)
 {
     if (a.Version <= 2 || s.Count() < 1) return;
-    out.Add(".NOTES");
-    for (const auto& r : s.Records())
-        out.Add(Len(r->X, s.Units, a.Units, a.Precision) + " " + Len(r->Y, s.Units, a.Units, a.Precision) + " " +
-                Len(r->TextHeight, s.Units, a.Units, a.Precision) + " " +
-                Len(r->TextLength, s.Units, a.Units, a.Precision) + " " + ApplyQuotes(r->Designator));
-    out.Add(".END_NOTES");
+    Guarded(s, [&] {
+        out.Add(".NOTES");
+        for (const auto& r : s.Records())
+            out.Add(Len(r->X, s.Units, a.Units, a.Precision) + " " + Len(r->Y, s.Units, a.Units, a.Precision) + " " +
+                    Len(r->TextHeight, s.Units, a.Units, a.Precision) + " " +
+                    Len(r->TextLength, s.Units, a.Units, a.Precision) + " " + Text(r->Designator));
+        out.Add(".END_NOTES");
+    });
 }
 
 // Side and status without a usable keyword are completed as the NONE values are.
@@ -107,21 +181,51 @@ void CompletePlacement(TDataRec& r)
 void PlacementLines(TSearchStringList& out, TSection& s, const TWriteArgs& a, bool exchange, bool inlineForm)
 {
     if (s.Count() < 1) return;
-    out.Add(".PLACEMENT");
-    for (const auto& rp : s.Records()) {
-        TDataRec& r = *rp;
-        CompletePlacement(r);
-        const std::string package = ApplyQuotes(r.PackageName);
-        const std::string part = ApplyQuotes(r.PartNo);
-        out.Add((exchange ? part + " " + package : package + " " + part) + " " + ApplyQuotes(r.Designator));
-        std::string line =
-            Len(r.X, s.Units, a.Units, a.Precision) + " " + Len(r.Y, s.Units, a.Units, a.Precision) + " ";
-        if (a.Version > 2) line += Len(r.Offset, s.Units, a.Units, a.Precision) + " ";
-        if (inlineForm) line += " ";
-        line += Num(r.Rotation, a.Precision) + " " + Kw(r.Side) + " " + Kw(r.Status);
-        out.Add(line);
+    Guarded(s, [&] {
+        out.Add(".PLACEMENT");
+        for (const auto& rp : s.Records()) {
+            TDataRec& r = *rp;
+            CompletePlacement(r);
+            const std::string package = exchange ? Text(r.PackageName) : FirstText(r.PackageName);
+            const std::string part = exchange ? FirstText(r.PartNo) : Text(r.PartNo);
+            out.Add((exchange ? part + " " + package : package + " " + part) + " " + Text(r.Designator));
+            std::string line =
+                Len(r.X, s.Units, a.Units, a.Precision) + " " + Len(r.Y, s.Units, a.Units, a.Precision) + " ";
+            if (a.Version > 2) line += Len(r.Offset, s.Units, a.Units, a.Precision) + " ";
+            if (inlineForm) line += " ";
+            line += Num(r.Rotation, a.Precision) + " " + Kw(r.Side) + " " + Kw(r.Status);
+            out.Add(line);
+        }
+        out.Add(".END_PLACEMENT");
+    });
+}
+
+// Twice the signed area of the first loop of a section, the segment of each
+// arc included: positive counter-clockwise. A loop with a circle counts as
+// counter-clockwise, the way a circle is written.
+double FirstLoopArea(const TSection& s)
+{
+    const TDataRec* first = nullptr;
+    const TDataRec* previous = nullptr;
+    double area = 0.0;
+    for (const TDataRec* r : s.Records()) {
+        if (r->RecType != rtLINE && r->RecType != rtARC && r->RecType != rtCIRCLE) continue;
+        if (!first) first = r;
+        if (r->Loop != first->Loop) break;
+        if (r->RecType == rtCIRCLE) return 1.0;
+        if (previous) {
+            area += previous->X * r->Y - r->X * previous->Y;
+            if (r->RecType == rtARC) {
+                const double sweep = MathUtils::Radians(MathUtils::ArcAngle(
+                    {previous->X, previous->Y}, {r->Xorig, r->Yorig}, {r->X, r->Y}, r->Direction < 0 ? -1 : 1));
+                const double dx = r->X - r->Xorig, dy = r->Y - r->Yorig;
+                area += (dx * dx + dy * dy) * (sweep - std::sin(sweep));
+            }
+        }
+        previous = r;
     }
-    out.Add(".END_PLACEMENT");
+    if (first && previous) area += previous->X * first->Y - first->X * previous->Y;
+    return area;
 }
 
 }  // namespace
@@ -146,6 +250,13 @@ std::string TIDFfile::FileVersionField() const
 void TIDFfile::AddSectionData(const TSection& ThisSection, TSearchStringList& TargetStrings, int FloatPrecision,
                               TUnitsType SourceUnits, TUnitsType SaveUnits) const
 {
+    // Each run of records with one label is one loop, labelled in the order
+    // written from 0, whatever labels the records hold; a library entry whose
+    // first loop runs clockwise is labelled from 1, the label of that direction.
+    const TSectionType t = ThisSection.SectType;
+    const bool library = t == stELECTRICAL || t == stMECHANICAL || t == stALTIUMBODYELEMENT;
+    int label = library && FirstLoopArea(ThisSection) < 0.0 ? 0 : -1;
+    const TDataRec* labelled = nullptr;
     const TDataRec* previous = nullptr;
     for (const auto& rp : ThisSection.Records()) {
         const TDataRec& r = *rp;
@@ -163,8 +274,12 @@ void TIDFfile::AddSectionData(const TSection& ThisSection, TSearchStringList& Ta
         case rtCIRCLE: angle = 360.0; break;
         default: written = false; break;  // no outline record: the reader would refuse the line
         }
+        if (written && (!labelled || labelled->Loop != r.Loop)) {
+            ++label;
+            labelled = &r;
+        }
         if (written)
-            TargetStrings.Add(Int(r.Loop) + " " + Len(r.X, SourceUnits, SaveUnits, FloatPrecision) + " " +
+            TargetStrings.Add(Int(label) + " " + Len(r.X, SourceUnits, SaveUnits, FloatPrecision) + " " +
                               Len(r.Y, SourceUnits, SaveUnits, FloatPrecision) + " " + Num(angle, FloatPrecision));
         previous = &r;
     }
@@ -183,6 +298,12 @@ void TIDFfile::WriteOutlines(const TSection& Section, int IDFVersion, int FloatP
 {
     const TSectionType t = Section.SectType;
     if (!IsOutlineSection(t) || Section.Count() < MinimumRecords(t)) return;
+    Guarded(Section, [&] { WriteOutlineLines(Section, IDFVersion, FloatPrecision, SaveUnits); });
+}
+
+void TIDFfile::WriteOutlineLines(const TSection& Section, int IDFVersion, int FloatPrecision, TUnitsType SaveUnits)
+{
+    const TSectionType t = Section.SectType;
     const bool v3 = IDFVersion > 2;
     auto len = [&](double v) { return Len(v, Section.Units, SaveUnits, FloatPrecision); };
     const std::string layer = Kw(Section.LayerType);
@@ -194,7 +315,7 @@ void TIDFfile::WriteOutlines(const TSection& Section, int IDFVersion, int FloatP
     case stBOARD_OUTLINE:
     case stPANEL_OUTLINE: BoardStrings.Add(len(Section.Thickness)); break;
     case stOTHER_OUTLINE:
-        BoardStrings.Add(ApplyQuotes(Section.GeometryName) + " " + len(Section.Thickness) + (v3 ? " " + layer : ""));
+        BoardStrings.Add(FirstText(Section.GeometryName) + " " + len(Section.Thickness) + (v3 ? " " + layer : ""));
         break;
     case stROUTE_OUTLINE:
         if (v3) BoardStrings.Add(layer);
@@ -208,7 +329,7 @@ void TIDFfile::WriteOutlines(const TSection& Section, int IDFVersion, int FloatP
         // Version 2 adds the minimum height, 0.
         BoardStrings.Add(layer + " " + len(Section.Thickness) + (v3 ? "" : " " + Num(0.0, FloatPrecision)));
         break;
-    case stPLACE_REGION: BoardStrings.Add(layer + " " + ApplyQuotes(Section.GeometryName)); break;
+    case stPLACE_REGION: BoardStrings.Add(layer + " " + Text(Section.GeometryName)); break;
     default: break;
     }
     AddSectionData(Section, BoardStrings, FloatPrecision, Section.Units, SaveUnits);
@@ -279,26 +400,44 @@ void TIDFfile::WriteBoardFileDataExt(int IDFVersion, int FloatPrecision, TUnitsT
 
 // ---------------------------------------------------------------- library file
 
-void TIDFfile::WriteLibraryHeader(const TSection&, int IDFVersion, int, TUnitsType)
+void TIDFfile::WriteLibraryHeader(const TSection& Section, int IDFVersion, int, TUnitsType)
 {
-    LibStrings.Add(".HEADER");
-    LibStrings.Add(HeaderFileLine("LIBRARY_FILE", IDFVersion, Source, FileVersionField()));
-    LibStrings.Add(".END_HEADER");
+    Guarded(Section, [&] {
+        std::string fileLine = HeaderFileLine("LIBRARY_FILE", IDFVersion, Source, FileVersionField());
+        LibStrings.Add(".HEADER");
+        LibStrings.Add(std::move(fileLine));
+        LibStrings.Add(".END_HEADER");
+    });
 }
 
-void TIDFfile::WriteLibElecOrMechSection(const TSection& Section, int, int FloatPrecision, TUnitsType SaveUnits)
+void TIDFfile::WriteLibElecOrMechSection(const TSection& Section, int IDFVersion, int FloatPrecision,
+                                         TUnitsType SaveUnits)
 {
     if (Section.Count() < 2) return;
+    Guarded(Section, [&] { WriteLibraryEntryLines(Section, IDFVersion, FloatPrecision, SaveUnits); });
+}
+
+void TIDFfile::WriteLibraryEntryLines(const TSection& Section, int IDFVersion, int FloatPrecision, TUnitsType SaveUnits)
+{
     const std::string keyword = IdfKeyword(Section.SectType);
     LibStrings.Add("." + keyword);
-    std::string first = ApplyQuotes(Section.GeometryName) + " " + ApplyQuotes(Section.PartNumber) + " " +
-                        Kw(SaveUnits) + " " + Len(Section.Thickness, Section.Units, SaveUnits, FloatPrecision);
+    std::string first = FirstText(Section.GeometryName) + " " + Text(Section.PartNumber) + " " + Kw(SaveUnits) + " " +
+                        Len(Section.Thickness, Section.Units, SaveUnits, FloatPrecision);
     if (Section.SectType == stALTIUMBODYELEMENT) {
         first += " " + Len(Section.Offset, Section.Units, SaveUnits, FloatPrecision) + " " + Int(Section.BodyColour);
         if (!Section.CylOrSphereData.empty()) first += " " + Section.CylOrSphereData;
     }
     LibStrings.Add(first);
     AddSectionData(Section, LibStrings, FloatPrecision, Section.Units, SaveUnits);
+    // The property lines the reader keeps, after the points as version 3 has
+    // them; version 2 has none.
+    if (IDFVersion > 2)
+        for (const std::string& property : Section.Properties) {
+            std::string line;
+            for (const std::string& field : IdfStrUtils::SplitFields(property))
+                line += (line.empty() ? FirstText(field) : " " + Text(field));
+            LibStrings.Add(line);
+        }
     LibStrings.Add(".END_" + keyword);
 }
 
@@ -342,10 +481,12 @@ void TIDFfile::WriteLibraryFileDataExt(int IDFVersion, int FloatPrecision, TUnit
 void TIDFfile::SaveIDFToLists(int IDFVersion, TUnitsType SaveUnits, int FloatPrecision, sys::TStringList& BrdList,
                               sys::TStringList& LibList)
 {
+    // Both texts are made before either list gets a line: a section that
+    // cannot be written leaves the caller's lists as they were.
     BoardStrings.Clear();
     WriteBoardFileDataExt(IDFVersion, FloatPrecision, SaveUnits);
-    BrdList.AddStrings(BoardStrings);
     WriteLibraryFileData(IDFVersion, FloatPrecision, SaveUnits);
+    BrdList.AddStrings(BoardStrings);
     LibList.AddStrings(LibStrings);
 }
 

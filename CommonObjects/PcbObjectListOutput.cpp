@@ -346,6 +346,8 @@ bool TBoardOutlineObjectList::GetIntersectionOfLinesByIndex(int i1, int i2, doub
 void TBoardOutlineObjectList::FormatForIDF(sys::TStringList& IdfList, double IDFFactor, const std::string& sep) const
 {
     if (FItems.empty()) return;
+    // IDF text takes "." whatever the process-wide separator.
+    const sys::TDecimalSeparatorGuard dot('.');
     const auto angleOf = [](const TOutlineObject& e) {
         if (e.Element == etArc) return MathUtils::ArcAngle({e.X1, e.Y1}, {e.xc, e.yc}, {e.X2, e.Y2}, e.IsCW ? -1 : 1);
         return e.Element == etCircle ? 360.0 : 0.0;

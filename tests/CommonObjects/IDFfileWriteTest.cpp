@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace idf_testing;
@@ -468,6 +469,223 @@ TEST(IdfWriter, RoundTripUnderADecimalComma)
     EXPECT_NEAR(bodies[0]->Thickness, 0.1, 1e-12);
     EXPECT_NEAR(bodies[0]->Offset, 0.02, 1e-12);
     EXPECT_EQ(bodies[0]->CylOrSphereData, "90|0|XY");
+}
+
+namespace {
+
+// The loop label (first field) of every record line between the section line
+// and its end line, the head lines skipped.
+std::vector<std::string> LabelsIn(const sys::TStringList& text, const std::string& keyword, int headLines)
+{
+    std::vector<std::string> labels;
+    const auto lines = text.Lines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("." + keyword, 0) != 0) continue;
+        for (std::size_t k = i + 1 + static_cast<std::size_t>(headLines); k < lines.size(); ++k) {
+            if (lines[k] == ".END_" + keyword) break;
+            labels.push_back(lines[k].substr(0, lines[k].find(' ')));
+        }
+        break;
+    }
+    return labels;
+}
+
+}  // namespace
+
+// Loops are written 0, 1, 2 ... in the order of their records, whatever the
+// labels read (a later loop with a lower label read as a negative one); a
+// library outline keeps the label of its direction: 1 for clockwise.
+TEST(IdfWriter, LoopsAreLabelledInTheOrderWritten)
+{
+    const std::string cw = "0 0 0 0\n0 0 2 0\n0 2 2 0\n0 2 0 0\n0 0 0 0\n";
+    const std::string ccw = "0 0 0 0\n0 2 0 0\n0 2 2 0\n0 0 2 0\n0 0 0 0\n";
+    // Clockwise with a bulge: the half circle from (2,2) round to (2,0) on the right.
+    const std::string cwArc = "1 0 0 0\n1 0 2 0\n1 2 2 0\n1 2 0 -180\n1 0 0 0\n";
+    auto relabel = [](std::string text, char label) {
+        for (std::size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) text[at] = label;
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string board, library, keyword;
+        int headLines;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {"a later loop with a lower label",
+         ".ROUTE_KEEPOUT ECAD\nALL\n1 0 0 0\n1 5 0 0\n0 0 1 0\n0 5 1 0\n.END_ROUTE_KEEPOUT\n",
+         "",
+         "ROUTE_KEEPOUT",
+         1,
+         {"0", "0", "1", "1"}},
+        {"labels with gaps",
+         ".VIA_KEEPOUT ECAD\n5 0 0 0\n5 5 0 0\n9 0 1 0\n9 5 1 0\n12 1 1 0\n12 2 2 360\n.END_VIA_KEEPOUT\n",
+         "",
+         "VIA_KEEPOUT",
+         0,
+         {"0", "0", "1", "1", "2", "2"}},
+        {"a clockwise library outline labelled 1",
+         "",
+         ".ELECTRICAL\nCW PN MM 1\n" + relabel(cw, '1') + ".END_ELECTRICAL\n",
+         "ELECTRICAL",
+         1,
+         {"1", "1", "1", "1", "1"}},
+        {"a clockwise library outline labelled 0",
+         "",
+         ".MECHANICAL\nCW PN MM 1\n" + cw + ".END_MECHANICAL\n",
+         "MECHANICAL",
+         1,
+         {"1", "1", "1", "1", "1"}},
+        {"a counter-clockwise library outline labelled 1",
+         "",
+         ".ELECTRICAL\nCCW PN MM 1\n" + relabel(ccw, '1') + ".END_ELECTRICAL\n",
+         "ELECTRICAL",
+         1,
+         {"0", "0", "0", "0", "0"}},
+        {"a clockwise library outline with an arc",
+         "",
+         ".ELECTRICAL\nCWA PN MM 1\n" + cwArc + ".END_ELECTRICAL\n",
+         "ELECTRICAL",
+         1,
+         {"1", "1", "1", "1", "1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool ok = false;
+        auto f = Load(Board3(c.board), Library(c.library), &ok);
+        ASSERT_TRUE(ok) << f->ErrorLog.Text();
+        for (int version : {2, 3}) {
+            sys::TStringList brd, lib;
+            f->SaveIDFToLists(version, utMM, 3, brd, lib);
+            EXPECT_EQ(LabelsIn(c.board.empty() ? lib : brd, c.keyword, c.headLines), c.labels) << version;
+            auto back = Load(brd.Text(), lib.Text());
+            EXPECT_TRUE(back->ErrorLog.Empty()) << back->ErrorLog.Text();
+        }
+    }
+}
+
+// The property lines of a library entry come back after its points in
+// version 3; version 2 has none.
+TEST(IdfWriter, LibraryPropertiesAreWrittenBackInVersion3)
+{
+    const std::string entry = ".ELECTRICAL\nR0603 RES MM 0.5\n0 0 0 0\n0 1.6 0 0\n0 1.6 0.8 0\n"
+                              "PROP \"Power Rating\" 0.1W\nPROP TOL \"1 %\"\n0 0 0.8 0\n0 0 0 0\n.END_ELECTRICAL\n";
+    auto f = Load(Board3(""), Library(entry));
+    const auto read = SectionsOf(*f, stELECTRICAL);
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(read[0]->Properties.Count(), 2);
+    sys::TStringList brd, lib;
+    f->SaveIDFToLists(3, utMM, 3, brd, lib);
+    const auto lines = lib.Lines();
+    const auto at = std::find(lines.begin(), lines.end(), "PROP \"Power Rating\" 0.1W");
+    ASSERT_NE(at, lines.end()) << lib.Text();
+    EXPECT_EQ(*(at + 1), "PROP TOL \"1 %\"");
+    EXPECT_EQ(*(at + 2), ".END_ELECTRICAL");
+    auto back = Load(brd.Text(), lib.Text());
+    const auto again = SectionsOf(*back, stELECTRICAL);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(LinesOf(again[0]->Properties), LinesOf(read[0]->Properties));
+    EXPECT_EQ(again[0]->Count(), read[0]->Count());
+    sys::TStringList brd2, lib2;
+    f->SaveIDFToLists(2, utMM, 3, brd2, lib2);
+    EXPECT_EQ(lib2.Text().find("PROP"), std::string::npos) << lib2.Text();
+}
+
+// What the reader would not take back as it was written is refused before the
+// caller's lists get a line, with the section named in the error.
+TEST(IdfWriter, TextsTheReaderWouldMisreadAreRefused)
+{
+    bool ok = false;
+    // Quoted, the source is read whole; written, it would end the header.
+    auto f = Load(".HEADER\nBOARD_FILE 3.0 \".END_HEADER\" 2026/01/01.12:00:00 1\ndemo MM\n.END_HEADER\n" +
+                      std::string(".PLACEMENT\nPKG PN U1\n0 0 0 0 TOP PLACED\n.END_PLACEMENT\n"),
+                  Library(""), &ok);
+    ASSERT_TRUE(ok) << f->ErrorLog.Text();
+    ASSERT_EQ(f->Source, ".END_HEADER");
+    sys::TStringList brd, lib;
+    try {
+        f->SaveIDFToLists(3, utMM, 3, brd, lib);
+        ADD_FAILURE() << "written:\n" << brd.Text();
+    } catch (const sys::Exception& e) {
+        EXPECT_EQ(e.Message(),
+                  "IDF text not written: the HEADER section \"demo\" holds the text \".END_HEADER\", which "
+                  "would read as the end of a section");
+    }
+    EXPECT_TRUE(brd.Empty());
+    EXPECT_TRUE(lib.Empty());
+    EXPECT_FALSE(f->ValidateIdfData(3, 3, utMM));
+    EXPECT_NE(f->ErrorLog.Text().find("IDF text not written: the HEADER section"), std::string::npos);
+
+    const struct {
+        const char* what;
+        TSectionType type;
+        std::string name, package, designator;
+        const char* message;
+    } cases[] = {
+        {"a package name that ends the placement", stPLACEMENT, "P", "x.end_placement", "U1",
+         "IDF text not written: the PLACEMENT section holds the text \"x.end_placement\", which would read as the end "
+         "of a section"},
+        {"a designator that ends another kind", stPLACEMENT, "P", "PKG", "U.END_NOTES",
+         "IDF text not written: the PLACEMENT section holds the text \"U.END_NOTES\", which would read as the end of a "
+         "section"},
+        {"a package name first on its line that begins with #", stPLACEMENT, "P", "#pkg", "U1",
+         "IDF text not written: the PLACEMENT section holds the name \"#pkg\", which would make its line a comment"},
+        {"a designator with a NUL", stPLACEMENT, "P", "PKG",
+         std::string("U\0"
+                     "1",
+                     3),
+         "IDF text not written: the PLACEMENT section holds a text with a NUL character"},
+        {"an outline name first on its line that begins with #", stOTHER_OUTLINE, "#fence", "", "",
+         "IDF text not written: the OTHER_OUTLINE section \"#fence\" holds the name \"#fence\", which would make its "
+         "line a comment"},
+        {"a board name that begins with #", stHEADER, "#b", "", "",
+         "IDF text not written: the HEADER section \"#b\" holds the name \"#b\", which would make its line a comment"},
+        {"a library entry named with #", stELECTRICAL, "#lib", "", "",
+         "IDF text not written: the ELECTRICAL section \"#lib\" holds the name \"#lib\", which would make its line a "
+         "comment"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TIDFfile g;
+        std::shared_ptr<TSection> s;
+        g.AddSection(s, stHEADER, c.type == stHEADER ? c.name : "demo", utMM);
+        if (c.type != stHEADER) g.AddSection(s, c.type, c.name, utMM);
+        if (c.type == stPLACEMENT) {
+            s->Add(PlacementRecord(c.designator, 1, 2, 0, ltTOP, c.package));
+        } else {
+            s->Add(PointRecord(0, 0, 0));
+            s->Add(PointRecord(0, 1, 0));
+        }
+        sys::TStringList b, l;
+        try {
+            g.SaveIDFToLists(3, utMM, 3, b, l);
+            ADD_FAILURE() << "written:\n" << b.Text() << l.Text();
+        } catch (const sys::Exception& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+        EXPECT_TRUE(b.Empty());
+        EXPECT_TRUE(l.Empty());
+    }
+}
+
+// A text with control characters is quoted, so that its line keeps its fields.
+TEST(IdfWriter, ControlCharactersAreQuoted)
+{
+    TIDFfile g;
+    std::shared_ptr<TSection> s;
+    g.AddSection(s, stHEADER, "demo", utMM);
+    g.AddSection(s, stPLACEMENT, "P", utMM);
+    TDataRec placed = PlacementRecord("U1\x01", 1, 2);
+    placed.PartNo = "P\x02N";
+    s->Add(placed);
+    sys::TStringList b, l;
+    g.SaveIDFToLists(3, utMM, 3, b, l);
+    auto back = Load(b.Text(), l.Text());
+    EXPECT_TRUE(back->ErrorLog.Empty()) << back->ErrorLog.Text();
+    const auto read = SectionsOf(*back, stPLACEMENT);
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(read[0]->Count(), 1);
+    EXPECT_EQ((*read[0])[0].Designator, "U1\x01");
+    EXPECT_EQ((*read[0])[0].PartNo, "P\x02N");
 }
 
 TEST(IdfReader, EachBodyStartsWithoutShapeText)

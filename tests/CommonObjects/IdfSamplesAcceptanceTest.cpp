@@ -445,53 +445,99 @@ std::map<TSectionType, std::vector<std::shared_ptr<TSection>>> WrittenSections(c
     return out;
 }
 
-void ExpectSameSections(const TIDFfile& a, const TIDFfile& b, const std::string& what)
+// The loop of each record counted by runs of equal labels from 0: the labels
+// the writer gives the loops, in the order it writes them.
+std::vector<int> LoopRuns(const TSection& s)
 {
-    const auto sa = WrittenSections(a);
+    std::vector<int> runs;
+    for (int k = 0; k < s.Count(); ++k) runs.push_back(k == 0 ? 0 : runs.back() + (s[k].Loop != s[k - 1].Loop ? 1 : 0));
+    return runs;
+}
+
+// The copy that a pair's written text reads back as, compared with a fresh read
+// of the original files field by field. Accepted are what the version written
+// cannot hold (version 2: no notes, owners, outline layers but the keepouts',
+// place-outline heights, hole types, placement offsets or properties) and the
+// writer's own changes: only the first section of the kinds a board file
+// holds once and sections with enough records (an empty DRILLED_HOLES section
+// among them) are written; a placement without side or status is written TOP
+// and PLACED, one without part number "Unknown"; loops are labelled in the
+// order written.
+void ExpectSameSections(const TIDFfile& a, const TIDFfile& b, int version, const std::string& what)
+{
+    const bool v2 = version < 3;
+    auto sa = WrittenSections(a);
+    if (v2) sa.erase(stNOTES);
     const auto sb = WrittenSections(b);
     ASSERT_EQ(sa.size(), sb.size()) << what;
+    EXPECT_EQ(b.Source, a.Source) << what;
+    EXPECT_EQ(b.IsPanelFile, a.IsPanelFile) << what;
     const double tol = 1e-5;  // cm: well above the written precision of 1e-6 mm or thou
     for (const auto& [type, list] : sa) {
         ASSERT_TRUE(sb.count(type)) << what << " " << IdfKeyword(type);
         const auto& other = sb.at(type);
         ASSERT_EQ(list.size(), other.size()) << what << " " << IdfKeyword(type);
+        const bool layerWritten = !v2 || type == stROUTE_KEEPOUT || type == stPLACE_KEEPOUT || type == stPLACE_REGION ||
+                                  type == stHEADER || type == stDRILLED_HOLES || type == stPLACEMENT ||
+                                  type >= stELECTRICAL;
         for (std::size_t i = 0; i < list.size(); ++i) {
             const TSection& x = *list[i];
             const TSection& y = *other[i];
             SCOPED_TRACE(what + " " + IdfKeyword(type) + " " + x.GeometryName);
-            EXPECT_EQ(x.GeometryName, y.GeometryName);
-            EXPECT_EQ(x.LayerType, y.LayerType);
-            if (type != stHEADER) {
-                EXPECT_NEAR(x.Thickness, y.Thickness, tol);
+            EXPECT_EQ(y.GeometryName, x.GeometryName);
+            EXPECT_EQ(y.PartNumber, x.PartNumber);
+            if (layerWritten) EXPECT_EQ(y.LayerType, x.LayerType);
+            if (!v2 && type != stHEADER && type < stELECTRICAL) EXPECT_EQ(y.OwnerType, x.OwnerType);
+            if (type != stHEADER && !(v2 && type == stPLACE_OUTLINE)) EXPECT_NEAR(y.Thickness, x.Thickness, tol);
+            if (type == stALTIUMBODYELEMENT) {
+                EXPECT_NEAR(y.Offset, x.Offset, tol);
+                EXPECT_EQ(y.BodyColour, x.BodyColour);
+                EXPECT_EQ(y.CylOrSphereData, x.CylOrSphereData);
             }
-            ASSERT_EQ(x.Count(), y.Count());
+            if (type >= stELECTRICAL)
+                EXPECT_EQ(y.Properties.Lines(), v2 ? std::vector<std::string>{} : x.Properties.Lines());
+            ASSERT_EQ(y.Count(), x.Count());
+            const std::vector<int> loops = LoopRuns(x);
             for (int k = 0; k < x.Count(); ++k) {
                 const TDataRec& p = x[k];
                 const TDataRec& q = y[k];
-                EXPECT_EQ(p.RecType, q.RecType) << k;
-                EXPECT_EQ(p.Loop, q.Loop) << k;
-                EXPECT_NEAR(p.X, q.X, tol) << k;
-                EXPECT_NEAR(p.Y, q.Y, tol) << k;
-                if (p.RecType == rtARC) {
-                    EXPECT_NEAR(p.Xorig, q.Xorig, 1e-4) << k;
-                    EXPECT_NEAR(p.Yorig, q.Yorig, 1e-4) << k;
+                EXPECT_EQ(q.RecType, p.RecType) << k;
+                if (p.RecType == rtLINE || p.RecType == rtARC || p.RecType == rtCIRCLE) {
+                    EXPECT_EQ(q.Loop, loops[static_cast<std::size_t>(k)]) << k;
                 }
+                EXPECT_NEAR(q.X, p.X, tol) << k;
+                EXPECT_NEAR(q.Y, p.Y, tol) << k;
+                if (p.RecType == rtARC) {
+                    EXPECT_EQ(q.Direction, p.Direction) << k;
+                    EXPECT_NEAR(q.Xorig, p.Xorig, 1e-4) << k;
+                    EXPECT_NEAR(q.Yorig, p.Yorig, 1e-4) << k;
+                }
+                if (p.RecType == rtCIRCLE) EXPECT_NEAR(q.Radius, p.Radius, tol) << k;
                 if (p.RecType == rtDRILLED_HOLE) {
-                    EXPECT_NEAR(p.Radius, q.Radius, tol) << k;
-                    EXPECT_EQ(p.PlatingStyle, q.PlatingStyle) << k;
-                    EXPECT_EQ(p.AssocPart, q.AssocPart) << k;
-                    EXPECT_EQ(p.Designator, q.Designator) << k;
-                    EXPECT_EQ(p.HoleType, q.HoleType) << k;
-                    EXPECT_EQ(p.HoleOwner, q.HoleOwner) << k;
+                    EXPECT_NEAR(q.Radius, p.Radius, tol) << k;
+                    EXPECT_EQ(q.PlatingStyle, p.PlatingStyle) << k;
+                    EXPECT_EQ(q.AssocPart, p.AssocPart) << k;
+                    EXPECT_EQ(q.Designator, p.Designator) << k;
+                    EXPECT_EQ(q.HoleType, v2 ? htPIN : p.HoleType) << k;
+                    EXPECT_EQ(q.UserHoleType, v2 ? "" : p.UserHoleType) << k;
+                    EXPECT_EQ(q.HoleOwner, v2 ? otUNOWNED : p.HoleOwner) << k;
+                }
+                if (p.RecType == rtNOTE) {
+                    EXPECT_NEAR(q.TextHeight, p.TextHeight, tol) << k;
+                    EXPECT_NEAR(q.TextLength, p.TextLength, tol) << k;
+                    EXPECT_EQ(q.Designator, p.Designator) << k;
                 }
                 if (p.RecType == rtPLACEMENT) {
-                    EXPECT_EQ(p.PackageName, q.PackageName) << k;
-                    EXPECT_EQ(p.PartNo, q.PartNo) << k;
-                    EXPECT_EQ(p.Designator, q.Designator) << k;
-                    EXPECT_NEAR(p.Offset, q.Offset, tol) << k;
-                    EXPECT_NEAR(p.Rotation, q.Rotation, 1e-6) << k;
-                    EXPECT_EQ(p.Side, q.Side) << k;
-                    EXPECT_EQ(p.Status, q.Status) << k;
+                    EXPECT_EQ(q.PackageName, p.PackageName) << k;
+                    EXPECT_EQ(q.PartNo, p.PartNo.empty() ? "Unknown" : p.PartNo) << k;
+                    EXPECT_EQ(q.RefDesignator, p.RefDesignator) << k;
+                    EXPECT_EQ(q.Designator, p.Designator) << k;
+                    EXPECT_NEAR(q.Offset, v2 ? 0.0 : p.Offset, tol) << k;
+                    EXPECT_NEAR(q.Rotation, p.Rotation, 1e-6) << k;
+                    const bool sided = p.Side != ltNONE && !IdfKeyword(p.Side).empty();
+                    const bool placed = p.Status != otNONE && !IdfKeyword(p.Status).empty();
+                    EXPECT_EQ(q.Side, sided ? p.Side : ltTOP) << k;
+                    EXPECT_EQ(q.Status, placed ? p.Status : otPLACED) << k;
                 }
             }
         }
@@ -500,8 +546,9 @@ void ExpectSameSections(const TIDFfile& a, const TIDFfile& b, const std::string&
 
 }  // namespace
 
-// Every pair that reads is written in its own version and units at precision 6
-// and read back: the same sections, records, arc centres, holes and placements.
+// Every pair that reads is written in version 2 and 3, in millimetres and in
+// thou at precision 6, and read back: compared with a fresh read of the
+// original files, the copy holds every field the version written can hold.
 TEST(IdfSamplesAcceptance, EveryPairSurvivesARoundTrip)
 {
     const fs::path dir = SamplesDir();
@@ -519,23 +566,37 @@ TEST(IdfSamplesAcceptance, EveryPairSurvivesARoundTrip)
     int written = 0;
     for (const auto& [board, library] : pairs) {
         const std::string what = fs::relative(board, dir).string();
+        auto load = [&, board = board, library = library](bool& ok) {
+            return library == "?" ? OpenBoard(board, ok) : LoadPair(board, library, ok);
+        };
         bool ok = false;
-        auto f = library == "?" ? OpenBoard(board, ok) : LoadPair(board, library, ok);
+        auto f = load(ok);
         if (!ok) continue;
+        if (!f->FirstSection(stHEADER)) {
+            std::cout << "[ round trip ] " << what << ": no header section, not written\n";
+            continue;
+        }
+        auto original = load(ok);  // never written: the writer changes what it writes
         ++written;
-        const TUnitsType units = sys::SameText(f->IDFBoardUnits, "THOU") ? utTHOU : utMM;
-        sys::TStringList brd, lib;
-        f->SaveIDFToLists(f->BrdFileVersion, units, 6, brd, lib);
-        TIDFfile back;
-        sample_testing::UseSampleReading(back);
-        back.BoardFile = f->BoardFile;
-        back.LibFile = f->LibFile;
-        EXPECT_TRUE(back.LoadFiles(brd, lib)) << what << back.ErrorLog.Text();
-        EXPECT_TRUE(back.ErrorLog.Empty()) << what << "\n" << back.ErrorLog.Text();
-        EXPECT_EQ(back.BrdFileVersion, f->BrdFileVersion) << what;
-        EXPECT_EQ(back.IdfBoardName, f->IdfBoardName) << what;
-        ExpectSameSections(*f, back, what);
+        for (const int version : {2, 3})
+            for (const TUnitsType units : {utMM, utTHOU}) {
+                const std::string trace = what + " version " + sys::IntToStr(version) + " " + IdfKeyword(units);
+                sys::TStringList brd, lib;
+                ASSERT_NO_THROW(f->SaveIDFToLists(version, units, 6, brd, lib)) << trace;
+                TIDFfile back;
+                sample_testing::UseSampleReading(back);
+                back.BoardFile = f->BoardFile;
+                back.LibFile = f->LibFile;
+                EXPECT_TRUE(back.LoadFiles(brd, lib)) << trace << back.ErrorLog.Text();
+                EXPECT_TRUE(back.ErrorLog.Empty()) << trace << "\n" << back.ErrorLog.Text();
+                EXPECT_EQ(back.BrdFileVersion, version) << trace;
+                EXPECT_EQ(back.IdfBoardName, original->IdfBoardName) << trace;
+                ExpectSameSections(*original, back, version, trace);
+                std::cout << "[ round trip ] " << trace << ": " << brd.Count() << " board lines, " << lib.Count()
+                          << " library lines\n";
+            }
         // The read-back check brings no error line; warnings only where the data draw them.
+        const TUnitsType units = sys::SameText(f->IDFBoardUnits, "THOU") ? utTHOU : utMM;
         const int errors = f->ErrorLog.Count();
         const int warnings = f->WarningLog.Count();
         f->ValidateIdfData(f->BrdFileVersion, 3, units);
@@ -543,8 +604,6 @@ TEST(IdfSamplesAcceptance, EveryPairSurvivesARoundTrip)
         for (int i = warnings; i < f->WarningLog.Count(); ++i) {
             EXPECT_TRUE(sys::EndsText("thickness is zero", f->WarningLog[i])) << what << ": " << f->WarningLog[i];
         }
-        std::cout << "[ round trip ] " << what << ": " << brd.Count() << " board lines, " << lib.Count()
-                  << " library lines\n";
     }
     EXPECT_GT(written, 0) << "no IDF pair that reads in " << dir.string();
 }

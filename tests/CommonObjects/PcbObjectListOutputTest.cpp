@@ -428,6 +428,15 @@ TEST(IdfPointLines, LoopsArcsAndCircles)
     c.AddCircle(5, 5, 2);
     c.FormatForIdfKeepout(circle, 1, ",");
     EXPECT_EQ(Lines(circle), (std::vector<std::string>{"0,5.00000,5.00000,0.00000", "0,7.00000,5.00000,360.00000"}));
+    {
+        // IDF text keeps "." under a decimal comma, and the separator after.
+        const sys::TDecimalSeparatorGuard comma(',');
+        sys::TStringList commaLines;
+        c.FormatForIDF(commaLines, 1, " ");
+        EXPECT_EQ(Lines(commaLines),
+                  (std::vector<std::string>{"0 5.00000 5.00000 0.00000", "0 7.00000 5.00000 360.00000"}));
+        EXPECT_EQ(sys::FormatFloat("0.0", 0.5), "0,5");
+    }
 
     // A quarter arc writes its signed sweep on the point that ends it; a circle
     // cut-out is its centre and a point on it.
