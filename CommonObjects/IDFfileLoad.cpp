@@ -210,6 +210,9 @@ bool TIDFfile::LoadIdfData()
 {
     try {
         LoadSections(BoardStrings);
+        // Without a header there are no board units: every length reads as metres.
+        if (!FirstSection(stHEADER))
+            WarningLog.Add("The Board File has no usable Header section : its lengths are taken in metres");
         LoadSections(LibStrings);
         SummaryLog.AddTabbed({"Elec Parts", sys::IntToStr(ElecPartCount)});
         SummaryLog.AddTabbed({"Mech Parts", sys::IntToStr(MechPartCount)});
@@ -248,7 +251,7 @@ void TIDFfile::ReadHeader(TSearchStringList& DataStrings, int r, const TIdfField
             WarningLog.Add("The second line of the Board File Header section has an incorrect number of entries");
             WarningLog.Add("If the board name contains spaces, it should be enclosed in quotes");
         }
-        Name = IdfBoardName = IdfStrUtils::ExtractFileNamePart(second[0]);
+        Name = IdfBoardName = IdfStrUtils::NameField(IdfStrUtils::ExtractFileNamePart(second[0]));
         Units = second[1];
         const std::string upper = sys::AsciiUpperCase(Units);
         const bool hasMM = upper.find("MM") != std::string::npos;
@@ -358,7 +361,7 @@ void TIDFfile::ReadSectionHead(TSearchStringList& DataStrings, TSectionHead& Sec
             name = "UnKnown";
             thickness = head[0];
         } else {
-            name = Field(head, 1);
+            name = IdfStrUtils::NameField(Field(head, 1));
             thickness = Field(head, 2);
         }
         if (v3) {
@@ -411,7 +414,7 @@ void TIDFfile::ReadSectionHead(TSearchStringList& DataStrings, TSectionHead& Sec
     case stPLACE_REGION:
         layerFromHeadLine();
         if (head.size() >= 2)
-            name = head[1];
+            name = IdfStrUtils::NameField(head[1]);
         else
             name = "Place_Region_" + sys::IntToStr(++missingPlaceRegionNames_);
         if (v3) ownerFromKeywordLine();
@@ -431,7 +434,7 @@ void TIDFfile::ReadSectionHead(TSearchStringList& DataStrings, TSectionHead& Sec
 // line; a height that is not a number or is nearly zero reads as "0".
 void TIDFfile::TakeLibraryHead(const TSectionHead& Section, TSectionRunning& Running)
 {
-    Running.Name = Section.Head[0];
+    Running.Name = IdfStrUtils::NameField(Section.Head[0]);
     Running.PartNumber = Section.Head[1];
     Running.Units = Section.Head[2];
     Running.Thickness = Section.Head[3];
@@ -484,6 +487,7 @@ void TIDFfile::LoadBodyElement(TSearchStringList& DataStrings, const TSectionHea
     try {
         auto section = NewLibrarySection(DataStrings, Section, Running);
         section->Offset = sys::StrToFloat(IdfStrUtils::FixDecimalSeparator(offsetText)) * section->UnitFactor();
+        if (!std::isfinite(section->Offset)) throw sys::EConvertError("the body offset is no length");
         section->BodyColour = sys::StrToInt(colourText);
         section->CylOrSphereData = cylOrSphere;
         SectionList.push_back(section);

@@ -23,6 +23,15 @@ constexpr double kLargestThicknessMetres = 1.0;
 
 double Number(std::string_view field) { return IdfStrUtils::FixedNumber(field); }
 
+// A length read and converted: one whose product is no finite number (a
+// value near the largest in metres read into centimetres) cannot be read,
+// as a field that is no number cannot.
+double Finite(double value, std::string_view field)
+{
+    if (!std::isfinite(value)) throw sys::EConvertError("'" + std::string(field) + "' is no length in the output unit");
+    return value;
+}
+
 // The first Width characters of Text into Out; a text of at most Width bytes is taken whole.
 void AssignLeft(std::string& Out, std::string_view Text, std::size_t Width)
 {
@@ -85,9 +94,13 @@ TSection::TSection(TIDFfile& IDFParent, TSectionType SectionType, TOwnerType Own
     : SectType(SectionType), OwnerType(Owner), GeometryName(IdfStrUtils::ValidateFileName(Name)),
       PartNumber(PartNumber_), Thickness(0.0), LayerType(LayerType_)
 {
+    // A package name is held to the width of a placement's package name, so
+    // that the same name, however long, is the same on both sides.
+    if (SectType == stELECTRICAL || SectType == stMECHANICAL || SectType == stALTIUMBODYELEMENT)
+        AssignLeft(GeometryName, std::string(GeometryName), kPartTextWidth);
     SetUnitFactor(IDFParent, Units_);
     if (!aThickness.empty()) {
-        Thickness = Number(aThickness) * unitFactor_;
+        Thickness = Finite(Number(aThickness) * unitFactor_, aThickness);
         CheckThickness(IDFParent, aThickness);
     }
 
@@ -165,7 +178,7 @@ void TSection::SetUnitFactor(TIDFfile& IDFParent, const std::string& UnitsText)
     unitFactor_ = MathUtils::IdfUnitFactor(Units) / MathUtils::IdfUnitFactor(IDFParent.OutputUnits);
 }
 
-double TSection::Length(std::string_view field) const { return Number(field) * unitFactor_; }
+double TSection::Length(std::string_view field) const { return Finite(Number(field) * unitFactor_, field); }
 
 bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStrings, int DataStart, int DataEnd)
 {
@@ -219,7 +232,7 @@ bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStr
                 rec.RecType = rtCIRCLE;
                 if (records_.size() < 2) throw sys::Exception("Circle without a centre point");
                 const TDataRec& centre = *records_[records_.size() - 2];
-                rec.Radius = MathUtils::VectMag(centre.X, centre.Y, rec.X, rec.Y);
+                rec.Radius = Finite(MathUtils::VectMag(centre.X, centre.Y, rec.X, rec.Y), fields[1]);
                 ++numCircles_;
             } else {
                 rec.RecType = rtARC;
@@ -367,7 +380,7 @@ void TSection::ReadPlacement(TIDFfile& IDFParent, const TSearchStringList& DataS
         TDataRec& rec = NewRecord();
         rec.RecType = rtPLACEMENT;
         rec.Tag = false;
-        AssignLeft(rec.PackageName, IdfStrUtils::ValidateFileName(f1[0]), kPartTextWidth);
+        AssignLeft(rec.PackageName, IdfStrUtils::ValidateFileName(IdfStrUtils::NameField(f1[0])), kPartTextWidth);
         AssignLeft(rec.PartNo, f1[1], kPartTextWidth);
         rec.RefDesignator = refDesignator(f1[2]);
         if (rec.RefDesignator < 0) {

@@ -650,6 +650,13 @@ std::string RemoveQuotes(std::string_view Text)
     return std::string(Text);
 }
 
+std::string NameField(std::string_view Field)
+{
+    for (const char c : Field)
+        if (!IsBlankOrBelow(c) || c == ' ') return std::string(Field);
+    return "UNKNOWN";
+}
+
 std::string ExtractFileNamePart(std::string_view Path)
 {
     const std::size_t p = Path.find_last_of("/\\:");

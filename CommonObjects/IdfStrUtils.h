@@ -113,6 +113,10 @@ std::string ReplaceQuotedChars(std::string_view InputStr, char SearchChar, char 
 std::string DeleteAll(std::string_view InputStr, std::string_view DelStr);
 // Every character a file name may not hold (\ / : * ? " < > |) becomes "_".
 std::string ValidateFileName(std::string_view InFileName);
+// A name field as the IDF reader keeps it: one that is empty or made only of
+// control characters is no name and reads as "UNKNOWN", as an empty quoted
+// field does; any other text is kept as it is.
+std::string NameField(std::string_view Field);
 
 // A name table of an enumeration: the value names with their two-letter prefix, in order.
 using TEnumNameTable = std::span<const std::string_view>;

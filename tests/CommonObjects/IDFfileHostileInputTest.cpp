@@ -4,10 +4,12 @@
 #include "AllocationTesting.h"
 #include "IDFfile.h"
 #include "IdfFileTesting.h"
+#include "SysUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <random>
 
@@ -209,4 +211,152 @@ TEST(IDFfileHostileInput, ManyShortLinesCostABoundedAmountEach)
         EXPECT_LE(peak, 3 * size + kBytesPerLine * lines + 256 * 1024)
             << c.what << ": " << peak << " bytes for " << lines << " lines of " << size << " bytes";
     }
+}
+
+// A length whose conversion into the output unit is no finite number cannot be
+// read, as "nan" cannot: its section is dropped with the section's error line.
+// Sections before the header are read in metres, so centimetres multiply by 100.
+TEST(IDFfileHostileInput, LengthsThatOverflowInTheOutputUnitDropTheirSection)
+{
+    const struct {
+        const char* what;
+        std::string section;
+        TSectionType kind;
+        std::string errorEnd;
+    } cases[] = {
+        {"a coordinate", ".BOARD_OUTLINE ECAD\n1e-3\n0 0 0 0\n0 1e307 0 0\n.END_BOARD_OUTLINE\n", stBOARD_OUTLINE,
+         " Board file entry for Board Outline section"},
+        {"a thickness", ".BOARD_OUTLINE ECAD\n1e307\n0 0 0 0\n0 1 0 0\n.END_BOARD_OUTLINE\n", stBOARD_OUTLINE,
+         " Board file entry for Board Outline section"},
+        {"a circle's radius", ".OTHER_OUTLINE ECAD\nf 1e-3 TOP\n0 -1.5e306 0 0\n0 1.5e306 0 360\n.END_OTHER_OUTLINE\n",
+         stOTHER_OUTLINE, " Board file entry for Other Outline section : f"},
+        {"a hole diameter", ".DRILLED_HOLES\n1e307 0 0 PTH BOARD PIN ECAD\n.END_DRILLED_HOLES\n", stDRILLED_HOLES,
+         " Board file entry for Drilled Holes section"},
+        {"a note height", ".NOTES\n0 0 1e307 1 x\n.END_NOTES\n", stNOTES, " Board file entry for Notes section"},
+        {"a placement offset", ".PLACEMENT\nP N R1\n0 0 1e307 0 TOP PLACED\n.END_PLACEMENT\n", stPLACEMENT,
+         " Board file entry for Placement section"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool ok = false;
+        auto f =
+            Load(c.section + Board3(".PLACE_KEEPOUT ECAD\nTOP 1\n0 0 0 0\n0 1 0 0\n.END_PLACE_KEEPOUT\n"), "", &ok);
+        EXPECT_TRUE(ok) << f->ErrorLog.Text();
+        EXPECT_TRUE(SectionsOf(*f, c.kind).empty());
+        ASSERT_FALSE(f->ErrorLog.Empty());
+        EXPECT_TRUE(sys::EndsText(c.errorEnd, f->ErrorLog[f->ErrorLog.Count() - 1])) << f->ErrorLog.Text();
+        EXPECT_EQ(SectionsOf(*f, stPLACE_KEEPOUT).size(), 1u);  // the load goes on
+    }
+    // The same numbers in millimetres are read, and a body offset that overflows is refused as well.
+    auto mm = Load(Board3(".BOARD_OUTLINE ECAD\n1.6\n0 0 0 0\n0 1e307 0 0\n.END_BOARD_OUTLINE\n"),
+                   Library(".ALTIUMBODYELEMENT\nB PN INCH 1 1e308 255\n0 0 0 0\n0 1 0 0\n.END_ALTIUMBODYELEMENT\n"));
+    EXPECT_EQ(SectionsOf(*mm, stBOARD_OUTLINE).size(), 1u);
+    EXPECT_TRUE(SectionsOf(*mm, stALTIUMBODYELEMENT).empty());
+    EXPECT_NE(mm->ErrorLog.Text().find("Exception creating Library file Altium Body element entry for B"),
+              std::string::npos);
+}
+
+// The writer never writes "INF" or "NAN": a number that is not finite, or
+// becomes so in the units written, refuses the write naming its section.
+TEST(IDFfileHostileInput, NumbersThatAreNotFiniteAreNotWritten)
+{
+    const struct {
+        const char* what;
+        double x;
+        TUnitsType units;
+    } cases[] = {
+        {"infinity", HUGE_VAL, utMM},
+        {"not a number", std::nan(""), utMM},
+        {"finite in centimetres, not in thou", 1e307, utTHOU},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TIDFfile f;
+        std::shared_ptr<TSection> s;
+        f.AddSection(s, stHEADER, "demo", utCM);
+        f.AddSection(s, stPLACE_KEEPOUT, "K", utCM);
+        s->Add(PointRecord(0, 0, 0));
+        s->Add(PointRecord(0, c.x, 0));
+        sys::TStringList brd, lib;
+        try {
+            f.SaveIDFToLists(3, c.units, 3, brd, lib);
+            ADD_FAILURE() << brd.Text();
+        } catch (const sys::Exception& e) {
+            EXPECT_EQ(e.Message(), "IDF text not written: the PLACE_KEEPOUT section holds a number that is not finite");
+        }
+        EXPECT_TRUE(brd.Empty());
+    }
+}
+
+// A name field that is empty or made of control characters is no name and
+// reads as UNKNOWN, as an empty quoted field does; written back, every name
+// reads as it was, and the copy keeps its header.
+TEST(IDFfileHostileInput, NamesOfControlCharactersReadAsNoName)
+{
+    const std::string board =
+        ".HEADER\nBOARD_FILE 3.0 \"Test Tool\" 2026/01/01.12:00:00 1\nx/\x01\x02 MM\n.END_HEADER\n"
+        ".PLACE_REGION ECAD\nTOP \"\x03\"\n0 0 0 0\n0 1 0 0\n0 1 1 0\n.END_PLACE_REGION\n"
+        ".OTHER_OUTLINE ECAD\n\"\x04\" 1 TOP\n0 0 0 0\n0 1 0 0\n.END_OTHER_OUTLINE\n"
+        ".PLACEMENT\n\"\x05\" PN R1\n0 0 0 0 TOP PLACED\n.END_PLACEMENT\n";
+    const std::string library = Library(".ELECTRICAL\n\"\x06\" PN MM 1\n0 0 0 0\n0 1 0 0\n.END_ELECTRICAL\n");
+    bool ok = false;
+    auto f = Load(board, library, &ok);
+    ASSERT_TRUE(ok) << f->ErrorLog.Text();
+    auto names = [](const TIDFfile& g) {
+        std::vector<std::string> out{g.IdfBoardName};
+        for (TSectionType t : {stPLACE_REGION, stOTHER_OUTLINE, stELECTRICAL})
+            for (const auto& s : SectionsOf(g, t)) out.push_back(s->GeometryName);
+        for (const auto& s : SectionsOf(g, stPLACEMENT))
+            for (const auto* r : s->Records()) out.push_back(r->PackageName);
+        return out;
+    };
+    const std::vector<std::string> unknown(5, "UNKNOWN");
+    EXPECT_EQ(names(*f), unknown);
+    sys::TStringList brd, lib;
+    f->SaveIDFToLists(3, utMM, 3, brd, lib);
+    auto back = Load(brd.Text(), lib.Text(), &ok);
+    ASSERT_TRUE(ok) << back->ErrorLog.Text();
+    EXPECT_EQ(names(*back), unknown);
+    EXPECT_EQ(back->IDFBoardUnits, "MM");
+    EXPECT_TRUE(back->WarningLog.Empty()) << back->WarningLog.Text();
+
+    // A board name read as "#b" would turn the written name line into a comment.
+    auto hash = Load(Board3("", "x/#b"), "", &ok);
+    ASSERT_TRUE(ok) << hash->ErrorLog.Text();
+    EXPECT_EQ(hash->IdfBoardName, "#b");
+    EXPECT_THROW(hash->SaveIDFToLists(3, utMM, 3, brd, lib), sys::Exception);
+}
+
+// A board without a usable header loads, and says why its lengths are metres.
+TEST(IDFfileHostileInput, ABoardWithoutAHeaderSectionSaysSo)
+{
+    const std::string warning = "The Board File has no usable Header section : its lengths are taken in metres";
+    for (const std::string& board : {std::string("BOARD_FILE 3.0 x y 1\n"),
+                                     std::string(".HEADER\nBOARD_FILE 3.0 x y 1\ndemo\n.END_HEADER\n") +
+                                         ".PLACE_KEEPOUT ECAD\nTOP 1\n0 0 0 0\n0 1 0 0\n.END_PLACE_KEEPOUT\n"}) {
+        SCOPED_TRACE(board);
+        bool ok = false;
+        auto f = Load(board, "", &ok);
+        EXPECT_TRUE(ok) << f->ErrorLog.Text();
+        EXPECT_TRUE(f->FirstSection(stHEADER) == nullptr);
+        EXPECT_NE(std::find(f->WarningLog.begin(), f->WarningLog.end(), warning), f->WarningLog.end())
+            << f->WarningLog.Text();
+    }
+    auto good = Load(Board3(""), "");
+    EXPECT_TRUE(good->WarningLog.Empty()) << good->WarningLog.Text();
+}
+
+// A package name of any length is the same on the placement and in the library.
+TEST(IDFfileHostileInput, ALongPackageNameMatchesItsLibraryEntry)
+{
+    const std::string name(10000, 'L');
+    auto f = Load(Board3(".PLACEMENT\n" + name + " PN R1\n0 0 0 0 TOP PLACED\n.END_PLACEMENT\n"),
+                  Library(".ELECTRICAL\n" + name + " PN MM 1\n0 0 0 0\n0 1 0 0\n.END_ELECTRICAL\n"));
+    const auto placed = SectionsOf(*f, stPLACEMENT);
+    ASSERT_EQ(placed.size(), 1u);
+    ASSERT_EQ(placed[0]->Count(), 1);
+    const std::string& package = (*placed[0])[0].PackageName;
+    EXPECT_TRUE(f->LibrarySectionExists(package));
+    ASSERT_EQ(SectionsOf(*f, stELECTRICAL).size(), 1u);
+    EXPECT_EQ(SectionsOf(*f, stELECTRICAL)[0]->GeometryName, package);
 }
