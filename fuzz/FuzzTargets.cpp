@@ -4,14 +4,21 @@
 #include "IdfImportFunctions.h"
 #include "IdfImportLists.h"
 #include "IdfPartPlacementObject.h"
+#include "IdfWrittenSections.h"
 #include "NumText.h"
 #include "PcbObjectList.h"
 #include "StringList.h"
+#include "SysUtils.h"
 #include "TextFile.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fuzz_targets {
 
@@ -26,6 +33,10 @@ const char* const kLibrary = ".HEADER\nLIBRARY_FILE 3.0 \"Fuzz\" 2026/01/01.12:0
                              ".ELECTRICAL\nPKG PN MM 1.0\n0 0 0 0\n0 2 0 0\n0 2 1 0\n0 0 1 0\n0 0 0 0\n"
                              ".END_ELECTRICAL\n";
 
+// The import's own factor (element lists in the output unit) and one a host
+// in another unit would apply on top.
+constexpr double kFactors[] = {1.0, 10.0};
+
 sys::TStringList LinesOf(std::string_view bytes)
 {
     sys::TStringList lines;
@@ -33,7 +44,7 @@ sys::TStringList LinesOf(std::string_view bytes)
     return lines;
 }
 
-std::unique_ptr<TIDFfile> LoadPair(std::string_view board, std::string_view library)
+std::unique_ptr<TIDFfile> NewFileObject()
 {
     auto idf = std::make_unique<TIDFfile>();
     idf->OutputUnits = utCM;
@@ -41,16 +52,77 @@ std::unique_ptr<TIDFfile> LoadPair(std::string_view board, std::string_view libr
     idf->BoardFile = TIDFfile::MakeFilePath("/fuzz/board.emn");
     idf->LibFile = TIDFfile::MakeFilePath("/fuzz/board.emp");
     idf->SetDecimalSep();
-    idf->LoadFiles(LinesOf(board), LinesOf(library));
     return idf;
 }
 
-// What the import does with every section: its element list.
-void ListEverySection(const TIDFfile& idf)
+std::unique_ptr<TIDFfile> LoadPair(std::string_view board, std::string_view library, bool* loaded = nullptr)
 {
+    auto idf = NewFileObject();
+    const bool ok = idf->LoadFiles(LinesOf(board), LinesOf(library));
+    if (loaded) *loaded = ok;
+    return idf;
+}
+
+// A board file, a zero byte and a library file; without the zero byte, the
+// board file with the small valid library.
+std::unique_ptr<TIDFfile> LoadSplitPair(std::string_view input, bool* loaded = nullptr)
+{
+    const std::size_t zero = input.find('\0');
+    return zero == std::string_view::npos ? LoadPair(input, kLibrary, loaded)
+                                          : LoadPair(input.substr(0, zero), input.substr(zero + 1), loaded);
+}
+
+bool IsGeometrySection(TSectionType t)
+{
+    return (t >= stBOARD_OUTLINE && t <= stPLACE_REGION) || t == stELECTRICAL || t == stMECHANICAL ||
+           t == stALTIUMBODYELEMENT;
+}
+
+// What the import and the host do with an element list: the host's factor,
+// the mirror of a bottom-side list and the ordering into loops.
+void ProcessList(TBoardOutlineObjectList& list, double factor, bool bottom)
+{
+    if (factor != 1.0) list.ApplyFactor(factor);
+    if (bottom) list.Mirror(true, false, true);
+    list.MakeListWithTolerance(list, 0, 0);
+    (void)list.CountLoops();
+}
+
+// What the import runs on every section of a loaded pair: the board
+// thickness, each outline, keepout and library section to element lists at
+// both factors, mirrored and ordered into loops as for the bottom side, and
+// the hole lists of every hole type and plating, with and without the filter.
+void RunImportSteps(TIDFfile& idf)
+{
+    idf.UpdateBoardThickness();
+    for (const double factor : kFactors) {
+        volatile double thickness = idf.BoardThickness * factor;
+        (void)thickness;
+    }
     for (const auto& section : idf.SectionList) {
-        TBoardOutlineObjectList list;
-        IdfImportFunctions::SectionToOutlineList(*section, list, 1.0);
+        if (!section) continue;
+        if (IsGeometrySection(section->SectType)) {
+            for (const double factor : kFactors) {
+                // Made at the factor, as the board part is; and made at 1 and scaled, as the parts are.
+                TBoardOutlineObjectList direct;
+                IdfImportFunctions::SectionToOutlineList(*section, direct, factor);
+                ProcessList(direct, 1.0, section->LayerType == ltBOTTOM);
+                TBoardOutlineObjectList scaled;
+                IdfImportFunctions::SectionToOutlineList(*section, scaled, 1.0);
+                ProcessList(scaled, factor, true);
+            }
+        } else if (section->SectType == stDRILLED_HOLES) {
+            for (int type = htNONE; type <= htOTHER; ++type)
+                for (int plating = psNONE; plating <= psNPTH; ++plating)
+                    for (const bool filter : {false, true})
+                        for (const double factor : kFactors) {
+                            TBoardOutlineObjectList holes;
+                            IdfImportFunctions::DrilledHolesSectionToOutlineList(*section, static_cast<THoleType>(type),
+                                                                                 static_cast<TPlatingStyle>(plating),
+                                                                                 filter, true, 0.1, holes);
+                            ProcessList(holes, factor, false);
+                        }
+        }
     }
 }
 
@@ -59,29 +131,66 @@ std::string_view Text(const std::uint8_t* Data, std::size_t Size)
     return {reinterpret_cast<const char*>(Data), Size};
 }
 
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// The kinds of section whose name the writer writes.
+bool NameIsWritten(TSectionType t)
+{
+    return t == stHEADER || t == stOTHER_OUTLINE || t == stPLACE_REGION || t == stELECTRICAL || t == stMECHANICAL ||
+           t == stALTIUMBODYELEMENT;
+}
+
+// How the second load's written sections differ from the first's ("" when they do not).
+std::string SectionsDiffer(const TIDFfile& a, const TIDFfile& b, int version)
+{
+    const auto sa = idf_tools::WrittenSections(a, version);
+    const auto sb = idf_tools::WrittenSections(b, version);
+    for (const auto& [type, list] : sa) {
+        const auto it = sb.find(type);
+        const std::size_t other = it == sb.end() ? 0 : it->second.size();
+        if (other != list.size())
+            return IdfKeyword(type) + ": " + std::to_string(list.size()) + " section(s) written, " +
+                   std::to_string(other) + " read back";
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const TSection& x = *list[i];
+            const TSection& y = *it->second[i];
+            const std::string what = IdfKeyword(type) + " " + Quoted(x.GeometryName);
+            if (NameIsWritten(type) && x.GeometryName != y.GeometryName)
+                return what + " read back as " + Quoted(y.GeometryName);
+            if (x.Count() != y.Count())
+                return what + ": " + std::to_string(x.Count()) + " record(s) written, " + std::to_string(y.Count()) +
+                       " read back";
+            for (int k = 0; k < x.Count(); ++k)
+                if (x[k].RecType != y[k].RecType)
+                    return what + ": record " + std::to_string(k) + " of kind " + IdfKeyword(x[k].RecType) +
+                           " read back as " + IdfKeyword(y[k].RecType);
+        }
+    }
+    for (const auto& [type, list] : sb)
+        if (!sa.count(type)) return IdfKeyword(type) + ": read back without being in the first load";
+    return "";
+}
+
 }  // namespace
 
 int FuzzBoardLoad(const std::uint8_t* Data, std::size_t Size)
 {
     const auto idf = LoadPair(Text(Data, Size), kLibrary);
-    ListEverySection(*idf);
+    RunImportSteps(*idf);
     return 0;
 }
 
 int FuzzLibraryLoad(const std::uint8_t* Data, std::size_t Size)
 {
     const auto idf = LoadPair(kBoard, Text(Data, Size));
-    ListEverySection(*idf);
+    RunImportSteps(*idf);
     return 0;
 }
 
 int FuzzImportLists(const std::uint8_t* Data, std::size_t Size)
 {
     using namespace IdfImportLists;
-    const std::string_view input = Text(Data, Size);
-    const std::size_t zero = input.find('\0');
-    const auto idf = zero == std::string_view::npos ? LoadPair(input, kLibrary)
-                                                    : LoadPair(input.substr(0, zero), input.substr(zero + 1));
+    const auto idf = LoadSplitPair(Text(Data, Size));
     TIDFfile& f = *idf;
     const TColourLookup colour = [](const std::string&) { return 0xC0C0C0; };
 
@@ -124,6 +233,42 @@ int FuzzImportLists(const std::uint8_t* Data, std::size_t Size)
     GetPcbFeatureOutlineLists(f, copper, lists);
     GetOtherOutlineLists(f, special.Unknown, lists);
     return 0;
+}
+
+std::string RoundTripFault(const std::uint8_t* Data, std::size_t Size)
+{
+    bool loaded = false;
+    const auto first = LoadSplitPair(Text(Data, Size), &loaded);
+    if (!loaded) return "";
+    const int version = first->BrdFileVersion == 2 ? 2 : 3;
+    const TUnitsType units = sys::SameText(first->IDFBoardUnits, "THOU") ? utTHOU : utMM;
+    sys::TStringList board, library;
+    try {
+        first->SaveIDFToLists(version, units, 6, board, library);
+    } catch (const std::exception&) {
+        return "";  // a write the writer refuses, with its reason
+    }
+    auto second = NewFileObject();
+    bool again = false;
+    try {
+        again = second->LoadFiles(board, library);
+    } catch (const std::exception& e) {
+        return std::string("the written pair raised on loading: ") + e.what();
+    }
+    if (!again) {
+        std::string why = "the written pair does not load";
+        for (int i = 0; i < second->ErrorLog.Count() && i < 3; ++i) why += " | " + second->ErrorLog[i];
+        return why;
+    }
+    return SectionsDiffer(*first, *second, version);
+}
+
+int FuzzRoundTrip(const std::uint8_t* Data, std::size_t Size)
+{
+    const std::string fault = RoundTripFault(Data, Size);
+    if (fault.empty()) return 0;
+    std::fprintf(stderr, "round trip: %s\n", fault.c_str());
+    std::abort();
 }
 
 }  // namespace fuzz_targets

@@ -59,13 +59,18 @@ void RunIdfImport(bool aAbout)
     dialog = std::make_unique<TTorvaneIdfImport>();
     store = std::make_shared<TGetInfoFromRegistry>();
     store->SetKey("Torvane\\IDF");
-    // A settings file that cannot be used is said once; the run goes on with the defaults.
+    // A settings file that cannot be used is said once; the run goes on with
+    // the defaults in memory, where its own settings live until it ends (the
+    // dialog reads back what it stores, such as the assembly folder).
     if (const auto file = std::dynamic_pointer_cast<sys::TFileRegistryStore>(store->MyRegistry().Store());
-        file && file->Unusable())
+        file && file->Unusable()) {
         sys::MessageDlg("The settings file \"" + file->FileName() +
                             "\" could not be read. It is left as it is; this run uses the default settings and does "
                             "not keep its own.",
                         sys::TMsgDlgType::mtWarning, sys::TMsgDlgButtons::OK);
+        store = std::make_shared<TGetInfoFromRegistry>(std::make_shared<sys::TMemoryRegistryStore>());
+        store->SetKey("Torvane\\IDF");
+    }
     dialog->Reg = store;
     dialog->AssyExt = ".KR_ASM";
     dialog->PartExt = ".KR_PRT";

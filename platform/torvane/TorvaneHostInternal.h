@@ -58,6 +58,10 @@ struct TTorvaneServer::TImpl {
     // Document files the host has written (by any instance), with the identity
     // they had just after: as long as it holds they need no check.
     std::unordered_map<std::string, TFileIdentity> WrittenFiles;
+    // What each of them held, by the same key, and the keys in the order of
+    // their first save.
+    std::unordered_map<std::string, TSavedDocument> SavedDocuments;
+    std::vector<std::string> SavedOrder;
     struct TRule {
         TFault Fault;
         int Seen = 0;

@@ -312,8 +312,23 @@ void SaveDocument(TDocState& doc, const std::string& path)
     doc.Path = path;
     doc.Modified = false;
     // the host knows what it has just written and does not read it back
+    const std::string key = DocumentFileKey(path);
     TFileIdentity identity;
-    if (FileIdentity(path, identity)) State().WrittenFiles[DocumentFileKey(path)] = identity;
+    if (FileIdentity(path, identity)) State().WrittenFiles[key] = identity;
+    // and keeps a record of what the file holds, for whoever asks what was saved
+    TSavedDocument saved;
+    saved.Path = path;
+    saved.SessionType = doc.Doc.SessionType;
+    if (doc.Doc.SessionType == KR_ASSEMBLY) {
+        for (const auto& child : doc.Doc.Assembly.Root->Children) saved.OccurrenceFiles.push_back(child->FileName);
+    } else {
+        saved.Features = static_cast<int>(doc.Doc.Part.Features.size());
+        for (const auto& f : doc.Doc.Part.Features) saved.Cuts += f.Kind == feCut ? 1 : 0;
+        saved.Bodies = static_cast<int>(doc.Doc.Part.Bodies.size());
+    }
+    auto& records = State().SavedDocuments;
+    if (!records.count(key)) State().SavedOrder.push_back(key);
+    records[key] = std::move(saved);
 }
 
 bool FileIdentity(const std::string& path, TFileIdentity& identity)
@@ -405,7 +420,17 @@ void TTorvaneServer::Reset()
     impl_->Journal.clear();
     impl_->Faults.clear();
     impl_->WrittenFiles.clear();
+    impl_->SavedDocuments.clear();
+    impl_->SavedOrder.clear();
     JournalEnabled = true;
+}
+
+std::vector<TSavedDocument> TTorvaneServer::SavedDocuments() const
+{
+    std::vector<TSavedDocument> result;
+    result.reserve(impl_->SavedOrder.size());
+    for (const auto& key : impl_->SavedOrder) result.push_back(impl_->SavedDocuments.at(key));
+    return result;
 }
 
 std::vector<TInstanceInfo> TTorvaneServer::Instances() const

@@ -74,6 +74,17 @@ struct TInstanceInfo {
     std::vector<std::string> Documents;  // names of the open documents in opening order
 };
 
+// A document file the host has saved (the last save of that file): its path
+// as saved, its kind and what it held then.
+struct TSavedDocument {
+    std::string Path;
+    int SessionType = 0;  // KR_PART or KR_ASSEMBLY
+    // A part: its features, the cut features among them and its bodies.
+    int Features = 0, Cuts = 0, Bodies = 0;
+    // An assembly: the file name of each occurrence below its root, in order.
+    std::vector<std::string> OccurrenceFiles;
+};
+
 class TTorvaneServer {
 public:
     // Ends every instance (the main one too) and clears the journal and the faults.
@@ -96,6 +107,10 @@ public:
     // The calls of one name ("IKRSketchFigures.AddLine" or "AddLine").
     std::vector<TCall> Calls(std::string_view name) const;
     int CallCount(std::string_view name) const;
+
+    // The document files saved since the last Reset (by any instance, the
+    // journal on or off), one per file, in the order of their first save.
+    std::vector<TSavedDocument> SavedDocuments() const;
 
     void AddFault(const TFault& fault);
     void ClearFaults();

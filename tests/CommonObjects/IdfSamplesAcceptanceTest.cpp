@@ -4,6 +4,7 @@
 // pair found in the folder is checked against what holds for any input.
 
 #include "IDFfile.h"
+#include "IdfWrittenSections.h"
 #include "SampleFilesTesting.h"
 #include "ScratchTesting.h"
 #include "SysUtils.h"
@@ -423,28 +424,6 @@ TEST(IdfSamplesAcceptance, EveryPairInTheFolderKeepsTheInvariants)
 
 namespace {
 
-// The sections the writers put into text, by kind in list order: the first of
-// the kinds a board file holds once, every other section with enough records.
-std::map<TSectionType, std::vector<std::shared_ptr<TSection>>> WrittenSections(const TIDFfile& f)
-{
-    std::map<TSectionType, std::vector<std::shared_ptr<TSection>>> out;
-    std::set<TSectionType> once;
-    for (const auto& s : f.SectionList) {
-        TSectionType t = s->SectType;
-        const bool single =
-            t == stHEADER || t == stBOARD_OUTLINE || t == stPANEL_OUTLINE || t == stDRILLED_HOLES || t == stPLACEMENT;
-        const TSectionType key = t == stPANEL_OUTLINE ? stBOARD_OUTLINE : t;
-        if (single && !once.insert(key).second) continue;
-        int minimum = 2;
-        if (t == stHEADER) minimum = 0;
-        if (t == stPLACE_REGION) minimum = 3;
-        if (t == stDRILLED_HOLES || t == stPLACEMENT || t == stNOTES) minimum = 1;
-        if (t == stNOTES && f.BrdFileVersion < 3) continue;
-        if (s->Count() >= minimum) out[t].push_back(s);
-    }
-    return out;
-}
-
 // The loop of each record counted by runs of equal labels from 0: the labels
 // the writer gives the loops, in the order it writes them.
 std::vector<int> LoopRuns(const TSection& s)
@@ -466,9 +445,9 @@ std::vector<int> LoopRuns(const TSection& s)
 void ExpectSameSections(const TIDFfile& a, const TIDFfile& b, int version, const std::string& what)
 {
     const bool v2 = version < 3;
-    auto sa = WrittenSections(a);
+    auto sa = idf_tools::WrittenSections(a, a.BrdFileVersion);
     if (v2) sa.erase(stNOTES);
-    const auto sb = WrittenSections(b);
+    const auto sb = idf_tools::WrittenSections(b, b.BrdFileVersion);
     ASSERT_EQ(sa.size(), sb.size()) << what;
     EXPECT_EQ(b.Source, a.Source) << what;
     EXPECT_EQ(b.IsPanelFile, a.IsPanelFile) << what;

@@ -486,6 +486,11 @@ TEST_F(ImportEndToEndTest, AGarbageSettingsFileIsToldOnceAndLeftAsItIs)
         told += prompt.Text.find("The settings file \"" + options.SettingsFile + "\" could not be read.") == 0;
     EXPECT_EQ(told, 1);
     EXPECT_EQ(sys::ReadFileBytes(options.SettingsFile), garbage);
+    // The run keeps its own settings in memory: the assembly field and file
+    // name keep their folder after Create Assembly.
+    EXPECT_EQ(r.AssemblyFolder, folder->Path("assy") + "/");
+    EXPECT_EQ(r.AssemblyFilename, folder->Path("assy/demo.KR_ASM"));
+    EXPECT_TRUE(sys::FileExists(r.AssemblyFilename));
 }
 
 TEST_F(ImportEndToEndTest, AboutModeShowsTheProductDetailsWithoutConnecting)

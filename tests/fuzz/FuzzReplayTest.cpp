@@ -34,15 +34,22 @@ std::vector<fs::path> InputsOf(const std::string& name)
     return files;
 }
 
+std::string BytesOf(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {(std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()};
+}
+
+const std::uint8_t* Data(const std::string& bytes) { return reinterpret_cast<const std::uint8_t*>(bytes.data()); }
+
 void Replay(const std::string& name, TTarget target)
 {
     const auto files = InputsOf(name);
     ASSERT_FALSE(files.empty()) << "no committed inputs for " << name;
     for (const auto& file : files) {
         SCOPED_TRACE(file.string());
-        std::ifstream in(file, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(target(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0);
+        const std::string bytes = BytesOf(file);
+        EXPECT_EQ(target(Data(bytes), bytes.size()), 0);
     }
     // The empty input too.
     EXPECT_EQ(target(nullptr, 0), 0);
@@ -53,3 +60,19 @@ void Replay(const std::string& name, TTarget target)
 TEST(FuzzReplay, BoardLoad) { Replay("board", fuzz_targets::FuzzBoardLoad); }
 TEST(FuzzReplay, LibraryLoad) { Replay("library", fuzz_targets::FuzzLibraryLoad); }
 TEST(FuzzReplay, ImportLists) { Replay("lists", fuzz_targets::FuzzImportLists); }
+
+// The round trip's own inputs, and every board and pair input of the others:
+// what loads is written and read back with its sections.
+TEST(FuzzReplay, RoundTrip)
+{
+    const auto files = InputsOf("roundtrip");
+    ASSERT_FALSE(files.empty()) << "no committed inputs for roundtrip";
+    std::vector<fs::path> all = files;
+    for (const char* other : {"board", "lists"})
+        for (const auto& file : InputsOf(other)) all.push_back(file);
+    for (const auto& file : all) {
+        const std::string bytes = BytesOf(file);
+        EXPECT_EQ(fuzz_targets::RoundTripFault(Data(bytes), bytes.size()), "") << file.string();
+    }
+    EXPECT_EQ(fuzz_targets::RoundTripFault(nullptr, 0), "");
+}

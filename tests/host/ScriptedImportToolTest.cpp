@@ -1,0 +1,126 @@
+// The scripted import tool as a user at a shell meets it: its exit status
+// and what it writes to standard output and standard error, paths relative
+// to the working directory, and its summary after a settings file it cannot
+// use.
+
+#include "Paths.h"
+#include "ScriptedRunTesting.h"
+#include "SysUtils.h"
+#include "TextFile.h"
+#include "TorvaneDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class ScriptedImportTool : public scripted_run_testing::TScriptedRunFixture {
+protected:
+    ScriptedImportTool() : TScriptedRunFixture("tool") {}
+
+    struct TRun {
+        int Status = -1;
+        std::string Out, Err;
+    };
+    // Runs the tool in `cwd` with the arguments (already quoted), XDG_RUNTIME_DIR
+    // unset as on a machine without a desktop session.
+    TRun Run(const std::string& arguments, const std::string& cwd = "")
+    {
+        const std::string out = folder->Path("tool.out"), err = folder->Path("tool.err");
+        const std::string command = "cd " + Quoted(cwd.empty() ? folder->Root() : cwd) +
+                                    " && env -u XDG_RUNTIME_DIR " + Quoted(std::string(PLATEWRIGHT_BUILD_DIR) +
+                                                                           "/ScriptedImport") +
+                                    " " + arguments + " >" + Quoted(out) + " 2>" + Quoted(err);
+        TRun run;
+        const int rc = std::system(command.c_str());
+        run.Status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        run.Out = sys::ReadTextFile(out);
+        run.Err = sys::ReadTextFile(err);
+        return run;
+    }
+    static std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+};
+
+TEST_F(ScriptedImportTool, ExitStatusAndStandardErrorOfEachKindOfRun)
+{
+    const std::string board = SmallPair();
+    const std::string unreadable = folder->Touch("boards/bad.emn", "not an IDF file\n");
+    const std::string root = folder->Root();
+    struct TCase {
+        const char* What;
+        std::string Arguments;
+        int Status;
+        std::string Out;  // a line the output holds ("" none asked)
+        std::string Err;  // standard error, whole
+    };
+    const TCase cases[] = {
+        {"help", "--help", 0, "  2  wrong arguments, or a board or library file that does not exist", ""},
+        {"help among arguments", Quoted(board) + " -h", 0, "Exit status:", ""},
+        {"no arguments", "", 2, "", ""},
+        {"one argument too many", Quoted(board) + " a b c d", 2, "", ""},
+        {"missing board", "no/such.emn assy settings.reg", 2, "",
+         "ScriptedImport: no board file at " + root + "/no/such.emn\n"},
+        {"missing library", Quoted(board) + " assy settings.reg no.emp", 2, "",
+         "ScriptedImport: no library file at " + root + "/no.emp\n"},
+        {"board that cannot be read", Quoted(unreadable) + " assy settings.reg", 1,
+         "The import did not run to its end.", ""},
+        {"import to its end", Quoted(board) + " assy settings.reg", 0, "The import ran to its end.", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const TRun run = Run(c.Arguments);
+        EXPECT_EQ(run.Status, c.Status) << run.Out << run.Err;
+        if (!c.Out.empty()) {
+            EXPECT_NE(run.Out.find(c.Out + "\n"), std::string::npos) << run.Out;
+        }
+        if (c.Status == 2 && c.Err.empty()) {
+            // A wrong argument count: the usage, on standard error only.
+            EXPECT_EQ(run.Err.rfind("usage: ScriptedImport BOARD_FILE ASSEMBLY_FOLDER SETTINGS_FILE", 0), 0u)
+                << run.Err;
+            EXPECT_EQ(run.Out, "");
+        } else {
+            // Nothing of Qt's offscreen platform reaches the terminal.
+            EXPECT_EQ(run.Err, c.Err);
+        }
+    }
+}
+
+TEST_F(ScriptedImportTool, RelativePathsAreTakenFromTheWorkingDirectory)
+{
+    SmallPair();
+    const std::string root = folder->Root();
+    const TRun run = Run("demo.emn ../assy-rel ../settings.reg demo.emp", folder->Path("boards"));
+    ASSERT_EQ(run.Status, 0) << run.Out << run.Err;
+    EXPECT_NE(run.Out.find("\nAssembly folder: " + root + "/assy-rel/\n"), std::string::npos) << run.Out;
+    ASSERT_TRUE(sys::FileExists(root + "/assy-rel/demo.KR_ASM")) << run.Out;
+    EXPECT_TRUE(sys::FileExists(root + "/settings.reg"));
+    // The summary, from the host's records, tells what the document on disk holds.
+    const auto saved = TorvaneX::ReadTorvaneDocument(root + "/assy-rel/demo.KR_ASM");
+    const std::string occurrences = sys::IntToStr(static_cast<long long>(saved.Assembly.Root->Children.size()));
+    EXPECT_NE(run.Out.find("  assembly: " + root + "/assy-rel/demo.KR_ASM (" + occurrences + " occurrences)\n"),
+              std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Out.find("  components placed: 2\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("  board part: " + root + "/assy-rel/"), std::string::npos) << run.Out;
+}
+
+TEST_F(ScriptedImportTool, AfterASettingsFileItCannotUseItNamesTheSavedAssembly)
+{
+    const std::string board = SmallPair();
+    const char raw[] = "\x93\x00\xff\x12 random bytes\n\x01\x02";
+    const std::string garbage(raw, sizeof raw - 1);
+    const std::string settings = folder->Touch("garbage.reg", garbage);
+    const std::string assy = folder->Path("assy");
+    const TRun run = Run(Quoted(board) + " " + Quoted(assy) + " " + Quoted(settings));
+    ASSERT_EQ(run.Status, 0) << run.Out << run.Err;
+    EXPECT_NE(run.Out.find("\nAssembly folder: " + assy + "/\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("  assembly: " + assy + "/demo.KR_ASM ("), std::string::npos) << run.Out;
+    EXPECT_EQ(run.Out.find("not saved"), std::string::npos) << run.Out;
+    EXPECT_EQ(sys::ReadFileBytes(settings), garbage);
+}
+
+}  // namespace
