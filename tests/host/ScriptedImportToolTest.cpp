@@ -31,10 +31,9 @@ protected:
     TRun Run(const std::string& arguments, const std::string& cwd = "")
     {
         const std::string out = folder->Path("tool.out"), err = folder->Path("tool.err");
-        const std::string command = "cd " + Quoted(cwd.empty() ? folder->Root() : cwd) +
-                                    " && env -u XDG_RUNTIME_DIR " + Quoted(std::string(PLATEWRIGHT_BUILD_DIR) +
-                                                                           "/ScriptedImport") +
-                                    " " + arguments + " >" + Quoted(out) + " 2>" + Quoted(err);
+        const std::string command = "cd " + Quoted(cwd.empty() ? folder->Root() : cwd) + " && env -u XDG_RUNTIME_DIR " +
+                                    Quoted(std::string(PLATEWRIGHT_BUILD_DIR) + "/ScriptedImport") + " " + arguments +
+                                    " >" + Quoted(out) + " 2>" + Quoted(err);
         TRun run;
         const int rc = std::system(command.c_str());
         run.Status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
