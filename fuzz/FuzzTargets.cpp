@@ -239,7 +239,9 @@ std::string RoundTripFault(const std::uint8_t* Data, std::size_t Size)
 {
     bool loaded = false;
     const auto first = LoadSplitPair(Text(Data, Size), &loaded);
-    if (!loaded) return "";
+    // A pair without a header section loads (its lengths taken in metres),
+    // but the writer has no header to write: there is no file to read back.
+    if (!loaded || !first->FirstSection(stHEADER)) return "";
     const int version = first->BrdFileVersion == 2 ? 2 : 3;
     const TUnitsType units = sys::SameText(first->IDFBoardUnits, "THOU") ? utTHOU : utMM;
     sys::TStringList board, library;

@@ -25,7 +25,8 @@ int FuzzImportLists(const std::uint8_t* Data, std::size_t Size);
 // project's writer (its own version, MM or THOU, precision 6) and the text
 // loaded again: the second load succeeds and reads back the sections the
 // writer writes (kinds, the names it writes, record counts and kinds). The fault found, or
-// "" (also when the first load fails or the writer refuses the data).
+// "" (also when the first load fails or has no header section, or the writer
+// refuses the data).
 std::string RoundTripFault(const std::uint8_t* Data, std::size_t Size);
 // RoundTripFault for libFuzzer: a fault is printed and aborts the process.
 int FuzzRoundTrip(const std::uint8_t* Data, std::size_t Size);
