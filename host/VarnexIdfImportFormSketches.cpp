@@ -2,6 +2,7 @@
 // hole and outline features.
 
 #include "TorvaneFeatureUtils.h"
+#include "TorvaneHoleNesting.h"
 #include "VarnexIdfImportForm.h"
 
 #include "SysUtils.h"
@@ -298,7 +299,13 @@ void TTorvaneIdfImport::ProcessDrilledHoles(const TPartPtr& PartSession)
         for (const auto& list : lists) {
             if (!list || list->Empty()) continue;
             list->ApplyFactor(fTorvaneFactor);
+            // A hole inside another of the list would be an opening of it in
+            // one sketch: each level of nesting is cut from a sketch of its own.
+            TOutlineListList inner;
+            TListsRelease releaseInner(inner);
+            TorvaneHoleNesting::SplitNestedHoles(*list, inner);
             SketchAndCutHoles(PartSession, face, *list, true);
+            for (const auto& level : inner) SketchAndCutHoles(PartSession, face, *level, true);
         }
     }
     AddHoleFilterDataToLog();

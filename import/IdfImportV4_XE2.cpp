@@ -44,6 +44,16 @@ std::string LoadFailureReason(const std::string& path, const TIDFfile& idf)
     return reason;
 }
 
+// An outline gives the board part its body; placements give the assembly its
+// components. A pair with neither leaves nothing to build.
+bool HasSomethingToBuild(const TIDFfile& idf)
+{
+    if (idf.FirstSection(stBOARD_OUTLINE) || idf.FirstSection(stPANEL_OUTLINE)) return true;
+    for (const auto& section : idf.SectionsOfType(stPLACEMENT))
+        if (section->Count() > 0) return true;
+    return false;
+}
+
 void TellLoadFailure(const std::string& reason)
 {
     if (reason.empty()) return;
@@ -125,7 +135,8 @@ bool TIdfImportFormV4_XE2::ReloadPair(const TFilePath& Board, const TFilePath& L
     ImportIDF = NewIdfObject();
     ImportIDF->BoardFile = Board;
     ImportIDF->LibFile = Lib;
-    return ImportIDF->LoadFiles();
+    fPairLoaded = ImportIDF->LoadFiles();
+    return fPairLoaded;
 }
 
 // ---------------------------------------------------------------- show sequence
@@ -195,7 +206,8 @@ bool TIdfImportFormV4_XE2::BrowseForIdfFiles()
         return false;
     }
     if (!sys::FileExists(dialog.FileName)) ImportIDF->ErrorLog.Add(dialog.FileName + " : file does not exist");
-    if (ImportIDF->OpenIDFfilesNoDialogue(dialog.FileName)) UpDateControls(this);
+    fPairLoaded = ImportIDF->OpenIDFfilesNoDialogue(dialog.FileName);
+    if (fPairLoaded) UpDateControls(this);
     return true;
 }
 
@@ -286,7 +298,8 @@ void TIdfImportFormV4_XE2::BoardFilePathEditDblClick(TObject*)
     const std::string boardField = BoardFilePathEdit->Text();
     ImportIDF = NewIdfObject();
     ImportIDF->OpenDialog.Options |= sys::ofFileMustExist;
-    if (ImportIDF->OpenIDFfiles(sys::ExtractFilePath(boardField))) {
+    fPairLoaded = ImportIDF->OpenIDFfiles(sys::ExtractFilePath(boardField));
+    if (fPairLoaded) {
         UpDateControls(this);
         RunPostFileBrowseSetup();
         return;
@@ -366,8 +379,10 @@ void TIdfImportFormV4_XE2::UpdateButtonClick(TObject*)
 
 bool TIdfImportFormV4_XE2::PreCreateAssemblyActions()
 {
-    // Nothing is written for a board that did not load: no outline, no board part.
-    if (!ImportIDF->FindFirstSection(stBOARD_OUTLINE) && !ImportIDF->FindFirstSection(stPANEL_OUTLINE)) {
+    // Nothing is written for a pair that did not load, or that gave nothing to
+    // build. A board file without an outline that loads is imported: its
+    // components are placed beside a board part without a body.
+    if (!fPairLoaded || !HasSomethingToBuild(*ImportIDF)) {
         ErrorBox("No usable board is loaded: pick a board file that can be read");
         return false;
     }

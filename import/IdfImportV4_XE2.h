@@ -588,6 +588,8 @@ protected:
 
     bool fStopRequest = false;
     bool fOkToContinue = false;
+    // The last load into ImportIDF read both files without failure.
+    bool fPairLoaded = false;
 
 private:
     // Shows a count on each hole box as its hint.

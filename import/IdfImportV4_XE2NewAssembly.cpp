@@ -19,7 +19,8 @@ bool TIdfImportFormV4_XE2::LoadNewBoardSample(const std::string& BoardName)
     // A fresh object: reading into the one in use would add the sample's
     // sections to those it already holds.
     ImportIDF = NewIdfObject();
-    return ImportIDF->LoadFiles(board, library);
+    fPairLoaded = ImportIDF->LoadFiles(board, library);
+    return fPairLoaded;
 }
 
 bool TIdfImportFormV4_XE2::SetUpForNewECadAssy()

@@ -67,11 +67,9 @@ protected:
             EXPECT_NEAR(xAxis.X - origin.X, std::cos(angle), 1e-9);
             EXPECT_NEAR(xAxis.Y - origin.Y, std::sin(angle), 1e-9);
             EXPECT_NEAR(zAxis.Z - origin.Z, p.Top ? 1.0 : -1.0, 1e-9);
-            const int expectedColour =
-                !p.AutoPart ? -1
-                            : (p.Des.empty()                               ? -1
-                               : r.Colours.count(std::string(1, p.Des[0])) ? r.Colours.at(std::string(1, p.Des[0]))
-                                                                           : -1);
+            // The colour of the designator's first letter, looked up without regard to case.
+            const std::string letter = p.Des.empty() ? "" : sys::AsciiUpperCase(p.Des.substr(0, 1));
+            const int expectedColour = !p.AutoPart || !r.Colours.count(letter) ? -1 : r.Colours.at(letter);
             EXPECT_EQ(occ.Colour, expectedColour);
             EXPECT_EQ(occ.Anchored, anchorParts);
         }
@@ -154,6 +152,13 @@ protected:
         EXPECT_EQ(filled, 0) << "drilled holes with material left at their centre";
     }
 
+    static bool Refused(const TScriptedImportResult& r)
+    {
+        for (const auto& prompt : r.Prompts)
+            if (prompt.Text.find("No usable board is loaded") != std::string::npos) return true;
+        return false;
+    }
+
     // The whole import of every pair in `dir` with everything ticked, each
     // checked and reported on one line; the number of boards imported.
     int ImportEveryPair(const std::filesystem::path& dir)
@@ -179,6 +184,15 @@ protected:
                 }
             }
             options.BeforeImport = host_testing::TickEverything;
+            // Read as the run reads it: a pair that does not load, or gives
+            // neither an outline nor a placement, leaves nothing to build.
+            TIDFfile reading;
+            sample_testing::TSamplePair asRead = pair;
+            asRead.Library = options.LibraryFile;
+            const bool loads = sample_testing::LoadSamplePair(asRead, reading);
+            bool buildable = reading.FirstSection(stBOARD_OUTLINE) || reading.FirstSection(stPANEL_OUTLINE);
+            for (const auto& section : reading.SectionsOfType(stPLACEMENT))
+                buildable = buildable || section->Count() > 0;
             const TBuilt before = built;
             const auto start = std::chrono::steady_clock::now();
             const auto r = RunScriptedImport(options);
@@ -187,8 +201,9 @@ protected:
             EXPECT_TRUE(r.DialogOpenAfterImport);
             EXPECT_TRUE(r.ServiceFailures.empty()) << r.ServiceFailures.front();
             ++ran;
-            if (!r.HasBoardOutline && !r.HasPanelOutline) {
-                // A pair whose reading leaves no board or panel outline is refused: nothing is written.
+            if (!loads || !buildable) {
+                // Refused: nothing is written.
+                EXPECT_TRUE(Refused(r));
                 EXPECT_FALSE(r.ImportRanToEnd);
                 EXPECT_FALSE(std::filesystem::exists(r.AssemblyFilename));
             } else {
@@ -270,6 +285,89 @@ TEST_F(ImportEndToEndTest, OverlappingAndCloseHolesAreAllCutThrough)
     EXPECT_FALSE(material.Contains({1.05, 2.0, -0.08}));
     EXPECT_TRUE(material.Contains({1.1, 1.06, -0.08}));
     EXPECT_FALSE(material.Contains({1.1, 1.0, -0.08}));
+}
+
+TEST_F(ImportEndToEndTest, HolesInsideHolesAreCutThroughAndLeaveNoPin)
+{
+    // On a 40 x 30 mm board, every hole kept by the dialog is a circle of a cut.
+    struct TCase {
+        const char* Name;
+        std::string Holes;
+        std::map<std::string, int> Cuts;  // holes per cut
+    };
+    const TCase cases[] = {
+        {"concentric",
+         "3.0 5 5 NPTH BOARD MTG MCAD\n1.0 5 5 NPTH BOARD MTG MCAD\n",
+         {{"NonPlatedMountingHoles", 1}, {"NonPlatedMountingHoles_2", 1}}},
+        {"off-centre, three deep",
+         "1.0 15.4 5.2 NPTH BOARD MTG MCAD\n4.0 15 5 NPTH BOARD MTG MCAD\n"
+         "0.4 15.5 5.3 NPTH BOARD MTG MCAD\n2.0 15.2 5 NPTH BOARD MTG MCAD\n",
+         {{"NonPlatedMountingHoles", 1},
+          {"NonPlatedMountingHoles_2", 1},
+          {"NonPlatedMountingHoles_3", 1},
+          {"NonPlatedMountingHoles_4", 1}}},
+        // a slot of overlapping holes with one hole inside its first hole and
+        // one across two of its holes (inside their union only)
+        {"slot",
+         "1.0 10 15 PTH BOARD PIN ECAD\n1.0 10.4 15 PTH BOARD PIN ECAD\n1.0 10.8 15 PTH BOARD PIN ECAD\n"
+         "0.3 9.85 15 PTH BOARD PIN ECAD\n0.9 10.2 15 PTH BOARD PIN ECAD\n",
+         {{"PlatedPinHoles", 4}, {"PlatedPinHoles_2", 1}}},
+        // a hole touching another from inside is no island: one sketch
+        {"touching inside",
+         "2.0 5 20 NPTH BOARD MTG MCAD\n1.0 5.5 20 NPTH BOARD MTG MCAD\n",
+         {{"NonPlatedMountingHoles", 2}}},
+        // two classes: two cuts of their own already
+        {"two classes",
+         "3.0 30 20 PTH BOARD MTG ECAD\n1.0 30 20 PTH BOARD VIA ECAD\n",
+         {{"PlatedMountingHoles", 1}, {"ViaHoles", 1}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TorvaneServer().Reset();
+        std::filesystem::remove_all(folder->Path("assy"));
+        built = {};
+        const std::string board = folder->Touch(
+            "nested/nested.emn",
+            ".HEADER\nBOARD_FILE 3.0 \"Test\" 2026/01/01.12:00:00 1\nnested MM\n.END_HEADER\n"
+            ".BOARD_OUTLINE ECAD\n1.6\n0 0 0 0\n0 40 0 0\n0 40 30 0\n0 0 30 0\n0 0 0 0\n.END_BOARD_OUTLINE\n"
+            ".DRILLED_HOLES\n" +
+                c.Holes + ".END_DRILLED_HOLES\n");
+        folder->Touch("nested/nested.emp", ".HEADER\nLIBRARY_FILE 3.0 \"Test\" 2026/01/01.12:00:00 1\n.END_HEADER\n");
+        auto options = Options(board);
+        options.BeforeImport = host_testing::TickEverything;
+        const auto r = RunScriptedImport(options);
+        ASSERT_TRUE(r.ImportRanToEnd) << r.ErrorLog.Text();
+        CheckDocuments(r, false);
+        EXPECT_EQ(HolesAdded(r.VerifyLog), c.Cuts);
+        // the board keeps its material beside the holes
+        const TPartModel boardPart = ReadTorvaneDocument(r.BoardPartFilename).Part;
+        const TBodyMaterial material(boardPart, 0);
+        EXPECT_TRUE(material.Contains({3.5, 2.5, -0.08}));
+    }
+}
+
+TEST_F(ImportEndToEndTest, ABoardWithoutAnOutlinePlacesItsComponentsBesideABoardPartWithoutBody)
+{
+    folder->Touch("bare/bare.emp", import_testing::SmallLibrary());
+    const std::string board = folder->Touch(
+        "bare/bare.emn", idf_testing::Board3(".DRILLED_HOLES\n1.0 10 10 PTH BOARD PIN ECAD\n.END_DRILLED_HOLES\n"
+                                             ".PLACEMENT\nPKG1 PN1 r1\n10 10 0 0 TOP PLACED\n"
+                                             "PKG2 PN2 C1\n20 20 0 90 BOTTOM PLACED\n.END_PLACEMENT\n",
+                                             "bare"));
+    const auto r = RunScriptedImport(Options(board));
+    ASSERT_TRUE(r.ImportRanToEnd) << r.ErrorLog.Text();
+    EXPECT_FALSE(Refused(r));
+    EXPECT_GE(r.ErrorLog.IndexOf("No Board Outline section in the Board File"), 0);
+    EXPECT_EQ(r.BoardPartFilename, folder->Path("assy/Board.KR_PRT"));
+    ASSERT_EQ(r.Placements.size(), 2u);
+    CheckDocuments(r, false);
+    EXPECT_EQ(built.Components, 2);
+    EXPECT_EQ(built.AutoParts, 2);
+    EXPECT_TRUE(sys::FileExists(folder->Path("assy/bareAutoParts/PKG1.KR_PRT")));
+    EXPECT_TRUE(sys::FileExists(folder->Path("assy/bareAutoParts/PKG2.KR_PRT")));
+    const auto boardPart = ReadTorvaneDocument(r.BoardPartFilename).Part;
+    EXPECT_TRUE(boardPart.Bodies.empty());
+    EXPECT_TRUE(boardPart.Features.empty());
 }
 
 TEST_F(ImportEndToEndTest, SmallBoardBuildsBoardPartAutoPartsAndAssembly)

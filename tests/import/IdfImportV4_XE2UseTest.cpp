@@ -366,7 +366,7 @@ TEST_F(ImportDialogUse, FoldersThatCannotBeUsedAreToldAndNothingIsWritten)
     EXPECT_TRUE(std::filesystem::is_empty(locked));
 }
 
-TEST_F(ImportDialogUse, CreateAssemblyAfterAFailedLoadIsRefusedAndWritesNothing)
+TEST_F(ImportDialogUse, CreateAssemblyAfterAFailedOrEmptyLoadIsRefusedAndWritesNothing)
 {
     struct TCase {
         const char* Name;
@@ -374,7 +374,10 @@ TEST_F(ImportDialogUse, CreateAssemblyAfterAFailedLoadIsRefusedAndWritesNothing)
     };
     const TCase cases[] = {{"empty", ""},
                            {"binary", std::string("\x01\x02\xff\x00\x10", 5)},
-                           {"no-outline", idf_testing::Board3(".BOARD_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n")}};
+                           {"no-outline", idf_testing::Board3(".BOARD_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n")},
+                           // loads, but gives neither an outline nor a placement
+                           {"nothing-usable", idf_testing::Board3(".DRILLED_HOLES\n1.0 10 10 PTH BOARD PIN ECAD\n"
+                                                                  ".END_DRILLED_HOLES\n.PLACEMENT\n.END_PLACEMENT\n")}};
     for (const TCase& c : cases) {
         auto& f = MakeForm();
         services->AutoAnswer = true;  // the reading report
