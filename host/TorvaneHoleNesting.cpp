@@ -43,7 +43,7 @@ std::vector<int> HoleNestingLevels(const TBoardOutlineObjectList& List)
     std::vector<int> levels(items.size(), 0);
     std::vector<THole> holes;
     holes.reserve(items.size());
-    double minX = 0, minY = 0, maxX = 0, maxY = 0, sumSquares = 0;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0, sumSquares = 0, smallest = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const TOutlineObject* e = items[i].get();
         if (!e || (e->Element != etHole && e->Element != etCircle)) continue;
@@ -51,7 +51,9 @@ std::vector<int> HoleNestingLevels(const TBoardOutlineObjectList& List)
         if (holes.empty()) {
             minX = maxX = e->xc;
             minY = maxY = e->yc;
+            smallest = e->Rad;
         }
+        smallest = std::min(smallest, e->Rad);
         minX = std::min(minX, e->xc);
         maxX = std::max(maxX, e->xc);
         minY = std::min(minY, e->yc);
@@ -89,8 +91,10 @@ std::vector<int> HoleNestingLevels(const TBoardOutlineObjectList& List)
 
     // Each hole looks for smaller holes centred in the cells its box covers.
     std::vector<std::pair<std::size_t, std::size_t>> inside;  // (outer, inner)
+    // A hole of the smallest radius holds none (most of a list of vias).
     for (std::size_t a = 0; a < holes.size(); ++a) {
         const THole& outer = holes[a];
+        if (outer.R <= smallest) continue;
         const std::size_t x0 = CellOf((outer.X - outer.R - minX) / cell, columns);
         const std::size_t x1 = CellOf((outer.X + outer.R - minX) / cell, columns);
         const std::size_t y0 = CellOf((outer.Y - outer.R - minY) / cell, rows);
