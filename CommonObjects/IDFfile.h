@@ -20,6 +20,7 @@
 
 #include <array>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,14 +118,82 @@ E IdfEnumValue(std::string_view Text)
 
 // ---------------------------------------------------------------- records and sections
 
+// A text of a record, held out of line and made when it is first written to:
+// a record without it carries a pointer only. It reads as a std::string (or
+// a view of one); an empty text holds no storage. A copy copies the text.
+class TRecText {
+public:
+    TRecText() = default;
+    explicit TRecText(std::string_view text) { assign(text); }
+    TRecText(const TRecText& other) { assign(other.str()); }
+    TRecText(TRecText&&) noexcept = default;
+    TRecText& operator=(const TRecText& other)
+    {
+        if (this != &other) assign(other.str());
+        return *this;
+    }
+    TRecText& operator=(TRecText&&) noexcept = default;
+    TRecText& operator=(std::string_view text)
+    {
+        assign(text);
+        return *this;
+    }
+    TRecText& operator=(const std::string& text) { return *this = std::string_view(text); }
+    TRecText& operator=(const char* text) { return *this = std::string_view(text); }
+    TRecText& operator=(std::string&& text)
+    {
+        if (text.empty())
+            text_.reset();
+        else if (text_)
+            *text_ = std::move(text);
+        else
+            text_ = std::make_unique<std::string>(std::move(text));
+        return *this;
+    }
+
+    const std::string& str() const { return text_ ? *text_ : Blank(); }
+    operator const std::string&() const { return str(); }
+    operator std::string_view() const { return str(); }
+    bool empty() const { return !text_ || text_->empty(); }
+    std::size_t size() const { return text_ ? text_->size() : 0; }
+    const char* c_str() const { return str().c_str(); }
+
+    friend bool operator==(const TRecText& a, const TRecText& b) { return a.str() == b.str(); }
+    friend bool operator==(const TRecText& a, std::string_view b) { return std::string_view(a.str()) == b; }
+    friend std::string operator+(const TRecText& a, std::string_view b) { return std::string(a.str()).append(b); }
+    friend std::string operator+(std::string a, const TRecText& b) { return a.append(b.str()); }
+    friend std::string operator+(const char* a, const TRecText& b) { return std::string(a).append(b.str()); }
+    friend std::ostream& operator<<(std::ostream& out, const TRecText& text) { return out << text.str(); }
+
+private:
+    void assign(std::string_view text)
+    {
+        if (text.empty())
+            text_.reset();
+        else if (text_)
+            text_->assign(text);
+        else
+            text_ = std::make_unique<std::string>(text);
+    }
+    static const std::string& Blank()
+    {
+        static const std::string blank;
+        return blank;
+    }
+
+    std::unique_ptr<std::string> text_;
+};
+
 // One record of a section. Only the fields of the record's own kind are
-// meaningful. The fields are laid out small ones together, so that a record
-// of a file of many short lines costs little beyond its numbers.
+// meaningful, and the kinds share storage: the arc's centre, the radius of a
+// circle or hole, the offset and rotation of a placement and the height and
+// length of a note. The texts are held out of line, so a point record of a
+// file of many short lines costs its numbers and four pointers.
 struct TDataRec {
     // common
     double X = 0.0;
     double Y = 0.0;
-    std::string Designator;  // designator of a hole or placement; the text of a note
+    TRecText Designator;  // designator of a hole or placement; the text of a note
     int Loop = 0;
     TRecordType RecType = rtNONE;
     bool Tag = false;
@@ -140,20 +209,20 @@ struct TDataRec {
     TLayerType Side = ltNONE;
     TUpdatePlacementAction UpdatePlacementAction = upNONE;
     TOwnerType Status = otNONE;
-    // line, arc
-    double Xorig = 0.0;
-    double Yorig = 0.0;
-    // circle, hole
-    double Radius = 0.0;
-    // placement
-    double Offset = 0.0;
-    double Rotation = 0.0;
-    // note
-    double TextHeight = 0.0;
-    double TextLength = 0.0;
-    std::string UserHoleType;  // of a hole; at most 12 characters
-    std::string PackageName;   // of a placement; at most 255 characters
-    std::string PartNo;        // of a placement; at most 255 characters
+    union {
+        double Xorig = 0.0;  // arc
+        double Radius;       // circle, hole
+        double Offset;       // placement
+        double TextHeight;   // note
+    };
+    union {
+        double Yorig = 0.0;  // arc
+        double Rotation;     // placement
+        double TextLength;   // note
+    };
+    TRecText UserHoleType;  // of a hole; at most 12 characters
+    TRecText PackageName;   // of a placement; at most 255 characters
+    TRecText PartNo;        // of a placement; at most 255 characters
 };
 
 // One IDF section: its kind, owner, side, names, units, thickness and records.

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,8 +23,13 @@ namespace {
 std::string ErrorText(const std::exception& e)
 {
     if (const auto* s = dynamic_cast<const sys::Exception*>(&e)) return s->Message();
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return "out of memory";
     return e.what();
 }
+
+// The error line of a section that memory ran out for while it was read (its
+// records are freed with it); the load goes on.
+const char* const kOutOfMemory = " : out of memory reading the section";
 
 // Field n (from 1) of a line; a line without it is a failure.
 std::string_view Field(const TIdfFields& fields, std::size_t n)
@@ -108,8 +114,8 @@ TIDFfile::TReadResult TIDFfile::ReadFile(const std::string& Path, TSearchStringL
 
 bool TIDFfile::LoadFiles()
 {
-    StatusLog.Add("LoadFiles");
     try {
+        StatusLog.Add("LoadFiles");
         const TReadResult board = ReadFile(BoardFile.Path, BoardStrings);
         if (board == TReadResult::Failed) return false;
         if (board == TReadResult::TooLarge) {
@@ -136,8 +142,8 @@ bool TIDFfile::LoadFiles()
 
 bool TIDFfile::LoadFiles(const sys::TStringList& BoardLines, const sys::TStringList& LibLines)
 {
-    StatusLog.Add("LoadFiles");
     try {
+        StatusLog.Add("LoadFiles");
         auto bytesOf = [](const sys::TStringList& lines) {
             std::size_t n = 0;
             for (const auto& line : lines) n += line.size() + 1;
@@ -293,6 +299,11 @@ void TIDFfile::LoadSections(TSearchStringList& DataStrings)
     StatusLog.Add("LoadSections");
     // At most one status line per line read: the log grows once, not by doubling.
     StatusLog.Reserve(static_cast<std::size_t>(StatusLog.Count() + DataStrings.Count()));
+    // And its text, so that it is not copied as it grows: a data line's status
+    // line is its section's keyword (of at most 13 characters in a board file),
+    // "> Line:" and the line number.
+    const std::size_t digits = std::to_string(DataStrings.Count()).size();
+    StatusLog.ReserveText(static_cast<std::size_t>(DataStrings.Count()) * (20 + digits));
     const sys::TDecimalSeparatorGuard separatorGuard;
     TSectionRunning running;
     const int count = DataStrings.Count();
@@ -470,6 +481,8 @@ void TIDFfile::LoadLibraryPart(TSearchStringList& DataStrings, const TSectionHea
         auto section = NewLibrarySection(DataStrings, Section, Running);
         SectionList.push_back(section);
         ++(Section.Kind == stELECTRICAL ? ElecPartCount : MechPartCount);
+    } catch (const std::bad_alloc&) {
+        ErrorLog.Add(CurrentStatus() + kOutOfMemory);
     } catch (const std::exception&) {
         ErrorLog.Add("Exception creating Library file entry for " + Running.Name);
     }
@@ -492,6 +505,8 @@ void TIDFfile::LoadBodyElement(TSearchStringList& DataStrings, const TSectionHea
         section->CylOrSphereData = cylOrSphere;
         SectionList.push_back(section);
         ++AltiumBodyCount;
+    } catch (const std::bad_alloc&) {
+        ErrorLog.Add(CurrentStatus() + kOutOfMemory);
     } catch (const std::exception&) {
         ErrorLog.Add("Exception creating Library file Altium Body element entry for " + Running.Name);
     }
@@ -511,6 +526,8 @@ void TIDFfile::LoadBoardSection(TSearchStringList& DataStrings, const TSectionHe
             PartsOnPCB = sys::IntToStr(section->NumPlacements);
             SummaryLog.AddTabbed({"Parts:         ", PartsOnPCB});
         }
+    } catch (const std::bad_alloc&) {
+        ErrorLog.Add(CurrentStatus() + kOutOfMemory);
     } catch (const std::exception&) {
         ErrorLog.Add(CurrentStatus() + BoardSectionFailure(Section.Kind, Running.Name));
     }

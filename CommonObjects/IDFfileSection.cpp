@@ -33,10 +33,11 @@ double Finite(double value, std::string_view field)
 }
 
 // The first Width characters of Text into Out; a text of at most Width bytes is taken whole.
-void AssignLeft(std::string& Out, std::string_view Text, std::size_t Width)
+template <typename TText>
+void AssignLeft(TText& Out, std::string_view Text, std::size_t Width)
 {
     if (Text.size() <= Width)
-        Out.assign(Text);
+        Out = Text;
     else
         Out = sys::Utf8Left(Text, Width);
 }

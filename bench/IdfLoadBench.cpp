@@ -4,7 +4,9 @@
 // second over both files; the figures should stay flat as the size grows.
 // Beside the reader, each run times reading the same bytes and splitting them
 // into lines (the practical limit of any reader of line lists) and reports
-// the ratio reader / limit.
+// the ratio reader / limit. BM_LoadPeak gives the peak memory of one load
+// beside the files' size: the 100x pair, and a board of one OTHER_OUTLINE of
+// the shortest record lines ("0 0 0 0") of about 100 MB.
 
 #include "IDFfile.h"
 #include "NumText.h"
@@ -15,8 +17,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -155,9 +162,96 @@ void BM_LoadFiles(benchmark::State& state)
     state.counters["records"] = static_cast<double>(records);
 }
 
+// A board of one OTHER_OUTLINE of `lines` lines "0 0 0 0", written in pieces.
+TPairFiles ShortLinesBoard(long lines)
+{
+    const fs::path dir = fs::current_path() / "IdfLoadBench.data";
+    fs::create_directories(dir);
+    TPairFiles p;
+    p.board = (dir / ("short_lines_" + std::to_string(lines) + ".emn")).string();
+    if (fs::exists(p.board)) {
+        p.bytes = static_cast<std::size_t>(fs::file_size(p.board));
+        return p;
+    }
+    {
+        std::ofstream out(p.board + ".part", std::ios::binary);
+        out << ".HEADER\nBOARD_FILE 3.0 \"Bench Writer 1.0\" 2026/01/01.12:00:00 1\nshort MM\n.END_HEADER\n"
+               ".OTHER_OUTLINE ECAD\nfence 1 TOP\n";
+        const std::string piece = [] {
+            std::string s;
+            for (int i = 0; i < 65536; ++i) s += "0 0 0 0\n";
+            return s;
+        }();
+        for (long done = 0; done < lines; done += 65536)
+            out.write(piece.data(), static_cast<std::streamsize>(8 * std::min<long>(65536, lines - done)));
+        out << ".END_OTHER_OUTLINE\n";
+    }
+    fs::rename(p.board + ".part", p.board);
+    p.bytes = static_cast<std::size_t>(fs::file_size(p.board));
+    return p;
+}
+
+// The resident memory of this process now, in bytes.
+long ResidentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// Loads the pair in a child process and gives the child's peak resident
+// memory above what it held before the load, in bytes (-1 when it failed).
+long LoadPeakInChild(const TPairFiles& files)
+{
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        const long before = ResidentBytes();
+        long peak = -1;
+        {
+            TIDFfile f;
+            f.OutputUnits = utCM;
+            f.IgnoreRegionalDecPoint = true;
+            f.BoardFile = TIDFfile::MakeFilePath(files.board);
+            if (!files.library.empty()) f.LibFile = TIDFfile::MakeFilePath(files.library);
+            if (f.LoadFiles()) {
+                rusage usage{};
+                getrusage(RUSAGE_SELF, &usage);
+                peak = usage.ru_maxrss * 1024 - before;
+            }
+        }
+        const ssize_t written = write(fds[1], &peak, sizeof peak);
+        _exit(written == sizeof peak ? 0 : 1);
+    }
+    close(fds[1]);
+    long peak = -1;
+    if (child < 0 || read(fds[0], &peak, sizeof peak) != sizeof peak) peak = -1;
+    close(fds[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    return peak;
+}
+
+// Arg 0: the 100x pair; else a short-lines board of that many lines.
+void BM_LoadPeak(benchmark::State& state)
+{
+    const TPairFiles files = state.range(0) == 0 ? Pair(100) : ShortLinesBoard(state.range(0));
+    long peak = -1;
+    for (auto _ : state) peak = LoadPeakInChild(files);
+    if (peak < 0) state.SkipWithError("the load failed");
+    state.counters["file_MB"] = static_cast<double>(files.bytes) / 1e6;
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+    state.counters["peak/file"] = static_cast<double>(peak) / static_cast<double>(files.bytes);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReadAndSplit)->Arg(1)->Arg(10)->Arg(100)->MinTime(1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFiles)->Arg(1)->Arg(10)->Arg(100)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPeak)->Arg(0)->Arg(13100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

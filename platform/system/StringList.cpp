@@ -70,6 +70,11 @@ void TStringList::Reserve(std::size_t n)
         lines_.reserve(n);
 }
 
+void TStringList::ReserveText(std::size_t bytes)
+{
+    if (packed_) text_.reserve(text_.size() + bytes);
+}
+
 void TStringList::Assign(const TStringList& other)
 {
     if (&other == this) return;

@@ -93,6 +93,8 @@ public:
     void Exchange(int a, int b);
     void Move(int from, int to);
     void Reserve(std::size_t n);
+    // Room for this many more characters of a packed list's lines (none for an unpacked one).
+    void ReserveText(std::size_t bytes);
 
     // Index of the first line equal to s (without regard to the case of a to z
     // unless CaseSensitive), or -1. Binary search when sorted.

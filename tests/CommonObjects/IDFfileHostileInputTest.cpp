@@ -175,9 +175,13 @@ TEST(IDFfileHostileInput, ManyShortLinesCostABoundedAmountEach)
     const int n = 20000;
     struct Case {
         std::string what, board, library;
+        std::size_t bytesPerLine = kBytesPerLine;
     };
     std::vector<Case> cases = {
-        {"outline points", Board3(".BOARD_OUTLINE ECAD\n1.6\n" + repeat("0 1 0 0\n", n) + ".END_BOARD_OUTLINE\n"), ""},
+        // A point record keeps only its numbers: with its line, its status line
+        // and its place in the record list, far less than a whole record of texts.
+        {"outline points", Board3(".BOARD_OUTLINE ECAD\n1.6\n" + repeat("0 1 0 0\n", n) + ".END_BOARD_OUTLINE\n"), "",
+         160},
         {"notes", Board3(".NOTES\n" + repeat("0 0 1 1 x\n", n) + ".END_NOTES\n"), ""},
         {"placements", Board3(".PLACEMENT\n" + repeat("P N R\n0 0 0 0 TOP PLACED\n", n / 2) + ".END_PLACEMENT\n"), ""},
         {"empty sections", Board3(repeat(".NOTES\n.END_NOTES\n", n / 2)), ""},
@@ -208,7 +212,7 @@ TEST(IDFfileHostileInput, ManyShortLinesCostABoundedAmountEach)
             EXPECT_NO_THROW(f.LoadFiles()) << c.what;
         }
         const std::size_t peak = allocation_testing::PeakBytes() - before;
-        EXPECT_LE(peak, 3 * size + kBytesPerLine * lines + 256 * 1024)
+        EXPECT_LE(peak, 3 * size + c.bytesPerLine * lines + 256 * 1024)
             << c.what << ": " << peak << " bytes for " << lines << " lines of " << size << " bytes";
     }
 }
@@ -359,4 +363,41 @@ TEST(IDFfileHostileInput, ALongPackageNameMatchesItsLibraryEntry)
     EXPECT_TRUE(f->LibrarySectionExists(package));
     ASSERT_EQ(SectionsOf(*f, stELECTRICAL).size(), 1u);
     EXPECT_EQ(SectionsOf(*f, stELECTRICAL)[0]->GeometryName, package);
+}
+
+// Memory that runs out while a section is read drops that section with a line
+// that says so, and the load goes on; anywhere else the load fails with an
+// out-of-memory line. Nothing raises, and no line names the allocator.
+TEST(IDFfileHostileInput, MemoryThatRunsOutIsTold)
+{
+    std::string points;
+    for (int i = 0; i < 100; ++i) points += "0 1 0 0\n";
+    const auto board = Lines(Board3(".OTHER_OUTLINE ECAD\nf 1 TOP\n" + points + ".END_OTHER_OUTLINE\n" + kHoles));
+    const auto library = Lines(Library(kPart));
+    int sectionLines = 0;
+    for (int k = 0;; ++k) {
+        TIDFfile f;
+        f.OutputUnits = utCM;
+        bool ok = false;
+        allocation_testing::FailAfter = k;
+        EXPECT_NO_THROW(ok = f.LoadFiles(board, library)) << k;
+        const bool failed = allocation_testing::FailAfter < 0;
+        allocation_testing::FailAfter = -1;
+        if (!failed) {
+            EXPECT_TRUE(ok) << f.ErrorLog.Text();
+            break;
+        }
+        const std::string errors = f.ErrorLog.Text();
+        EXPECT_EQ(errors.find("bad_alloc"), std::string::npos) << k << ": " << errors;
+        if (errors.find("OTHER_OUTLINE> Line:") != std::string::npos &&
+            errors.find(" : out of memory reading the section") != std::string::npos) {
+            ++sectionLines;
+            EXPECT_TRUE(ok) << k << ": " << errors;
+            EXPECT_TRUE(SectionsOf(f, stOTHER_OUTLINE).empty());
+            EXPECT_EQ(SectionsOf(f, stDRILLED_HOLES).size(), 1u);
+        } else if (!ok) {
+            EXPECT_NE(errors.find("out of memory"), std::string::npos) << k << ": " << errors;
+        }
+    }
+    EXPECT_GT(sectionLines, 0);
 }

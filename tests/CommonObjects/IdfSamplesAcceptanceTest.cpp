@@ -465,16 +465,23 @@ void ExpectSameSections(const TIDFfile& a, const TIDFfile& b, int version, const
             SCOPED_TRACE(what + " " + IdfKeyword(type) + " " + x.GeometryName);
             EXPECT_EQ(y.GeometryName, x.GeometryName);
             EXPECT_EQ(y.PartNumber, x.PartNumber);
-            if (layerWritten) EXPECT_EQ(y.LayerType, x.LayerType);
-            if (!v2 && type != stHEADER && type < stELECTRICAL) EXPECT_EQ(y.OwnerType, x.OwnerType);
-            if (type != stHEADER && !(v2 && type == stPLACE_OUTLINE)) EXPECT_NEAR(y.Thickness, x.Thickness, tol);
+            if (layerWritten) {
+                EXPECT_EQ(y.LayerType, x.LayerType);
+            }
+            if (!v2 && type != stHEADER && type < stELECTRICAL) {
+                EXPECT_EQ(y.OwnerType, x.OwnerType);
+            }
+            if (type != stHEADER && !(v2 && type == stPLACE_OUTLINE)) {
+                EXPECT_NEAR(y.Thickness, x.Thickness, tol);
+            }
             if (type == stALTIUMBODYELEMENT) {
                 EXPECT_NEAR(y.Offset, x.Offset, tol);
                 EXPECT_EQ(y.BodyColour, x.BodyColour);
                 EXPECT_EQ(y.CylOrSphereData, x.CylOrSphereData);
             }
-            if (type >= stELECTRICAL)
+            if (type >= stELECTRICAL) {
                 EXPECT_EQ(y.Properties.Lines(), v2 ? std::vector<std::string>{} : x.Properties.Lines());
+            }
             ASSERT_EQ(y.Count(), x.Count());
             const std::vector<int> loops = LoopRuns(x);
             for (int k = 0; k < x.Count(); ++k) {
@@ -491,14 +498,16 @@ void ExpectSameSections(const TIDFfile& a, const TIDFfile& b, int version, const
                     EXPECT_NEAR(q.Xorig, p.Xorig, 1e-4) << k;
                     EXPECT_NEAR(q.Yorig, p.Yorig, 1e-4) << k;
                 }
-                if (p.RecType == rtCIRCLE) EXPECT_NEAR(q.Radius, p.Radius, tol) << k;
+                if (p.RecType == rtCIRCLE) {
+                    EXPECT_NEAR(q.Radius, p.Radius, tol) << k;
+                }
                 if (p.RecType == rtDRILLED_HOLE) {
                     EXPECT_NEAR(q.Radius, p.Radius, tol) << k;
                     EXPECT_EQ(q.PlatingStyle, p.PlatingStyle) << k;
                     EXPECT_EQ(q.AssocPart, p.AssocPart) << k;
                     EXPECT_EQ(q.Designator, p.Designator) << k;
                     EXPECT_EQ(q.HoleType, v2 ? htPIN : p.HoleType) << k;
-                    EXPECT_EQ(q.UserHoleType, v2 ? "" : p.UserHoleType) << k;
+                    EXPECT_EQ(q.UserHoleType, v2 ? "" : p.UserHoleType.str()) << k;
                     EXPECT_EQ(q.HoleOwner, v2 ? otUNOWNED : p.HoleOwner) << k;
                 }
                 if (p.RecType == rtNOTE) {
@@ -508,7 +517,7 @@ void ExpectSameSections(const TIDFfile& a, const TIDFfile& b, int version, const
                 }
                 if (p.RecType == rtPLACEMENT) {
                     EXPECT_EQ(q.PackageName, p.PackageName) << k;
-                    EXPECT_EQ(q.PartNo, p.PartNo.empty() ? "Unknown" : p.PartNo) << k;
+                    EXPECT_EQ(q.PartNo, p.PartNo.empty() ? "Unknown" : p.PartNo.str()) << k;
                     EXPECT_EQ(q.RefDesignator, p.RefDesignator) << k;
                     EXPECT_EQ(q.Designator, p.Designator) << k;
                     EXPECT_NEAR(q.Offset, v2 ? 0.0 : p.Offset, tol) << k;
