@@ -213,7 +213,7 @@ int FuzzImportLists(const std::uint8_t* Data, std::size_t Size)
     SetUpPartPlacementList(f, placement, parts);
     AddOutlinesToPlacementList(f, parts);
     SetMechPartFlag(f, parts);
-    (void)PartUsageLines(parts);
+    (void)PartUsageLines(f, parts);
 
     TOutlineListList lists;
     THoleListState holeState;

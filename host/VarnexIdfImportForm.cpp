@@ -35,7 +35,7 @@ void TTorvaneIdfImport::CreateHostControls()
     InVaultLabel->SetFontColor(0x000000FF);
     InVaultLabel->SetVisible(false);
 
-    UseVaultCb = MakeCaptioned<TCheckBox>(PathsGroupBox, "UseVaultCb", "Use Torvane Vault", 330, 101, 160, 19);
+    UseVaultCb = MakeCaptioned<TCheckBox>(PathsGroupBox, "UseVaultCb", "Use Torvane &Vault", 330, 101, 160, 19);
     UseVaultCb->HelpContext = 2520;
     UseVaultCb->OnClick = [this](TObject* s) { UseVaultCbClick(s); };
 
@@ -98,6 +98,9 @@ void TTorvaneIdfImport::ImportButtonClick(TObject* Sender)
 
 void TTorvaneIdfImport::AssemblyPathButtonClick(TObject* Sender)
 {
+    // The vault keeps every document of a run in the temporary folder: no
+    // other folder is browsed to while it is in use.
+    if (UseVaultCb->Checked()) return;
     TIdfImportFormV4_XE2::AssemblyPathButtonClick(Sender);
     const std::string folder = WithTrailingDelimiter(AssemblyPathEdit->Text());
     if (UseVaultCb->Checked())
@@ -107,10 +110,17 @@ void TTorvaneIdfImport::AssemblyPathButtonClick(TObject* Sender)
     UpdateButton->Hide();
 }
 
+void TTorvaneIdfImport::AssemblyPathEditDblClick(TObject* Sender)
+{
+    if (UseVaultCb->Checked()) return;
+    TIdfImportFormV4_XE2::AssemblyPathEditDblClick(Sender);
+}
+
 void TTorvaneIdfImport::AssemblyPathEnableCheck()
 {
     if (UseVaultCb && UseVaultCb->Checked()) {
         AssemblyPathEdit->SetEnabled(false);
+        AssemblyPathButton->SetEnabled(false);
         return;
     }
     TIdfImportFormV4_XE2::AssemblyPathEnableCheck();
@@ -133,6 +143,8 @@ void TTorvaneIdfImport::AssignCommonSettings(const std::string& LocalApptitle)
     SearchPathHelpTopic = "Setting_Up_Part_Search_Paths";
     XrefHelpTopic = "Using_Cross_Referencing";
     SetCaption(Apptitle);
+    // Message boxes without a caption of their own carry the program's.
+    forms::Application().SetTitle(Apptitle);
     if (ImportIDF) ImportIDF->OutputUnits = utCM;
 }
 
@@ -200,10 +212,12 @@ void TTorvaneIdfImport::UseVaultCbActions()
         AssemblyDirCb->SetEnabled(false);
         AssemblyPathEdit->SetText(VaultAssemblyFolder);
         AssemblyPathEdit->SetEnabled(false);
+        AssemblyPathButton->SetEnabled(false);
         InVaultLabel->SetVisible(true);
     } else {
         if (!fVaultActionsAtShow || VaultAssemblyFolder.empty()) VaultAssemblyFolder = AssemblyPathEdit->Text();
         AssemblyPathEdit->SetEnabled(true);
+        AssemblyPathButton->SetEnabled(true);
         AssemblyPathEdit->SetText(WindowsFileSystemAssemblyFolder);
         InVaultLabel->SetVisible(false);
         AssemblyDirCb->SetEnabled(true);
@@ -266,3 +280,19 @@ int TTorvaneIdfImport::DesignatorColour(const std::string& Des)
 }
 
 double TTorvaneIdfImport::BoardPartThickness() const { return ImportIDF->BoardThickness * fTorvaneFactor; }
+
+void TTorvaneIdfImport::SetStepTime(bool Start)
+{
+    ImportIDF->SetProgressTime(Start);
+    (Start ? fStepStart : fStepFinish) = sys::Now();
+}
+
+void TTorvaneIdfImport::SetImportTime(bool Start)
+{
+    ImportIDF->SetTime(Start);
+    (Start ? fImportStart : fImportFinish) = sys::Now();
+}
+
+std::string TTorvaneIdfImport::StepTime() const { return sys::ElapsedTenthsText(fStepStart, fStepFinish); }
+
+std::string TTorvaneIdfImport::ImportTime() const { return sys::ElapsedTenthsText(fImportStart, fImportFinish); }

@@ -12,6 +12,7 @@
 //   VarnexIdfImportFormAssembly.cpp  the assembly, placement and the end of the import
 //   VarnexIdfImportFormAddIn.cpp     the placing thread and the entry for running inside the host
 
+#include "DateTime.h"
 #include "IdfImportV4_XE2.h"
 #include "TorvaneX.h"
 
@@ -96,7 +97,9 @@ public:
     void ImportFormShow(TObject* Sender) override;
     void FormDestroy(TObject* Sender) override;
     void ImportButtonClick(TObject* Sender) override;
+    // Neither browses while "Use Torvane Vault" is ticked.
     void AssemblyPathButtonClick(TObject* Sender) override;
+    void AssemblyPathEditDblClick(TObject* Sender) override;
     void UseVaultCbClick(TObject* Sender);
     // With "Use Torvane Vault" ticked the assembly field stays locked on the
     // vault's folder; else the base dialog's check.
@@ -198,8 +201,24 @@ public:
     // left out (no library entry, or no part file) with their number, and the
     // summary lines of components placed and left out.
     void ReportComponentsLeftOut();
+    // The summary lines of the components placed and left out.
+    void ReportComponentsPlaced();
     // Components placed into the assembly by this import.
     int PlacedComponentCount() const { return fPlacedCount; }
+    // Documents this import saved (parts and assembly).
+    int SavedDocumentCount() const { return fSavedCount; }
+    // The end of an import, to its end or Stopped: the summary lines of a
+    // stopped run, where the documents are (summary and end box), then the
+    // end report.
+    void EndOfImportReport(bool Stopped);
+    // The board part's file as saved: in the temporary folder in vault mode.
+    std::string BoardPartFile() const;
+    // The step and import timers: the IDF object's own stamps are set as
+    // well; the times are given to the tenth of a second.
+    void SetStepTime(bool Start);
+    void SetImportTime(bool Start);
+    std::string StepTime() const;
+    std::string ImportTime() const;
 
     // The colour of an auto part: that of its designator's first letter; -1
     // for an empty designator or a letter without colour.
@@ -251,6 +270,9 @@ private:
     // At show, a stored non-empty file-system folder survives the vault actions.
     bool fVaultActionsAtShow = false;
     int fPlacedCount = 0;
+    int fSavedCount = 0;
+    bool fAssemblySaved = false;
+    sys::TDateTime fStepStart = 0, fStepFinish = 0, fImportStart = 0, fImportFinish = 0;
 };
 
 // Places the entries of a placement list into an assembly on a thread of its

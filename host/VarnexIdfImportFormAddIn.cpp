@@ -101,7 +101,7 @@ void TTorvaneIdfImport::PlacePartsInAssemblyInThread(const TAssemblyPtr& aAssySe
     TPlacePartsThread& placing = *fPlacePartsThread;
 
     UpDateCaption("Placing Parts");
-    ImportIDF->SetProgressTime(true);
+    SetStepTime(true);
     placing.Start();
     bool stopped = false;
     try {
@@ -125,9 +125,9 @@ void TTorvaneIdfImport::PlacePartsInAssemblyInThread(const TAssemblyPtr& aAssySe
     placing.WaitFor();
     for (const std::string& line : placing.ErrorLog.Lines()) ImportIDF->ErrorLog.Add(line);
     if (stopped) return;
-    ImportIDF->SetProgressTime(false);
+    SetStepTime(false);
     ProgressReset();
-    ImportIDF->SummaryLog.Add("Time for placing parts : " + ImportIDF->GetProgressTime());
+    ImportIDF->SummaryLog.Add("Time for placing parts : " + StepTime());
 }
 
 // ---- Add-in entry ---------------------------------------------------------------------

@@ -30,14 +30,47 @@ std::string PartFileOnDisk(const std::string& aPartName)
 bool TTorvaneIdfImport::MainStopCheck()
 {
     if (!StopCheck()) return false;
-    AdviseErrorsOrCloseExt(false, false);
+    EndOfImportReport(true);
     return true;
+}
+
+std::string TTorvaneIdfImport::BoardPartFile() const
+{
+    return UseVaultCb->Checked() ? WinUtils::GetWindowsTempFolder() + sys::ExtractFileName(BoardPartFilename)
+                                 : BoardPartFilename;
+}
+
+void TTorvaneIdfImport::EndOfImportReport(bool Stopped)
+{
+    if (Stopped) {
+        // The lines a run to its end writes, for what was done before the stop.
+        ReportComponentsPlaced();
+        SetImportTime(false);
+        ImportIDF->SummaryLog.Add("Time elapsed : " + ImportTime());
+    }
+    std::vector<std::string> lines;
+    if (Stopped)
+        lines.push_back("Saved before the stop : " + sys::IntToStr(fSavedCount) +
+                        (fSavedCount == 1 ? " document, " : " documents, ") + sys::IntToStr(fPlacedCount) +
+                        (fPlacedCount == 1 ? " component placed" : " components placed"));
+    lines.push_back("Assembly file : " + AssemblyFilename + (fAssemblySaved ? "" : " (not saved)"));
+    lines.push_back("Parts folder : " + CreatedPartsPath);
+    std::string details;
+    for (const std::string& line : lines) {
+        ImportIDF->SummaryLog.Add(line);
+        details += (details.empty() ? "" : "\n\r") + line;
+    }
+    ImportReportDetails = details;
+    AdviseErrorsOrCloseExt(false, false);
 }
 
 void TTorvaneIdfImport::CreateAssembly()
 {
-    ImportIDF->SetTime(true);
+    SetImportTime(true);
     InitialiseFormSettings();
+    fPlacedCount = 0;
+    fSavedCount = 0;
+    fAssemblySaved = false;
     const bool vault = UseVaultCb->Checked();
     if (vault)
         CreatedPartsPath = WinUtils::GetWindowsTempFolder() +
@@ -54,7 +87,7 @@ void TTorvaneIdfImport::CreateAssembly()
     if (!TorvaneRoot) {
         ReportNotConnected("creating assembly : " + name);
         UpdateButton->Hide();
-        AdviseErrorsOrCloseExt(false, false);
+        EndOfImportReport(false);
         return;
     }
     try {
@@ -62,25 +95,24 @@ void TTorvaneIdfImport::CreateAssembly()
     } catch (const com::EOleException& e) {
         ImportIDF->ReportException("creating assembly : " + name, e.Message());
         UpdateButton->Hide();
-        AdviseErrorsOrCloseExt(false, false);
+        EndOfImportReport(false);
         return;
     }
     auto session = std::dynamic_pointer_cast<IKRSession>(assembly);
     if (!session) {
         ImportIDF->ErrorLog.Add("Failed to create assembly : " + name);
         UpdateButton->Hide();
-        AdviseErrorsOrCloseExt(false, false);
+        EndOfImportReport(false);
         return;
     }
 
     PlaceBoardOutlinePart(assembly);
     if (MainStopCheck()) return;
-    fPlacedCount = 0;
     PlacePcbParts(assembly);
     if (MainStopCheck()) return;
     ReportComponentsLeftOut();
 
-    ImportIDF->SetProgressTime(true);
+    SetStepTime(true);
     // A save the host refuses (a folder that cannot be written) ends this
     // step with its error line; the end report follows and the dialog stays.
     try {
@@ -93,27 +125,27 @@ void TTorvaneIdfImport::CreateAssembly()
             UpDateCaption("Saving Assembly: " + name);
             session->SaveAs(sys::ExtractFilePath(AssemblyFilename), name);
         }
+        fAssemblySaved = sys::FileExists(AssemblyFilename);
+        if (fAssemblySaved) ++fSavedCount;
     } catch (const std::exception& e) {
         ImportIDF->ReportException("Exception on Save for Assembly : " + name, e.what());
     }
     UpDateCaption("");
-    ImportIDF->SetProgressTime(false);
-    ImportIDF->SummaryLog.Add("Time for Saving Assembly : " + ImportIDF->GetProgressTime());
-    ImportIDF->SetTime(false);
-    ImportIDF->SummaryLog.Add(ImportIDF->GetElapsedTime());
+    SetStepTime(false);
+    ImportIDF->SummaryLog.Add("Time for Saving Assembly : " + StepTime());
+    SetImportTime(false);
+    ImportIDF->SummaryLog.Add("Time elapsed : " + ImportTime());
 
     raise();
     activateWindow();
-    AdviseErrorsOrCloseExt(false, false);
+    EndOfImportReport(false);
     UpdateButton->Hide();
 }
 
 void TTorvaneIdfImport::PlaceBoardOutlinePart(const TAssemblyPtr& AssySession)
 {
     UpDateCaption("Placing PCB Part");
-    const std::string file = UseVaultCb->Checked()
-                                 ? WinUtils::GetWindowsTempFolder() + sys::ExtractFileName(BoardPartFilename)
-                                 : BoardPartFilename;
+    const std::string file = BoardPartFile();
     if (TorvaneFileUtils::PartFileExists(file)) {
         auto occurrence = TorvanePartUtils::PlacePartExt(file, AssySession, 0, 0, 0, 0, true);
         if (occurrence) {
@@ -131,7 +163,7 @@ void TTorvaneIdfImport::PlaceBoardOutlinePart(const TAssemblyPtr& AssySession)
 void TTorvaneIdfImport::PlacePcbParts(const TAssemblyPtr& AssySession)
 {
     UpDateCaption("Placing Parts");
-    ImportIDF->SetProgressTime(true);
+    SetStepTime(true);
     const int count = PartPlaceList->Count();
     ProgressInit(count);
     const TPlacementSettings settings = PlacementSettings();
@@ -142,9 +174,9 @@ void TTorvaneIdfImport::PlacePcbParts(const TAssemblyPtr& AssySession)
         if (entry.HasPartFile && StopCheck()) return;
         ProgressStep();
     }
-    ImportIDF->SetProgressTime(false);
+    SetStepTime(false);
     ProgressReset();
-    ImportIDF->SummaryLog.Add("Time for placing parts : " + ImportIDF->GetProgressTime());
+    ImportIDF->SummaryLog.Add("Time for placing parts : " + StepTime());
 }
 
 TPlacementSettings TTorvaneIdfImport::PlacementSettings()
@@ -232,16 +264,18 @@ void TTorvaneIdfImport::ReportComponentsLeftOut()
         if (added) packages.push_back(key);
         ++it->second.second;
     }
-    std::set<std::string> inLibrary;
-    for (const auto& section : ImportIDF->SectionList)
-        if (section && (section->SectType == stELECTRICAL || section->SectType == stMECHANICAL))
-            inLibrary.insert(sys::AsciiUpperCase(section->GeometryName));
+    const auto library = IdfImportLists::LibraryPackageNames(*ImportIDF);
     for (const std::string& key : packages) {
         const auto& [name, count] = leftOut[key];
-        ImportIDF->ErrorLog.Add("Warning : package " + name +
-                                (inLibrary.count(key) ? " has no part file, " : " has no library entry, ") +
-                                sys::IntToStr(count) + (count == 1 ? " component" : " components") + " left out");
+        ImportIDF->ErrorLog.Add("Warning : package " + name + " " + IdfImportLists::LeftOutReason(library, name) +
+                                ", " + sys::IntToStr(count) + (count == 1 ? " component" : " components") +
+                                " left out");
     }
+    ReportComponentsPlaced();
+}
+
+void TTorvaneIdfImport::ReportComponentsPlaced()
+{
     ImportIDF->SummaryLog.Add("Components placed : " + sys::IntToStr(fPlacedCount));
     ImportIDF->SummaryLog.Add("Components left out : " + sys::IntToStr(PartPlaceList->Count() - fPlacedCount));
 }

@@ -109,6 +109,7 @@ bool TTorvaneIdfImport::CreateTorvanePartNew(int Index)
                 session->SaveAll(sys::ExtractFilePath(placement.ActualPart));
             else
                 TorvaneFileUtils::SaveAsAndClose(session, placement.ActualPart, true);
+            if (TorvaneFileUtils::PartFileExists(placement.ActualPart)) ++fSavedCount;
         } catch (const std::exception& e) {
             ImportIDF->ReportException("Exception on Save for Auto Part : " + partFileName, e.what());
         }
@@ -118,7 +119,7 @@ bool TTorvaneIdfImport::CreateTorvanePartNew(int Index)
 
 void TTorvaneIdfImport::CreateAutoParts()
 {
-    ImportIDF->SetProgressTime(true);
+    SetStepTime(true);
     const int count = PartPlaceList->Count();
     ProgressInit(count);
     // The part files already dealt with, by full path without regard to ASCII case.
@@ -147,8 +148,8 @@ void TTorvaneIdfImport::CreateAutoParts()
         ProgressStep();
     }
     ProgressReset();
-    ImportIDF->SetProgressTime(false);
-    ImportIDF->SummaryLog.Add("Time for creating parts : " + ImportIDF->GetProgressTime());
+    SetStepTime(false);
+    ImportIDF->SummaryLog.Add("Time for creating parts : " + StepTime());
 }
 
 void TTorvaneIdfImport::GetBoardOutlineFromIdf(TBoardOutlineObjectList& List)
@@ -184,7 +185,7 @@ bool TTorvaneIdfImport::AddBoardFeatures(const TPartPtr& Part, bool StopChecks)
 
 void TTorvaneIdfImport::CreatePcbPartNew(bool aCloseWhenDone)
 {
-    ImportIDF->SetProgressTime(true);
+    SetStepTime(true);
     UpDateCaption("Creating Board Outline Part");
     InitialiseFormSettings();
     auto list = TBoardOutlineObjectList::Create();
@@ -207,6 +208,7 @@ void TTorvaneIdfImport::CreatePcbPartNew(bool aCloseWhenDone)
                                 session->SaveAll(WinUtils::GetWindowsTempFolder());
                             else
                                 TorvaneFileUtils::SaveAsAndClose(session, BoardPartFilename, aCloseWhenDone);
+                            if (TorvaneFileUtils::PartFileExists(BoardPartFile())) ++fSavedCount;
                         } catch (const std::exception& e) {
                             ImportIDF->ReportException("Exception on Save for : " + name, e.what());
                         }
@@ -217,13 +219,13 @@ void TTorvaneIdfImport::CreatePcbPartNew(bool aCloseWhenDone)
         }
     }
     UpDateCaption(" ");
-    ImportIDF->SetProgressTime(false);
-    ImportIDF->SummaryLog.Add("Time for creating outline part : " + ImportIDF->GetProgressTime());
+    SetStepTime(false);
+    ImportIDF->SummaryLog.Add("Time for creating outline part : " + StepTime());
 }
 
 void TTorvaneIdfImport::CreatePcbPart()
 {
-    ImportIDF->SetProgressTime(true);
+    SetStepTime(true);
     UpDateCaption("Creating Board Outline Part");
     InitialiseFormSettings();
     try {
@@ -239,8 +241,8 @@ void TTorvaneIdfImport::CreatePcbPart()
         throw;
     }
     UpDateCaption(" ");
-    ImportIDF->SetProgressTime(false);
-    ImportIDF->SummaryLog.Add("Time for creating outline part : " + ImportIDF->GetProgressTime());
+    SetStepTime(false);
+    ImportIDF->SummaryLog.Add("Time for creating outline part : " + StepTime());
 }
 
 void TTorvaneIdfImport::BuildOlderPcbPart(const TRootPtr& Root, TBoardOutlineObjectList& List)

@@ -563,11 +563,41 @@ void BuildPlacementList(TIDFfile& Idf, const TPlacementState& State, TIdfPartPla
     SetMechPartFlag(Idf, List);
 }
 
-sys::TStringList PartUsageLines(const TIdfPartPlacementObjectList& List)
+std::unordered_set<std::string> LibraryPackageNames(const TIDFfile& Idf)
 {
+    std::unordered_set<std::string> names;
+    for (const auto& section : Idf.SectionList)
+        if (section && (section->SectType == stELECTRICAL || section->SectType == stMECHANICAL))
+            names.insert(sys::AsciiUpperCase(section->GeometryName));
+    return names;
+}
+
+std::string LeftOutReason(const std::unordered_set<std::string>& LibraryPackages, const std::string& PackageName)
+{
+    return LibraryPackages.count(sys::AsciiUpperCase(PackageName)) ? "has no part file" : "has no library entry";
+}
+
+sys::TStringList PartUsageLines(const TIDFfile& Idf, const TIdfPartPlacementObjectList& List)
+{
+    // The part files an import makes: those of auto parts whose package outline has elements.
+    std::unordered_set<std::string> made;
+    for (const auto& part : List.Items())
+        if (part->AutoPart && part->OutlineList && !part->OutlineList->Empty())
+            made.insert(sys::AsciiUpperCase(part->ActualPart));
+    const auto library = LibraryPackageNames(Idf);
+    std::unordered_map<std::string, bool> exists;  // each part file looked up once
     sys::TStringList lines;
     lines.Reserve(static_cast<std::size_t>(List.Count()));
-    for (const auto& part : List.Items()) lines.Add(part->Des + " = " + part->ActualPart);
+    for (const auto& part : List.Items()) {
+        const std::string key = sys::AsciiUpperCase(part->ActualPart);
+        auto [known, first] = exists.try_emplace(key, false);
+        if (first) known->second = !part->ActualPart.empty() && !sys::ResolveFileName(part->ActualPart).empty();
+        if (!part->AutoPart || made.count(key) || known->second)
+            lines.Add(part->Des + " = " + part->ActualPart);
+        else
+            lines.Add(part->Des + " = left out : package " + part->PackageName + " " +
+                      LeftOutReason(library, part->PackageName));
+    }
     return lines;
 }
 

@@ -270,8 +270,16 @@ void SetMechPartFlag(const TIDFfile& Idf, TIdfPartPlacementObjectList& List);
 // once nobody else holds them).
 void BuildPlacementList(TIDFfile& Idf, const TPlacementState& State, TIdfPartPlacementObjectList& List,
                         const TAutoPartRecord& AutoParts);
-// One line per entry: designator " = " actual part.
-sys::TStringList PartUsageLines(const TIdfPartPlacementObjectList& List);
+// The package names of the library file's ELECTRICAL and MECHANICAL
+// sections, in ASCII upper case.
+std::unordered_set<std::string> LibraryPackageNames(const TIDFfile& Idf);
+// Why the components of a package are left out of an assembly: "has no
+// library entry" (no section of that name), else "has no part file".
+std::string LeftOutReason(const std::unordered_set<std::string>& LibraryPackages, const std::string& PackageName);
+// One line per entry: designator " = " actual part; an entry that an import
+// leaves out (an auto part whose package outline is missing, its file not
+// there) gets designator " = left out : package " name, a blank and the reason.
+sys::TStringList PartUsageLines(const TIDFfile& Idf, const TIdfPartPlacementObjectList& List);
 
 // ---------------------------------------------------------------------------
 // Outline, hole and feature lists for the host

@@ -8,10 +8,14 @@
 #include "Paths.h"
 #include "Services.h"
 #include "SysUtils.h"
+#include "TextFile.h"
 #include "WinUtils.h"
+
+#include <QApplication>
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include <unistd.h>
@@ -53,6 +57,113 @@ bool HasSomethingToBuild(const TIDFfile& idf)
         if (section->Count() > 0) return true;
     return false;
 }
+
+// The reader's line for a board file of another kind.
+std::string NotABoardFileLine(const std::string& path) { return path + " is not a valid IDF Board or IDF Panel file."; }
+
+// The reader's check of the file kind, on the first lines of a board file
+// only (enough for its header), so that a file of another kind is told
+// before its library is looked for or asked for.
+bool HeaderNamesBoardOrPanel(const std::string& path, TIDFfile& probe)
+{
+    constexpr std::streamsize headBytes = 1 << 20;
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(static_cast<std::size_t>(headBytes), '\0');
+    in.read(bytes.data(), headBytes);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.gcount() == headBytes) {
+        // The last line may be cut: it is left out (two-byte text keeps whole characters).
+        std::size_t end = bytes.find_last_of("\r\n");
+        end = end == std::string::npos ? 0 : end + 1;
+        const bool twoByte = bytes.size() >= 2 &&
+                             ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+        if (twoByte && end % 2) ++end;
+        bytes.resize(end);
+    }
+    sys::TStringList lines;
+    for (std::string& line : sys::SplitLines(sys::DecodeOwnedText(std::move(bytes)))) lines.Add(std::move(line));
+    probe.BoardFile = TIDFfile::MakeFilePath(path);
+    probe.LoadFiles(lines, sys::TStringList());
+    return probe.ErrorLog.IndexOf(NotABoardFileLine(path)) < 0;
+}
+
+// While a file pair is read: the busy cursor, what is read in the buttons'
+// row and in the caption, and the window painted once before reading starts.
+class TLoadingState {
+public:
+    TLoadingState(TIdfImportFormV4_XE2& form, const std::string& path)
+        : form_(form), caption_(form.Caption()), cursor_(forms::Screen().Cursor())
+    {
+        for (forms::TButton* button : Buttons()) {
+            shown_.push_back(button->Visible());
+            button->SetVisible(false);
+        }
+        const std::string text = "Reading " + path + " . . .";
+        form.LoadStatusLabel->SetCaption(text);
+        form.LoadStatusLabel->SetVisible(true);
+        form.SetCaption((form.StaticCaption.empty() ? caption_ : form.StaticCaption) + "  -  " + text);
+        forms::Screen().SetCursor(forms::crHourGlass);
+        form.repaint();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    ~TLoadingState()
+    {
+        form_.LoadStatusLabel->SetVisible(false);
+        const auto buttons = Buttons();
+        for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i]->SetVisible(shown_[i]);
+        form_.SetCaption(caption_);
+        forms::Screen().SetCursor(cursor_);
+    }
+    TLoadingState(const TLoadingState&) = delete;
+    TLoadingState& operator=(const TLoadingState&) = delete;
+
+private:
+    std::array<forms::TButton*, 4> Buttons() const
+    {
+        return {form_.ImportButton, form_.UpdateButton, form_.CancelButton, form_.HelpButton};
+    }
+    TIdfImportFormV4_XE2& form_;
+    std::string caption_;
+    forms::TCursor cursor_;
+    std::vector<bool> shown_;
+};
+
+// The reader's library question, while a pair is read: it opens in Folder
+// and proposes Proposed (when not empty).
+class TLibraryQuestion : public sys::IFileDialogService {
+public:
+    static std::shared_ptr<TLibraryQuestion> Install(const std::string& folder, const std::string& proposed)
+    {
+        auto question = std::make_shared<TLibraryQuestion>();
+        question->folder_ = folder;
+        question->proposed_ = proposed;
+        sys::TServices services = sys::Services();
+        question->inner_ = services.FileDialogs;
+        services.FileDialogs = question;
+        sys::InstallServices(services);
+        return question;
+    }
+    void Remove()
+    {
+        sys::TServices services = sys::Services();
+        if (services.FileDialogs.get() != this) return;
+        services.FileDialogs = inner_;
+        sys::InstallServices(services);
+    }
+    bool Execute(sys::TFileDialog& dialog) override
+    {
+        if (dialog.Title == "Select IDF Library file" && dialog.FileName.empty()) {
+            dialog.InitialDir = proposed_.empty() ? folder_ : sys::ExtractFilePath(proposed_);
+            dialog.FileName = sys::ExtractFileName(proposed_);
+        }
+        return inner_ && inner_->Execute(dialog);
+    }
+
+private:
+    std::shared_ptr<sys::IFileDialogService> inner_;
+    std::string folder_;
+    std::string proposed_;
+};
 
 void TellLoadFailure(const std::string& reason)
 {
@@ -132,11 +243,42 @@ std::shared_ptr<TIDFfile> TIdfImportFormV4_XE2::NewIdfObject()
 
 bool TIdfImportFormV4_XE2::ReloadPair(const TFilePath& Board, const TFilePath& Lib)
 {
+    TLoadingState loading(*this, Board.Path);
     ImportIDF = NewIdfObject();
     ImportIDF->BoardFile = Board;
     ImportIDF->LibFile = Lib;
     fPairLoaded = ImportIDF->LoadFiles();
     return fPairLoaded;
+}
+
+bool TIdfImportFormV4_XE2::LoadBoardPair(const std::string& Board)
+{
+    TLoadingState loading(*this, Board);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(Board, ec) && !HeaderNamesBoardOrPanel(Board, *NewIdfObject())) {
+        // Read alone, so that its logs and its text say what it is.
+        ImportIDF->BoardFile = TIDFfile::MakeFilePath(Board);
+        ImportIDF->LibFile = TFilePath();
+        if (!ImportIDF->LoadFiles()) return false;
+        // Its header lay beyond the first lines: it is read with its library after all.
+        ImportIDF = NewIdfObject();
+    }
+    const std::string proposed =
+        Board == FLastPairBoard && sys::FileExists(FLastPairLibrary) ? FLastPairLibrary : std::string();
+    const auto question = TLibraryQuestion::Install(sys::ExtractFilePath(Board), proposed);
+    bool loaded = false;
+    try {
+        loaded = ImportIDF->OpenIDFfilesNoDialogue(Board);
+    } catch (...) {
+        question->Remove();
+        throw;
+    }
+    question->Remove();
+    if (loaded) {
+        FLastPairBoard = ImportIDF->BoardFile.Path;
+        FLastPairLibrary = ImportIDF->LibFile.Path;
+    }
+    return loaded;
 }
 
 // ---------------------------------------------------------------- show sequence
@@ -206,7 +348,7 @@ bool TIdfImportFormV4_XE2::BrowseForIdfFiles()
         return false;
     }
     if (!sys::FileExists(dialog.FileName)) ImportIDF->ErrorLog.Add(dialog.FileName + " : file does not exist");
-    fPairLoaded = ImportIDF->OpenIDFfilesNoDialogue(dialog.FileName);
+    fPairLoaded = LoadBoardPair(dialog.FileName);
     if (fPairLoaded) UpDateControls(this);
     return true;
 }
@@ -297,8 +439,16 @@ void TIdfImportFormV4_XE2::BoardFilePathEditDblClick(TObject*)
     const TFilePath lib = ImportIDF->LibFile;
     const std::string boardField = BoardFilePathEdit->Text();
     ImportIDF = NewIdfObject();
-    ImportIDF->OpenDialog.Options |= sys::ofFileMustExist;
-    fPairLoaded = ImportIDF->OpenIDFfiles(sys::ExtractFilePath(boardField));
+    sys::TOpenDialog& dialog = ImportIDF->OpenDialog;
+    dialog.InitialDir = sys::ExtractFilePath(boardField);
+    dialog.FileName.clear();
+    dialog.Filter = ImportIDF->SetBoardFileBrowseExt();
+    dialog.FilterIndex = 1;
+    dialog.Title = "Select IDF Board file";
+    dialog.Options |= sys::ofFileMustExist;
+    const bool picked = dialog.Execute();
+    const std::string chosen = picked ? dialog.FileName : std::string();
+    fPairLoaded = picked && LoadBoardPair(chosen);
     if (fPairLoaded) {
         UpDateControls(this);
         RunPostFileBrowseSetup();
@@ -307,9 +457,6 @@ void TIdfImportFormV4_XE2::BoardFilePathEditDblClick(TObject*)
     // The new object may hold sections of the file that failed: the previous
     // pair is read again into a fresh object, after the reason is told.
     if (boardField.empty()) return;
-    // The board picked (the dialog's name is the library's when one was asked for).
-    const std::string chosen =
-        ImportIDF->BoardFile.Path.empty() ? ImportIDF->OpenDialog.FileName : ImportIDF->BoardFile.Path;
     const bool cancelled = chosen.empty() || (chosen == board.Path && ImportIDF->ErrorLog.Empty());
     if (!cancelled) TellLoadFailure(LoadFailureReason(chosen, *ImportIDF));
     if (ReloadPair(board, lib)) UpDateControls(this);
@@ -325,6 +472,7 @@ void TIdfImportFormV4_XE2::LibraryFilePathEditDblClick(TObject*)
     dialog.Filter = ImportIDF->SetLibFileBrowseExt();
     dialog.FilterIndex = 1;
     dialog.FileName = "";
+    dialog.InitialDir = board.Directory;
     dialog.Title = "Select IDF Library file";
     if (!dialog.Execute()) return;
     const std::string chosen = dialog.FileName;
@@ -333,6 +481,8 @@ void TIdfImportFormV4_XE2::LibraryFilePathEditDblClick(TObject*)
     newLib.Path = chosen;
     newLib.Directory = sys::ExtractFilePath(chosen);
     if (ReloadPair(board, newLib)) {
+        FLastPairBoard = board.Path;
+        FLastPairLibrary = newLib.Path;
         UpDateControls(this);
         RunPostFileBrowseSetup();
         return;
@@ -391,8 +541,12 @@ bool TIdfImportFormV4_XE2::PreCreateAssemblyActions()
     const std::string folderText = AssemblyPathEdit->Text();
     if (!folderText.empty() && folderText.back() != '/') AssemblyPathEdit->SetText(folderText + "/");
     AssignFileNames();
+    FFoldersMadeByRun.clear();
     if (!CheckAndCreateAssemblyDirectory()) return false;
-    if (!sys::DirectoryExists(CreatedPartsPath)) CreateOneFolderLevel(CreatedPartsPath);
+    if (!sys::DirectoryExists(CreatedPartsPath)) {
+        CreateOneFolderLevel(CreatedPartsPath);
+        if (sys::DirectoryExists(CreatedPartsPath)) FFoldersMadeByRun.push_back(CreatedPartsPath);
+    }
     ImportIDF->IgnoreRegionalDecPoint = IgnoreRegionalDecPoint->Checked();
     SaveFeatureNames();
     SetRegSettings();
@@ -416,17 +570,19 @@ bool TIdfImportFormV4_XE2::CheckAndCreateAssemblyDirectory()
     }
     const std::string folder = sys::ExtractFilePath(AssemblyFilename);
     if (!sys::DirectoryExists(folder)) {
-        const std::filesystem::path path(sys::ExcludeTrailingPathDelimiter(folder));
+        // A missing folder, however many levels of it are missing, is created after asking.
+        if (sys::MessageDlg("The folder " + folder + " does not exist. Create it?", sys::TMsgDlgType::mtConfirmation,
+                            sys::TMsgDlgButtons::YesNo) != sys::mrYes)
+            return false;
+        std::vector<std::string> missing;
+        for (std::filesystem::path level(sys::ExcludeTrailingPathDelimiter(folder));
+             !level.empty() && !sys::DirectoryExists(level.string()) && level != level.parent_path();
+             level = level.parent_path())
+            missing.insert(missing.begin(), sys::IncludeTrailingPathDelimiter(level.string()));
         std::error_code ec;
-        if (sys::DirectoryExists(sys::ExtractFilePath(path.string()))) {
-            std::filesystem::create_directory(path, ec);
-        } else {
-            // A path of more than one missing level is created after asking.
-            if (sys::MessageDlg("The folder " + folder + " does not exist. Create it?",
-                                sys::TMsgDlgType::mtConfirmation, sys::TMsgDlgButtons::YesNo) != sys::mrYes)
-                return false;
-            std::filesystem::create_directories(path, ec);
-        }
+        std::filesystem::create_directories(std::filesystem::path(sys::ExcludeTrailingPathDelimiter(folder)), ec);
+        for (const std::string& level : missing)
+            if (sys::DirectoryExists(level)) FFoldersMadeByRun.push_back(level);
         if (!sys::DirectoryExists(folder)) {
             ErrorBox("The folder " + folder +
                      " cannot be created: " + (ec ? ec.message() : std::string("it is not a folder")));
@@ -452,11 +608,30 @@ void TIdfImportFormV4_XE2::CheckForUpdate()
 
 // ---------------------------------------------------------------- report
 
+void TIdfImportFormV4_XE2::RemoveEmptyFoldersMadeByRun()
+{
+    // Deepest first, so that a folder emptied of its empty sub-folder goes too.
+    for (auto it = FFoldersMadeByRun.rbegin(); it != FFoldersMadeByRun.rend(); ++it) {
+        std::error_code ec;
+        const std::filesystem::path path(sys::ExcludeTrailingPathDelimiter(*it));
+        if (std::filesystem::is_directory(path, ec) && std::filesystem::is_empty(path, ec))
+            std::filesystem::remove(path, ec);
+    }
+    FFoldersMadeByRun.clear();
+}
+
 void TIdfImportFormV4_XE2::AdviseErrorsOrCloseExt(bool BeforeImport, bool Update)
 {
+    const bool stopped = fStopLogged && !BeforeImport && !Update;
+    const bool importEnd = !BeforeImport && !Update;
+    if (importEnd) RemoveEmptyFoldersMadeByRun();
     UpDateControls(this);
     StopButton->Hide();
     fStopRequest = false;
+    fStopLogged = false;
+    // Where the documents of the run are, and what a stopped run wrote.
+    const std::string details = importEnd && !ImportReportDetails.empty() ? "\n\r" + ImportReportDetails : "";
+    ImportReportDetails.clear();
     // Outside a run the caption is the static one, also after a stop or a failure.
     if (!StaticCaption.empty()) SetCaption(StaticCaption);
     SetModalResult(sys::mrNone);
@@ -468,7 +643,7 @@ void TIdfImportFormV4_XE2::AdviseErrorsOrCloseExt(bool BeforeImport, bool Update
     if (!errors) {
         SummaryRadioButton->SetChecked(true);
         LogMemo->Lines->Assign(ImportIDF->SummaryLog);
-        sys::MessageDlg(Update ? "Update Completed Without Errors" : "Import Completed Without Errors",
+        sys::MessageDlg((Update ? "Update Completed Without Errors" : "Import Completed Without Errors") + details,
                         sys::TMsgDlgType::mtInformation, sys::TMsgDlgButtons::OK);
         return;
     }
@@ -476,12 +651,17 @@ void TIdfImportFormV4_XE2::AdviseErrorsOrCloseExt(bool BeforeImport, bool Update
     LogMemo->Lines->Assign(ImportIDF->ErrorLog);
     const std::string pointer = "\n\rGo to the Status tab for details.";
     std::string text;
+    const std::string errorsText = "There were errors during the Import process.";
     if (BeforeImport)
         text = "Errors were found while reading the input files" + pointer;
     else if (Update)
         text = "There were errors during the Update process." + pointer;
+    else if (stopped)
+        // The stop's own line is no error of the run; any other line is.
+        text = "The Import process was stopped." +
+               (ImportIDF->ErrorLog.Count() > 1 ? "\n\r" + errorsText : std::string()) + details + pointer;
     else
-        text = "There were errors during the Import process." + pointer;
+        text = errorsText + details + pointer;
     sys::MessageDlg(text, sys::TMsgDlgType::mtWarning, sys::TMsgDlgButtons::OK);
 }
 
@@ -517,7 +697,9 @@ bool TIdfImportFormV4_XE2::StopCheck()
 {
     forms::Application().ProcessMessages();
     if (!fStopRequest) return false;
-    ImportIDF->ErrorLog.Add("Received Stop Request : " + sys::TimeToStr(sys::Now()));
+    // One line per stop, however many checks of the run see the request.
+    if (!fStopLogged) ImportIDF->ErrorLog.Add("Received Stop Request : " + sys::TimeToStr(sys::Now()));
+    fStopLogged = true;
     return true;
 }
 

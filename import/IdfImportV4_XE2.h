@@ -34,6 +34,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TIdfImportFormV4_XE2 : public forms::TForm {
 public:
@@ -87,6 +88,8 @@ public:
     TButton* UpdateButton = nullptr;
     TButton* CancelButton = nullptr;
     TButton* HelpButton = nullptr;
+    // What is being read while a file pair loads; hidden otherwise.
+    TLabel* LoadStatusLabel = nullptr;
 
     // Page 1 "&Settings".
     TTabSheet* TabSheet2 = nullptr;
@@ -325,6 +328,9 @@ public:
     bool WeHaveSelectedPart() const { return FWeHaveSelectedPart; }
 
     bool StopRequest() const { return fStopRequest; }
+    // The host's lines for the end report of an import (where its documents
+    // are, what a stopped run wrote); used and cleared by the report.
+    std::string ImportReportDetails;
     bool OkToContinue() const { return fOkToContinue; }
 
     // ---- Event handlers (virtual: the host dialog binds its own of the same name)
@@ -389,7 +395,12 @@ public:
     bool PreCreateAssemblyActions();
     bool CheckAndCreateAssemblyDirectory();
     void CheckForUpdate();
+    // After an import (neither flag) the folders its preparation made and
+    // left empty are removed, a stopped import is reported as stopped, and
+    // ImportReportDetails follows the first line of the box.
     void AdviseErrorsOrCloseExt(bool BeforeImport, bool Update);
+    // Removes the folders the current run's preparation made that are empty.
+    void RemoveEmptyFoldersMadeByRun();
     void ProgressInit(int Max);
     void ProgressStep();
     void ProgressReset();
@@ -587,6 +598,10 @@ protected:
     sys::TStringList FColourHoldingList;
 
     bool fStopRequest = false;
+    // The stop check has logged the request of this run (one line per stop).
+    bool fStopLogged = false;
+    // The folders the preparation of the current run created, outermost first.
+    std::vector<std::string> FFoldersMadeByRun;
     bool fOkToContinue = false;
     // The last load into ImportIDF read both files without failure.
     bool fPairLoaded = false;
@@ -613,6 +628,16 @@ private:
     bool LoadNewBoardSample(const std::string& BoardName);
     // Rebuilds the dialog's IDF object from two file records and loads it.
     bool ReloadPair(const TFilePath& Board, const TFilePath& Lib);
+    // Loads a board file and its library into the IDF object, with the
+    // dialog showing what it reads. A file that is no IDF board or panel
+    // file is read alone (its reason logged) before any library question;
+    // the library question opens in the board's folder and proposes the
+    // library last used with that board.
+    bool LoadBoardPair(const std::string& Board);
+    // The board file and the library last loaded with it (from the settings
+    // at show, then from every load).
+    std::string FLastPairBoard;
+    std::string FLastPairLibrary;
     // The default height field's number in the output unit; false (number
     // box shown) when it holds no number.
     bool ReadDefaultHeight(double& Height);

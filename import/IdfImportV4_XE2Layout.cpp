@@ -84,7 +84,7 @@ void TIdfImportFormV4_XE2::CreateImportPage()
     AssemblyPathButton = MakeCaptioned<TButton>(PathsGroupBox, "AssemblyPathButton", "...", 472, 75, 25, 25);
     for (TEdit* edit : {BoardFilePathEdit, LibraryFilePathEdit, AssemblyPathEdit}) edit->SetHint(kBrowseHint);
     AssemblyDirCb =
-        MakeCaptioned<TCheckBox>(PathsGroupBox, "AssemblyDirCb", "Assembly Path from IDF Files", 100, 101, 220, 19);
+        MakeCaptioned<TCheckBox>(PathsGroupBox, "AssemblyDirCb", "Assembly Path from &IDF Files", 100, 101, 220, 19);
     ImportButton = MakeCaptioned<TButton>(TabSheet1, "ImportButton", "Create &Assembly", 8, 134, 120, 25);
     ImportButton->ModalResult = sys::mrOk;
     ImportButton->SetEnabled(false);
@@ -93,6 +93,9 @@ void TIdfImportFormV4_XE2::CreateImportPage()
     CancelButton->ModalResult = sys::mrCancel;
     CancelButton->Cancel = true;
     HelpButton = MakeCaptioned<TButton>(TabSheet1, "HelpButton", "&Help", 430, 134, 85, 25);
+    // In the buttons' row while a file pair is read (the buttons are hidden then).
+    LoadStatusLabel = MakeCaptioned<TLabel>(TabSheet1, "LoadStatusLabel", "", 8, 138, 507, 19);
+    LoadStatusLabel->SetVisible(false);
 }
 
 // "&Settings": library parts and their search paths, the cross-reference file, re-use of

@@ -244,8 +244,9 @@ void TIdfImportFormV4_XE2::AssemblyPathEditDblClick(TObject*)
 
 void TIdfImportFormV4_XE2::AssemblyPathEditExit(TObject*)
 {
+    // An empty field names no folder and stays empty (a lone "/" would be the file-system root).
     const std::string text = AssemblyPathEdit->Text();
-    if (text.empty() || text.back() != '/') AssemblyPathEdit->SetText(text + "/");
+    if (!text.empty() && text.back() != '/') AssemblyPathEdit->SetText(text + "/");
 }
 
 void TIdfImportFormV4_XE2::AssemblyDirCbClick(TObject*) { AssemblyPathEnableCheck(); }

@@ -67,7 +67,7 @@ void TIdfImportFormV4_XE2::RunShowPartUsingGlobalList()
 {
     AssignFileNames();
     PrepareGlobalPlacementList();
-    DisplayPartUsageList(IdfImportLists::PartUsageLines(*PartPlaceList));
+    DisplayPartUsageList(IdfImportLists::PartUsageLines(*ImportIDF, *PartPlaceList));
 }
 
 void TIdfImportFormV4_XE2::DisplayPartUsageList(const sys::TStringList& List)

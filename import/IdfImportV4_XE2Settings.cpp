@@ -146,6 +146,9 @@ void TIdfImportFormV4_XE2::GetRegSettings()
     SetLeft(left == -1 ? 250 : left);
     SetTop(top == -1 ? 200 : top);
     BoardFilePathEdit->SetText(reg.GetStringFromRegistry("ImportBoardFilePath"));
+    // The library the stored board was last used with, proposed when that board is loaded again.
+    FLastPairBoard = BoardFilePathEdit->Text();
+    FLastPairLibrary = reg.GetStringFromRegistry("ImportLibraryFilePath");
     AssemblyPathEdit->SetText(reg.GetStringFromRegistry("ImportAssemblyPath"));
     sys::TStringList paths;
     paths.SetCommaText(reg.GetStringFromRegistry("ImportLibSearchPath"));
@@ -194,6 +197,7 @@ void TIdfImportFormV4_XE2::SetRegSettings()
     reg.SetIntegerInRegistry("ImportFormLeft", Left());
     reg.SetIntegerInRegistry("ImportFormTop", Top());
     reg.SetStringInRegistry("ImportBoardFilePath", BoardFilePathEdit->Text());
+    reg.SetStringInRegistry("ImportLibraryFilePath", LibraryFilePathEdit->Text());
     if (!AssemblyDirCb->Checked())
         reg.SetStringInRegistry("ImportAssemblyPath", sys::IncludeTrailingPathDelimiter(AssemblyPathEdit->Text()));
     reg.SetStringInRegistry("ImportLibSearchPath", LibSearchPathCombobox->Items->ToStringList().CommaText());

@@ -46,8 +46,19 @@ TScriptedImportResult RunScriptedImport(const TScriptedImportOptions& options)
     if (!options.SettingsFile.empty())
         sys::InstallRegistryStore(std::make_shared<sys::TFileRegistryStore>(options.SettingsFile));
 
-    TorvaneIdfCommandLauncher::OnBeforeShowModal = [&](TTorvaneIdfImport& dialog) {
-        QTimer::singleShot(0, &dialog, [&]() {
+    // The user's turn: taken once the dialog has read its files (no busy cursor).
+    std::function<void(TTorvaneIdfImport&)> turn;
+    TorvaneIdfCommandLauncher::OnBeforeShowModal = [&turn](TTorvaneIdfImport& dialog) {
+        TTorvaneIdfImport* shown = &dialog;
+        QTimer::singleShot(0, shown, [&turn, shown]() { turn(*shown); });
+    };
+    turn = [&](TTorvaneIdfImport& dialog) {
+        if (forms::Screen().Cursor() == forms::crHourGlass) {
+            TTorvaneIdfImport* shown = &dialog;
+            QTimer::singleShot(10, shown, [&turn, shown]() { turn(*shown); });
+            return;
+        }
+        {
             result.Shown = !dialog.ImportIDF->BoardFile.Path.empty();
             if (!options.AssemblyFolder.empty()) {
                 dialog.AssemblyDirCb->SetChecked(false);
@@ -60,8 +71,10 @@ TScriptedImportResult RunScriptedImport(const TScriptedImportOptions& options)
             const int elapsedBefore = dialog.ImportIDF->SummaryLog.Count();
             dialog.ImportButton->Click();
             for (int i = elapsedBefore; i < dialog.ImportIDF->SummaryLog.Count(); ++i)
-                if (dialog.ImportIDF->SummaryLog[i].rfind("Time elapsed : ", 0) == 0) result.ImportRanToEnd = true;
+                if (dialog.ImportIDF->SummaryLog[i].rfind("Time for Saving Assembly : ", 0) == 0)
+                    result.ImportRanToEnd = true;
             result.DialogOpenAfterImport = dialog.isVisible();
+            if (options.AfterImport && result.DialogOpenAfterImport) options.AfterImport(dialog);
             result.Vault = dialog.UseVaultCb->Checked();
             result.AssemblyFolder = dialog.AssemblyPathEdit->Text();
             if (!options.ScreenshotAfterImport.empty())
@@ -93,7 +106,7 @@ TScriptedImportResult RunScriptedImport(const TScriptedImportOptions& options)
                 result.Placements.push_back(
                     {p->Des, p->PackageName, p->PartName, p->ActualPart, p->X, p->Y, p->Rotation, p->Top, p->AutoPart});
             if (dialog.isVisible()) dialog.Close();
-        });
+        }
     };
     try {
         TorvaneIdfCommandLauncher::RunIdfImport(false);

@@ -34,6 +34,8 @@ struct TScriptedImportOptions {
     std::string SettingsFile;          // the settings store of the run ("" keeps the installed one)
     // Runs after the show sequence, before Create Assembly is pressed.
     std::function<void(TTorvaneIdfImport&)> BeforeImport;
+    // Runs after Create Assembly and its end report, before the results are taken.
+    std::function<void(TTorvaneIdfImport&)> AfterImport;
     // Presses Stop at the import's first stop check.
     bool PressStop = false;
     // A picture of the dialog after Create Assembly (the end report), when not empty.
@@ -54,7 +56,7 @@ struct TDrilledHole {
 
 struct TScriptedImportResult {
     bool Shown = false;           // the dialog came up and the board file was answered
-    bool ImportRanToEnd = false;  // the import wrote its elapsed-time line
+    bool ImportRanToEnd = false;  // the import came to saving the assembly (a stopped one does not)
     bool DialogOpenAfterImport = false;
     bool Vault = false;          // "Use Torvane Vault" was ticked at Create Assembly
     std::string AssemblyFolder;  // the assembly field after Create Assembly

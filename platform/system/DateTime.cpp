@@ -1,5 +1,8 @@
 #include "DateTime.h"
 
+#include "NumText.h"
+#include "SysUtils.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -113,5 +116,15 @@ std::string TimeToStr(TDateTime t)
 std::string DateTimeToStr(TDateTime t) { return DateToStr(t) + " " + TimeToStr(t); }
 
 std::int64_t MilliSecondsBetween(TDateTime a, TDateTime b) { return std::llround((b - a) * 86400000.0); }
+
+std::string ElapsedTenthsText(TDateTime start, TDateTime finish)
+{
+    const double days = finish - start;
+    // Whole milliseconds (the stamps' own resolution), then tenths rounded down.
+    const long long tenths = std::isfinite(days) && days > 0 ? MilliSecondsBetween(start, finish) / 100 : 0;
+    const long long seconds = tenths / 10;
+    return IntToStr(seconds / 3600) + ":" + IntToStr(seconds / 60 % 60) + ":" + IntToStr(seconds % 60) +
+           DecimalSeparator() + IntToStr(tenths % 10);
+}
 
 }  // namespace sys

@@ -28,4 +28,9 @@ std::string DateTimeToStr(TDateTime t);  // date, blank, time
 // Whole milliseconds from a to b (negative when b is earlier).
 std::int64_t MilliSecondsBetween(TDateTime a, TDateTime b);
 
+// The time from start to finish as hours:minutes:seconds with the tenths
+// ("0:0:0.4", "1:2:3.0"), with the process-wide decimal separator; a finish
+// before the start counts as no time.
+std::string ElapsedTenthsText(TDateTime start, TDateTime finish);
+
 }  // namespace sys

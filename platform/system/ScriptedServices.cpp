@@ -94,7 +94,7 @@ int TScriptedServices::MessageAnswer(const std::string& caption, const std::stri
                                      TMsgDlgButtons buttons, int defaultButton)
 {
     TExpectation e;
-    if (Next({"message", caption, text, ButtonsName(buttons), MsgDlgTypeName(type), ""}, e)) return e.Result;
+    if (Next({"message", caption, text, ButtonsName(buttons), MsgDlgTypeName(type), "", "", ""}, e)) return e.Result;
     const auto results = ButtonResults(buttons);
     if (AutoAnswer) return defaultButton != mrNone ? defaultButton : results.front();
     for (int b : results)
@@ -113,7 +113,9 @@ bool TScriptedServices::FileAnswer(TFileDialog& dialog)
 {
     TExpectation e;
     const bool save = dialog.IsSave();
-    if (Next({save ? "save" : "open", dialog.Title, dialog.Filter, save ? "save" : "open", "", ""}, e)) {
+    if (Next({save ? "save" : "open", dialog.Title, dialog.Filter, save ? "save" : "open", "", "", dialog.InitialDir,
+              dialog.FileName},
+             e)) {
         if (!e.Ok) return false;
         dialog.FileName = e.Value;
         dialog.Files.Clear();
@@ -132,7 +134,8 @@ bool TScriptedServices::FileAnswer(TFileDialog& dialog)
 std::string TScriptedServices::BrowseForFolder(const std::string& caption, const std::string& startFolder)
 {
     TExpectation e;
-    const std::string chosen = Next({"folder", caption, startFolder, "", "", ""}, e) && e.Ok ? e.Value : std::string();
+    const std::string chosen =
+        Next({"folder", caption, startFolder, "", "", "", "", ""}, e) && e.Ok ? e.Value : std::string();
     seen_.back().Answer = chosen.empty() ? "Cancel" : chosen;
     return chosen;
 }
@@ -140,7 +143,7 @@ std::string TScriptedServices::BrowseForFolder(const std::string& caption, const
 bool TScriptedServices::Execute(int& colour)
 {
     TExpectation e;
-    if (Next({"colour", "", IntToStr(colour), "", "", ""}, e)) {
+    if (Next({"colour", "", IntToStr(colour), "", "", "", "", ""}, e)) {
         if (e.Ok) colour = e.Colour;
         return e.Ok;
     }
@@ -150,7 +153,7 @@ bool TScriptedServices::Execute(int& colour)
 bool TScriptedServices::InputQuery(const std::string& caption, const std::string& prompt, std::string& value)
 {
     TExpectation e;
-    if (Next({"input", caption, prompt, "", "", ""}, e)) {
+    if (Next({"input", caption, prompt, "", "", "", "", ""}, e)) {
         if (e.Ok) value = e.Value;
         return e.Ok;
     }
@@ -160,14 +163,14 @@ bool TScriptedServices::InputQuery(const std::string& caption, const std::string
 bool TScriptedServices::ShowTopic(const std::string& helpFile, const std::string& topic)
 {
     TExpectation e;
-    if (Next({"help", helpFile, topic, "", "", ""}, e)) return e.Ok;
+    if (Next({"help", helpFile, topic, "", "", "", "", ""}, e)) return e.Ok;
     return false;
 }
 
 bool TScriptedServices::ShowContext(const std::string& helpFile, int context)
 {
     TExpectation e;
-    if (Next({"help", helpFile, IntToStr(context), "", "", ""}, e)) return e.Ok;
+    if (Next({"help", helpFile, IntToStr(context), "", "", "", "", ""}, e)) return e.Ok;
     return false;
 }
 

@@ -16,12 +16,14 @@
 namespace sys {
 
 struct TPromptRecord {
-    std::string Kind;     // "message", "open", "save", "folder", "colour", "input", "help"
-    std::string Title;    // caption or dialog title
-    std::string Text;     // message text, prompt, filter, help topic
-    std::string Buttons;  // button set of a message box, or the dialog type
-    std::string Type;     // message type name
-    std::string Answer;   // what the double answered: a button name, a file or folder, or "Cancel"
+    std::string Kind;      // "message", "open", "save", "folder", "colour", "input", "help"
+    std::string Title;     // caption or dialog title
+    std::string Text;      // message text, prompt, filter, help topic
+    std::string Buttons;   // button set of a message box, or the dialog type
+    std::string Type;      // message type name
+    std::string Answer;    // what the double answered: a button name, a file or folder, or "Cancel"
+    std::string Folder;    // the folder a file dialog opened in
+    std::string Proposed;  // the file name a file dialog proposed
 };
 
 class TScriptedServices : public IAllServices, public std::enable_shared_from_this<TScriptedServices> {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -446,21 +448,87 @@ TEST_F(ImportEndToEndTest, AnAssemblyTheHostDoesNotCreateEndsWithTheErrorReport)
     EXPECT_TRUE(raised.DialogOpenAfterImport);
 }
 
-TEST_F(ImportEndToEndTest, StopDuringTheRunEndsItWithTheReport)
+namespace {
+
+int StopLines(const TScriptedImportResult& r)
 {
+    int lines = 0;
+    for (int i = 0; i < r.ErrorLog.Count(); ++i) lines += r.ErrorLog[i].rfind("Received Stop Request : ", 0) == 0;
+    return lines;
+}
+
+// The text of the last message box of a run (its end report).
+std::string EndBox(const TScriptedImportResult& r)
+{
+    for (auto it = r.Prompts.rbegin(); it != r.Prompts.rend(); ++it)
+        if (it->Kind == "message") return it->Text;
+    return {};
+}
+
+}  // namespace
+
+TEST_F(ImportEndToEndTest, AStopAtTheFirstCheckWritesNothingAndLeavesNoFolderOfItsOwn)
+{
+    // Into a folder the run makes (its question answered Yes).
     auto options = Options(SmallPair());
+    options.AssemblyFolder = folder->Path("assy/new");
     options.PressStop = true;
+    const std::string pictures = std::string(PLATEWRIGHT_BUILD_DIR) + "/screenshots";
+    std::filesystem::create_directories(pictures);
+    options.ScreenshotAfterImport = pictures + "/import-end-report-after-stop.png";
     const auto r = RunScriptedImport(options);
     EXPECT_FALSE(r.ImportRanToEnd);
     EXPECT_TRUE(r.DialogOpenAfterImport);
-    bool stopLine = false;
-    for (int i = 0; i < r.ErrorLog.Count(); ++i)
-        stopLine = stopLine || r.ErrorLog[i].rfind("Received Stop Request : ", 0) == 0;
-    EXPECT_TRUE(stopLine);
+    EXPECT_EQ(StopLines(r), 1) << r.ErrorLog.Text();
+    const std::string box = EndBox(r);
+    EXPECT_EQ(
+        box.rfind("The Import process was stopped.\n\rSaved before the stop : 0 documents, 0 components placed", 0), 0u)
+        << box;
+    EXPECT_EQ(box.find("There were errors"), std::string::npos) << box;
+    EXPECT_NE(box.find("Assembly file : " + folder->Path("assy/new/demo.KR_ASM") + " (not saved)"), std::string::npos)
+        << box;
+    EXPECT_GE(r.SummaryLog.IndexOf("Components placed : 0"), 0) << r.SummaryLog.Text();
+    EXPECT_GE(r.SummaryLog.IndexOf("Components left out : 2"), 0);
     for (int i = 0; i < r.SummaryLog.Count(); ++i)
         EXPECT_NE(r.SummaryLog[i].rfind("Time for creating parts : ", 0), 0u);
-    EXPECT_FALSE(sys::FileExists(folder->Path("assy/demo.KR_ASM")));
-    EXPECT_FALSE(sys::FileExists(folder->Path("assy/demoAutoParts/PKG1.KR_PRT")));
+    EXPECT_FALSE(std::filesystem::exists(folder->Path("assy/new"))) << "the folders the run made and left empty";
+    EXPECT_TRUE(sys::FileExists(options.ScreenshotAfterImport));
+}
+
+TEST_F(ImportEndToEndTest, AStopMidRunOnALargeBoardReportsWhatWasWritten)
+{
+    const std::string board = sample_testing::SamplesDir().string() + "/idf-parser/beaglebone.emn";
+    if (!sys::FileExists(board)) GTEST_SKIP() << "sample " << board << " is not there";
+    auto options = Options(board);
+    // Stop is pressed once a few parts are saved, while the run goes on.
+    options.BeforeImport = [](TTorvaneIdfImport& dialog) {
+        auto* timer = new QTimer(&dialog);
+        QObject::connect(timer, &QTimer::timeout, &dialog, [timer, &dialog] {
+            if (TorvaneServer().CallCount("IKRSession.SaveAs") < 3) return;
+            timer->stop();
+            dialog.StopButton->Click();
+        });
+        timer->start(0);
+    };
+    const auto r = RunScriptedImport(options);
+    ASSERT_TRUE(r.Shown);
+    EXPECT_FALSE(r.ImportRanToEnd);
+    EXPECT_EQ(StopLines(r), 1) << r.ErrorLog.Text();
+    int written = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder->Path("assy")))
+        written += entry.is_regular_file();
+    EXPECT_GE(written, 3);
+    int placed = -1;
+    for (int i = 0; i < r.SummaryLog.Count(); ++i)
+        if (r.SummaryLog[i].rfind("Components placed : ", 0) == 0) placed = sys::StrToInt(r.SummaryLog[i].substr(20));
+    ASSERT_GE(placed, 0) << r.SummaryLog.Text();
+    const std::string box = EndBox(r);
+    EXPECT_EQ(box.rfind("The Import process was stopped.", 0), 0u) << box;
+    EXPECT_NE(box.find("Saved before the stop : " + std::to_string(written) + " documents, " + std::to_string(placed) +
+                       (placed == 1 ? " component placed" : " components placed")),
+              std::string::npos)
+        << box;
+    EXPECT_GE(r.SummaryLog.IndexOf("Components left out : " + std::to_string(r.Placements.size() - placed)), 0);
 }
 
 TEST_F(ImportEndToEndTest, VaultModeStoresEverythingWhereThePlacementLooksForIt)

@@ -54,7 +54,7 @@ TEST_F(TorvaneIdfImportTest, CreationGivesTheHostControlsTitleAndCentimetres)
     EXPECT_EQ(dialog->UpdateHelpTopic, "Updating_An_Assembly");
     EXPECT_EQ(dialog->SearchPathHelpTopic, "Setting_Up_Part_Search_Paths");
     EXPECT_EQ(dialog->XrefHelpTopic, "Using_Cross_Referencing");
-    EXPECT_EQ(dialog->UseVaultCb->Caption(), "Use Torvane Vault");
+    EXPECT_EQ(dialog->UseVaultCb->Caption(), "Use Torvane &Vault");
     EXPECT_EQ(dialog->AnchorPartsCb->Caption(), "Anchor Parts");
     EXPECT_EQ(dialog->ShowPartCreateCb->Caption(), "Part Creation Visible");
     EXPECT_EQ(dialog->HolesPerFeatureLabel->Caption(), "Holes/Feature");

@@ -3,8 +3,10 @@
 // events), and the scripted import tool's report.
 
 #include "CaptionsTesting.h"
+#include "FormsTesting.h"
 #include "HostTesting.h"
 #include "ImportDialogTesting.h"
+#include "QtServices.h"
 #include "SampleFilesTesting.h"
 #include "Screenshot.h"
 #include "ScriptedRunTesting.h"
@@ -13,10 +15,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
+#include <set>
 
 using namespace host_testing;
 
@@ -65,6 +76,155 @@ TEST_F(HostDialogUse, TheVaultKeepsTheAssemblyFieldLockedAfterAnImport)
     EXPECT_TRUE(services->Failures().empty()) << (services->Failures().empty() ? "" : services->Failures()[0]);
     EXPECT_EQ(services->Pending(), 0u);
     sys::ResetServices();
+}
+
+TEST_F(HostDialogUse, WithTheVaultTheFolderButtonIsOffAndEveryDocumentGoesToTheTemporaryFolder)
+{
+    auto options = Options(SmallPair());
+    options.AssemblyFolder.clear();
+    bool buttonEnabled = true, fieldEnabled = true;
+    std::string fieldAfterClicks;
+    options.BeforeImport = [&](TTorvaneIdfImport& dialog) {
+        forms::testing::ClickBox(dialog.UseVaultCb);
+        buttonEnabled = dialog.AssemblyPathButton->Enabled();
+        fieldEnabled = dialog.AssemblyPathEdit->Enabled();
+        // A user's click on the "..." and a double click on the field: neither browses.
+        forms::testing::MouseClick(dialog.AssemblyPathButton);
+        forms::testing::MouseDoubleClick(dialog.AssemblyPathEdit);
+        dialog.AssemblyPathButtonClick(nullptr);
+        fieldAfterClicks = dialog.AssemblyPathEdit->Text();
+    };
+    const auto r = RunScriptedImport(options);
+    ASSERT_TRUE(r.ImportRanToEnd);
+    EXPECT_FALSE(buttonEnabled);
+    EXPECT_FALSE(fieldEnabled);
+    const std::string temp = folder->Path("temp") + "/";
+    EXPECT_EQ(fieldAfterClicks, temp);
+    for (const auto& p : r.Prompts) EXPECT_NE(p.Kind, "folder") << p.Title;
+    EXPECT_EQ(r.AssemblyFilename, temp + "demo.KR_ASM");
+    const auto occurrences = Occurrences(ReadTorvaneDocument(temp + "demo.KR_ASM"));
+    ASSERT_EQ(occurrences.size(), 3u);
+    for (const auto& occurrence : occurrences) EXPECT_EQ(occurrence.FileName.rfind(temp, 0), 0u) << occurrence.FileName;
+    EXPECT_FALSE(std::filesystem::exists(folder->Path("assy/demo.KR_ASM")));
+    // The end report says where they are.
+    ASSERT_FALSE(r.Prompts.empty());
+    EXPECT_NE(r.Prompts.back().Text.find("Assembly file : " + temp + "demo.KR_ASM"), std::string::npos)
+        << r.Prompts.back().Text;
+    EXPECT_NE(r.Prompts.back().Text.find("Parts folder : " + temp + "demoAutoParts/"), std::string::npos);
+}
+
+TEST_F(HostDialogUse, TheEndReportNamesTheAssemblyAndThePartsFolderAndTimesInTenths)
+{
+    const auto r = RunScriptedImport(Options(SmallPair()));
+    ASSERT_TRUE(r.ImportRanToEnd);
+    const std::string assy = folder->Path("assy") + "/";
+    const std::string box = r.Prompts.empty() ? std::string() : r.Prompts.back().Text;
+    // The box of the Parts first ("There were errors ...": a package of height 0), then where the documents are.
+    EXPECT_EQ(box.rfind("There were errors during the Import process.", 0), 0u) << box;
+    EXPECT_NE(box.find("\n\rAssembly file : " + assy + "demo.KR_ASM\n\rParts folder : " + assy + "demoAutoParts/"),
+              std::string::npos)
+        << box;
+    EXPECT_GE(r.SummaryLog.IndexOf("Assembly file : " + assy + "demo.KR_ASM"), 0) << r.SummaryLog.Text();
+    EXPECT_GE(r.SummaryLog.IndexOf("Parts folder : " + assy + "demoAutoParts/"), 0);
+    int times = 0;
+    for (int i = 0; i < r.SummaryLog.Count(); ++i) {
+        const std::string& line = r.SummaryLog[i];
+        const auto at = line.find("ime"), colon = line.find(" : ");
+        if (at != 1 || colon == std::string::npos) continue;
+        ++times;
+        EXPECT_TRUE(std::regex_match(line.substr(colon + 3), std::regex("[0-9]+:[0-9]+:[0-9]+\\.[0-9]"))) << line;
+    }
+    EXPECT_EQ(times, 5) << r.SummaryLog.Text();
+}
+
+TEST_F(HostDialogUse, ShowPartsAfterFlasherListsItsComponentsAsLeftOutWithTheReason)
+{
+    const std::string board = sample_testing::SamplesDir().string() + "/idf2ap210/flasher.brd";
+    if (!sys::FileExists(board)) GTEST_SKIP() << "sample " << board << " is not there";
+    auto options = Options(board);
+    sys::TStringList shown;
+    bool partsFolderLeft = true, logScrolls = false;
+    options.AfterImport = [&](TTorvaneIdfImport& dialog) {
+        partsFolderLeft = std::filesystem::exists(folder->Path("assy/flasherAutoParts"));
+        // The warning lines on the Error view are longer than the memo is wide: it scrolls.
+        QApplication::processEvents();
+        logScrolls =
+            dialog.LogMemo->horizontalScrollBar()->isVisible() && dialog.LogMemo->horizontalScrollBar()->maximum() > 0;
+        dialog.PageControl1->SetActivePage(dialog.TabSheet3);
+        forms::testing::ClickButton(dialog.ShowPartUsageButton);
+        shown = dialog.LogMemo->Lines->ToStringList();
+        const std::string pictures = std::string(PLATEWRIGHT_BUILD_DIR) + "/screenshots";
+        std::filesystem::create_directories(pictures);
+        forms::SaveFormScreenshot(&dialog, pictures + "/import-show-parts-flasher.png");
+    };
+    const auto r = RunScriptedImport(options);
+    ASSERT_TRUE(r.Shown);
+    ASSERT_EQ(shown.Count(), 10) << shown.Text();
+    for (int i = 0; i < shown.Count(); ++i) {
+        EXPECT_NE(shown[i].find(" = left out : package "), std::string::npos) << shown[i];
+        EXPECT_NE(shown[i].find(" has no library entry"), std::string::npos) << shown[i];
+        EXPECT_EQ(shown[i].find("AutoParts/"), std::string::npos) << shown[i];
+    }
+    EXPECT_EQ(shown[0].rfind("U1 = left out : package 827-3762-010", 0), 0u) << shown[0];
+    // Nothing was made in the parts folder, so the run leaves none behind.
+    EXPECT_FALSE(partsFolderLeft);
+    EXPECT_TRUE(logScrolls);
+}
+
+TEST_F(HostDialogUse, TheLibraryChosenForABoardIsProposedAgainAtTheNextStart)
+{
+    const std::string board = folder->Touch("odd/board.emn", import_testing::SmallBoard("board"));
+    const std::string parts = folder->Touch("odd/parts.emp", import_testing::SmallLibrary());
+    auto libraryPrompt = [](const TScriptedImportResult& r) {
+        for (const auto& p : r.Prompts)
+            if (p.Title == "Select IDF Library file") return p;
+        return sys::TPromptRecord();
+    };
+    const auto first = RunScriptedImport(Options(board, parts));
+    ASSERT_TRUE(first.ImportRanToEnd);
+    EXPECT_EQ(libraryPrompt(first).Folder, folder->Path("odd") + "/");
+    EXPECT_EQ(libraryPrompt(first).Proposed, "");
+    // A second start of the program with the same settings file.
+    const auto second = RunScriptedImport(Options(board, parts));
+    EXPECT_EQ(libraryPrompt(second).Folder, folder->Path("odd") + "/");
+    EXPECT_EQ(libraryPrompt(second).Proposed, "parts.emp");
+}
+
+TEST_F(HostDialogUse, MessageBoxesAreTitledWithTheProgramsCaption)
+{
+    TTorvaneIdfImport dialog;
+    dialog.AssignCommonSettings("Torvane Platewright");
+    forms::InstallQtServices();
+    std::string title;
+    QTimer::singleShot(0, [&title] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            title = box->windowTitle().toStdString();
+            box->accept();
+        }
+    });
+    sys::MessageDlg("Import Completed Without Errors", sys::TMsgDlgType::mtInformation, sys::TMsgDlgButtons::OK);
+    sys::ResetServices();
+    EXPECT_EQ(title, "Torvane Platewright");
+}
+
+TEST_F(HostDialogUse, TheImportPagesCheckBoxesHaveAccessKeysOfTheirOwn)
+{
+    TTorvaneIdfImport dialog;
+    // Every access key of the Import page and of the tabs, by its letter.
+    std::multiset<QChar> keys;
+    auto add = [&keys](const QString& text) {
+        const int at = QString(text).replace("&&", "").indexOf('&');
+        if (at >= 0 && at + 1 < text.size()) keys.insert(QString(text).replace("&&", "")[at + 1].toUpper());
+    };
+    for (int i = 0; i < dialog.PageControl1->count(); ++i) add(dialog.PageControl1->tabText(i));
+    for (auto* button : dialog.TabSheet1->findChildren<QAbstractButton*>()) add(button->text());
+    for (auto* label : dialog.TabSheet1->findChildren<QLabel*>()) add(label->text());
+    for (forms::TCheckBox* box : {dialog.AssemblyDirCb, dialog.UseVaultCb}) {
+        const QString text = box->text();
+        const int at = text.indexOf('&');
+        ASSERT_GE(at, 0) << text.toStdString();
+        EXPECT_EQ(keys.count(text[at + 1].toUpper()), 1u) << text.toStdString();
+    }
 }
 
 TEST_F(HostDialogUse, ComponentsWithoutLibraryEntryOrPartFileAreCountedAndWarned)

@@ -262,15 +262,19 @@ TEST_F(PlacementList, MissingPlacementSectionGivesAnEmptyList)
     Build();
     EXPECT_EQ(list.Count(), 0);
     EXPECT_FALSE(weHaveAutoParts);
-    EXPECT_TRUE(PartUsageLines(list).Empty());
+    EXPECT_TRUE(PartUsageLines(*idf, list).Empty());
 }
 
 TEST_F(PlacementList, PartUsageLinesAndPackageNames)
 {
     Build();
-    const sys::TStringList lines = PartUsageLines(list);
+    const sys::TStringList lines = PartUsageLines(*idf, list);
     ASSERT_EQ(lines.Count(), 10);
     EXPECT_EQ(lines[0], "U1 = " + state.CreatedPartsPath + "SOIC8.KR_PRT");
+    // The later entries of a package share the file its first one makes.
+    EXPECT_EQ(lines[1], "U2 = " + state.CreatedPartsPath + "SOIC8.KR_PRT");
+    // No outline, no file: nothing is made and the import leaves it out.
+    EXPECT_EQ(lines[9], "N1 = left out : package NOLIB has no library entry");
 
     sys::TStringList packages{"r0402"};
     GetPackageNameList(*idf, packages);

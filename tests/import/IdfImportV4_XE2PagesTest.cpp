@@ -218,7 +218,7 @@ TEST_F(ImportDialogPages, AssemblyFolderFieldBoxBrowseAndExit)
 
     f.AssemblyPathEdit->SetText("");
     f.AssemblyPathEditExit(f.AssemblyPathEdit);
-    EXPECT_EQ(f.AssemblyPathEdit->Text(), "/");
+    EXPECT_EQ(f.AssemblyPathEdit->Text(), "");
     f.AssemblyPathEdit->SetText(chosen);
     f.AssemblyPathEditExit(f.AssemblyPathEdit);
     EXPECT_EQ(f.AssemblyPathEdit->Text(), chosen + "/");

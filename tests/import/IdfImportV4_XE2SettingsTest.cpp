@@ -22,7 +22,7 @@ protected:
     // A successful preparation (which writes the settings).
     void Prepare(TIdfImportFormV4_XE2& f)
     {
-        f.AssemblyPathEdit->SetText(folder->Path("assy") + "/");
+        f.AssemblyPathEdit->SetText(folder->Dir("assy") + "/");
         f.ImportButton->Click();
         ASSERT_TRUE(f.OkToContinue());
     }

@@ -236,6 +236,7 @@ TEST_F(ImportDialogCreate, ValidFolderPreparesWritesSettingsAndPushesHeightsAndT
     f.AssemblyPathEdit->SetText(assembly);
     f.BrdThicknessEdit->SetText("2.000");
     f.HeightGrid->SetCell(1, 0, "3.000");
+    services->ExpectMessage("The folder " + assembly + " does not exist. Create it?", sys::mrYes);
     f.ImportButton->Click();
     EXPECT_TRUE(f.OkToContinue());
     EXPECT_EQ(f.ModalResult(), sys::mrOk);
@@ -254,25 +255,28 @@ TEST_F(ImportDialogCreate, ValidFolderPreparesWritesSettingsAndPushesHeightsAndT
     EXPECT_EQ(f.PartPlaceList->Count(), 2);
 }
 
-TEST_F(ImportDialogCreate, AMissingFolderTwoLevelsDownIsCreatedOnlyAfterAsking)
+TEST_F(ImportDialogCreate, AMissingFolderOfAnyDepthIsCreatedOnlyAfterAsking)
 {
     auto& f = Ready();
-    f.AssemblyPathEdit->SetText(folder->Path("a/b") + "/");
-    services->ExpectMessage("The folder " + folder->Path("a/b") + "/ does not exist. Create it?", sys::mrNo);
-    f.ImportButton->Click();
-    EXPECT_FALSE(f.OkToContinue());
-    EXPECT_EQ(f.ModalResult(), sys::mrNone);
-    EXPECT_FALSE(sys::DirectoryExists(folder->Path("a")));
-    services->ExpectMessage("Create it?", sys::mrYes);
-    f.ImportButton->Click();
-    EXPECT_TRUE(f.OkToContinue());
-    EXPECT_TRUE(sys::DirectoryExists(folder->Path("a/b")));
+    for (const std::string& missing : {std::string("one"), std::string("a/b")}) {
+        const std::string top = folder->Path(missing.substr(0, missing.find('/')));
+        f.AssemblyPathEdit->SetText(folder->Path(missing) + "/");
+        services->ExpectMessage("The folder " + folder->Path(missing) + "/ does not exist. Create it?", sys::mrNo);
+        f.ImportButton->Click();
+        EXPECT_FALSE(f.OkToContinue()) << missing;
+        EXPECT_EQ(f.ModalResult(), sys::mrNone) << missing;
+        EXPECT_FALSE(sys::DirectoryExists(top)) << missing;
+        services->ExpectMessage("Create it?", sys::mrYes);
+        f.ImportButton->Click();
+        EXPECT_TRUE(f.OkToContinue()) << missing;
+        EXPECT_TRUE(sys::DirectoryExists(folder->Path(missing))) << missing;
+    }
 }
 
 TEST_F(ImportDialogCreate, DefaultHeightThatIsNoNumberIsAFailedPreparation)
 {
     auto& f = Ready();
-    f.AssemblyPathEdit->SetText(folder->Path("assy") + "/");
+    f.AssemblyPathEdit->SetText(folder->Dir("assy") + "/");
     f.ImportButton->Click();
     ASSERT_TRUE(f.OkToContinue());
     f.DefaultHeightEdit->SetText("abc");
@@ -395,8 +399,8 @@ TEST_F(ImportDialogWorkflow, StopDuringARunAndACloseRequestThatMustNotEndIt)
         }
     };
     forms::testing::WhileModal(*f, [&] {
-        f->AssemblyPathEdit->SetText(folder->Path("assy") + "/");
-        services->ExpectMessage("There were errors during the Import process." + kPointer, sys::mrOk);
+        f->AssemblyPathEdit->SetText(folder->Dir("assy") + "/");
+        services->ExpectMessage("The Import process was stopped." + kPointer, sys::mrOk);
         f->ImportButton->Click();
         QApplication::processEvents();
         stillShownAfterRun = f->isVisible();

@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <filesystem>
 #include <functional>
@@ -337,6 +338,19 @@ TEST_F(ImportDialogUse, TypedFolderGetsItsSeparatorBeforeNamesAreMadeWhateverRea
     }
 }
 
+TEST_F(ImportDialogUse, TabbingThroughTheAssemblyFieldLeavesAnEmptyOneEmpty)
+{
+    auto& f = Shown();
+    for (const std::string& typed : {std::string(), folder->Path("typed")}) {
+        f.AssemblyPathEdit->SetText("");
+        FocusControl(f.AssemblyPathEdit);
+        TypeText(f.AssemblyPathEdit, typed);
+        PressKey(Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), f.AssemblyPathEdit);
+        EXPECT_EQ(f.AssemblyPathEdit->Text(), typed.empty() ? typed : typed + "/");
+    }
+}
+
 TEST_F(ImportDialogUse, FoldersThatCannotBeUsedAreToldAndNothingIsWritten)
 {
     auto& f = Shown();
@@ -355,7 +369,7 @@ TEST_F(ImportDialogUse, FoldersThatCannotBeUsedAreToldAndNothingIsWritten)
     }
     for (const TCase& c : cases) {
         f.AssemblyPathEdit->SetText(c.Field);
-        if (c.Field.find("/a/b/") != std::string::npos) services->ExpectMessage("Create it?", sys::mrYes);
+        if (!sys::DirectoryExists(c.Field)) services->ExpectMessage("Create it?", sys::mrYes);
         services->ExpectMessage(c.Message, sys::mrOk);
         f.ImportButton->Click();
         EXPECT_FALSE(f.OkToContinue()) << c.Field;
@@ -402,18 +416,28 @@ TEST_F(ImportDialogUse, AFailedRepickTellsItsReasonBeforeThePreviousPairReturns)
 {
     auto& f = Shown();
     const std::string wrapped = WritePair("wrapped", "", SmallLibrary(), "other");
+    // Files of another kind with no library beside them: the board is read
+    // first, so no library is asked for.
+    const std::string empty = folder->Touch("lone/empty.emn", "");
+    const std::string binary = folder->Touch("lone/binary.emn", std::string("\x7f"
+                                                                            "ELF\x02\x01\x00\xff\xfe",
+                                                                            10));
+    const std::string text = folder->Touch("lone/notes.emn", "Some notes\nof no IDF kind\n");
     const std::string missing = folder->Path("other/missing.emn");
     struct TCase {
         std::string Picked, Reason;
-        bool AsksForLibrary;  // no library beside it
     };
-    const TCase cases[] = {{wrapped, "is not a valid IDF Board or IDF Panel file", false},
-                           {missing, missing + " : file does not exist", true}};
+    const auto notBoard = [](const std::string& path) { return path + " is not a valid IDF Board or IDF Panel file."; };
+    const TCase cases[] = {{wrapped, notBoard(wrapped)},
+                           {empty, notBoard(empty)},
+                           {binary, notBoard(binary)},
+                           {text, notBoard(text)},
+                           {missing, missing + " : file does not exist"}};
     for (const TCase& c : cases) {
         services->ExpectOpen(c.Picked, "Select IDF Board file");
-        if (c.AsksForLibrary) services->ExpectOpen("", "Select IDF Library file");
         services->ExpectMessage(c.Reason, sys::mrOk);
         ClickButton(f.BoardFilePathButton);
+        EXPECT_EQ(f.LibraryFilePathEdit->Text(), folder->Path("boards/demo.emp")) << c.Picked;
         EXPECT_EQ(f.ImportIDF->BoardFile.Path, board) << c.Picked;
         EXPECT_EQ(f.BoardFilePathEdit->Text(), board) << c.Picked;
         EXPECT_TRUE(f.ImportIDF->ErrorLog.Empty()) << c.Picked;
@@ -422,6 +446,89 @@ TEST_F(ImportDialogUse, AFailedRepickTellsItsReasonBeforeThePreviousPairReturns)
     services->ExpectOpen("", "Select IDF Board file");
     f.BoardFilePathEditDblClick(&f);
     EXPECT_EQ(f.ImportIDF->BoardFile.Path, board);
+}
+
+TEST_F(ImportDialogUse, TheLibraryQuestionOpensInTheBoardsFolderAndProposesTheLibraryUsedWithIt)
+{
+    auto& f = Shown();
+    const std::string odd = folder->Touch("odd/board.emn", SmallBoard("board"));
+    const std::string parts = folder->Touch("odd/parts.emp", SmallLibrary());
+    auto libraryPrompt = [&]() -> sys::TPromptRecord {
+        for (auto it = services->Seen().rbegin(); it != services->Seen().rend(); ++it)
+            if (it->Title == "Select IDF Library file") return *it;
+        return {};
+    };
+    services->ExpectOpen(odd, "Select IDF Board file");
+    services->ExpectOpen(parts, "Select IDF Library file");
+    ClickButton(f.BoardFilePathButton);
+    ASSERT_EQ(f.ImportIDF->LibFile.Path, parts);
+    EXPECT_EQ(libraryPrompt().Folder, folder->Path("odd") + "/");
+    EXPECT_EQ(libraryPrompt().Proposed, "");
+    // The same board again: its library is proposed, in its folder.
+    services->ExpectOpen(odd, "Select IDF Board file");
+    services->ExpectOpen(parts, "Select IDF Library file");
+    ClickButton(f.BoardFilePathButton);
+    EXPECT_EQ(libraryPrompt().Folder, folder->Path("odd") + "/");
+    EXPECT_EQ(libraryPrompt().Proposed, "parts.emp");
+    // Re-picking the library opens in the board's folder as well.
+    services->ExpectOpen("", "Select IDF Library file");
+    ClickButton(f.LibraryFilePathButton);
+    EXPECT_EQ(libraryPrompt().Folder, folder->Path("odd") + "/");
+}
+
+TEST_F(ImportDialogUse, WhileAPairIsReadTheDialogIsBusyAndSaysWhatItReads)
+{
+    auto& f = MakeForm();
+    // A board of some thousand components.
+    std::string placement = ".PLACEMENT\n";
+    for (int i = 0; i < 4000; ++i)
+        placement += "PKG1 PN1 R" + std::to_string(i + 1) + "\n" + std::to_string(1 + i % 40) + " " +
+                     std::to_string(1 + i / 100) + " 0 0 TOP PLACED\n";
+    const std::string large =
+        WritePair("large",
+                  idf_testing::Board3(".BOARD_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n0 50 50 0\n0 0 50 0\n0 0 0 0\n"
+                                      ".END_BOARD_OUTLINE\n" +
+                                          placement + ".END_PLACEMENT\n",
+                                      "large"),
+                  SmallLibrary());
+    struct TSeen {
+        bool Busy = false, LabelShown = false, ButtonsHidden = false;
+        std::string Label, Caption;
+    } seen;
+    auto watch = [&] {
+        seen.Busy = forms::Screen().Cursor() == forms::crHourGlass;
+        seen.LabelShown = f.LoadStatusLabel->isVisible();
+        seen.ButtonsHidden = !f.ImportButton->isVisible() && !f.CancelButton->isVisible();
+        seen.Label = f.LoadStatusLabel->Caption();
+        seen.Caption = f.Caption();
+        SaveFormScreenshot(&f, ScreenshotPath("import-loading-large-board.png"));
+    };
+    // The dialog handles its events once before reading: the timer fires then.
+    QTimer::singleShot(0, &f, watch);
+    Show(large);
+    const std::string reading = "Reading " + large + " . . .";
+    EXPECT_TRUE(seen.Busy);
+    EXPECT_TRUE(seen.LabelShown);
+    EXPECT_TRUE(seen.ButtonsHidden);
+    EXPECT_EQ(seen.Label, reading);
+    EXPECT_NE(seen.Caption.find(reading), std::string::npos) << seen.Caption;
+    ASSERT_EQ(f.ImportIDF->BoardFile.Path, large);
+    EXPECT_EQ(forms::Screen().Cursor(), forms::crDefault);
+    EXPECT_FALSE(f.LoadStatusLabel->isVisible());
+    EXPECT_TRUE(f.ImportButton->isVisible());
+    EXPECT_EQ(f.Caption().find("Reading"), std::string::npos);
+
+    // A re-pick shows the same.
+    seen = TSeen();
+    QTimer busy;
+    QObject::connect(&busy, &QTimer::timeout, &f,
+                     [&] { seen.Busy = seen.Busy || forms::Screen().Cursor() == forms::crHourGlass; });
+    busy.start(0);
+    services->ExpectOpen(board = WritePair("demo", SmallBoard(), SmallLibrary()), "Select IDF Board file");
+    ClickButton(f.BoardFilePathButton);
+    busy.stop();
+    EXPECT_TRUE(seen.Busy);
+    EXPECT_EQ(forms::Screen().Cursor(), forms::crDefault);
 }
 
 TEST_F(ImportDialogUse, ABoardThatDoesNotExistAtStartIsReportedAsSuch)

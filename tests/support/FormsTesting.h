@@ -144,6 +144,11 @@ struct TWhileModalRun {
 
 inline void WhileModalTurn(TForm* f, std::shared_ptr<TWhileModalRun> run)
 {
+    // While the application shows its busy cursor (a file being read) the user waits.
+    if (Screen().Cursor() == crHourGlass) {
+        QTimer::singleShot(10, f, [f, run] { WhileModalTurn(f, run); });
+        return;
+    }
     if (!f->isVisible() || !f->Modal() || f->property("whileModalSession").toInt() != run->Session) return;
     if (run->Next < run->Steps.size()) {
         if (run->Next == 0) Activate(f);
