@@ -99,7 +99,10 @@ public:
             button->SetVisible(false);
         }
         const std::string text = "Reading " + path + " . . .";
-        form.LoadStatusLabel->SetCaption(text);
+        // A long path is shortened in its middle to the row's width (the caption has it whole).
+        const QString row = form.LoadStatusLabel->fontMetrics().elidedText(
+            QString::fromStdString(text), Qt::ElideMiddle, form.LoadStatusLabel->width());
+        form.LoadStatusLabel->SetCaption(row.toStdString());
         form.LoadStatusLabel->SetVisible(true);
         form.SetCaption((form.StaticCaption.empty() ? caption_ : form.StaticCaption) + "  -  " + text);
         forms::Screen().SetCursor(forms::crHourGlass);
@@ -109,6 +112,7 @@ public:
     ~TLoadingState()
     {
         form_.LoadStatusLabel->SetVisible(false);
+        form_.LoadStatusLabel->SetCaption("");
         const auto buttons = Buttons();
         for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i]->SetVisible(shown_[i]);
         form_.SetCaption(caption_);

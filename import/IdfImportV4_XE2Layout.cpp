@@ -95,6 +95,10 @@ void TIdfImportFormV4_XE2::CreateImportPage()
     HelpButton = MakeCaptioned<TButton>(TabSheet1, "HelpButton", "&Help", 430, 134, 85, 25);
     // In the buttons' row while a file pair is read (the buttons are hidden then).
     LoadStatusLabel = MakeCaptioned<TLabel>(TabSheet1, "LoadStatusLabel", "", 8, 138, 507, 19);
+    // Its text is made to fit the row: neither the label nor the form grows for it.
+    LoadStatusLabel->SetAutoSize(false);
+    LoadStatusLabel->SetWordWrap(true);
+    LoadStatusLabel->SetBounds(8, 138, 507, 19);
     LoadStatusLabel->SetVisible(false);
 }
 

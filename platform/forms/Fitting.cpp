@@ -34,8 +34,8 @@ int PushButtonNeed(QPushButton* b)
 {
     QStyleOptionButton option;
     option.initFrom(b);
-    option.features = b->isDefault() || b->autoDefault() ? QStyleOptionButton::AutoDefaultButton
-                                                          : QStyleOptionButton::None;
+    option.features =
+        b->isDefault() || b->autoDefault() ? QStyleOptionButton::AutoDefaultButton : QStyleOptionButton::None;
     if (b->isFlat()) option.features |= QStyleOptionButton::Flat;
     option.text = b->text();
     option.icon = b->icon();
@@ -115,7 +115,8 @@ int PageControlNeed(TPageControl* pages)
     const int frame = std::max(0, pages->width() - area.width());
     int need = pages->width();
     if (QTabBar* tabs = pages->tabBar()) need = std::max(need, tabs->sizeHint().width() + frame);
-    for (int i = 0; i < pages->PageCount(); ++i) need = std::max(need, FitContainer(pages->Pages(i), area.width()) + frame);
+    for (int i = 0; i < pages->PageCount(); ++i)
+        need = std::max(need, FitContainer(pages->Pages(i), area.width()) + frame);
     return need;
 }
 
@@ -149,7 +150,8 @@ int FitContainer(QWidget* container, int width)
         if (!c || IsGroupItem(w)) continue;
         items.push_back(TItem{w, c, w->geometry(), ControlNeed(w), w->x()});
     }
-    std::stable_sort(items.begin(), items.end(), [](const TItem& a, const TItem& b) { return a.old.left() < b.old.left(); });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const TItem& a, const TItem& b) { return a.old.left() < b.old.left(); });
     int need = width;
     for (std::size_t i = 0; i < items.size(); ++i) {
         TItem& item = items[i];

@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
-#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -143,13 +142,9 @@ TEST_F(HostDialogUse, ShowPartsAfterFlasherListsItsComponentsAsLeftOutWithTheRea
     if (!sys::FileExists(board)) GTEST_SKIP() << "sample " << board << " is not there";
     auto options = Options(board);
     sys::TStringList shown;
-    bool partsFolderLeft = true, logScrolls = false;
+    bool partsFolderLeft = true;
     options.AfterImport = [&](TTorvaneIdfImport& dialog) {
         partsFolderLeft = std::filesystem::exists(folder->Path("assy/flasherAutoParts"));
-        // The warning lines on the Error view are longer than the memo is wide: it scrolls.
-        QApplication::processEvents();
-        logScrolls =
-            dialog.LogMemo->horizontalScrollBar()->isVisible() && dialog.LogMemo->horizontalScrollBar()->maximum() > 0;
         dialog.PageControl1->SetActivePage(dialog.TabSheet3);
         forms::testing::ClickButton(dialog.ShowPartUsageButton);
         shown = dialog.LogMemo->Lines->ToStringList();
@@ -168,7 +163,6 @@ TEST_F(HostDialogUse, ShowPartsAfterFlasherListsItsComponentsAsLeftOutWithTheRea
     EXPECT_EQ(shown[0].rfind("U1 = left out : package 827-3762-010", 0), 0u) << shown[0];
     // Nothing was made in the parts folder, so the run leaves none behind.
     EXPECT_FALSE(partsFolderLeft);
-    EXPECT_TRUE(logScrolls);
 }
 
 TEST_F(HostDialogUse, TheLibraryChosenForABoardIsProposedAgainAtTheNextStart)

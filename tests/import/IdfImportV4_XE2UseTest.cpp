@@ -510,7 +510,8 @@ TEST_F(ImportDialogUse, WhileAPairIsReadTheDialogIsBusyAndSaysWhatItReads)
     EXPECT_TRUE(seen.Busy);
     EXPECT_TRUE(seen.LabelShown);
     EXPECT_TRUE(seen.ButtonsHidden);
-    EXPECT_EQ(seen.Label, reading);
+    EXPECT_EQ(seen.Label.rfind("Reading /", 0), 0u) << seen.Label;
+    EXPECT_NE(seen.Label.find("large.emn . . ."), std::string::npos) << seen.Label;
     EXPECT_NE(seen.Caption.find(reading), std::string::npos) << seen.Caption;
     ASSERT_EQ(f.ImportIDF->BoardFile.Path, large);
     EXPECT_EQ(forms::Screen().Cursor(), forms::crDefault);

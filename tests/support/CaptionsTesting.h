@@ -80,7 +80,8 @@ inline bool CaptionRoom(QWidget* w, TCaptionRoom& out)
         option.initFrom(b);
         option.text = b->text();
         const bool box = qobject_cast<QCheckBox*>(w) != nullptr;
-        out.room = style->subElementRect(box ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, b);
+        out.room =
+            style->subElementRect(box ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, b);
         out.text = b->fontMetrics().horizontalAdvance(Plain(b->text()));
         return true;
     }
@@ -143,11 +144,11 @@ inline void ExpectCaptionsFit(QWidget* form, const std::string& where)
         QTabBar* tabs = pages->tabBar();
         for (int i = 0; i < tabs->count(); ++i) {
             const std::string what = where + ": tab \"" + tabs->tabText(i).toStdString() + "\"";
-            EXPECT_GE(tabs->tabRect(i).width(), tabs->fontMetrics().horizontalAdvance(Plain(tabs->tabText(i))))
-                << what;
+            EXPECT_GE(tabs->tabRect(i).width(), tabs->fontMetrics().horizontalAdvance(Plain(tabs->tabText(i)))) << what;
             EXPECT_LE(tabs->tabRect(i).right(), tabs->width()) << what;
         }
-        EXPECT_LE(tabs->x() + tabs->width(), pages->width()) << where << ": tab bar of " << pages->objectName().toStdString();
+        EXPECT_LE(tabs->x() + tabs->width(), pages->width())
+            << where << ": tab bar of " << pages->objectName().toStdString();
     }
 }
 
