@@ -11,13 +11,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QTimer>
+#include <QWidget>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <numbers>
 #include <set>
 
@@ -500,15 +501,15 @@ TEST_F(ImportEndToEndTest, AStopMidRunOnALargeBoardReportsWhatWasWritten)
     const std::string board = sample_testing::SamplesDir().string() + "/idf-parser/beaglebone.emn";
     if (!sys::FileExists(board)) GTEST_SKIP() << "sample " << board << " is not there";
     auto options = Options(board);
-    // Stop is pressed once a few parts are saved, while the run goes on.
-    options.BeforeImport = [](TTorvaneIdfImport& dialog) {
-        auto* timer = new QTimer(&dialog);
-        QObject::connect(timer, &QTimer::timeout, &dialog, [timer, &dialog] {
-            if (TorvaneServer().CallCount("IKRSession.SaveAs") < 3) return;
-            timer->stop();
+    // Stop is pressed once a few parts are saved, while the run goes on (at
+    // the next step it shows in the caption).
+    auto pressed = std::make_shared<bool>(false);
+    options.BeforeImport = [pressed](TTorvaneIdfImport& dialog) {
+        QObject::connect(&dialog, &QWidget::windowTitleChanged, &dialog, [pressed, &dialog] {
+            if (*pressed || TorvaneServer().CallCount("IKRSession.SaveAs") < 3) return;
+            *pressed = true;
             dialog.StopButton->Click();
         });
-        timer->start(0);
     };
     const auto r = RunScriptedImport(options);
     ASSERT_TRUE(r.Shown);
