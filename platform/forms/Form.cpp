@@ -9,6 +9,11 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <array>
 
 namespace forms {
 
@@ -49,6 +54,7 @@ void TForm::SetCaption(const std::string& caption) { setWindowTitle(Q(caption));
 
 void TForm::SetClientWidth(int v)
 {
+    pending_.width = false;
     if (borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin)
         resize(v, height());
     else
@@ -57,6 +63,7 @@ void TForm::SetClientWidth(int v)
 
 void TForm::SetClientHeight(int v)
 {
+    pending_.height = false;
     if (borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin)
         resize(width(), v);
     else
@@ -132,12 +139,17 @@ void PlaceForm(TForm* f)
     QRect area;
     if (QScreen* s = QGuiApplication::primaryScreen()) area = s->availableGeometry();
     QRect target = area;
-    if ((f->Position == poMainFormCenter || f->Position == poOwnerFormCenter) && f->parentWidget())
-        target = f->parentWidget()->window()->frameGeometry();
+    if ((f->Position == poMainFormCenter || f->Position == poOwnerFormCenter) && f->parentWidget()) {
+        QWidget* owner = f->parentWidget()->window();
+        auto* ownerForm = dynamic_cast<TForm*>(owner);
+        target = ownerForm ? ownerForm->FrameBounds() : owner->frameGeometry();
+    }
     if (f->Position == poScreenCenter || f->Position == poDesktopCenter || f->Position == poMainFormCenter ||
         f->Position == poOwnerFormCenter) {
-        QSize sz = f->frameGeometry().size();
-        f->move(target.x() + (target.width() - sz.width()) / 2, target.y() + (target.height() - sz.height()) / 2);
+        const QRect frame = f->FrameBounds();
+        f->SetFrameBounds(QRect(QPoint(target.x() + (target.width() - frame.width()) / 2,
+                                       target.y() + (target.height() - frame.height()) / 2),
+                                frame.size()));
     }
 }
 }  // namespace
@@ -244,32 +256,158 @@ void TForm::closeEvent(QCloseEvent* e)
     Fire([this] { Close(); });
 }
 
+// ---------------------------------------------------------------- frame bounds
+
+namespace {
+// The frame the window system last gave a form of each border style.
+QMargins& StyleMargins(TFormBorderStyle style)
+{
+    static std::array<QMargins, bsSizeToolWin + 1> margins;
+    return margins.at(static_cast<std::size_t>(std::clamp<int>(style, 0, bsSizeToolWin)));
+}
+}  // namespace
+
+QMargins TForm::OwnMargins() const { return knownMargins_; }
+
+namespace {
+// The frame the platform tells for a shown window, when it has a plausible
+// size: while a window is being framed the platform may tell one measured
+// against a parent that is not the frame yet.
+QMargins PlatformMargins(const QWidget* w)
+{
+    const QWindow* window = w->isVisible() ? w->windowHandle() : nullptr;
+    const QMargins m = window ? window->frameMargins() : QMargins();
+    const auto plausible = [](int side) { return side >= 0 && side <= 100; };
+    if (!plausible(m.left()) || !plausible(m.top()) || !plausible(m.right()) || !plausible(m.bottom()))
+        return QMargins();
+    return m;
+}
+}  // namespace
+
+bool TForm::ReadFrame()
+{
+    // A frame counts once it was told three times running.
+    const QMargins now = PlatformMargins(this);
+    if (now.isNull()) {
+        frameSeen_ = 0;
+        return false;
+    }
+    if (now != frameCandidate_) {
+        frameCandidate_ = now;
+        frameSeen_ = 0;
+    }
+    if (++frameSeen_ < 3) return false;
+    knownMargins_ = now;
+    StyleMargins(borderStyle_) = now;
+    return true;
+}
+
 QMargins TForm::FrameMargins() const
 {
-    const QRect fg = frameGeometry(), g = geometry();
-    const QMargins now(g.left() - fg.left(), g.top() - fg.top(), fg.right() - g.right(), fg.bottom() - g.bottom());
-    if (isVisible() && !now.isNull()) knownMargins_ = now;
-    return knownMargins_;
+    if (!knownMargins_.isNull()) return knownMargins_;
+    const QMargins now = PlatformMargins(this);
+    return now.isNull() ? StyleMargins(borderStyle_) : now;
+}
+
+QRect TForm::FrameBounds() const
+{
+    if (!pending_.active) return geometry().marginsAdded(FrameMargins());
+    // Settling: what was set, with the frame the client geometry was derived from.
+    QRect frame = geometry().marginsAdded(pending_.applied);
+    // Moved since by someone else (the user, a test): where it is now.
+    if (geometry().topLeft() == pending_.clientAt)
+        frame.moveTopLeft(pending_.frame.topLeft());
+    else
+        frame.moveTopLeft(geometry().marginsAdded(FrameMargins()).topLeft());
+    // A size set and not changed since by someone else (fitting to captions, the user).
+    if (pending_.width && width() == pending_.clientSize.width()) frame.setWidth(pending_.frame.width());
+    if (pending_.height && height() == pending_.clientSize.height()) frame.setHeight(pending_.frame.height());
+    return frame;
+}
+
+void TForm::SetFrameBounds(QRect frame)
+{
+    frame = detail::InsideScreen(frame);
+    // Until a shown window has settled in its frame (or while it is hidden)
+    // the frame bounds are kept, and the client geometry is derived again
+    // whenever the window system tells another frame.
+    const bool settled = isVisible() && framePolls_ == 0 && !OwnMargins().isNull();
+    if (settled) {
+        pending_ = TPendingFrame();
+    } else {
+        const QRect now = FrameBounds();
+        if (!pending_.active) pending_ = TPendingFrame();
+        pending_.active = true;
+        pending_.width = pending_.width || frame.width() != now.width();
+        pending_.height = pending_.height || frame.height() != now.height();
+        pending_.frame = frame;
+    }
+    const QMargins m = FrameMargins();
+    pending_.applied = m;
+    const QRect client(frame.left() + m.left(), frame.top() + m.top(),
+                       std::max(0, frame.width() - m.left() - m.right()),
+                       std::max(0, frame.height() - m.top() - m.bottom()));
+    if (borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin) setFixedSize(client.size());
+    // The client geometry is set (Qt places a window's frame reliably only
+    // once the window system has framed it).
+    setGeometry(client);
+    pending_.clientAt = geometry().topLeft();
+    pending_.clientSize = geometry().size();
+    if (!settled) WatchFrame();
 }
 
 void TForm::FrameCheck()
 {
-    if (pendingFrame_.isNull() || FrameMargins().isNull()) return;
-    const QRect frame = pendingFrame_;
-    pendingFrame_ = QRect();
-    SetBounds(frame.left(), frame.top(), frame.width(), frame.height());
+    if (!ReadFrame() || !pending_.active) return;
+    const QMargins m = OwnMargins();
+    if (m == pending_.applied) return;
+    pending_.applied = m;
+    QRect client = geometry();
+    // The frame goes where it was set (the window manager may have placed it elsewhere).
+    client.moveTopLeft(pending_.frame.topLeft() + QPoint(m.left(), m.top()));
+    if (pending_.width && client.width() == pending_.clientSize.width())
+        client.setWidth(std::max(0, pending_.frame.width() - m.left() - m.right()));
+    if (pending_.height && client.height() == pending_.clientSize.height())
+        client.setHeight(std::max(0, pending_.frame.height() - m.top() - m.bottom()));
+    // With its real frame the window may pass the screen's edge.
+    const QRect frame = detail::InsideScreen(client.marginsAdded(m));
+    pending_.frame.moveTopLeft(frame.topLeft());
+    client =
+        QRect(frame.topLeft() + QPoint(m.left(), m.top()), QSize(std::max(0, frame.width() - m.left() - m.right()),
+                                                                 std::max(0, frame.height() - m.top() - m.bottom())));
+    pending_.clientAt = client.topLeft();
+    pending_.clientSize = client.size();
+    if (client == geometry()) return;
+    if (borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin) setFixedSize(client.size());
+    setGeometry(client);
 }
 
-void TForm::moveEvent(QMoveEvent* e)
+void TForm::WatchFrame()
 {
-    QDialog::moveEvent(e);
-    FrameCheck();
+    // The window system frames a window shortly after it is mapped, and Qt
+    // sends no event for it: the frame is looked at every 10 ms for 0.6 s
+    // after the window was shown or placed; then the window has settled (and
+    // the user may move it).
+    if (!isVisible()) return;
+    if (!frameTimer_) {
+        frameTimer_ = new QTimer(this);
+        frameTimer_->setInterval(10);
+        QObject::connect(frameTimer_, &QTimer::timeout, this, [this] {
+            FrameCheck();
+            if (isVisible() && --framePolls_ > 0) return;
+            framePolls_ = 0;
+            frameTimer_->stop();
+            if (isVisible() && !OwnMargins().isNull()) pending_ = TPendingFrame();
+        });
+    }
+    framePolls_ = 60;
+    if (!frameTimer_->isActive()) frameTimer_->start();
 }
 
 void TForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    FrameCheck();
+    WatchFrame();
     if (e->spontaneous()) return;
     // Captions fit at the font in use, before OnShow and after what it changed.
     detail::FitToText(this);
@@ -287,7 +425,6 @@ void TForm::changeEvent(QEvent* e)
 void TForm::hideEvent(QHideEvent* e)
 {
     QDialog::hideEvent(e);
-    pendingFrame_ = QRect();
     if (e->spontaneous() || quiet_) return;
     if (OnHide) Fire([this] { OnHide(this); });
 }
@@ -295,7 +432,6 @@ void TForm::hideEvent(QHideEvent* e)
 void TForm::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
-    FrameCheck();
     if (OnResize && !quiet_) Fire([this] { OnResize(this); });
 }
 

@@ -419,23 +419,35 @@ bool TControlEvents::eventFilter(QObject* o, QEvent* e)
 
 // ---------------------------------------------------------------- application and screen
 
-QRect detail::OnVisibleScreen(const QRect& frame)
+QRect detail::InsideScreen(const QRect& frame)
 {
-    // The title bar's strip must lie on a screen's free area with a part wide
-    // enough to grab; else the window is moved onto the primary screen.
-    const QRect title(frame.left(), frame.top(), std::max(1, frame.width()), 24);
-    const auto screens = QGuiApplication::screens();
-    for (QScreen* screen : screens) {
-        const QRect common = screen->availableGeometry().intersected(title);
-        if (common.top() == title.top() && common.width() >= std::min(title.width(), 60)) return frame;
+    // The screen the window opens on: the one under its centre, else the one
+    // it overlaps most, else the nearest.
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    long long bestOverlap = 0, bestDistance = -1;
+    for (QScreen* s : screen ? QList<QScreen*>() : QGuiApplication::screens()) {
+        const QRect area = s->availableGeometry();
+        const QRect common = area.intersected(frame);
+        const long long overlap = common.isEmpty() ? 0 : 1LL * common.width() * common.height();
+        const QPoint c = frame.center();
+        const long long dx = std::max({area.left() - c.x(), 0, c.x() - area.right()});
+        const long long dy = std::max({area.top() - c.y(), 0, c.y() - area.bottom()});
+        const long long distance = dx * dx + dy * dy;
+        if (overlap > bestOverlap ||
+            (bestOverlap == 0 && overlap == 0 && (bestDistance < 0 || distance < bestDistance))) {
+            screen = s;
+            bestOverlap = overlap;
+            bestDistance = distance;
+        }
     }
-    QScreen* primary = QGuiApplication::primaryScreen();
-    if (!primary) return frame;
-    const QRect area = primary->availableGeometry();
-    QRect moved = frame;
-    moved.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
-    moved.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - 24)));
-    return moved;
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return frame;
+    // The whole frame lies in the screen's free area; a frame larger than it is made to fit.
+    const QRect area = screen->availableGeometry();
+    QRect inside(frame.topLeft(), frame.size().boundedTo(area.size()));
+    inside.moveLeft(std::clamp(inside.left(), area.left(), area.right() + 1 - inside.width()));
+    inside.moveTop(std::clamp(inside.top(), area.top(), area.bottom() + 1 - inside.height()));
+    return inside;
 }
 
 namespace {
@@ -595,13 +607,13 @@ TControl* TControl::Parent() const
 std::string TControl::Name() const { return S(widget_->objectName()); }
 void TControl::SetName(const std::string& name) { widget_->setObjectName(Q(name)); }
 
-// A window's bounds are its client geometry with the frame around it, so
-// that what is read back is what SetBounds was given.
+// A form's bounds are its frame bounds (TForm::FrameBounds); another window's
+// are its frame geometry.
 namespace {
 QRect WindowFrame(QWidget* w)
 {
     auto* f = dynamic_cast<TForm*>(w);
-    return f ? w->geometry().marginsAdded(f->FrameMargins()) : w->frameGeometry();
+    return f ? f->FrameBounds() : w->frameGeometry();
 }
 }  // namespace
 
@@ -619,21 +631,10 @@ void TControl::SetBounds(int left, int top, int width, int height)
 {
     width = std::max(0, width);
     height = std::max(0, height);
-    if (widget_->isWindow()) {
-        auto* f = dynamic_cast<TForm*>(widget_);
-        const QMargins m = f ? f->FrameMargins() : QMargins();
-        // A window is kept where its title bar can be reached on a screen.
-        QRect frame = detail::OnVisibleScreen(QRect(left, top, width, height));
-        QRect client(frame.left() + m.left(), frame.top() + m.top(), std::max(0, width - m.left() - m.right()),
-                     std::max(0, height - m.top() - m.bottom()));
-        if (f && f->BorderStyle() != bsSizeable && f->BorderStyle() != bsSizeToolWin)
-            widget_->setFixedSize(client.size());
-        // The client geometry is set (not a frame position the window system
-        // may interpret later), so a form reads back what it was given.
-        widget_->setGeometry(client);
-        // Shown but not framed yet (the window system adds the frame later):
-        // the frame bounds are applied again once the frame is known.
-        if (f) f->SetPendingFrame(m.isNull() && widget_->isVisible() ? frame : QRect());
+    if (auto* f = dynamic_cast<TForm*>(widget_)) {
+        f->SetFrameBounds(QRect(left, top, width, height));
+    } else if (widget_->isWindow()) {
+        widget_->setGeometry(detail::InsideScreen(QRect(left, top, width, height)));
     } else {
         widget_->setGeometry(left, top, width, height);
         if (QWidget* p = widget_->parentWidget()) layoutParent_ = p->size();

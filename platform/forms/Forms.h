@@ -462,15 +462,17 @@ public:
     bool PreviewKeyDown(int& key, TShiftState shift);
     bool PreviewKeyPress(TChar& key);
     bool HandleHelpKey(TControl* focused);
-    // The window frame around the client area: the present one, else the
-    // last one the window system gave (none before the first show).
+    // The window frame around the client area: the one the window system
+    // gave this window, else the last one it gave a form of the same border
+    // style (an estimate), else none.
     QMargins FrameMargins() const;
-    // Frame bounds set while the frame was not known yet: applied again when it is.
-    void SetPendingFrame(const QRect& frame) { pendingFrame_ = frame; }
+    // The frame bounds Left/Top/Width/Height read and SetBounds sets (kept
+    // inside the available area of a screen).
+    QRect FrameBounds() const;
+    void SetFrameBounds(QRect frame);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    void moveEvent(QMoveEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -484,11 +486,35 @@ private:
     bool CloseQuery();
     // Runs OnClose; true when the form may hide.
     bool DoClose();
-    // Remembers the frame once the window system gives one, and applies
-    // pending frame bounds then.
+    // The frame the window system gave this window (remembered once seen;
+    // none before it was framed).
+    QMargins OwnMargins() const;
+    // Reads the frame the window system tells; true when it counts.
+    bool ReadFrame();
+    // Derives the client geometry of pending frame bounds again when the frame changed.
     void FrameCheck();
+    // Polls for the frame of a shown window whose frame bounds are pending.
+    void WatchFrame();
     mutable QMargins knownMargins_;
-    QRect pendingFrame_;
+    // The frame bounds last set while the window has not settled in its
+    // frame (hidden, or shown less than 0.6 s ago): the client geometry is
+    // derived from them again whenever the window system tells another frame.
+    // `applied` is the frame the present client geometry was derived from;
+    // width and height are kept when they were set.
+    struct TPendingFrame {
+        QRect frame;
+        QMargins applied;
+        QPoint clientAt;  // where the client was put, and its size
+        QSize clientSize;
+        bool active = false;
+        bool width = false;
+        bool height = false;
+    };
+    TPendingFrame pending_;
+    QMargins frameCandidate_;
+    int frameSeen_ = 0;
+    QTimer* frameTimer_ = nullptr;
+    int framePolls_ = 0;
     TFormBorderStyle borderStyle_ = bsDialog;
     TBorderIcons borderIcons_ = biSystemMenu;
     int modalResult_ = sys::mrNone;

@@ -36,9 +36,10 @@ std::string StripAccel(const std::string& caption);
 // The sorted position for s among the items of a list (ASCII case folded), after equal items.
 int SortedPosition(const TStrings& items, const std::string& s);
 
-// A window's frame bounds moved onto the primary screen when its title bar
-// would lie on no screen.
-QRect OnVisibleScreen(const QRect& frame);
+// A window's frame bounds moved wholly into the available area of the screen
+// it opens on (the one under its centre, else the one it overlaps most, else
+// the nearest), made smaller where it is larger than that area.
+QRect InsideScreen(const QRect& frame);
 
 // Fits the form to its captions at its font (Fitting.cpp): captioned controls
 // grow to their text, controls right of them on their row move right, and

@@ -1,5 +1,6 @@
 // Test entry point shared by every test program: a Qt application exists for
-// the tests that build real widgets (on the offscreen platform), and the
+// the tests that build real widgets (on the offscreen platform, with the
+// tests' screen of 1280 x 1024), and the
 // settings store is pointed at a file of the test run's own, and fontconfig at
 // the build's font configuration (only the fonts scripts/deps installs), so
 // that text measures alike on every machine. A FONTCONFIG_FILE already set is
@@ -12,7 +13,7 @@
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", PLATEWRIGHT_TEST_PLATFORM, 1);
     if (!std::getenv("BRENNIC_REGISTRY_FILE")) {
         std::string file = std::string(PLATEWRIGHT_BUILD_DIR) + "/test-registry-default.reg";
         setenv("BRENNIC_REGISTRY_FILE", file.c_str(), 1);

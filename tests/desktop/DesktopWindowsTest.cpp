@@ -1,0 +1,190 @@
+// The dialog windows on a real desktop: an X server with a reparenting window
+// manager (run-on-desktop starts them), where a window gets a frame after it
+// is mapped and the screen has edges. Geometry is read as the window manager
+// reports it, once the window is mapped and framed: QWindow::frameGeometry
+// (QWidget::frameGeometry keeps an old frame until Qt moves the window).
+//   DesktopFrames     show and close cycles keep each window's frame
+//   DesktopScreen     a position stored on a larger screen opens on this one
+//   DesktopHighScale  1024 x 768 at 1.5 times: every button of every page can be reached
+
+#include "EditorsTesting.h"
+#include "ImportDialogTesting.h"
+#include "OrderedPaths.h"
+#include "PartXref.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QThread>
+#include <QWindow>
+
+#include <functional>
+#include <vector>
+
+using forms::testing::WhileModal;
+using import_testing::SmallBoard;
+using import_testing::SmallLibrary;
+
+namespace {
+
+bool OnRealDesktop() { return QGuiApplication::platformName() == "xcb"; }
+
+// Processes events until w is exposed, framed by the window manager, and its
+// frame has stayed the same for 200 ms; at most 5 s.
+QRect SettledFrame(QWidget* w)
+{
+    QElapsedTimer clock, still;
+    clock.start();
+    still.start();
+    QRect last;
+    while (clock.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+        QWindow* window = w->windowHandle();
+        const QRect now = window ? window->frameGeometry() : QRect();
+        const bool framed = window && window->isExposed() && now != window->geometry();
+        if (!framed || now != last) {
+            last = now;
+            still.restart();
+        } else if (still.elapsed() >= 200) {
+            return now;
+        }
+    }
+    ADD_FAILURE() << "the window was not framed within 5 s";
+    return last;
+}
+
+QRect Available(QWidget* w)
+{
+    QScreen* screen = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return screen->availableGeometry();
+}
+
+// Three cycles of one window: `cycle` shows it, records its frame and closes it.
+void ExpectTheSameFrameEveryCycle(const char* what, const std::function<void(int cycle, std::vector<QRect>&)>& cycle)
+{
+    std::vector<QRect> frames;
+    for (int i = 0; i < 3; ++i) cycle(i, frames);
+    ASSERT_EQ(frames.size(), 3u) << what;
+    EXPECT_EQ(frames[1], frames[0]) << what;
+    EXPECT_EQ(frames[2], frames[0]) << what;
+}
+
+class TDesktopFixture : public import_testing::TImportDialogFixture {
+protected:
+    void SetUp() override
+    {
+        if (!OnRealDesktop()) GTEST_SKIP() << "needs an X server with a window manager (tests/desktop/run-on-desktop)";
+        TImportDialogFixture::SetUp();
+    }
+
+    // The import dialog as the program shows it, with the small board; script runs while it is open.
+    void ShowDialog(const std::function<void(TIdfImportFormV4_XE2&)>& script)
+    {
+        auto& f = MakeForm();
+        services->ExpectOpen(WritePair("demo", SmallBoard(), SmallLibrary()), "Select IDF Board file");
+        WhileModal(f, [&] { script(f); });
+        f.ShowModal();
+    }
+};
+
+using DesktopFrames = TDesktopFixture;
+using DesktopScreen = TDesktopFixture;
+using DesktopHighScale = TDesktopFixture;
+
+TEST_F(DesktopFrames, TheImportDialogReopensWithTheFrameItWasClosedWith)
+{
+    ExpectTheSameFrameEveryCycle("import dialog", [&](int, std::vector<QRect>& frames) {
+        ShowDialog([&](TIdfImportFormV4_XE2& f) {
+            const QRect frame = SettledFrame(&f);
+            frames.push_back(frame);
+            // What is stored is the frame the window manager shows.
+            EXPECT_EQ(QRect(f.Left(), f.Top(), f.Width(), f.Height()), frame);
+            f.SetRegSettings();
+            f.CancelButton->Click();
+        });
+    });
+    EXPECT_EQ(reg->GetIntegerFromRegistry("ImportFormLeft"), 250);
+    EXPECT_EQ(reg->GetIntegerFromRegistry("ImportFormTop"), 200);
+}
+
+TEST_F(DesktopFrames, TheEditorsKeepTheirFrameOverOkAndEscape)
+{
+    // The dialog's own window is framed first, as in the program.
+    ShowDialog([&](TIdfImportFormV4_XE2& f) { SettledFrame(&f); });
+    ExpectTheSameFrameEveryCycle("search-folder editor", [&](int, std::vector<QRect>& frames) {
+        TSearchPath editor;
+        editor.PathListExt = ".sp";
+        editor.Reg = reg;
+        editor.FileName = "demo";
+        WhileModal(editor, [&] {
+            frames.push_back(SettledFrame(&editor));
+            editor.OkButton->Click();
+        });
+        EXPECT_EQ(editor.ShowModal(), sys::mrOk);
+    });
+    ExpectTheSameFrameEveryCycle("cross-reference editor", [&](int cycle, std::vector<QRect>& frames) {
+        TPartXrefForm editor;
+        editor.Reg = reg;
+        editor.PartXrefLibFilename = folder->Touch("x.xrf", "PKG1=R.KR_PRT\r\n");
+        WhileModal(editor, [&] {
+            frames.push_back(SettledFrame(&editor));
+            if (cycle == 1)
+                forms::testing::PressKey(Qt::Key_Escape);
+            else
+                editor.OKButton->Click();
+        });
+        editor.ShowModal();
+    });
+}
+
+TEST_F(DesktopScreen, AWindowStoredOnALargerScreenOpensWhollyOnThisOne)
+{
+    reg->SetIntegerInRegistry("ImportFormLeft", 1800);
+    reg->SetIntegerInRegistry("ImportFormTop", 1400);
+    ShowDialog([&](TIdfImportFormV4_XE2& f) {
+        const QRect frame = SettledFrame(&f);
+        EXPECT_TRUE(Available(&f).contains(frame)) << "frame " << frame.x() << "," << frame.y() << " "
+                                                   << frame.width() << "x" << frame.height();
+    });
+}
+
+// Every button of the shown page lies wholly in view: on the screen, within
+// the window, and not cut by the page (after scrolling it into view).
+void ExpectEveryButtonInView(TIdfImportFormV4_XE2& f, forms::TTabSheet* page)
+{
+    const QRect frame = SettledFrame(&f);
+    const QRect screen = Available(&f);
+    EXPECT_TRUE(screen.contains(frame)) << page->Caption();
+    const QRect client(f.mapToGlobal(QPoint(0, 0)), f.size());
+    for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(page)) continue;
+        for (QWidget* w = button->parentWidget(); w && w != &f; w = w->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(w)) area->ensureWidgetVisible(button, 0, 0);
+        QApplication::processEvents();
+        const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
+        const std::string name = page->Caption() + " " + button->objectName().toStdString();
+        EXPECT_TRUE(client.contains(at)) << name;
+        EXPECT_TRUE(screen.contains(at)) << name;
+        EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect()) << name;
+    }
+}
+
+TEST_F(DesktopHighScale, EveryButtonOfEveryPageCanBeReached)
+{
+    ASSERT_LE(Available(nullptr).height(), 600) << "run at 1024 x 768 with QT_SCALE_FACTOR=1.5";
+    ShowDialog([&](TIdfImportFormV4_XE2& f) {
+        for (int i = 0; i < f.PageControl1->PageCount(); ++i) {
+            forms::TTabSheet* page = f.PageControl1->Pages(i);
+            if (!page->TabVisible()) continue;
+            f.PageControl1->setCurrentIndex(f.PageControl1->QtIndexOf(page));
+            ExpectEveryButtonInView(f, page);
+        }
+    });
+}
+
+}  // namespace
+
+void PrintTo(const QRect& r, std::ostream* os) { *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height(); }
