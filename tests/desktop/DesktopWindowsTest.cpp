@@ -146,8 +146,8 @@ TEST_F(DesktopScreen, AWindowStoredOnALargerScreenOpensWhollyOnThisOne)
     reg->SetIntegerInRegistry("ImportFormTop", 1400);
     ShowDialog([&](TIdfImportFormV4_XE2& f) {
         const QRect frame = SettledFrame(&f);
-        EXPECT_TRUE(Available(&f).contains(frame)) << "frame " << frame.x() << "," << frame.y() << " "
-                                                   << frame.width() << "x" << frame.height();
+        EXPECT_TRUE(Available(&f).contains(frame))
+            << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
     });
 }
 
@@ -187,4 +187,7 @@ TEST_F(DesktopHighScale, EveryButtonOfEveryPageCanBeReached)
 
 }  // namespace
 
-void PrintTo(const QRect& r, std::ostream* os) { *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height(); }
+void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
