@@ -435,6 +435,8 @@ public:
     void LoadHeightGrid();
     // Widens the name column of the heights grid to its longest package name.
     void FitHeightGridNames();
+    // The columns' widths: at least 178 and 61 (and a scroll bar's width with
+    // at most 7 rows); a wider column keeps its width.
     void UpdateHeightGrid();
     void UpdateIdfWithHeight();
     void LoadColours();

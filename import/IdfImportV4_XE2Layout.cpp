@@ -131,6 +131,8 @@ void TIdfImportFormV4_XE2::CreateSettingsPage()
         MakeCaptioned<TCheckBox>(ColoursGroupBox, "ColourCheckBox", "Show &All Designators", 8, 171, 190, 19);
     HeightsGroupBox = MakeCaptioned<TGroupBox>(TabSheet2, "HeightsGroupBox", "Heights", 228, 160, 287, 196);
     HeightGrid = MakeTwoColumnGrid(HeightsGroupBox, "HeightGrid", 8, 20, 271, 112, 130, goEditing | goColSizing);
+    // Columns widened past the grid (a long package name, the user's drag) scroll.
+    HeightGrid->SetScrollBars(forms::ssBoth);
     DefaultHeightEdit = Make<TEdit>(HeightsGroupBox, "DefaultHeightEdit", 110, 138, 90, 23);
     DefaultHeightLabel =
         MakeLabel(HeightsGroupBox, "DefaultHeightLabel", "Default &Height:", 8, 142, DefaultHeightEdit);

@@ -450,21 +450,19 @@ void TIdfImportFormV4_XE2::LoadHeightGrid()
 
 void TIdfImportFormV4_XE2::FitHeightGridNames()
 {
-    // The package names fit their column (never narrower than the user made
-    // it); the heights keep room of their own.
-    const QFontMetrics metrics(HeightGrid->font());
-    int widest = 0;
-    for (int row = 0; row < HeightGrid->RowCount(); ++row)
-        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(HeightGrid->Cell(0, row))) + 8);
-    const int fitted = std::clamp(widest, HeightGrid->DefaultColWidth(), HeightGrid->Width() - 80);
-    if (fitted > HeightGrid->ColWidths(0)) HeightGrid->SetColWidths(0, fitted);
+    // The package names fit their column, within a share of the grid (never
+    // narrower than the user made it); the heights keep room of their own.
+    HeightGrid->WidenColToText(0);
 }
 
 void TIdfImportFormV4_XE2::UpdateHeightGrid()
 {
+    // The columns' own widths, which a column widened for its names or by the
+    // user keeps.
     HeightGrid->SetCol(1);
-    HeightGrid->SetColWidths(0, 178);
-    HeightGrid->SetColWidths(1, 61 + (HeightGrid->RowCount() <= 7 ? forms::ScrollBarWidth() : 0));
+    HeightGrid->SetColWidths(0, std::max(HeightGrid->ColWidths(0), 178));
+    const int heights = 61 + (HeightGrid->RowCount() <= 7 ? forms::ScrollBarWidth() : 0);
+    HeightGrid->SetColWidths(1, std::max(HeightGrid->ColWidths(1), heights));
 }
 
 void TIdfImportFormV4_XE2::UpdateIdfWithHeight()

@@ -345,6 +345,10 @@ void TPartXrefForm::LoadGridWithFootprints()
     BuildFootprintVPartList(rows);
     SetUpFpGrid();
     PopulateGridExt(rows);
+    // The package names open whole (within a share of the grid); the part column takes the rest.
+    const int names = FootPrintGrid->ColWidths(0);
+    FootPrintGrid->WidenColToText(0);
+    if (FootPrintGrid->ColWidths(0) != names) CheckColWidths();
     AutoSizeCol(FootPrintGrid->ColCount() - 1);
     FShowingAll = false;
     ShowAllButton->SetCaption("Show All");

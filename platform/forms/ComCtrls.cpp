@@ -27,6 +27,7 @@ void TTabSheet::SetCaption(const std::string& caption)
         int i = pageControl_->QtIndexOf(this);
         if (i >= 0) pageControl_->setTabText(i, Q(caption));
     }
+    detail::CaptionChanged(this);
 }
 
 int TTabSheet::PageIndex() const { return pageControl_ ? pageControl_->QtIndexOf(this) : -1; }

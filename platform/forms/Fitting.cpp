@@ -172,6 +172,8 @@ int FitContainer(QWidget* container, int width)
             item.left = std::max(item.left, at);
         }
         const int newWidth = std::max(item.old.width(), item.need);
+        // A shown control that passes the edge (a label that sized itself to a new caption) widens it too.
+        if (!item.widget->isHidden() && item.old.right() >= width) need = std::max(need, item.old.right() + 1 + kGap);
         if (item.left != item.old.left() || newWidth != item.old.width()) {
             need = std::max(need, item.left + newWidth + kGap);
             if (!FollowsRightEdge(item.control))
@@ -187,12 +189,24 @@ int FitContainer(QWidget* container, int width)
 
 void detail::FitToText(TForm* form)
 {
+    // A caption set while fitting (a radio group laying out its items again) fits nothing twice.
+    static bool fitting = false;
+    if (fitting) return;
+    fitting = true;
     const int need = FitContainer(form, form->width());
-    if (need <= form->width()) return;
-    if (form->BorderStyle() == bsSizeable || form->BorderStyle() == bsSizeToolWin)
-        form->resize(need, form->height());
-    else
-        form->setFixedSize(need, form->height());
+    if (need > form->width()) {
+        if (form->BorderStyle() == bsSizeable || form->BorderStyle() == bsSizeToolWin)
+            form->resize(need, form->height());
+        else
+            form->setFixedSize(need, form->height());
+    }
+    fitting = false;
+}
+
+void detail::CaptionChanged(QWidget* control)
+{
+    auto* form = dynamic_cast<TForm*>(control->window());
+    if (form && form->isVisible()) FitToText(form);
 }
 
 }  // namespace forms

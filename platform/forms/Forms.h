@@ -33,7 +33,8 @@
 //    (the first non-zero HelpContext up its parents) from the form's HelpFile,
 //    else Application().HelpFile, through the help-viewer service.
 //  - A form fits itself to its captions when it is shown (before OnShow and
-//    again after it) and when its font changes while shown: a button, box,
+//    again after it), and when its font or a caption changes while it is
+//    shown: a button, box,
 //    label, group title or tab narrower than its text at the font in use
 //    grows to it, the controls right of it on its row move right by what was
 //    added, and group boxes, panels, pages and the form widen where their
@@ -940,6 +941,9 @@ public:
     void SetDefaultColWidth(int w);
     int ColWidths(int col) const;
     void SetColWidths(int col, int w);
+    // Widens a column to its widest cell text at the grid's font, up to three
+    // quarters of the grid's inner width (wider columns scroll); never narrows it.
+    void WidenColToText(int col);
     int DefaultRowHeight() const { return defaultRowHeight_; }
     void SetDefaultRowHeight(int h);
     int RowHeights(int row) const;

@@ -45,6 +45,8 @@ QRect InsideScreen(const QRect& frame);
 // grow to their text, controls right of them on their row move right, and
 // containers and the form widen where their content would pass their edge.
 void FitToText(TForm* form);
+// A control's caption changed: its form, when shown, fits itself again.
+void CaptionChanged(QWidget* control);
 
 // The Qt cursor shape of a cursor.
 Qt::CursorShape CursorShape(TCursor c);

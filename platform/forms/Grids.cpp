@@ -350,6 +350,21 @@ void TStringGrid::SetDefaultColWidth(int w)
 int TStringGrid::ColWidths(int col) const { return columnWidth(col); }
 void TStringGrid::SetColWidths(int col, int w) { setColumnWidth(col, std::max(0, w)); }
 
+void TStringGrid::WidenColToText(int col)
+{
+    if (col < 0 || col >= columnCount()) return;
+    // Room either side of a cell's text, as the cells are drawn.
+    constexpr int padding = 8;
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (int row = 0; row < rowCount(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(Cell(col, row))) + padding);
+    // The cells' area as the grid's size gives it (also before the grid is first laid out).
+    const int most = (width() - 2 * frameWidth()) * 3 / 4;
+    const int fitted = std::min(widest, most);
+    if (fitted > columnWidth(col)) setColumnWidth(col, fitted);
+}
+
 void TStringGrid::SetDefaultRowHeight(int h)
 {
     defaultRowHeight_ = std::max(1, h);

@@ -50,6 +50,7 @@ void TCaptionedButton<QtButton>::SetCaption(const std::string& caption)
 {
     caption_ = caption;
     this->setText(Q(caption));
+    detail::CaptionChanged(this);
 }
 
 template class TCaptionedButton<QPushButton>;
@@ -123,6 +124,7 @@ void TGroupBox::SetCaption(const std::string& caption)
 {
     caption_ = caption;
     setTitle(Q(caption));
+    detail::CaptionChanged(this);
 }
 
 // ---------------------------------------------------------------- TRadioGroup
@@ -178,6 +180,7 @@ void TRadioGroup::SetCaption(const std::string& caption)
 {
     caption_ = caption;
     setTitle(Q(caption));
+    detail::CaptionChanged(this);
 }
 
 int TRadioGroup::ItemIndex() const
@@ -263,6 +266,7 @@ void TLabel::SetCaption(const std::string& caption)
     // With a focus control the access key is shown and works; without one it is plain text.
     setText(Q(focusControl_ ? caption : detail::StripAccel(caption)));
     if (autoSize_) adjustSize();
+    detail::CaptionChanged(this);
 }
 
 void TLabel::SetFocusControl(TControl* c)

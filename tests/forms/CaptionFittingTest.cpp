@@ -98,7 +98,7 @@ TEST(CaptionFitting, ANarrowFormFitsItsCaptionsWhenShownAtEachFont)
     }
 }
 
-TEST(CaptionFitting, ANewFontOfAShownFormFitsItAgain)
+TEST(CaptionFitting, ANewFontOrCaptionOfAShownFormFitsItAgain)
 {
     TNarrowForm f;
     f.ShowForm();
@@ -108,6 +108,10 @@ TEST(CaptionFitting, ANewFontOfAShownFormFitsItAgain)
     f.setFont(big);
     ExpectCaptionsFit(&f, "after the font change");
     EXPECT_GT(f.Copy->width(), before);
+    f.Ok->SetCaption("OK, and a caption far longer than before");
+    f.Note->SetCaption("A note far longer than its room");
+    f.Group->SetCaption("A group title longer than the one it had");
+    ExpectCaptionsFit(&f, "after the caption changes");
 }
 
 TEST(CaptionFitting, AFormWhoseTextsFitKeepsEverySize)

@@ -12,14 +12,17 @@
 #include "OrderedPaths.h"
 #include "PartXref.h"
 #include "Paths.h"
+#include "QtServices.h"
 #include "Screenshot.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTextBlock>
@@ -280,11 +283,38 @@ TEST_F(ImportDialogUse, EveryFormsCaptionsFitAtTheDefaultFontAndAtOneAndAHalfTim
         xref.ShowForm();
         ExpectCaptionsFit(&xref, "cross-reference editor" + at);
         SaveFormScreenshot(&xref, ScreenshotPath("cross-reference-editor" + at + ".png"));
+        xref.ShowAllButton->Click();  // its caption becomes "Show this PCB"
+        ExpectCaptionsFit(&xref, "cross-reference editor showing all" + at);
         TNewEcadAssy assembly;
         assembly.Reg = reg;
         assembly.ShowForm();
         ExpectCaptionsFit(&assembly, "new-assembly dialog" + at);
     }
+}
+
+TEST_F(ImportDialogUse, AboutBoxCaptionsFitAtTheDefaultFontAndAtOneAndAHalfTimesIt)
+{
+    auto& f = MakeForm();
+    forms::InstallQtServices();
+    for (const double scale : captions_testing::kScales) {
+        TFontScale font(scale);
+        bool seen = false;
+        // Looks at the box once it is open, then answers it.
+        std::function<void(int)> look = [&](int tries) {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) {
+                if (tries > 0) QTimer::singleShot(10, [&look, tries] { look(tries - 1); });
+                return;
+            }
+            seen = true;
+            ExpectCaptionsFit(box, "about box at " + std::to_string(scale));
+            box->button(QMessageBox::No)->click();
+        };
+        QTimer::singleShot(0, [&look] { look(100); });
+        f.ShowAboutDetails("Torvane Platewright", "Torvane", "0");
+        EXPECT_TRUE(seen) << scale;
+    }
+    services->Install();
 }
 
 TEST_F(ImportDialogUse, HeightsGridColumnWidensByDraggingItsBorder)
@@ -305,6 +335,73 @@ TEST_F(ImportDialogUse, HeightsGridColumnWidensByDraggingItsBorder)
     QTest::mouseClick(cells, Qt::LeftButton, Qt::NoModifier,
                       QPoint(border + 60, f.HeightGrid->rowViewportPosition(1) + 5));
     EXPECT_EQ(f.HeightGrid->Row(), 1);
+}
+
+// A column border of a grid dragged by the mouse by dx.
+void DragColumnBorder(forms::TStringGrid* grid, int col, int dx)
+{
+    QWidget* cells = grid->viewport();
+    const int border = grid->columnViewportPosition(col) + grid->ColWidths(col);
+    const int y = grid->rowViewportPosition(0) + 5;
+    QTest::mousePress(cells, Qt::LeftButton, Qt::NoModifier, QPoint(border, y));
+    QTest::mouseMove(cells, QPoint(border + dx / 2, y));
+    QTest::mouseRelease(cells, Qt::LeftButton, Qt::NoModifier, QPoint(border + dx, y));
+}
+
+TEST_F(ImportDialogUse, HeightsGridColumnsKeepTheWidthsTheUserGaveThemWhenThePageIsLeft)
+{
+    for (int col : {0, 1}) {
+        auto& f = Shown();
+        ClickTab(f, f.TabSheet2);
+        const int before = f.HeightGrid->ColWidths(col);
+        DragColumnBorder(f.HeightGrid, col, 30);
+        ASSERT_EQ(f.HeightGrid->ColWidths(col), before + 30) << col;
+        ClickTab(f, f.TabSheet3);
+        ClickTab(f, f.TabSheet2);
+        EXPECT_EQ(f.HeightGrid->ColWidths(col), before + 30) << col;
+        // A new default height keeps them too.
+        f.DefaultHeightEdit->SetText("3");
+        EXPECT_EQ(f.HeightGrid->ColWidths(col), before + 30) << col;
+    }
+}
+
+TEST_F(ImportDialogUse, FirstColumnsOpenWideEnoughForTheLongestPackageNameWithinAShareOfTheGrid)
+{
+    struct TCase {
+        std::string Name;
+        bool Whole;  // the name fits the share of the grid
+    };
+    const TCase cases[] = {{"SOIC127P600X175-14N_LONG", true},
+                           {"A_PACKAGE_NAME_FAR_LONGER_THAN_ANY_GRID_COLUMN_COULD_EVER_SHOW_WHOLE", false}};
+    for (const TCase& c : cases) {
+        auto& f = MakeForm();
+        const std::string lib = idf_testing::Library(
+            ".ELECTRICAL\n" + c.Name + " PN1 MM 2.54\n0 0 0 0\n0 2 0 0\n0 2 1 0\n0 0 0 0\n.END_ELECTRICAL\n");
+        const std::string brd = idf_testing::Board3(".BOARD_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n0 50 40 0\n0 0 40 0\n"
+                                                    "0 0 0 0\n.END_BOARD_OUTLINE\n.PLACEMENT\n" +
+                                                    c.Name + " PN1 U1\n10 10 0 0 TOP PLACED\n.END_PLACEMENT\n");
+        Show(WritePair("long", brd, lib));
+        ClickTab(f, f.TabSheet2);
+        forms::TStringGrid* grid = f.HeightGrid;
+        const int name = grid->fontMetrics().horizontalAdvance(QString::fromStdString(c.Name));
+        EXPECT_EQ(grid->ColWidths(0) >= name, c.Whole) << c.Name;
+        EXPECT_LE(grid->ColWidths(0), grid->width() * 3 / 4) << c.Name;
+        // Columns that pass the grid's width scroll.
+        DragColumnBorder(grid, 1, grid->viewport()->width());
+        QApplication::processEvents();
+        EXPECT_TRUE(grid->horizontalScrollBar()->isVisible()) << c.Name;
+
+        TPartXrefForm xref;
+        xref.Reg = reg;
+        xref.FootprintHolder.Add(c.Name);
+        xref.ShowForm();
+        forms::TStringGrid* pairs = xref.FootPrintGrid;
+        EXPECT_EQ(pairs->ColWidths(0) >= pairs->fontMetrics().horizontalAdvance(QString::fromStdString(c.Name)),
+                  c.Whole)
+            << c.Name;
+        EXPECT_LE(pairs->ColWidths(0), pairs->width() * 3 / 4) << c.Name;
+        form.reset();
+    }
 }
 
 // ---- the assembly folder and the preparation --------------------------------------------

@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <string>
 
 namespace captions_testing {
@@ -52,6 +53,15 @@ inline constexpr double kScales[] = {1.0, 1.5};
 
 inline QString Plain(const QString& caption) { return QString(caption).remove(QRegularExpression("&(?!&)")); }
 
+// The width of a caption's text (its widest line) at a widget's font.
+inline int TextWidth(const QWidget* w, const QString& caption)
+{
+    int widest = 0;
+    for (const QString& line : Plain(caption).split('\n'))
+        widest = std::max(widest, w->fontMetrics().horizontalAdvance(line));
+    return widest;
+}
+
 // Where a caption's text is drawn inside its control, and how wide the text is.
 struct TCaptionRoom {
     QRect room;  // in the control's coordinates
@@ -69,7 +79,7 @@ inline bool CaptionRoom(QWidget* w, TCaptionRoom& out)
         option.icon = b->icon();
         option.iconSize = b->iconSize();
         out.room = style->subElementRect(QStyle::SE_PushButtonContents, &option, b);
-        out.text = b->fontMetrics().horizontalAdvance(Plain(b->text()));
+        out.text = TextWidth(b, b->text());
         if (!b->icon().isNull()) out.text += b->iconSize().width() + 4;
         return true;
     }
@@ -82,13 +92,13 @@ inline bool CaptionRoom(QWidget* w, TCaptionRoom& out)
         const bool box = qobject_cast<QCheckBox*>(w) != nullptr;
         out.room =
             style->subElementRect(box ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, b);
-        out.text = b->fontMetrics().horizontalAdvance(Plain(b->text()));
+        out.text = TextWidth(b, b->text());
         return true;
     }
     if (auto* l = qobject_cast<QLabel*>(w)) {
         if (l->text().isEmpty() || l->wordWrap()) return false;
         out.room = l->contentsRect();
-        out.text = l->fontMetrics().horizontalAdvance(Plain(l->text()));
+        out.text = TextWidth(l, l->text());
         return true;
     }
     if (auto* g = qobject_cast<QGroupBox*>(w)) {
@@ -99,7 +109,7 @@ inline bool CaptionRoom(QWidget* w, TCaptionRoom& out)
         option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
         out.room = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, g);
         out.room = out.room.intersected(g->rect());
-        out.text = g->fontMetrics().horizontalAdvance(Plain(g->title()));
+        out.text = TextWidth(g, g->title());
         return true;
     }
     return false;
@@ -135,9 +145,11 @@ inline void ExpectCaptionsFit(QWidget* form, const std::string& where)
             auto* other = qobject_cast<QWidget*>(o);
             if (!other || other == w || !other->isVisible() || other->isWindow()) continue;
             if (other->x() <= w->x() || other->x() >= line.right()) continue;
+            // Covered: over a third of the text's line height or more (a frame touching the room's edge is not).
             const QRect g = other->geometry();
-            const bool sameRow = g.top() < line.bottom() && g.bottom() > line.top();
-            EXPECT_FALSE(sameRow) << what << " is covered by " << other->objectName().toStdString();
+            const int common = std::min(g.bottom(), line.bottom()) - std::max(g.top(), line.top()) + 1;
+            EXPECT_LT(3 * common, w->fontMetrics().height())
+                << what << " is covered by " << other->objectName().toStdString();
         }
     }
     for (QTabWidget* pages : form->findChildren<QTabWidget*>()) {
