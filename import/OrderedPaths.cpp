@@ -85,6 +85,8 @@ void TSearchPath::FormShow(TObject*)
         RemoveButton->SetEnabled(false);
         CheckFolders();
         if (PathList->Count() > 0) PathList->SetItemIndex(0);
+        // What the user types at once goes into the folder field.
+        SetActiveControl(editFolder);
     } catch (const std::exception&) {
         // A failure here ends the show handling; the editor is shown as it is.
     }

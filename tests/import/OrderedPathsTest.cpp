@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +75,26 @@ TEST_F(OrderedPathsTest, ShowAsksAboutMissingFoldersAndOkKeepsTheOrder)
     EXPECT_EQ(Items(), "[" + b + "][][" + a + "][" + n + "]");
     EXPECT_EQ(services->Seen()[0].Type, sys::MsgDlgTypeName(sys::TMsgDlgType::mtWarning));
     EXPECT_EQ(services->Seen()[0].Buttons, sys::ButtonsName(sys::TMsgDlgButtons::YesNo));
+}
+
+TEST_F(OrderedPathsTest, TypingAtOnceGoesIntoTheFolderFieldAndEnterThereConfirms)
+{
+    SetItems({a});
+    // Keys as the window system delivers them, to whatever has the focus when the editor opens.
+    EXPECT_EQ(Run({[&] {
+                  ft::PressKey('X', Qt::NoModifier, "x");
+                  EXPECT_EQ(form->editFolder->Text(), "x");
+                  EXPECT_TRUE(form->AddButton->Enabled());
+                  ft::PressKey(Qt::Key_Return);
+              }}),
+              sys::mrOk);
+    // Tab from the Help button reaches OK's row before the file buttons.
+    std::vector<QWidget*> chain;
+    for (QWidget* w = form->PathList->nextInFocusChain(); w && w != form->PathList; w = w->nextInFocusChain())
+        chain.push_back(w);
+    auto at = [&](QWidget* w) { return std::find(chain.begin(), chain.end(), w) - chain.begin(); };
+    EXPECT_LT(at(form->OkButton), at(form->LoadFrom));
+    EXPECT_LT(at(form->editFolder), at(form->OkButton));
 }
 
 TEST_F(OrderedPathsTest, AddTakesNewFoldersOnceAndAsksAboutMissingOnes)
