@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <string>
+#include <vector>
+
 using namespace idf_testing;
 
 namespace {
@@ -318,8 +322,15 @@ TEST(IdfBuild, BoardFromListsReadsBack)
     f.reset();  // the source goes first
     sys::TStringList brd2, lib2;
     g.SaveIDFToLists(3, utMM, 4, brd2, lib2);
-    EXPECT_EQ(brd2.Lines(), brd.Lines());
-    EXPECT_EQ(lib2.Lines(), lib.Lines());
+    // The two saves may fall in different seconds: their header dates are not compared.
+    const auto undated = [](const sys::TStringList& list) {
+        static const std::regex date(R"(\d{4}/\d{2}/\d{2}\.\d{2}:\d{2}:\d{2})");
+        std::vector<std::string> lines;
+        for (const std::string& line : list.Lines()) lines.push_back(std::regex_replace(line, date, "<date>"));
+        return lines;
+    };
+    EXPECT_EQ(undated(brd2), undated(brd));
+    EXPECT_EQ(undated(lib2), undated(lib));
 
     bool ok = false;
     auto back = Load(brd.Text(), lib.Text(), &ok);
