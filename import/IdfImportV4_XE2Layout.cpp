@@ -221,6 +221,8 @@ void TIdfImportFormV4_XE2::CreatePartsPage()
     for (TCheckListBox* list : {SelectedDesignatorsCheckListBox, SelectedPackageNamesCheckListBox}) {
         list->SetColumns(4);
         list->SetMultiSelect(false);
+        // Its height is set from the page control's on every way in; it follows the page from there.
+        list->SetAnchors(akLeft | akTop | akRight | akBottom);
     }
     SelectedPackageNamesCheckListBox->Hide();
 }

@@ -174,6 +174,7 @@ void TIdfImportFormV4_XE2::UseXrefUpdate()
 void TIdfImportFormV4_XE2::FilterTabShow(TObject*)
 {
     SetHeight(FilterPageHeight);
+    // The page control fills the window's client area: the height set here gives way to that.
     PageControl1->SetHeight(318);
 }
 

@@ -638,6 +638,10 @@ void TControl::SetBounds(int left, int top, int width, int height)
     } else {
         widget_->setGeometry(left, top, width, height);
         if (QWidget* p = widget_->parentWidget()) layoutParent_ = p->size();
+        // An aligned control keeps to its side of the parent: of the bounds
+        // set, only the extent its alignment leaves free counts (the height of
+        // a top- or bottom-aligned control, nothing of a client-aligned one).
+        if (align_ != alNone) SetAlign(align_);
     }
 }
 

@@ -5,6 +5,7 @@
 // (QWidget::frameGeometry keeps an old frame until Qt moves the window).
 //   DesktopFrames     show and close cycles keep each window's frame
 //   DesktopScreen     a position stored on a larger screen opens on this one
+//   DesktopPages      the pages fill the window whatever page came before
 //   DesktopHighScale  1024 x 768 at 1.5 times: every button of every page can be reached
 
 #include "EditorsTesting.h"
@@ -92,6 +93,7 @@ protected:
 
 using DesktopFrames = TDesktopFixture;
 using DesktopScreen = TDesktopFixture;
+using DesktopPages = TDesktopFixture;
 using DesktopHighScale = TDesktopFixture;
 
 TEST_F(DesktopFrames, TheImportDialogReopensWithTheFrameItWasClosedWith)
@@ -148,6 +150,27 @@ TEST_F(DesktopScreen, AWindowStoredOnALargerScreenOpensWhollyOnThisOne)
         const QRect frame = SettledFrame(&f);
         EXPECT_TRUE(Available(&f).contains(frame))
             << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    });
+}
+
+TEST_F(DesktopPages, ThePageControlFillsTheWindowAndThePartsListItsPage)
+{
+    ShowDialog([&](TIdfImportFormV4_XE2& f) {
+        SettledFrame(&f);
+        // Select Parts from the Import page, then Status and Select Parts again (the same window height).
+        for (forms::TTabSheet* page : {f.FilterTab, f.StatusTab, f.FilterTab}) {
+            f.PageControl1->setCurrentIndex(f.PageControl1->QtIndexOf(page));
+            SettledFrame(&f);
+            const std::string name = page->Caption();
+            EXPECT_EQ(f.PageControl1->height(), f.height()) << name;
+            EXPECT_EQ(page->height(), page->parentWidget()->height()) << name;
+        }
+        forms::TCheckListBox* list =
+            f.DesignatorRadioButton->Checked() ? f.SelectedDesignatorsCheckListBox : f.SelectedPackageNamesCheckListBox;
+        ASSERT_TRUE(list->isVisible());
+        const int below = f.FilterTab->height() - list->geometry().bottom() - 1;
+        EXPECT_GE(below, 0);
+        EXPECT_LE(below, 24);
     });
 }
 

@@ -537,6 +537,30 @@ TEST_F(Controls, GeometryAnchorsAndFormSize)
     EXPECT_EQ(form->ClientWidth(), 600);
 }
 
+TEST_F(Controls, BoundsSetOnAnAlignedControlKeepItToItsSide)
+{
+    // Of the bounds set, an aligned control keeps only what its alignment leaves free.
+    struct TCase {
+        TAlign Align;
+        QRect Expected;  // on a 400 x 300 client after SetBounds(5, 6, 70, 80)
+    };
+    const TCase cases[] = {{alClient, QRect(0, 0, 400, 300)},  {alTop, QRect(0, 0, 400, 80)},
+                           {alBottom, QRect(0, 220, 400, 80)}, {alLeft, QRect(0, 0, 70, 300)},
+                           {alRight, QRect(330, 0, 70, 300)},  {alNone, QRect(5, 6, 70, 80)}};
+    form->SetClientWidth(400);
+    form->SetClientHeight(300);
+    for (const TCase& c : cases) {
+        auto* panel = new TPanel(form.get());
+        panel->SetAlign(c.Align);
+        panel->SetBounds(5, 6, 70, 80);
+        EXPECT_EQ(panel->Widget()->geometry(), c.Expected) << c.Align;
+        panel->SetHeight(318);
+        EXPECT_EQ(panel->Height(), c.Align == alClient || c.Align == alLeft || c.Align == alRight ? 300 : 318)
+            << c.Align;
+        delete panel;
+    }
+}
+
 TEST_F(Controls, ADialogFormHasAFixedSize)
 {
     form->SetCaption("Import IDF");

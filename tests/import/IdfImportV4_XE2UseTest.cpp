@@ -136,6 +136,46 @@ TEST_F(ImportDialogUse, StatusMemoFitsItsPageWhenAReportOrShowPartsOpensIt)
                "Show Parts");
 }
 
+// The page control fills the window and the shown list of Select Parts ends
+// inside its page, a margin above the page's bottom.
+void ExpectPartsListReachesThePageBottom(TIdfImportFormV4_XE2& f, const std::string& way)
+{
+    EXPECT_EQ(f.PageControl1->y() + f.PageControl1->height(), f.height()) << way;
+    EXPECT_EQ(f.PageControl1->width(), f.width()) << way;
+    QWidget* page = f.FilterTab;
+    EXPECT_EQ(page->size(), page->parentWidget()->size()) << way;
+    forms::TCheckListBox* list =
+        f.DesignatorRadioButton->Checked() ? f.SelectedDesignatorsCheckListBox : f.SelectedPackageNamesCheckListBox;
+    ASSERT_TRUE(list->isVisible()) << way;
+    const int below = page->height() - list->geometry().bottom() - 1;
+    EXPECT_GE(below, 0) << way;
+    EXPECT_LE(below, 24) << way;
+}
+
+TEST_F(ImportDialogUse, SelectPartsListReachesThePageBottomOnEveryWayIn)
+{
+    auto& f = Shown();
+    ClickTab(f, f.FilterTab);
+    ExpectPartsListReachesThePageBottom(f, "from Import");
+    SavePageScreenshot(f.FilterTab, ScreenshotPath("import-select-parts-page.png"));
+    // Status has the same window height: no resize of the window brings the pages to their size.
+    ClickTab(f, f.StatusTab);
+    ExpectFits(f.LogMemo, f.StatusTab, QRect(8, 54, f.StatusTab->width() - 16, f.StatusTab->height() - 62),
+               "Status from Select Parts");
+    EXPECT_EQ(f.PageControl1->height(), f.height()) << "Status from Select Parts";
+    ClickTab(f, f.FilterTab);
+    ExpectPartsListReachesThePageBottom(f, "from Status");
+    ClickBox(f.PackageNameRadioButton);
+    ExpectPartsListReachesThePageBottom(f, "by package name");
+    ClickBox(f.DesignatorRadioButton);
+    // More than 80 entries: the long height.
+    for (int i = 0; i < 81; ++i) f.SelectedDesignatorsCheckListBox->Items->Add("R" + sys::IntToStr(i) + "=PKG1");
+    ClickTab(f, f.TabSheet1);
+    ClickTab(f, f.FilterTab);
+    ASSERT_EQ(f.Height(), f.LongFilterPageHeight);
+    ExpectPartsListReachesThePageBottom(f, "long list");
+}
+
 TEST_F(ImportDialogUse, CaptionIsTheStaticOneOutsideARun)
 {
     auto& f = Shown();
