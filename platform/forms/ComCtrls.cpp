@@ -56,6 +56,10 @@ TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent), TControl(this)
 {
     AddInputWidget(tabBar());
     connect(this, &QTabWidget::currentChanged, this, [this](int i) { CurrentChanged(i); });
+    // Another page may need more room than the window has (or less).
+    connect(this, &QTabWidget::currentChanged, this, [this] {
+        if (TForm* form = Form()) form->ContentChanged();
+    });
 }
 
 void TPageControl::AddSheet(TTabSheet* sheet)

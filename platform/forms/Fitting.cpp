@@ -185,7 +185,68 @@ int FitContainer(QWidget* container, int width)
     return need;
 }
 
+// Room kept beyond the farthest control of a scrolled content.
+constexpr int kContentMargin = 8;
+
+bool StretchesAcross(TControl* c, bool across)
+{
+    const TAlign a = c->Align();
+    if (a == alClient) return true;
+    if (across ? (a == alTop || a == alBottom) : (a == alLeft || a == alRight)) return true;
+    const TAnchors both = across ? (akLeft | akRight) : (akTop | akBottom);
+    return a == alNone && (c->Anchors() & both) == both;
+}
+
+bool FollowsFarEdge(TControl* c, bool across)
+{
+    const TAlign a = c->Align();
+    if (a == (across ? alRight : alBottom)) return true;
+    const TAnchors both = across ? (akLeft | akRight) : (akTop | akBottom);
+    return a == alNone && (c->Anchors() & both) == (across ? akRight : akBottom);
+}
+
+// What a control that stretches needs for its own content: a page control
+// its tabs and the page in view, a container its controls, any other its
+// least size as its style tells it (not more than it has).
+QSize StretchedNeed(QWidget* w)
+{
+    if (auto* pages = dynamic_cast<TPageControl*>(w)) {
+        const QSize chrome = pages->size() - pages->PageAreaSize();
+        QSize need = pages->currentWidget() ? detail::ContentNeed(pages->currentWidget()) : QSize(0, 0);
+        need += chrome;
+        if (QTabBar* tabs = pages->tabBar()) need.setWidth(std::max(need.width(), tabs->sizeHint().width()));
+        return need;
+    }
+    if (dynamic_cast<TGroupBox*>(w) || dynamic_cast<TPanel*>(w)) return detail::ContentNeed(w);
+    return w->minimumSizeHint().expandedTo(w->minimumSize()).boundedTo(w->size()).expandedTo(QSize(0, 0));
+}
+
 }  // namespace
+
+QSize detail::ContentNeed(QWidget* container)
+{
+    QSize need(0, 0);
+    for (QObject* child : container->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        TControl* c = w && !w->isWindow() ? OwnControl(w) : nullptr;
+        if (!c || w->isHidden()) continue;
+        const QRect g = w->geometry();
+        const QSize inner = StretchesAcross(c, true) || StretchesAcross(c, false) ? StretchedNeed(w) : g.size();
+        // Per direction: from the near side to the far end, or, for a control
+        // that moves or grows with the far side, its size and distance to it.
+        const auto reach = [&](bool across) {
+            const int start = across ? g.left() : g.top();
+            const int size = across ? g.width() : g.height();
+            const int inside = across ? inner.width() : inner.height();
+            const int beyond = std::max(0, (across ? container->width() : container->height()) - start - size);
+            if (StretchesAcross(c, across)) return start + inside + beyond;
+            if (FollowsFarEdge(c, across)) return size + beyond;
+            return start + size + kContentMargin;
+        };
+        need = need.expandedTo(QSize(reach(true), reach(false)));
+    }
+    return need;
+}
 
 void detail::FitToText(TForm* form)
 {
@@ -193,13 +254,9 @@ void detail::FitToText(TForm* form)
     static bool fitting = false;
     if (fitting) return;
     fitting = true;
-    const int need = FitContainer(form, form->width());
-    if (need > form->width()) {
-        if (form->BorderStyle() == bsSizeable || form->BorderStyle() == bsSizeToolWin)
-            form->resize(need, form->height());
-        else
-            form->setFixedSize(need, form->height());
-    }
+    QWidget* content = form->ContentWidget();
+    const int need = FitContainer(content, content->width());
+    if (need > content->width()) form->WidenContent(need);
     fitting = false;
 }
 

@@ -1,5 +1,7 @@
 // TForm: a dialog window with its own modal loop, modal result, close
-// protocol (OnCloseQuery, OnClose), key preview and F1 help.
+// protocol (OnCloseQuery, OnClose), key preview and F1 help; its frame
+// bounds on a desktop with a window manager, kept inside the screen, and the
+// scrolling of its content where the screen makes it smaller than that.
 #include "Forms.h"
 #include "FormsInternal.h"
 
@@ -9,11 +11,13 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace forms {
 
@@ -55,6 +59,8 @@ void TForm::SetCaption(const std::string& caption) { setWindowTitle(Q(caption));
 void TForm::SetClientWidth(int v)
 {
     pending_.width = false;
+    contentSize_.setWidth(std::max(0, v));
+    KeepContent(QSize(v, height()));
     if (borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin)
         resize(v, height());
     else
@@ -64,6 +70,8 @@ void TForm::SetClientWidth(int v)
 void TForm::SetClientHeight(int v)
 {
     pending_.height = false;
+    contentSize_.setHeight(std::max(0, v));
+    KeepContent(QSize(width(), v));
     if (borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin)
         resize(width(), v);
     else
@@ -327,7 +335,22 @@ QRect TForm::FrameBounds() const
 
 void TForm::SetFrameBounds(QRect frame)
 {
-    frame = detail::InsideScreen(frame);
+    // What placing changes (the content's layout) does not place the window again.
+    const bool wasPlacing = placing_;
+    placing_ = true;
+    const bool fixed = borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin;
+    if (fixed) {
+        // A size other than the present one is what the content is given; the
+        // present size (a move) keeps what was given, also where the screen cut it.
+        const QMargins m = FrameMargins();
+        const QRect now = FrameBounds();
+        if (contentSize_.width() < 0 || frame.width() != now.width())
+            contentSize_.setWidth(std::max(0, frame.width() - m.left() - m.right()));
+        if (contentSize_.height() < 0 || frame.height() != now.height())
+            contentSize_.setHeight(std::max(0, frame.height() - m.top() - m.bottom()));
+        if (content_) frame.setSize(contentSize_.grownBy(m));
+    }
+    frame = FitOnScreen(frame);
     // Until a shown window has settled in its frame (or while it is hidden)
     // the frame bounds are kept, and the client geometry is derived again
     // whenever the window system tells another frame.
@@ -347,12 +370,14 @@ void TForm::SetFrameBounds(QRect frame)
     const QRect client(frame.left() + m.left(), frame.top() + m.top(),
                        std::max(0, frame.width() - m.left() - m.right()),
                        std::max(0, frame.height() - m.top() - m.bottom()));
-    if (borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin) setFixedSize(client.size());
+    KeepContent(client.size());
+    if (fixed) setFixedSize(client.size());
     // The client geometry is set (Qt places a window's frame reliably only
     // once the window system has framed it).
     setGeometry(client);
     pending_.clientAt = geometry().topLeft();
     pending_.clientSize = geometry().size();
+    placing_ = wasPlacing;
     if (!settled) WatchFrame();
 }
 
@@ -361,7 +386,13 @@ void TForm::FrameCheck()
     if (!ReadFrame() || !pending_.active) return;
     const QMargins m = OwnMargins();
     if (m == pending_.applied) return;
+    const QMargins was = pending_.applied;
     pending_.applied = m;
+    // A size set as a frame keeps its frame: what its content was given follows the frame.
+    if (pending_.width && contentSize_.width() >= 0)
+        contentSize_.setWidth(std::max(0, contentSize_.width() + was.left() + was.right() - m.left() - m.right()));
+    if (pending_.height && contentSize_.height() >= 0)
+        contentSize_.setHeight(std::max(0, contentSize_.height() + was.top() + was.bottom() - m.top() - m.bottom()));
     QRect client = geometry();
     // The frame goes where it was set (the window manager may have placed it elsewhere).
     client.moveTopLeft(pending_.frame.topLeft() + QPoint(m.left(), m.top()));
@@ -370,16 +401,155 @@ void TForm::FrameCheck()
     if (pending_.height && client.height() == pending_.clientSize.height())
         client.setHeight(std::max(0, pending_.frame.height() - m.top() - m.bottom()));
     // With its real frame the window may pass the screen's edge.
-    const QRect frame = detail::InsideScreen(client.marginsAdded(m));
+    QRect wanted = client.marginsAdded(m);
+    if (content_) wanted.setSize(contentSize_.grownBy(m));
+    const QRect frame = FitOnScreen(wanted);
     pending_.frame.moveTopLeft(frame.topLeft());
     client =
         QRect(frame.topLeft() + QPoint(m.left(), m.top()), QSize(std::max(0, frame.width() - m.left() - m.right()),
                                                                  std::max(0, frame.height() - m.top() - m.bottom())));
     pending_.clientAt = client.topLeft();
     pending_.clientSize = client.size();
+    KeepContent(client.size());
     if (client == geometry()) return;
     if (borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin) setFixedSize(client.size());
     setGeometry(client);
+}
+
+// ---------------------------------------------------------------- content larger than the screen
+
+namespace {
+// The page of a form's controls inside its scroll area: it lays them out
+// (alignment, anchors) at its own size, as the form does when it fits.
+class TFormContent : public QWidget {
+public:
+    TFormContent() { setObjectName("FormContent"); }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        for (QObject* child : children()) {
+            TControl* c = detail::ControlOf(child);
+            if (c && c->Widget() == child) c->ParentResized(e->oldSize().width(), e->oldSize().height());
+        }
+    }
+};
+
+// Moves a child widget of a form onto another parent as it was (shown or hidden).
+void MoveOnto(QWidget* w, QWidget* parent)
+{
+    const bool shown = !w->isHidden();
+    w->setParent(parent);
+    if (shown) w->show();
+}
+}  // namespace
+
+QWidget* TForm::ContentWidget() { return content_ ? content_ : this; }
+
+QSize TForm::ContentNeed(QSize client) const
+{
+    const QSize given(std::max(0, contentSize_.width()), std::max(0, contentSize_.height()));
+    if (client.width() >= given.width() && client.height() >= given.height()) return given;
+    QWidget* content = content_ ? content_ : const_cast<TForm*>(this);
+    return detail::ContentNeed(content).boundedTo(given);
+}
+
+QRect TForm::FitOnScreen(const QRect& frame) const
+{
+    const QRect inside = detail::InsideScreen(frame);
+    if (borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin) return inside;
+    const QSize client = inside.size().shrunkBy(FrameMargins()).expandedTo(QSize(0, 0));
+    const QSize need = ContentNeed(client);
+    const bool narrower = client.width() < need.width();
+    const bool lower = client.height() < need.height();
+    if (narrower == lower) return inside;
+    // The content scrolls one way: its bar takes no room from the other.
+    QRect grown = inside;
+    if (lower)
+        grown.setWidth(inside.width() + ScrollBarWidth());
+    else
+        grown.setHeight(inside.height() + ScrollBarWidth());
+    return detail::InsideScreen(grown);
+}
+
+void TForm::KeepContent(QSize client)
+{
+    if (borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin) return;
+    const QSize need = ContentNeed(client);
+    if (!content_ && (client.width() < need.width() || client.height() < need.height())) MakeScroller();
+    if (content_) content_->setMinimumSize(need);
+}
+
+void TForm::ContentChanged()
+{
+    if (placing_ || borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin) return;
+    const QSize client = geometry().size();
+    const QSize need = ContentNeed(client);
+    if (content_ ? need == content_->minimumSize() : client.width() >= need.width() && client.height() >= need.height())
+        return;
+    // Placed again: the window gets room for a bar where the content now scrolls one way.
+    SetFrameBounds(FrameBounds());
+}
+
+void TForm::MakeScroller()
+{
+    // The controls move with the focus they hold, and run no enter or exit for it.
+    detail::TQuietFocus quiet;
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    if (focus && !isAncestorOf(focus)) focus = nullptr;
+    std::vector<QWidget*> controls;
+    for (QObject* child : children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow()) controls.push_back(w);
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName("FormScroller");
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidgetResizable(true);
+    scroller->setGeometry(rect());
+    auto* content = new TFormContent;
+    content->resize(size());
+    content->setMinimumSize(size());
+    scroller->setWidget(content);
+    for (QWidget* w : controls) MoveOnto(w, content);
+    scroller_ = scroller;
+    content_ = content;
+    scroller->show();
+    // Whatever takes the focus (Tab, an access key, a click, code) is scrolled into view.
+    QObject::connect(qApp, &QApplication::focusChanged, scroller, [scroller, content](QWidget*, QWidget* now) {
+        if (now && content->isAncestorOf(now)) scroller->ensureWidgetVisible(now, 4, 4);
+    });
+    if (focus) focus->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm::WidenContent(int width)
+{
+    const QMargins m = FrameMargins();
+    QRect frame = FrameBounds();
+    frame.setWidth(width + m.left() + m.right());
+    contentSize_.setWidth(width);
+    if (content_ || detail::InsideScreen(frame) != frame) {
+        SetFrameBounds(frame);
+    } else if (borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin) {
+        resize(width, height());
+    } else {
+        setFixedSize(width, height());
+    }
+}
+
+void TForm::childEvent(QChildEvent* e)
+{
+    QDialog::childEvent(e);
+    if (!content_ || e->type() != QEvent::ChildAdded || !e->child()->isWidgetType()) return;
+    // Moved once it is made (it is not yet when it is added).
+    QPointer<QObject> child(e->child());
+    QMetaObject::invokeMethod(
+        this,
+        [this, child] {
+            auto* w = qobject_cast<QWidget*>(child.data());
+            if (w && w->parentWidget() == this && w != scroller_ && !w->isWindow()) MoveOnto(w, content_);
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm::WatchFrame()
@@ -432,6 +602,7 @@ void TForm::hideEvent(QHideEvent* e)
 void TForm::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
+    if (scroller_) scroller_->setGeometry(rect());
     if (OnResize && !quiet_) Fire([this] { OnResize(this); });
 }
 

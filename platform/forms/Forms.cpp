@@ -209,6 +209,14 @@ TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons)
 
 // ---------------------------------------------------------------- input routing
 
+namespace {
+int quietFocus = 0;
+}  // namespace
+
+detail::TQuietFocus::TQuietFocus() { ++quietFocus; }
+detail::TQuietFocus::~TQuietFocus() { --quietFocus; }
+bool detail::TQuietFocus::Active() { return quietFocus > 0; }
+
 // One event filter for every widget of every control.
 class TControlEvents : public QObject {
 public:
@@ -328,6 +336,7 @@ bool TControlEvents::eventFilter(QObject* o, QEvent* e)
         return key == 0;
     }
     case QEvent::FocusIn: {
+        if (detail::TQuietFocus::Active()) return false;
         auto r = static_cast<QFocusEvent*>(e)->reason();
         if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) {
             lastFocus = w;
@@ -344,6 +353,7 @@ bool TControlEvents::eventFilter(QObject* o, QEvent* e)
         return false;
     }
     case QEvent::FocusOut: {
+        if (detail::TQuietFocus::Active()) return false;
         auto r = static_cast<QFocusEvent*>(e)->reason();
         if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return false;
         QWidget* now = QApplication::focusWidget();
@@ -642,6 +652,7 @@ void TControl::SetBounds(int left, int top, int width, int height)
         // set, only the extent its alignment leaves free counts (the height of
         // a top- or bottom-aligned control, nothing of a client-aligned one).
         if (align_ != alNone) SetAlign(align_);
+        if (TForm* form = Form()) form->ContentChanged();
     }
 }
 

@@ -39,6 +39,12 @@
 //    grows to it, the controls right of it on its row move right by what was
 //    added, and group boxes, panels, pages and the form widen where their
 //    content would pass their right edge. Nothing shrinks.
+//  - A fixed-size form that the screen makes smaller than the size it was
+//    given (a window larger than the screen's free area) scrolls what no
+//    longer fits: its controls move onto a page inside a scroll area, which
+//    keeps the page as large as its controls reach (at most that size) and
+//    shows bars only where the window is smaller; the focused control is
+//    scrolled into view. A form that fits stays as made.
 //  - A close request from the window system (close box) while an event
 //    handler of the form is running (a long run calling ProcessMessages) is
 //    refused.
@@ -110,6 +116,7 @@
 #include <vector>
 
 class QImage;
+class QScrollArea;
 
 namespace forms {
 
@@ -471,12 +478,26 @@ public:
     // inside the available area of a screen).
     QRect FrameBounds() const;
     void SetFrameBounds(QRect frame);
+    // The widget the form's controls lie on: the form itself, or the page of
+    // its scroll area once the screen made the window smaller than its content.
+    QWidget* ContentWidget();
+    // The size the form's content was given (the client size asked for, before
+    // the screen's limit).
+    QSize ContentSize() const { return contentSize_; }
+    // Fitting needs `width` for the content: the form widens, within the
+    // screen; where the screen is narrower, the content scrolls.
+    void WidenContent(int width);
+    // A control was placed or a page changed: a window that the screen cut
+    // scrolls its content where that now needs more room than it has.
+    void ContentChanged();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    // A control made on a form whose content scrolls joins the content.
+    void childEvent(QChildEvent* e) override;
     // A new font fits a shown form to its captions again.
     void changeEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -496,6 +517,23 @@ private:
     void FrameCheck();
     // Polls for the frame of a shown window whose frame bounds are pending.
     void WatchFrame();
+    // The least size of the content in a client area of `client`: the size
+    // it was given where that fits, else how far its controls reach.
+    QSize ContentNeed(QSize client) const;
+    // A frame kept inside the screen; where the content scrolls one way only,
+    // it is widened (or heightened) by the scroll bar where the screen has room.
+    QRect FitOnScreen(const QRect& frame) const;
+    // Before the client area gets `client`: a fixed-size form whose content
+    // needs more moves its controls into the scroll area; the page is kept at
+    // least at what the content needs.
+    void KeepContent(QSize client);
+    bool placing_ = false;
+    void MakeScroller();
+    QScrollArea* scroller_ = nullptr;
+    QWidget* content_ = nullptr;
+    // The client size asked for by SetClientWidth/Height, a frame set to
+    // another size, or fitting; -1 where nothing was asked.
+    QSize contentSize_{-1, -1};
     mutable QMargins knownMargins_;
     // The frame bounds last set while the window has not settled in its
     // frame (hidden, or shown less than 0.6 s ago): the client geometry is

@@ -41,10 +41,26 @@ int SortedPosition(const TStrings& items, const std::string& s);
 // the nearest), made smaller where it is larger than that area.
 QRect InsideScreen(const QRect& frame);
 
+// While a scope of this lives, focus changes run no OnEnter/OnExit (the
+// layer moves controls that may hold the focus and gives it back).
+class TQuietFocus {
+public:
+    TQuietFocus();
+    ~TQuietFocus();
+    TQuietFocus(const TQuietFocus&) = delete;
+    TQuietFocus& operator=(const TQuietFocus&) = delete;
+    static bool Active();
+};
+
 // Fits the form to its captions at its font (Fitting.cpp): captioned controls
 // grow to their text, controls right of them on their row move right, and
 // containers and the form widen where their content would pass their edge.
 void FitToText(TForm* form);
+// How far the shown controls on a container reach (Fitting.cpp), with a
+// margin: a control that stretches with the container (aligned, or anchored
+// to both sides) needs what its own content needs and keeps its distance to
+// the far side; a page control needs its tabs and its page in view.
+QSize ContentNeed(QWidget* container);
 // A control's caption changed: its form, when shown, fits itself again.
 void CaptionChanged(QWidget* control);
 
