@@ -50,6 +50,9 @@ void TIdfImportFormV4_XE2::CreateControls()
     }
     StopButton = MakeCaptioned<TButton>(this, "StopButton", "Stop", 466, 0, 65, 25);
     StopButton->SetPicture(TButtonPicture::Stop);
+    // It stays at the top right when the window widens, and grows to the left
+    // when its caption needs more room, so it never passes the window's edge.
+    StopButton->SetAnchors(akTop | akRight);
     StopButton->BringToFront();
 
     CreateImportPage();

@@ -8,6 +8,7 @@
 //   DesktopPages      the pages fill the window whatever page came before
 //   DesktopHighScale  1024 x 768 at 1.5 times: every button of every page can be reached
 
+#include "CaptionsTesting.h"
 #include "EditorsTesting.h"
 #include "ImportDialogTesting.h"
 #include "OrderedPaths.h"
@@ -171,6 +172,23 @@ TEST_F(DesktopPages, ThePageControlFillsTheWindowAndThePartsListItsPage)
         const int below = f.FilterTab->height() - list->geometry().bottom() - 1;
         EXPECT_GE(below, 0);
         EXPECT_LE(below, 24);
+    });
+}
+
+TEST_F(DesktopPages, TheProgressWindowShowsItsStopButtonWholeAtTheTopRight)
+{
+    ShowDialog([&](TIdfImportFormV4_XE2& f) {
+        SettledFrame(&f);
+        // As an import shows it: the bar and the Stop button alone.
+        f.StopButton->Show();
+        f.ProgressInit(10);
+        SettledFrame(&f);
+        const QRect stop = f.StopButton->geometry();
+        EXPECT_EQ(stop.right(), f.width() - 1);
+        EXPECT_EQ(stop.top(), 0);
+        EXPECT_LE(stop.bottom(), f.height() - 1);
+        EXPECT_EQ(f.StopButton->visibleRegion().boundingRect(), f.StopButton->rect());
+        captions_testing::ExpectCaptionsFit(&f, "progress window on a desktop");
     });
 }
 

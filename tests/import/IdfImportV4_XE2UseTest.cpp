@@ -176,6 +176,26 @@ TEST_F(ImportDialogUse, SelectPartsListReachesThePageBottomOnEveryWayIn)
     ExpectPartsListReachesThePageBottom(f, "long list");
 }
 
+TEST_F(ImportDialogUse, SettingsPageHasOneHeightFromEveryPageAndAtEveryShow)
+{
+    auto& f = Shown();
+    std::set<std::pair<int, int>> heights;  // of the window and of the page
+    for (int show = 0; show < 2; ++show) {
+        if (show) {
+            f.hide();
+            Show(board);
+        }
+        for (int i = 0; i < f.PageControl1->PageCount(); ++i) {
+            ClickTab(f, f.PageControl1->Pages(i));
+            ClickTab(f, f.TabSheet2);
+            EXPECT_EQ(f.Height(), f.SettingsTabHeight) << "from " << f.PageControl1->Pages(i)->Caption();
+            EXPECT_EQ(f.PageControl1->height(), f.height());
+            heights.insert({f.Height(), f.TabSheet2->height()});
+        }
+    }
+    EXPECT_EQ(heights.size(), 1u);
+}
+
 TEST_F(ImportDialogUse, CaptionIsTheStaticOneOutsideARun)
 {
     auto& f = Shown();
@@ -308,7 +328,9 @@ TEST_F(ImportDialogUse, EveryFormsCaptionsFitAtTheDefaultFontAndAtOneAndAHalfTim
         QApplication::processEvents();
         ExpectCaptionsFit(&f, "progress window" + at);
         EXPECT_TRUE(f.StopButton->isVisible());
-        EXPECT_LE(f.StopButton->x() + f.StopButton->width(), f.width()) << at;
+        // At the top right of the window, also of a window widened for its captions.
+        EXPECT_EQ(f.StopButton->x() + f.StopButton->width(), f.width()) << at;
+        EXPECT_EQ(f.StopButton->y(), 0) << at;
         SaveFormScreenshot(&f, ScreenshotPath("progress-window" + at + ".png"));
         form.reset();
 
