@@ -175,6 +175,34 @@ TEST_F(DesktopPages, ThePageControlFillsTheWindowAndThePartsListItsPage)
     });
 }
 
+TEST_F(DesktopPages, TheSettingsPageHasOneFrameSizeFromOtherPagesAndAtASecondShow)
+{
+    auto& f = MakeForm();
+    const std::string pair = WritePair("demo", SmallBoard(), SmallLibrary());
+    std::vector<QSize> sizes;
+    for (int show = 0; show < 2; ++show) {
+        services->ExpectOpen(pair, "Select IDF Board file");
+        WhileModal(f, [&] {
+            SettledFrame(&f);
+            // Shorter, taller and of the same height as Select Parts (whose design height once stuck).
+            std::vector<forms::TTabSheet*> before = {f.TabSheet1};
+            if (show == 0) before = {f.TabSheet1, f.TabSheet3, f.FilterTab, f.StatusTab};
+            for (forms::TTabSheet* page : before) {
+                f.PageControl1->setCurrentIndex(f.PageControl1->QtIndexOf(page));
+                SettledFrame(&f);
+                f.PageControl1->setCurrentIndex(f.PageControl1->QtIndexOf(f.TabSheet2));
+                sizes.push_back(SettledFrame(&f).size());
+                EXPECT_EQ(f.PageControl1->height(), f.height()) << page->Caption() << ", show " << show;
+            }
+            f.CancelButton->Click();
+        });
+        f.ShowModal();
+    }
+    ASSERT_EQ(sizes.size(), 5u);
+    EXPECT_EQ(sizes.front().height(), f.SettingsTabHeight);
+    for (const QSize& size : sizes) EXPECT_EQ(size, sizes.front());
+}
+
 TEST_F(DesktopPages, TheProgressWindowShowsItsStopButtonWholeAtTheTopRight)
 {
     ShowDialog([&](TIdfImportFormV4_XE2& f) {
