@@ -19,10 +19,13 @@
 #include "Services.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TBoardOutlineObjectList;
@@ -118,97 +121,93 @@ E IdfEnumValue(std::string_view Text)
 
 // ---------------------------------------------------------------- records and sections
 
-// A text of a record, held out of line and made when it is first written to:
-// a record without it carries a pointer only. It reads as a std::string (or
-// a view of one); an empty text holds no storage. A copy copies the text.
-class TRecText {
+// A text of a record as its accessors give it: a view into the record, valid
+// until the record is next written to. It reads as a std::string_view and
+// becomes a std::string where one is asked for.
+class TRecText : public std::string_view {
 public:
     TRecText() = default;
-    explicit TRecText(std::string_view text) { assign(text); }
-    TRecText(const TRecText& other) { assign(other.str()); }
-    TRecText(TRecText&&) noexcept = default;
-    TRecText& operator=(const TRecText& other)
-    {
-        if (this != &other) assign(other.str());
-        return *this;
-    }
-    TRecText& operator=(TRecText&&) noexcept = default;
-    TRecText& operator=(std::string_view text)
-    {
-        assign(text);
-        return *this;
-    }
-    TRecText& operator=(const std::string& text) { return *this = std::string_view(text); }
-    TRecText& operator=(const char* text) { return *this = std::string_view(text); }
-    TRecText& operator=(std::string&& text)
-    {
-        if (text.empty())
-            text_.reset();
-        else if (text_)
-            *text_ = std::move(text);
-        else
-            text_ = std::make_unique<std::string>(std::move(text));
-        return *this;
-    }
+    TRecText(std::string_view text) : std::string_view(text) {}
+    operator std::string() const { return std::string(*this); }
+    std::string str() const { return std::string(*this); }
 
-    const std::string& str() const { return text_ ? *text_ : Blank(); }
-    operator const std::string&() const { return str(); }
-    operator std::string_view() const { return str(); }
-    bool empty() const { return !text_ || text_->empty(); }
-    std::size_t size() const { return text_ ? text_->size() : 0; }
-    const char* c_str() const { return str().c_str(); }
+    friend std::string operator+(TRecText a, std::string_view b) { return std::string(a).append(b); }
+    friend std::string operator+(TRecText a, const char* b) { return std::string(a).append(b); }
+    friend std::string operator+(TRecText a, char b) { return std::string(a).append(1, b); }
+    friend std::string operator+(std::string a, TRecText b) { return a.append(b); }
+    friend std::string operator+(const char* a, TRecText b) { return std::string(a).append(b); }
+};
 
-    friend bool operator==(const TRecText& a, const TRecText& b) { return a.str() == b.str(); }
-    friend bool operator==(const TRecText& a, std::string_view b) { return std::string_view(a.str()) == b; }
-    friend std::string operator+(const TRecText& a, std::string_view b) { return std::string(a.str()).append(b); }
-    friend std::string operator+(std::string a, const TRecText& b) { return a.append(b.str()); }
-    friend std::string operator+(const char* a, const TRecText& b) { return std::string(a).append(b.str()); }
-    friend std::ostream& operator<<(std::ostream& out, const TRecText& text) { return out << text.str(); }
+// What a record holds besides its position and shape: the four texts and the
+// enumerations that only holes, placements and notes use. They live in one
+// block out of line, sized to what it holds (a small head with the texts'
+// lengths and the enumerations, then the texts' bytes one after another),
+// made on the first write of a value other than the default; a record of an
+// outline point carries a null pointer only. A copy copies the block.
+class TRecExtras {
+public:
+    enum TText : unsigned char { txDesignator, txUserHoleType, txPackageName, txPartNo, txCount };
+    enum TByte : unsigned char {
+        byPlatingStyle,
+        byAssocPart,
+        byHoleType,
+        byHoleOwner,
+        byRefDesignator,
+        byUpdatePlacementAction,
+        byStatus,
+        byCount
+    };
+
+    TRecExtras() = default;
+    TRecExtras(const TRecExtras& other);
+    TRecExtras(TRecExtras&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+    TRecExtras& operator=(const TRecExtras& other);
+    TRecExtras& operator=(TRecExtras&& other) noexcept;
+    ~TRecExtras() { Free(block_); }
+
+    // A view into the block: valid until the next write to this record.
+    TRecText Text(TText which) const
+    {
+        if (!block_) return {};
+        const char* at = reinterpret_cast<const char*>(block_ + 1);
+        for (int k = 0; k < which; ++k) at += block_->lengths[k];
+        return std::string_view(at, block_->lengths[which]);
+    }
+    // The text may be a view into this very block.
+    void SetText(TText which, std::string_view text);
+    signed char Byte(TByte which) const { return block_ ? block_->bytes[which] : 0; }
+    void SetByte(TByte which, signed char value)
+    {
+        if (!block_) {
+            if (value == 0) return;
+            block_ = Allocate(0);
+        }
+        block_->bytes[which] = value;
+    }
 
 private:
-    void assign(std::string_view text)
-    {
-        if (text.empty())
-            text_.reset();
-        else if (text_)
-            text_->assign(text);
-        else
-            text_ = std::make_unique<std::string>(text);
-    }
-    static const std::string& Blank()
-    {
-        static const std::string blank;
-        return blank;
-    }
+    struct THead {
+        std::uint32_t lengths[txCount];
+        signed char bytes[byCount];
+    };
+    static std::size_t TextBytes(const THead& head);
+    // A head with every length and value zero, and room for that many text bytes after it.
+    static THead* Allocate(std::size_t textBytes);
+    static void Free(THead* block);
 
-    std::unique_ptr<std::string> text_;
+    THead* block_ = nullptr;
 };
 
 // One record of a section. Only the fields of the record's own kind are
 // meaningful, and the kinds share storage: the arc's centre, the radius of a
 // circle or hole, the offset and rotation of a placement and the height and
-// length of a note. The texts are held out of line, so a point record of a
-// file of many short lines costs its numbers and four pointers.
+// length of a note. The texts and the enumerations of holes and placements
+// are held out of line (TRecExtras) and reached through their accessors, so
+// a point record of a file of many short lines costs 48 bytes.
 struct TDataRec {
     // common
     double X = 0.0;
     double Y = 0.0;
-    TRecText Designator;  // designator of a hole or placement; the text of a note
-    int Loop = 0;
-    TRecordType RecType = rtNONE;
-    bool Tag = false;
-    // line, arc
-    signed char Direction = 0;  // +1 counter-clockwise, -1 clockwise
-    // circle, hole
-    TPlatingStyle PlatingStyle = psNONE;
-    TAssocPart AssocPart = apNONE;
-    THoleType HoleType = htNONE;
-    TOwnerType HoleOwner = otNONE;
-    // placement
-    TAssocPart RefDesignator = apNONE;
-    TLayerType Side = ltNONE;
-    TUpdatePlacementAction UpdatePlacementAction = upNONE;
-    TOwnerType Status = otNONE;
     union {
         double Xorig = 0.0;  // arc
         double Radius;       // circle, hole
@@ -220,10 +219,57 @@ struct TDataRec {
         double Rotation;     // placement
         double TextLength;   // note
     };
-    TRecText UserHoleType;  // of a hole; at most 12 characters
-    TRecText PackageName;   // of a placement; at most 255 characters
-    TRecText PartNo;        // of a placement; at most 255 characters
+    int Loop = 0;
+    TRecordType RecType = rtNONE;
+    bool Tag = false;
+    // line, arc
+    signed char Direction = 0;  // +1 counter-clockwise, -1 clockwise
+    // placement; outline points are given ltTOP too
+    TLayerType Side = ltNONE;
+
+    // Views into the record: valid until the record is next written to.
+    TRecText Designator() const { return extras_.Text(TRecExtras::txDesignator); }      // hole, placement, note
+    TRecText UserHoleType() const { return extras_.Text(TRecExtras::txUserHoleType); }  // at most 12 characters
+    TRecText PackageName() const { return extras_.Text(TRecExtras::txPackageName); }    // at most 255 characters
+    TRecText PartNo() const { return extras_.Text(TRecExtras::txPartNo); }              // at most 255 characters
+    void SetDesignator(std::string_view text) { extras_.SetText(TRecExtras::txDesignator, text); }
+    void SetUserHoleType(std::string_view text) { extras_.SetText(TRecExtras::txUserHoleType, text); }
+    void SetPackageName(std::string_view text) { extras_.SetText(TRecExtras::txPackageName, text); }
+    void SetPartNo(std::string_view text) { extras_.SetText(TRecExtras::txPartNo, text); }
+
+    // circle, hole
+    TPlatingStyle PlatingStyle() const { return Get<TPlatingStyle>(TRecExtras::byPlatingStyle); }
+    TAssocPart AssocPart() const { return Get<TAssocPart>(TRecExtras::byAssocPart); }
+    THoleType HoleType() const { return Get<THoleType>(TRecExtras::byHoleType); }
+    TOwnerType HoleOwner() const { return Get<TOwnerType>(TRecExtras::byHoleOwner); }
+    void SetPlatingStyle(TPlatingStyle value) { extras_.SetByte(TRecExtras::byPlatingStyle, value); }
+    void SetAssocPart(TAssocPart value) { extras_.SetByte(TRecExtras::byAssocPart, value); }
+    void SetHoleType(THoleType value) { extras_.SetByte(TRecExtras::byHoleType, value); }
+    void SetHoleOwner(TOwnerType value) { extras_.SetByte(TRecExtras::byHoleOwner, value); }
+    // placement
+    TAssocPart RefDesignator() const { return Get<TAssocPart>(TRecExtras::byRefDesignator); }
+    TUpdatePlacementAction UpdatePlacementAction() const
+    {
+        return Get<TUpdatePlacementAction>(TRecExtras::byUpdatePlacementAction);
+    }
+    TOwnerType Status() const { return Get<TOwnerType>(TRecExtras::byStatus); }
+    void SetRefDesignator(TAssocPart value) { extras_.SetByte(TRecExtras::byRefDesignator, value); }
+    void SetUpdatePlacementAction(TUpdatePlacementAction value)
+    {
+        extras_.SetByte(TRecExtras::byUpdatePlacementAction, value);
+    }
+    void SetStatus(TOwnerType value) { extras_.SetByte(TRecExtras::byStatus, value); }
+
+private:
+    template <typename E>
+    E Get(TRecExtras::TByte which) const
+    {
+        return static_cast<E>(extras_.Byte(which));
+    }
+
+    TRecExtras extras_;
 };
+static_assert(sizeof(TDataRec) <= 48, "a point record of an outline costs at most 48 bytes");
 
 // One IDF section: its kind, owner, side, names, units, thickness and records.
 class TSection {
@@ -268,8 +314,49 @@ public:
     // Output units per file unit, as used while reading.
     double UnitFactor() const { return unitFactor_; }
 
-    // The records, in file order.
-    int Count() const { return static_cast<int>(records_.size()); }
+    // The records in file order, as a range of pointers with an index.
+    template <typename Rec>
+    class TRecordRange {
+    public:
+        class iterator {
+        public:
+            using value_type = Rec*;
+            using difference_type = std::ptrdiff_t;
+            iterator() = default;
+            iterator(const TSection* section, std::size_t index) : section_(section), index_(index) {}
+            Rec* operator*() const { return section_->At(index_); }
+            iterator& operator++()
+            {
+                ++index_;
+                return *this;
+            }
+            iterator operator++(int)
+            {
+                iterator was = *this;
+                ++index_;
+                return was;
+            }
+            bool operator==(const iterator& other) const { return index_ == other.index_; }
+
+        private:
+            const TSection* section_ = nullptr;
+            std::size_t index_ = 0;
+        };
+
+        explicit TRecordRange(const TSection& section) : section_(&section) {}
+        std::size_t size() const { return section_->Size(); }
+        bool empty() const { return size() == 0; }
+        Rec* operator[](std::size_t index) const { return section_->At(index); }
+        Rec* front() const { return section_->At(0); }
+        Rec* back() const { return section_->At(size() - 1); }
+        iterator begin() const { return {section_, 0}; }
+        iterator end() const { return {section_, size()}; }
+
+    private:
+        const TSection* section_;
+    };
+
+    int Count() const { return static_cast<int>(Size()); }
     TDataRec& operator[](int index);
     const TDataRec& operator[](int index) const;
     TDataRec& Items(int index) { return (*this)[index]; }
@@ -277,7 +364,8 @@ public:
     TDataRec& Add(const TDataRec& record);
     TDataRec& Add(TDataRec&& record);
     void Delete(int index);
-    const std::vector<TDataRec*>& Records() const { return records_; }
+    TRecordRange<const TDataRec> Records() const { return TRecordRange<const TDataRec>(*this); }
+    TRecordRange<TDataRec> Records() { return TRecordRange<TDataRec>(*this); }
 
     // True for a PLACEMENT section with a record of that package (case folded).
     bool hasPackageName(const std::string& PackageName) const;
@@ -306,10 +394,23 @@ private:
     void CheckThickness(TIDFfile& IDFParent, const std::string& Text);
     double Length(std::string_view field) const;
 
-    // The records live in chunks that are filled and never moved; records_
-    // holds them in file order.
+    std::size_t Size() const { return indexed_ ? records_.size() : chunks_.empty() ? 0 : chunks_[0].size(); }
+    // Unchecked.
+    TDataRec* At(std::size_t index) const
+    {
+        return indexed_ ? records_[index] : const_cast<TDataRec*>(&chunks_[0][index]);
+    }
+    // From now on the records are reached through records_.
+    void Index();
+
+    // The records live in chunks that are filled and never moved. A section
+    // of one chunk without deletions (every section read from a file, whose
+    // chunk is made to the size its lines can give) is its chunk in file
+    // order; once a second chunk is needed or a record is deleted, records_
+    // holds the records in file order.
     std::vector<std::vector<TDataRec>> chunks_;
     std::vector<TDataRec*> records_;
+    bool indexed_ = false;
     int numCircles_ = 0;
     int numNotes_ = 0;
     double unitFactor_ = 1.0;

@@ -69,11 +69,11 @@ void SingleLoopListToSection(TSection& Section, const std::vector<const TOutline
         case etHole: {
             TDataRec r = Record(rtDRILLED_HOLE, e->xc, e->yc, Loop);
             r.Radius = e->Rad;
-            r.Designator = e->Comment;
-            r.HoleType = HoleTypeOf(e->IdfHoleType);
-            r.PlatingStyle = e->Plated ? psPTH : psNPTH;
-            r.AssocPart = e->Comment.empty() ? apBOARD : apDESIGNATOR;
-            r.HoleOwner = (r.HoleType == htPIN || r.HoleType == htVIA) ? otECAD : otMCAD;
+            r.SetDesignator(e->Comment);
+            r.SetHoleType(HoleTypeOf(e->IdfHoleType));
+            r.SetPlatingStyle(e->Plated ? psPTH : psNPTH);
+            r.SetAssocPart(e->Comment.empty() ? apBOARD : apDESIGNATOR);
+            r.SetHoleOwner((r.HoleType() == htPIN || r.HoleType() == htVIA) ? otECAD : otMCAD);
             Section.Add(r);
             break;
         }
@@ -135,7 +135,7 @@ void TIDFfile::AddTextToNotesSectionFromList(TSection& Section, const TBoardOutl
         TDataRec r = Record(rtNOTE, e->xc, e->yc, 0);
         r.TextHeight = e->TextHeight;
         r.TextLength = e->WidthOrHeight * static_cast<double>(sys::Utf8Length(e->Comment));
-        r.Designator = e->Comment;
+        r.SetDesignator(e->Comment);
         Section.Add(r);
     }
 }
@@ -213,13 +213,13 @@ void TIDFfile::CreatePlacementSectionFromPartPlacementList(const TIdfPartPlaceme
     AddSection(s, stPLACEMENT, "Unknown", Units);
     for (const auto& part : PlaceList.Items()) {
         TDataRec r = Record(rtPLACEMENT, part->X, part->Y, 0);
-        r.Designator = part->Des;
-        r.PackageName = sys::Utf8Left(part->PackageName, kPartTextWidth);
-        r.PartNo = sys::Utf8Left(part->Comment, kPartTextWidth);
+        r.SetDesignator(part->Des);
+        r.SetPackageName(sys::Utf8Left(part->PackageName, kPartTextWidth));
+        r.SetPartNo(sys::Utf8Left(part->Comment, kPartTextWidth));
         r.Offset = part->IdfOffset;
         r.Rotation = part->Rotation;
         r.Side = part->Top ? ltTOP : ltBOTTOM;
-        r.Status = otPLACED;
+        r.SetStatus(otPLACED);
         s->Add(r);
     }
 }

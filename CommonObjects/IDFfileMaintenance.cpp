@@ -226,7 +226,7 @@ void TIDFfile::ShowPlacementSection()
     sys::TStringList lines;
     for (const auto& s : SectionList) {
         if (!s || s->SectType != stPLACEMENT) continue;
-        for (const auto& r : s->Records()) lines.Add(r->Designator + " | " + r->PackageName + " | " + r->PartNo);
+        for (const auto& r : s->Records()) lines.Add(r->Designator() + " | " + r->PackageName() + " | " + r->PartNo());
         break;
     }
     WinUtils::DisplayStringListInMessageBoxWithClipboardOption(lines);

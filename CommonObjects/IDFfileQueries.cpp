@@ -44,8 +44,8 @@ constexpr double ShapeTolerance = 0.00001;
 bool TSection::hasPackageName(const std::string& PackageName) const
 {
     if (SectType != stPLACEMENT) return false;
-    for (const TDataRec* r : records_)
-        if (sys::SameText(r->PackageName, PackageName)) return true;
+    for (const TDataRec* r : Records())
+        if (sys::SameText(r->PackageName(), PackageName)) return true;
     return false;
 }
 
@@ -83,18 +83,18 @@ void TIDFfile::FindPartFromIDFPlacement(TSection& IdfPlaceSection, TSection& MCa
 {
     TDataRec& model = MCadPlaceSection[MCadPlaceSectionIndex];
     for (TDataRec* idf : IdfPlaceSection.Records()) {
-        model.UpdatePlacementAction = upDELETE;
-        if (idf->Designator != model.Designator) continue;
+        model.SetUpdatePlacementAction(upDELETE);
+        if (idf->Designator() != model.Designator()) continue;
         if (RecordsAgree(*idf, model)) {
-            model.UpdatePlacementAction = upNONE;
+            model.SetUpdatePlacementAction(upNONE);
         } else {
             model.X = idf->X;
             model.Y = idf->Y;
             model.Offset = idf->Offset;
             model.Rotation = idf->Rotation;
             model.Side = idf->Side;
-            model.PackageName = idf->PackageName;
-            model.UpdatePlacementAction = upMOVE;
+            model.SetPackageName(idf->PackageName());
+            model.SetUpdatePlacementAction(upMOVE);
         }
         idf->Tag = true;
         return;
@@ -106,7 +106,7 @@ void TIDFfile::GetDesVsPackageName(sys::TStringList& List) const
     const auto placement = FirstSection(stPLACEMENT);
     if (!placement) return;
     for (const TDataRec* r : placement->Records())
-        if (List.IndexOfName(r->PackageName) < 0) List.Add(r->PackageName + "=" + r->Designator);
+        if (List.IndexOfName(r->PackageName()) < 0) List.Add(r->PackageName() + "=" + r->Designator());
 }
 
 void TIDFfile::GetDesVsPackageNameExt() { GetDesVsPackageName(PackageNameVDesList); }
@@ -127,7 +127,7 @@ void TIDFfile::LoadPlacementList(TIdfPartPlacementObjectList& PlaceList) const
         if (!s || s->SectType != stPLACEMENT) continue;
         for (const TDataRec* r : s->Records()) {
             const bool top = r->Side != ltBOTTOM;
-            auto part = TIdfPartPlacementObject::Create(r->Designator, r->PackageName, r->PartNo, r->X, r->Y,
+            auto part = TIdfPartPlacementObject::Create(r->Designator(), r->PackageName(), r->PartNo(), r->X, r->Y,
                                                         top ? r->Rotation : 360.0 - r->Rotation, top);
             part->IdfOffset = r->Offset;
             PlaceList.Add(std::move(part));

@@ -11,6 +11,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 using IdfStrUtils::TIdfFields;
 
@@ -32,14 +34,13 @@ double Finite(double value, std::string_view field)
     return value;
 }
 
-// The first Width characters of Text into Out; a text of at most Width bytes is taken whole.
-template <typename TText>
-void AssignLeft(TText& Out, std::string_view Text, std::size_t Width)
+// The first Width characters of Text into a text of Rec; a text of at most Width bytes is taken whole.
+void SetLeft(TDataRec& Rec, void (TDataRec::*Set)(std::string_view), std::string_view Text, std::size_t Width)
 {
     if (Text.size() <= Width)
-        Out = Text;
+        (Rec.*Set)(Text);
     else
-        Out = sys::Utf8Left(Text, Width);
+        (Rec.*Set)(sys::Utf8Left(Text, Width));
 }
 
 bool IsOutlineKind(TSectionType kind)
@@ -87,6 +88,75 @@ TIdfFields FieldsOf(const TSearchStringList& DataStrings, int i)
 
 }  // namespace
 
+// ---------------------------------------------------------------- the out-of-line part of a record
+
+TRecExtras::TRecExtras(const TRecExtras& other)
+{
+    if (!other.block_) return;
+    const std::size_t bytes = sizeof(THead) + TextBytes(*other.block_);
+    block_ = Allocate(bytes - sizeof(THead));
+    std::memcpy(block_, other.block_, bytes);
+}
+
+TRecExtras& TRecExtras::operator=(const TRecExtras& other)
+{
+    if (this != &other) *this = TRecExtras(other);
+    return *this;
+}
+
+TRecExtras& TRecExtras::operator=(TRecExtras&& other) noexcept
+{
+    if (this != &other) {
+        Free(block_);
+        block_ = std::exchange(other.block_, nullptr);
+    }
+    return *this;
+}
+
+std::size_t TRecExtras::TextBytes(const THead& head)
+{
+    std::size_t bytes = 0;
+    for (const std::uint32_t length : head.lengths) bytes += length;
+    return bytes;
+}
+
+TRecExtras::THead* TRecExtras::Allocate(std::size_t textBytes)
+{
+    auto* head = static_cast<THead*>(::operator new(sizeof(THead) + textBytes));
+    return new (head) THead{};
+}
+
+void TRecExtras::Free(THead* block) { ::operator delete(block); }
+
+void TRecExtras::SetText(TText which, std::string_view text)
+{
+    if (text.size() > UINT32_MAX) throw std::length_error("record text too long");
+    if (!block_) {
+        if (text.empty()) return;
+        block_ = Allocate(0);
+    }
+    std::size_t before = 0;
+    for (int k = 0; k < which; ++k) before += block_->lengths[k];
+    const std::size_t oldSize = block_->lengths[which];
+    char* const at = reinterpret_cast<char*>(block_ + 1) + before;
+    if (text.size() == oldSize) {
+        if (!text.empty()) std::memmove(at, text.data(), text.size());
+        return;
+    }
+    // A new block of the new size: the texts before this one, this one, the texts after it.
+    const std::size_t after = TextBytes(*block_) - before - oldSize;
+    THead* const block = Allocate(before + text.size() + after);
+    *block = *block_;
+    block->lengths[which] = static_cast<std::uint32_t>(text.size());
+    char* out = reinterpret_cast<char*>(block + 1);
+    std::memcpy(out, block_ + 1, before);
+    if (!text.empty()) std::memcpy(out + before, text.data(), text.size());
+    std::memcpy(out + before + text.size(), at + oldSize, after);
+    Free(std::exchange(block_, block));
+}
+
+// ---------------------------------------------------------------- the section
+
 TSection::TSection() = default;
 
 TSection::TSection(TIDFfile& IDFParent, TSectionType SectionType, TOwnerType Owner, TLayerType LayerType_,
@@ -98,7 +168,7 @@ TSection::TSection(TIDFfile& IDFParent, TSectionType SectionType, TOwnerType Own
     // A package name is held to the width of a placement's package name, so
     // that the same name, however long, is the same on both sides.
     if (SectType == stELECTRICAL || SectType == stMECHANICAL || SectType == stALTIUMBODYELEMENT)
-        AssignLeft(GeometryName, std::string(GeometryName), kPartTextWidth);
+        if (GeometryName.size() > kPartTextWidth) GeometryName = sys::Utf8Left(GeometryName, kPartTextWidth);
     SetUnitFactor(IDFParent, Units_);
     if (!aThickness.empty()) {
         Thickness = Finite(Number(aThickness) * unitFactor_, aThickness);
@@ -111,7 +181,6 @@ TSection::TSection(TIDFfile& IDFParent, TSectionType SectionType, TOwnerType Own
     if (DataEnd >= DataStart) {
         const std::size_t lines = static_cast<std::size_t>(DataEnd - DataStart) + 1;
         chunks_.emplace_back().reserve(SectType == stPLACEMENT ? (lines + 1) / 2 : lines);
-        records_.reserve(chunks_.back().capacity());
     }
 
     if (IsOutlineKind(SectType)) {
@@ -140,17 +209,32 @@ void TSection::CheckThickness(TIDFfile& IDFParent, const std::string& Text)
 TDataRec& TSection::operator[](int index)
 {
     sys::CheckListIndex(index, Count());
-    return *records_[static_cast<std::size_t>(index)];
+    return *At(static_cast<std::size_t>(index));
 }
 
 const TDataRec& TSection::operator[](int index) const { return const_cast<TSection&>(*this)[index]; }
 
 TDataRec& TSection::Add(const TDataRec& record) { return Add(TDataRec(record)); }
 
+void TSection::Index()
+{
+    if (indexed_) return;
+    if (!chunks_.empty()) {
+        records_.reserve(chunks_[0].size());
+        for (TDataRec& rec : chunks_[0]) records_.push_back(&rec);
+    }
+    indexed_ = true;
+}
+
 TDataRec& TSection::NewRecord()
 {
+    if (!indexed_) {
+        if (chunks_.empty()) chunks_.emplace_back().reserve(16);
+        if (chunks_[0].size() < chunks_[0].capacity()) return chunks_[0].emplace_back();
+        Index();
+    }
     // Chunks grow with the section, so at most half of the room is unused.
-    if (chunks_.empty() || chunks_.back().size() == chunks_.back().capacity())
+    if (chunks_.back().size() == chunks_.back().capacity())
         chunks_.emplace_back().reserve(std::max<std::size_t>(16, records_.size()));
     TDataRec& stored = chunks_.back().emplace_back();
     records_.push_back(&stored);
@@ -160,7 +244,7 @@ TDataRec& TSection::NewRecord()
 void TSection::DropLastRecord()
 {
     chunks_.back().pop_back();
-    records_.pop_back();
+    if (indexed_) records_.pop_back();
 }
 
 TDataRec& TSection::Add(TDataRec&& record) { return NewRecord() = std::move(record); }
@@ -168,6 +252,7 @@ TDataRec& TSection::Add(TDataRec&& record) { return NewRecord() = std::move(reco
 void TSection::Delete(int index)
 {
     (void)(*this)[index];
+    Index();
     records_.erase(records_.begin() + index);
 }
 
@@ -231,8 +316,8 @@ bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStr
                 if (i != DataStart) ++NumLines;
             } else if (angle == 360.0) {
                 rec.RecType = rtCIRCLE;
-                if (records_.size() < 2) throw sys::Exception("Circle without a centre point");
-                const TDataRec& centre = *records_[records_.size() - 2];
+                if (Size() < 2) throw sys::Exception("Circle without a centre point");
+                const TDataRec& centre = *At(Size() - 2);
                 rec.Radius = Finite(MathUtils::VectMag(centre.X, centre.Y, rec.X, rec.Y), fields[1]);
                 ++numCircles_;
             } else {
@@ -263,16 +348,17 @@ bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStr
         }
         previous = std::move(fields);
     }
-    if (records_.empty()) throw sys::Exception("No outline points");
+    const auto records = Records();
+    if (records.empty()) throw sys::Exception("No outline points");
     // Labels count from the first one; a label or a loop count that does not
     // fit in 32 bits cannot be read.
-    const long long firstLoop = records_.front()->Loop;
-    for (TDataRec* rec : records_) {
+    const long long firstLoop = records.front()->Loop;
+    for (TDataRec* rec : records) {
         const long long relative = rec->Loop - firstLoop;
         if (relative < INT_MIN || relative > INT_MAX) throw sys::Exception("Loop label out of range");
         rec->Loop = static_cast<int>(relative);
     }
-    const long long loops = static_cast<long long>(records_.back()->Loop) + 1;
+    const long long loops = static_cast<long long>(records.back()->Loop) + 1;
     if (loops > INT_MAX) throw sys::Exception("Too many loops");
     NumLoops = static_cast<int>(loops);
     return true;
@@ -295,27 +381,29 @@ void TSection::ReadDrilledHoles(TIDFfile& IDFParent, const TSearchStringList& Da
         }
         TDataRec& rec = NewRecord();
         rec.RecType = rtDRILLED_HOLE;
-        rec.AssocPart = apBOARD;
-        rec.HoleType = htPIN;
-        rec.HoleOwner = otUNOWNED;
         ++NumDrilledHoles;
         rec.Radius = Length(f[0]) / 2.0;
         rec.X = Length(f[1]);
         rec.Y = Length(f[2]);
-        rec.PlatingStyle = platingStyle(f[3]);
-        rec.AssocPart = assocPart(f[4]);
-        if (rec.AssocPart < 0) {
-            rec.AssocPart = apDESIGNATOR;
-            rec.Designator = f[4];
+        rec.SetPlatingStyle(platingStyle(f[3]));
+        TAssocPart assoc = assocPart(f[4]);
+        if (assoc < 0) {
+            assoc = apDESIGNATOR;
+            rec.SetDesignator(f[4]);
         }
+        rec.SetAssocPart(assoc);
+        THoleType type = htPIN;
+        TOwnerType owner = otUNOWNED;
         if (v3) {
-            rec.HoleType = holeType(f[5]);
-            if (rec.HoleType < 0) {
-                rec.HoleType = htOTHER;
-                AssignLeft(rec.UserHoleType, f[5], kUserHoleTypeWidth);
+            type = holeType(f[5]);
+            if (type < 0) {
+                type = htOTHER;
+                SetLeft(rec, &TDataRec::SetUserHoleType, f[5], kUserHoleTypeWidth);
             }
-            rec.HoleOwner = holeOwner(f[6]);
+            owner = holeOwner(f[6]);
         }
+        rec.SetHoleType(type);
+        rec.SetHoleOwner(owner);
     }
     NumLoops = NumDrilledHoles;
 }
@@ -336,7 +424,7 @@ void TSection::ReadNotes(TIDFfile& IDFParent, const TSearchStringList& DataStrin
         rec.Y = Length(f[1]);
         rec.TextHeight = Length(f[2]);
         rec.TextLength = Length(f[3]);
-        rec.Designator = f[4];
+        rec.SetDesignator(f[4]);
         ++numNotes_;
     }
 }
@@ -381,14 +469,16 @@ void TSection::ReadPlacement(TIDFfile& IDFParent, const TSearchStringList& DataS
         TDataRec& rec = NewRecord();
         rec.RecType = rtPLACEMENT;
         rec.Tag = false;
-        AssignLeft(rec.PackageName, IdfStrUtils::ValidateFileName(IdfStrUtils::NameField(f1[0])), kPartTextWidth);
-        AssignLeft(rec.PartNo, f1[1], kPartTextWidth);
-        rec.RefDesignator = refDesignator(f1[2]);
-        if (rec.RefDesignator < 0) {
-            rec.RefDesignator = apDESIGNATOR;
-            rec.Designator = f1[2];
+        SetLeft(rec, &TDataRec::SetPackageName, IdfStrUtils::ValidateFileName(IdfStrUtils::NameField(f1[0])),
+                kPartTextWidth);
+        SetLeft(rec, &TDataRec::SetPartNo, f1[1], kPartTextWidth);
+        const TAssocPart ref = refDesignator(f1[2]);
+        if (ref < 0) {
+            rec.SetRefDesignator(apDESIGNATOR);
+            rec.SetDesignator(f1[2]);
         } else {
-            rec.Designator = IdfKeyword(rec.RefDesignator);
+            rec.SetRefDesignator(ref);
+            rec.SetDesignator(IdfKeyword(ref));
         }
         rec.X = Length(f2[0]);
         rec.Y = Length(f2[1]);
@@ -396,12 +486,12 @@ void TSection::ReadPlacement(TIDFfile& IDFParent, const TSearchStringList& DataS
             rec.Offset = 0.0;
             rec.Rotation = Number(f2[2]);
             rec.Side = side(f2[3]);
-            rec.Status = status(f2[4]);
+            rec.SetStatus(status(f2[4]));
         } else {
             rec.Offset = Length(f2[2]);
             rec.Rotation = Number(f2[3]);
             rec.Side = side(f2[4]);
-            rec.Status = status(f2[5]);
+            rec.SetStatus(status(f2[5]));
         }
         ++NumPlacements;
     }

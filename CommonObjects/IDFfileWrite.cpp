@@ -144,12 +144,12 @@ void HoleLines(TSearchStringList& out, const TSection& s, const TWriteArgs& a)
         for (const auto& r : s.Records()) {
             std::string line = Len(2.0 * r->Radius, s.Units, a.Units, a.Precision) + " " +
                                Len(r->X, s.Units, a.Units, a.Precision) + " " +
-                               Len(r->Y, s.Units, a.Units, a.Precision) + " " + Kw(r->PlatingStyle) + " ";
+                               Len(r->Y, s.Units, a.Units, a.Precision) + " " + Kw(r->PlatingStyle()) + " ";
             // A designator with a blank is quoted, or the line would gain a field.
-            line += (r->AssocPart == apDESIGNATOR ? Text(r->Designator) : Kw(r->AssocPart)) + " ";
+            line += (r->AssocPart() == apDESIGNATOR ? Text(r->Designator()) : Kw(r->AssocPart())) + " ";
             if (a.Version > 2) {
-                const bool userType = r->HoleType == htOTHER && !r->UserHoleType.empty();
-                line += (userType ? Text(r->UserHoleType) : Kw(r->HoleType)) + " " + Kw(r->HoleOwner);
+                const bool userType = r->HoleType() == htOTHER && !r->UserHoleType().empty();
+                line += (userType ? Text(r->UserHoleType()) : Kw(r->HoleType())) + " " + Kw(r->HoleOwner());
             }
             out.Add(line);
         }
@@ -165,7 +165,7 @@ void NoteLines(TSearchStringList& out, const TSection& s, const TWriteArgs& a)
         for (const auto& r : s.Records())
             out.Add(Len(r->X, s.Units, a.Units, a.Precision) + " " + Len(r->Y, s.Units, a.Units, a.Precision) + " " +
                     Len(r->TextHeight, s.Units, a.Units, a.Precision) + " " +
-                    Len(r->TextLength, s.Units, a.Units, a.Precision) + " " + Text(r->Designator));
+                    Len(r->TextLength, s.Units, a.Units, a.Precision) + " " + Text(r->Designator()));
         out.Add(".END_NOTES");
     });
 }
@@ -174,8 +174,8 @@ void NoteLines(TSearchStringList& out, const TSection& s, const TWriteArgs& a)
 void CompletePlacement(TDataRec& r)
 {
     if (r.Side == ltNONE || IdfKeyword(r.Side).empty()) r.Side = ltTOP;
-    if (r.Status == otNONE || IdfKeyword(r.Status).empty()) r.Status = otPLACED;
-    if (r.PartNo.empty()) r.PartNo = "Unknown";
+    if (r.Status() == otNONE || IdfKeyword(r.Status()).empty()) r.SetStatus(otPLACED);
+    if (r.PartNo().empty()) r.SetPartNo("Unknown");
 }
 
 void PlacementLines(TSearchStringList& out, TSection& s, const TWriteArgs& a, bool exchange, bool inlineForm)
@@ -186,14 +186,14 @@ void PlacementLines(TSearchStringList& out, TSection& s, const TWriteArgs& a, bo
         for (const auto& rp : s.Records()) {
             TDataRec& r = *rp;
             CompletePlacement(r);
-            const std::string package = exchange ? Text(r.PackageName) : FirstText(r.PackageName);
-            const std::string part = exchange ? FirstText(r.PartNo) : Text(r.PartNo);
-            out.Add((exchange ? part + " " + package : package + " " + part) + " " + Text(r.Designator));
+            const std::string package = exchange ? Text(r.PackageName()) : FirstText(r.PackageName());
+            const std::string part = exchange ? FirstText(r.PartNo()) : Text(r.PartNo());
+            out.Add((exchange ? part + " " + package : package + " " + part) + " " + Text(r.Designator()));
             std::string line =
                 Len(r.X, s.Units, a.Units, a.Precision) + " " + Len(r.Y, s.Units, a.Units, a.Precision) + " ";
             if (a.Version > 2) line += Len(r.Offset, s.Units, a.Units, a.Precision) + " ";
             if (inlineForm) line += " ";
-            line += Num(r.Rotation, a.Precision) + " " + Kw(r.Side) + " " + Kw(r.Status);
+            line += Num(r.Rotation, a.Precision) + " " + Kw(r.Side) + " " + Kw(r.Status());
             out.Add(line);
         }
         out.Add(".END_PLACEMENT");

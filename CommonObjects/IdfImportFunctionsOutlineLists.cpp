@@ -29,8 +29,8 @@ TOutlineObjectPtr NewHole(const TDataRec& Rec, double Factor)
 {
     auto hole =
         TOutlineObject::Create(etHole, 0, 0, 0, 0, Rec.X * Factor, Rec.Y * Factor, Rec.Radius * Factor, 0, 360, false);
-    hole->Plated = TranslatePlatingStyleToBoolean(Rec.PlatingStyle);
-    hole->IdfHoleType = TranslateHoleType(Rec.HoleType);
+    hole->Plated = TranslatePlatingStyleToBoolean(Rec.PlatingStyle());
+    hole->IdfHoleType = TranslateHoleType(Rec.HoleType());
     return hole;
 }
 
@@ -140,7 +140,7 @@ void DrilledHolesSectionToOutlineList(const TSection& Section, THoleType HoleTyp
     for (std::size_t i = 0; i < records.size(); ++i) {
         const TDataRec& rec = *records[i];
         if (rec.RecType != rtDRILLED_HOLE || (i > 0 && rec.Loop != records[i - 1]->Loop)) continue;
-        if (TranslatePlatingStyleToBoolean(rec.PlatingStyle) != plated || TranslateHoleType(rec.HoleType) != kind)
+        if (TranslatePlatingStyleToBoolean(rec.PlatingStyle()) != plated || TranslateHoleType(rec.HoleType()) != kind)
             continue;
         auto hole = NewHole(rec, 1.0);
         hole->LoopLabel = i == 0 ? 0 : rec.Loop;

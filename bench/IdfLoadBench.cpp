@@ -5,8 +5,9 @@
 // Beside the reader, each run times reading the same bytes and splitting them
 // into lines (the practical limit of any reader of line lists) and reports
 // the ratio reader / limit. BM_LoadPeak gives the peak memory of one load
-// beside the files' size: the 100x pair, and a board of one OTHER_OUTLINE of
-// the shortest record lines ("0 0 0 0") of about 100 MB.
+// beside the files' size: the 100x pair, a board of one OTHER_OUTLINE of the
+// shortest record lines ("0 0 0 0") of about 100 MB, and boards of short hole
+// lines and of short placement pairs of about 50 MB each.
 
 #include "IDFfile.h"
 #include "NumText.h"
@@ -18,10 +19,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,48 +163,76 @@ void BM_LoadFiles(benchmark::State& state)
     state.counters["records"] = static_cast<double>(records);
 }
 
-// A board of one OTHER_OUTLINE of `lines` lines "0 0 0 0", written in pieces.
-TPairFiles ShortLinesBoard(long lines)
+// The kinds of generated boards BM_LoadPeak reads besides the 100x pair.
+enum TBoardKind { bkShortLines = 1, bkHoles, bkPlacements };
+
+// A board of one section of `count` records of that kind, written in pieces of
+// 65536 records: an OTHER_OUTLINE of the shortest lines ("0 0 0 0"), a
+// DRILLED_HOLES section of short hole lines (vias of the board and pins of
+// components, every other one), or a PLACEMENT section of short pairs.
+TPairFiles GeneratedBoard(TBoardKind kind, long count)
 {
+    static const char* const names[] = {"", "short_lines_", "holes_", "placements_"};
     const fs::path dir = fs::current_path() / "IdfLoadBench.data";
     fs::create_directories(dir);
     TPairFiles p;
-    p.board = (dir / ("short_lines_" + std::to_string(lines) + ".emn")).string();
+    p.board = (dir / (names[kind] + std::to_string(count) + ".emn")).string();
     if (fs::exists(p.board)) {
         p.bytes = static_cast<std::size_t>(fs::file_size(p.board));
         return p;
     }
+    static const char* const sections[] = {"", "OTHER_OUTLINE", "DRILLED_HOLES", "PLACEMENT"};
+    constexpr long kPiece = 65536;
+    std::vector<std::string> records(kPiece);
+    for (long i = 0; i < kPiece; ++i) {
+        const std::string n = std::to_string(i % 1000);
+        switch (kind) {
+        case bkShortLines: records[i] = "0 0 0 0\n"; break;
+        case bkHoles:
+            records[i] = i % 2 ? "0.3 1.5 2.5 PTH BOARD VIA ECAD\n" : "0.8 1 2 PTH U" + n + " PIN ECAD\n";
+            break;
+        case bkPlacements: records[i] = "P" + n + " \"N " + n + "\" U" + n + "\n1.5 2.5 0 90 TOP PLACED\n"; break;
+        }
+    }
     {
         std::ofstream out(p.board + ".part", std::ios::binary);
-        out << ".HEADER\nBOARD_FILE 3.0 \"Bench Writer 1.0\" 2026/01/01.12:00:00 1\nshort MM\n.END_HEADER\n"
-               ".OTHER_OUTLINE ECAD\nfence 1 TOP\n";
-        const std::string piece = [] {
-            std::string s;
-            for (int i = 0; i < 65536; ++i) s += "0 0 0 0\n";
-            return s;
-        }();
-        for (long done = 0; done < lines; done += 65536)
-            out.write(piece.data(), static_cast<std::streamsize>(8 * std::min<long>(65536, lines - done)));
-        out << ".END_OTHER_OUTLINE\n";
+        out << ".HEADER\nBOARD_FILE 3.0 \"Bench Writer 1.0\" 2026/01/01.12:00:00 1\ngenerated MM\n.END_HEADER\n";
+        out << "." << sections[kind] << (kind == bkShortLines ? " ECAD\nfence 1 TOP\n" : "\n");
+        for (long done = 0; done < count; ++done) out << records[static_cast<std::size_t>(done % kPiece)];
+        out << ".END_" << sections[kind] << "\n";
     }
     fs::rename(p.board + ".part", p.board);
     p.bytes = static_cast<std::size_t>(fs::file_size(p.board));
     return p;
 }
 
-// The resident memory of this process now, in bytes.
-long ResidentBytes()
+// A "Vm...:" figure of /proc/self/status in bytes, -1 when there is none.
+long StatusBytes(const char* field)
 {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    long kib = -1;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        const std::size_t n = std::strlen(field);
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, field, n) == 0 && std::sscanf(line + n, "%ld", &kib) == 1) break;
         std::fclose(f);
     }
-    return resident * sysconf(_SC_PAGESIZE);
+    return kib < 0 ? -1 : kib * 1024;
+}
+
+// Sets the process's peak resident size back to what it holds now, so that
+// a forked child does not report its parent's high-water mark.
+bool ResetPeakResident()
+{
+    FILE* f = std::fopen("/proc/self/clear_refs", "w");
+    if (!f) return false;
+    const bool written = std::fputs("5", f) >= 0;
+    return std::fclose(f) == 0 && written;
 }
 
 // Loads the pair in a child process and gives the child's peak resident
-// memory above what it held before the load, in bytes (-1 when it failed).
+// memory above what it held before the load, in bytes (-1 when it failed or
+// the peak cannot be read).
 long LoadPeakInChild(const TPairFiles& files)
 {
     int fds[2];
@@ -211,19 +240,16 @@ long LoadPeakInChild(const TPairFiles& files)
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
-        const long before = ResidentBytes();
         long peak = -1;
-        {
+        if (ResetPeakResident()) {
+            const long before = StatusBytes("VmRSS:");
             TIDFfile f;
             f.OutputUnits = utCM;
             f.IgnoreRegionalDecPoint = true;
             f.BoardFile = TIDFfile::MakeFilePath(files.board);
             if (!files.library.empty()) f.LibFile = TIDFfile::MakeFilePath(files.library);
-            if (f.LoadFiles()) {
-                rusage usage{};
-                getrusage(RUSAGE_SELF, &usage);
-                peak = usage.ru_maxrss * 1024 - before;
-            }
+            const long highWater = f.LoadFiles() ? StatusBytes("VmHWM:") : -1;
+            if (before >= 0 && highWater >= 0) peak = highWater - before;
         }
         const ssize_t written = write(fds[1], &peak, sizeof peak);
         _exit(written == sizeof peak ? 0 : 1);
@@ -236,13 +262,15 @@ long LoadPeakInChild(const TPairFiles& files)
     return peak;
 }
 
-// Arg 0: the 100x pair; else a short-lines board of that many lines.
+// Args: 0 and a scale for a pair; else a TBoardKind and its record count.
 void BM_LoadPeak(benchmark::State& state)
 {
-    const TPairFiles files = state.range(0) == 0 ? Pair(100) : ShortLinesBoard(state.range(0));
+    const TPairFiles files = state.range(0) == 0
+                                 ? Pair(static_cast<int>(state.range(1)))
+                                 : GeneratedBoard(static_cast<TBoardKind>(state.range(0)), state.range(1));
     long peak = -1;
     for (auto _ : state) peak = LoadPeakInChild(files);
-    if (peak < 0) state.SkipWithError("the load failed");
+    if (peak < 0) state.SkipWithError("the load failed or its peak could not be read");
     state.counters["file_MB"] = static_cast<double>(files.bytes) / 1e6;
     state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
     state.counters["peak/file"] = static_cast<double>(peak) / static_cast<double>(files.bytes);
@@ -252,6 +280,12 @@ void BM_LoadPeak(benchmark::State& state)
 
 BENCHMARK(BM_ReadAndSplit)->Arg(1)->Arg(10)->Arg(100)->MinTime(1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFiles)->Arg(1)->Arg(10)->Arg(100)->MinTime(2.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadPeak)->Arg(0)->Arg(13100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPeak)
+    ->Args({0, 100})
+    ->Args({bkShortLines, 13100000})
+    ->Args({bkHoles, 2000000})
+    ->Args({bkPlacements, 1000000})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

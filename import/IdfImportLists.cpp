@@ -219,9 +219,9 @@ const THoleClassInfo& HoleClassInfo(int HoleClass)
 
 int ExactHoleClass(const TDataRec& Rec)
 {
-    const bool plated = Rec.PlatingStyle == psPTH;
-    if (!plated && Rec.PlatingStyle != psNPTH) return -1;
-    switch (Rec.HoleType) {
+    const bool plated = Rec.PlatingStyle() == psPTH;
+    if (!plated && Rec.PlatingStyle() != psNPTH) return -1;
+    switch (Rec.HoleType()) {
     case htMTG: return plated ? hcPlatedMtg : hcNonPlatedMtg;
     case htPIN: return plated ? hcPlatedPin : hcNonPlatedPin;
     case htVIA: return plated ? hcVia : -1;
@@ -233,8 +233,8 @@ int ExactHoleClass(const TDataRec& Rec)
 
 int CountedHoleClass(const TDataRec& Rec)
 {
-    const bool plated = Rec.PlatingStyle == psPTH;
-    switch (Rec.HoleType) {
+    const bool plated = Rec.PlatingStyle() == psPTH;
+    switch (Rec.HoleType()) {
     case htMTG: return plated ? hcPlatedMtg : hcNonPlatedMtg;
     case htPIN: return plated ? hcPlatedPin : hcNonPlatedPin;
     case htVIA: return hcVia;
@@ -418,7 +418,7 @@ void GetPackageNameList(const TIDFfile& Idf, sys::TStringList& List)
     std::unordered_set<std::string> held;
     for (const std::string& line : List) held.insert(sys::AsciiUpperCase(line));
     for (const auto& rec : placement->Records())
-        if (held.insert(sys::AsciiUpperCase(rec->PackageName)).second) List.Add(rec->PackageName);
+        if (held.insert(sys::AsciiUpperCase(rec->PackageName())).second) List.Add(rec->PackageName());
 }
 
 std::vector<std::string> DesignatorItems(const TIDFfile& Idf)
@@ -428,7 +428,7 @@ std::vector<std::string> DesignatorItems(const TIDFfile& Idf)
     if (!placement) return items;
     const int count = std::min(placement->NumPlacements, placement->Count());
     items.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) items.push_back((*placement)[i].Designator + "=" + (*placement)[i].PackageName);
+    for (int i = 0; i < count; ++i) items.push_back((*placement)[i].Designator() + "=" + (*placement)[i].PackageName());
     return items;
 }
 
@@ -445,12 +445,12 @@ void SetUpPartPlacementList(const TIDFfile& Idf, const TPlacementState& State, T
     const TPartNameOptions names{State.UseLibParts, State.UseXref, State.PartExt};
     for (int i = 0; i < placement->Count(); ++i) {
         const TDataRec& rec = (*placement)[i];
-        if (!State.Selection.IsSelected(rec.Designator, rec.PackageName)) continue;
+        if (!State.Selection.IsSelected(rec.Designator(), rec.PackageName())) continue;
         const bool top = rec.Side != ltBOTTOM;
-        auto part = TIdfPartPlacementObject::Create(rec.Designator, rec.PackageName, rec.PartNo, rec.X, rec.Y,
+        auto part = TIdfPartPlacementObject::Create(rec.Designator(), rec.PackageName(), rec.PartNo(), rec.X, rec.Y,
                                                     rec.Rotation, top);
         const int index = List.Add(part);
-        const TPartNameData data = ConstructPartNameData(rec.PackageName, names, xref);
+        const TPartNameData data = ConstructPartNameData(rec.PackageName(), names, xref);
         part->PartFolder = data.Folder;
         part->PartName = data.PartNameNoExt;
         part->PartExt = data.Ext;

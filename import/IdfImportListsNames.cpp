@@ -18,7 +18,7 @@ const std::string kPdmMarker = "PDM_DATA";
 // The first note of a NOTES section holds the marker (a to z folded).
 bool StartsWithPdmNote(const TSection& Notes)
 {
-    return Notes.Count() > 0 && sys::AsciiUpperCase(Notes[0].Designator).find(kPdmMarker) != std::string::npos;
+    return Notes.Count() > 0 && sys::AsciiUpperCase(Notes[0].Designator()).find(kPdmMarker) != std::string::npos;
 }
 
 // Upper-cased word contained in upper-cased text; an empty word is contained in nothing.
@@ -95,7 +95,7 @@ void LoadPdmData(const TIDFfile& Idf, sys::TStringList& PdmDataList)
 {
     const auto notes = Idf.FirstSection(stNOTES);
     if (!notes || !StartsWithPdmNote(*notes)) return;
-    for (int i = 1; i < notes->Count(); ++i) PdmDataList.Add(FixDelimiting((*notes)[i].Designator, '|'));
+    for (int i = 1; i < notes->Count(); ++i) PdmDataList.Add(FixDelimiting((*notes)[i].Designator(), '|'));
 }
 
 std::string FixDelimiting(const std::string& Line, char Delimiter)
@@ -215,21 +215,21 @@ void GetPlacementUpdateList(TSection* PlaceSectionFromMCAD, TSection* PlaceSecti
     const int mcadCount = mcad.Count();
     for (int m = 0; m < mcadCount; ++m) {
         TDataRec& M = mcad[m];
-        M.UpdatePlacementAction = upDELETE;
+        M.SetUpdatePlacementAction(upDELETE);
         for (int i = 0; i < idf.Count(); ++i) {
             TDataRec& I = idf[i];
-            if (I.Designator != M.Designator) continue;
+            if (I.Designator() != M.Designator()) continue;
             // Unchanged only when it also keeps its rotation and side.
             if (I.X == M.X && I.Y == M.Y && I.Rotation == M.Rotation && I.Side == M.Side) {
-                M.UpdatePlacementAction = upNONE;
+                M.SetUpdatePlacementAction(upNONE);
             } else {
                 M.X = I.X;
                 M.Y = I.Y;
                 M.Offset = I.Offset;
                 M.Rotation = I.Rotation;
                 M.Side = I.Side;
-                M.PackageName = I.PackageName;
-                M.UpdatePlacementAction = upMOVE;
+                M.SetPackageName(I.PackageName());
+                M.SetUpdatePlacementAction(upMOVE);
             }
             I.Tag = true;
             break;
@@ -238,7 +238,7 @@ void GetPlacementUpdateList(TSection* PlaceSectionFromMCAD, TSection* PlaceSecti
     for (int i = 0; i < idf.Count(); ++i) {
         TDataRec& I = idf[i];
         if (I.Tag) continue;
-        I.UpdatePlacementAction = upPLACE;
+        I.SetUpdatePlacementAction(upPLACE);
         mcad.Add(I);  // a copy: each section owns its records
     }
 }

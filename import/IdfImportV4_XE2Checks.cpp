@@ -95,8 +95,8 @@ bool TIdfImportFormV4_XE2::PlaceHoleTest(const TDataRec& DataRec, bool Log)
 {
     const bool kept = IdfImportLists::PlaceHoleTest(DataRec, FilterState(*this));
     if (Log && kept) {
-        const bool plated = DataRec.PlatingStyle == psPTH;
-        switch (DataRec.HoleType) {
+        const bool plated = DataRec.PlatingStyle() == psPTH;
+        switch (DataRec.HoleType()) {
         case htPIN: ++FFilteredHoleCounts[plated ? hcPlatedPin : hcNonPlatedPin]; break;
         case htMTG: ++FFilteredHoleCounts[plated ? hcPlatedMtg : hcNonPlatedMtg]; break;
         case htTOOL: ++FFilteredHoleCounts[plated ? hcPlatedTooling : hcNonPlatedTooling]; break;

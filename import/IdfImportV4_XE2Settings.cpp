@@ -536,7 +536,7 @@ bool TIdfImportFormV4_XE2::PrefixInUse(const std::shared_ptr<TSection>& Section,
 {
     if (!Section) return false;
     for (int i = 0; i < Section->Count(); ++i) {
-        const std::string& des = (*Section)[i].Designator;
+        const std::string_view des = (*Section)[i].Designator();
         if (!des.empty() && sys::AsciiUpper(des[0]) == Prefix) return true;
     }
     return false;
@@ -551,7 +551,7 @@ void TIdfImportFormV4_XE2::LoadColours()
     std::array<bool, 256> inUse{};
     if (placement)
         for (int i = 0; i < placement->Count(); ++i) {
-            const std::string& des = (*placement)[i].Designator;
+            const std::string_view des = (*placement)[i].Designator();
             if (!des.empty()) inUse[static_cast<unsigned char>(sys::AsciiUpper(des[0]))] = true;
         }
     ColourGrid->SetRowCount(1);

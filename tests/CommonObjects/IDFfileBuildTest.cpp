@@ -145,11 +145,11 @@ TEST(IdfBuild, HoleElements)
         const Case& c = cases[i];
         SCOPED_TRACE(i);
         EXPECT_EQ(s[i].RecType, rtDRILLED_HOLE);
-        EXPECT_EQ(s[i].HoleType, c.type);
-        EXPECT_EQ(s[i].PlatingStyle, c.plated ? psPTH : psNPTH);
-        EXPECT_EQ(s[i].AssocPart, c.assoc);
-        EXPECT_EQ(s[i].Designator, c.comment);
-        EXPECT_EQ(s[i].HoleOwner, c.owner);
+        EXPECT_EQ(s[i].HoleType(), c.type);
+        EXPECT_EQ(s[i].PlatingStyle(), c.plated ? psPTH : psNPTH);
+        EXPECT_EQ(s[i].AssocPart(), c.assoc);
+        EXPECT_EQ(s[i].Designator(), c.comment);
+        EXPECT_EQ(s[i].HoleOwner(), c.owner);
         EXPECT_DOUBLE_EQ(s[i].Radius, 0.5);
     }
 }
@@ -237,7 +237,7 @@ TEST(IdfBuild, NotesFromTexts)
     EXPECT_DOUBLE_EQ(s[0].X, 3.0);
     EXPECT_DOUBLE_EQ(s[0].TextHeight, 1.5);
     EXPECT_DOUBLE_EQ(s[0].TextLength, 2.0);  // four characters, not five bytes
-    EXPECT_EQ(s[0].Designator, "Zäun");
+    EXPECT_EQ(s[0].Designator(), "Zäun");
     TSection other;
     other.SectType = stPLACE_OUTLINE;
     f.AddTextToNotesSectionFromList(other, list);
@@ -348,9 +348,9 @@ TEST(IdfBuild, BoardFromListsReadsBack)
     const auto hole = SectionsOf(*back, stDRILLED_HOLES);
     ASSERT_EQ(hole.size(), 1u);
     ASSERT_EQ(hole[0]->Count(), 2);
-    EXPECT_EQ((*hole[0])[0].Designator, "U 3");
-    EXPECT_EQ((*hole[0])[1].HoleType, htTOOL);
-    EXPECT_EQ((*hole[0])[1].HoleOwner, otMCAD);
+    EXPECT_EQ((*hole[0])[0].Designator(), "U 3");
+    EXPECT_EQ((*hole[0])[1].HoleType(), htTOOL);
+    EXPECT_EQ((*hole[0])[1].HoleOwner(), otMCAD);
     const auto keep = SectionsOf(*back, stPLACE_KEEPOUT);
     ASSERT_EQ(keep.size(), 1u);
     EXPECT_EQ(keep[0]->Count(), 5);
@@ -358,7 +358,7 @@ TEST(IdfBuild, BoardFromListsReadsBack)
     const auto placed = SectionsOf(*back, stPLACEMENT);
     ASSERT_EQ(placed.size(), 1u);
     ASSERT_EQ(placed[0]->Count(), 3);
-    EXPECT_EQ((*placed[0])[1].PackageName, "soic8");
+    EXPECT_EQ((*placed[0])[1].PackageName(), "soic8");
     EXPECT_EQ((*placed[0])[1].Side, ltBOTTOM);
     EXPECT_DOUBLE_EQ((*placed[0])[1].Rotation, 270.0);  // as the component holds it
     EXPECT_NEAR((*placed[0])[0].Offset, 0.01, 1e-9);

@@ -311,7 +311,7 @@ TEST(IDFfileHostileInput, NamesOfControlCharactersReadAsNoName)
         for (TSectionType t : {stPLACE_REGION, stOTHER_OUTLINE, stELECTRICAL})
             for (const auto& s : SectionsOf(g, t)) out.push_back(s->GeometryName);
         for (const auto& s : SectionsOf(g, stPLACEMENT))
-            for (const auto* r : s->Records()) out.push_back(r->PackageName);
+            for (const auto* r : s->Records()) out.push_back(r->PackageName());
         return out;
     };
     const std::vector<std::string> unknown(5, "UNKNOWN");
@@ -359,7 +359,7 @@ TEST(IDFfileHostileInput, ALongPackageNameMatchesItsLibraryEntry)
     const auto placed = SectionsOf(*f, stPLACEMENT);
     ASSERT_EQ(placed.size(), 1u);
     ASSERT_EQ(placed[0]->Count(), 1);
-    const std::string& package = (*placed[0])[0].PackageName;
+    const std::string package = (*placed[0])[0].PackageName();
     EXPECT_TRUE(f->LibrarySectionExists(package));
     ASSERT_EQ(SectionsOf(*f, stELECTRICAL).size(), 1u);
     EXPECT_EQ(SectionsOf(*f, stELECTRICAL)[0]->GeometryName, package);

@@ -194,7 +194,7 @@ TEST(IDFfileLoad, SectionWalkKeywordsAndEnds)
     EXPECT_EQ(f->SectionList[1]->SectType, stBOARD_OUTLINE);
     EXPECT_EQ(f->SectionList[2]->SectType, stNOTES);
     EXPECT_EQ(f->SectionList[2]->Count(), 1);
-    EXPECT_EQ((*f->SectionList[2])[0].Designator, "Note text");
+    EXPECT_EQ((*f->SectionList[2])[0].Designator(), "Note text");
     // Status entries name the keyword lines counted in the cleaned list.
     EXPECT_TRUE(Contains(f->StatusLog, "BOARD_OUTLINE>Line:7"));
     EXPECT_TRUE(Contains(f->StatusLog, "NOTES>Line:13"));

@@ -84,16 +84,16 @@ TEST(IdfSample, PairForANewBoardReadsBack)
                              {psNPTH, htOTHER, otMCAD}};
     ASSERT_EQ(holes->Count(), 7);
     for (int i = 0; i < 7; ++i) {
-        EXPECT_EQ((*holes)[i].PlatingStyle, expected[i].plating) << i;
-        EXPECT_EQ((*holes)[i].HoleType, expected[i].type) << i;
-        EXPECT_EQ((*holes)[i].HoleOwner, expected[i].owner) << i;
-        EXPECT_EQ((*holes)[i].AssocPart, apBOARD) << i;
+        EXPECT_EQ((*holes)[i].PlatingStyle(), expected[i].plating) << i;
+        EXPECT_EQ((*holes)[i].HoleType(), expected[i].type) << i;
+        EXPECT_EQ((*holes)[i].HoleOwner(), expected[i].owner) << i;
+        EXPECT_EQ((*holes)[i].AssocPart(), apBOARD) << i;
         EXPECT_NEAR((*holes)[i].X, 1.0 + i, 1e-9) << i;
         EXPECT_NEAR((*holes)[i].Radius, 0.05, 1e-9) << i;
     }
     const auto placed = SectionsOf(*f, stPLACEMENT)[0];
     ASSERT_EQ(placed->Count(), 2);
-    EXPECT_EQ((*placed)[1].PackageName, "Template2");
+    EXPECT_EQ((*placed)[1].PackageName(), "Template2");
     EXPECT_EQ((*placed)[1].Side, ltBOTTOM);
     EXPECT_DOUBLE_EQ((*placed)[1].Rotation, 360.0);
     const auto elec = SectionsOf(*f, stELECTRICAL);

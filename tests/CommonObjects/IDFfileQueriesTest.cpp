@@ -92,7 +92,7 @@ TEST(IdfQueries, FindPartFromIdfPlacementSetsTheUpdateAction)
         for (const TDataRec& r : c.idf) idf.Add(r);
         model.Add(c.model);
         f.FindPartFromIDFPlacement(idf, model, 0);
-        EXPECT_EQ(model[0].UpdatePlacementAction, c.action) << c.name;
+        EXPECT_EQ(model[0].UpdatePlacementAction(), c.action) << c.name;
         const TDataRec& last = idf[idf.Count() - 1];
         EXPECT_EQ(last.Tag, c.tagged) << c.name;
     }
@@ -105,19 +105,19 @@ TEST(IdfQueries, FindPartFromIdfPlacementSetsTheUpdateAction)
     idf.Add(moved);
     model.Add(PlacementRecord("U1", 3, 4, 0, ltTOP, "OLDPKG"));
     f.FindPartFromIDFPlacement(idf, model, 0);
-    EXPECT_EQ(model[0].UpdatePlacementAction, upMOVE);
+    EXPECT_EQ(model[0].UpdatePlacementAction(), upMOVE);
     EXPECT_DOUBLE_EQ(model[0].X, 3.5);
     EXPECT_DOUBLE_EQ(model[0].Y, 4.5);
     EXPECT_DOUBLE_EQ(model[0].Offset, 0.25);
     EXPECT_DOUBLE_EQ(model[0].Rotation, 45);
     EXPECT_EQ(model[0].Side, ltBOTTOM);
-    EXPECT_EQ(model[0].PackageName, "NEWPKG");
+    EXPECT_EQ(model[0].PackageName(), "NEWPKG");
 
     // An empty IDF placement sets nothing.
     TSection empty;
-    model[0].UpdatePlacementAction = upPLACE;
+    model[0].SetUpdatePlacementAction(upPLACE);
     f.FindPartFromIDFPlacement(empty, model, 0);
-    EXPECT_EQ(model[0].UpdatePlacementAction, upPLACE);
+    EXPECT_EQ(model[0].UpdatePlacementAction(), upPLACE);
 }
 
 TEST(IdfQueries, PackageToDesignatorMapKeepsFirstDesignatorAndOldEntries)

@@ -180,24 +180,24 @@ TEST(IDFfileSection, DrilledHolesVersion3AndVersion2)
     ASSERT_EQ(s->Count(), 4);
     EXPECT_EQ(s->NumDrilledHoles, 4);
     EXPECT_EQ(s->NumLoops, 4);
-    EXPECT_EQ((*s)[3].UserHoleType, "ÄÖÜÄÖÜÄÖÜÄÖÜ");  // cut by characters, not bytes
+    EXPECT_EQ((*s)[3].UserHoleType(), "ÄÖÜÄÖÜÄÖÜÄÖÜ");  // cut by characters, not bytes
     const TDataRec& a = (*s)[0];
     EXPECT_EQ(a.RecType, rtDRILLED_HOLE);
     EXPECT_DOUBLE_EQ(a.Radius, 0.1);
     EXPECT_DOUBLE_EQ(a.X, 1.0);
     EXPECT_DOUBLE_EQ(a.Y, 2.0);
-    EXPECT_EQ(a.PlatingStyle, psPTH);
-    EXPECT_EQ(a.AssocPart, apBOARD);
-    EXPECT_EQ(a.HoleType, htPIN);
-    EXPECT_EQ(a.HoleOwner, otECAD);
+    EXPECT_EQ(a.PlatingStyle(), psPTH);
+    EXPECT_EQ(a.AssocPart(), apBOARD);
+    EXPECT_EQ(a.HoleType(), htPIN);
+    EXPECT_EQ(a.HoleOwner(), otECAD);
     const TDataRec& b = (*s)[1];
-    EXPECT_EQ(b.AssocPart, apDESIGNATOR);
-    EXPECT_EQ(b.Designator, "U7");
-    EXPECT_EQ(b.HoleType, htOTHER);
-    EXPECT_EQ(b.UserHoleType, "A_VERY_LONG_");
-    EXPECT_EQ(b.HoleOwner, otMCAD);
-    EXPECT_EQ((*s)[2].PlatingStyle, -1);
-    EXPECT_EQ((*s)[2].AssocPart, apNOREFDES);
+    EXPECT_EQ(b.AssocPart(), apDESIGNATOR);
+    EXPECT_EQ(b.Designator(), "U7");
+    EXPECT_EQ(b.HoleType(), htOTHER);
+    EXPECT_EQ(b.UserHoleType(), "A_VERY_LONG_");
+    EXPECT_EQ(b.HoleOwner(), otMCAD);
+    EXPECT_EQ((*s)[2].PlatingStyle(), -1);
+    EXPECT_EQ((*s)[2].AssocPart(), apNOREFDES);
     EXPECT_EQ(LinesOf(f->ErrorLog), std::vector<std::string>{"DRILLED_HOLES> Line:9 incorrect number of fields"});
     EXPECT_EQ(LinesOf(s->Log), (std::vector<std::string>{"DRILLED_HOLES", "Drilled holes:   \t4"}));
 
@@ -206,8 +206,8 @@ TEST(IDFfileSection, DrilledHolesVersion3AndVersion2)
     ASSERT_NE(h2, nullptr);
     ASSERT_EQ(h2->Count(), 1);
     EXPECT_DOUBLE_EQ((*h2)[0].X, 2.54);
-    EXPECT_EQ((*h2)[0].HoleType, htPIN);
-    EXPECT_EQ((*h2)[0].HoleOwner, otUNOWNED);
+    EXPECT_EQ((*h2)[0].HoleType(), htPIN);
+    EXPECT_EQ((*h2)[0].HoleOwner(), otUNOWNED);
 }
 
 TEST(IDFfileSection, PlacementPairs)
@@ -226,23 +226,23 @@ TEST(IDFfileSection, PlacementPairs)
     EXPECT_EQ(s->NumPlacements, 2);
     const TDataRec& r = (*s)[0];
     EXPECT_EQ(r.RecType, rtPLACEMENT);
-    EXPECT_EQ(r.PackageName, "R0603");
-    EXPECT_EQ(r.PartNo, "RES_10K");
-    EXPECT_EQ(r.RefDesignator, apDESIGNATOR);
-    EXPECT_EQ(r.Designator, "R12");
+    EXPECT_EQ(r.PackageName(), "R0603");
+    EXPECT_EQ(r.PartNo(), "RES_10K");
+    EXPECT_EQ(r.RefDesignator(), apDESIGNATOR);
+    EXPECT_EQ(r.Designator(), "R12");
     EXPECT_DOUBLE_EQ(r.X, 1.0);
     EXPECT_DOUBLE_EQ(r.Y, 2.0);
     EXPECT_DOUBLE_EQ(r.Offset, 0.05);
     EXPECT_DOUBLE_EQ(r.Rotation, 90.0);
     EXPECT_EQ(r.Side, ltBOTTOM);
-    EXPECT_EQ(r.Status, otPLACED);
+    EXPECT_EQ(r.Status(), otPLACED);
     EXPECT_FALSE(r.Tag);
     const TDataRec& n = (*s)[1];
-    EXPECT_EQ(n.PackageName, "SO_8 Ü");  // full UTF-8 text, file-name characters replaced
-    EXPECT_EQ(n.PartNo, "PN 8");
-    EXPECT_EQ(n.RefDesignator, apNOREFDES);
-    EXPECT_EQ(n.Designator, "NOREFDES");
-    EXPECT_EQ(n.Status, otMCAD);
+    EXPECT_EQ(n.PackageName(), "SO_8 Ü");  // full UTF-8 text, file-name characters replaced
+    EXPECT_EQ(n.PartNo(), "PN 8");
+    EXPECT_EQ(n.RefDesignator(), apNOREFDES);
+    EXPECT_EQ(n.Designator(), "NOREFDES");
+    EXPECT_EQ(n.Status(), otMCAD);
     const std::vector<std::string> errors = {
         "Part Ommitted from Placement Section - incorrect number of fields in second line:",
         "Line 1: A,B,C,D",
@@ -266,13 +266,13 @@ TEST(IDFfileSection, PlacementFieldCountsAndVersion2)
     const auto s = Only(*f, stPLACEMENT);
     ASSERT_NE(s, nullptr);
     ASSERT_EQ(s->Count(), 1);
-    EXPECT_EQ((*s)[0].PackageName, std::string(255, 'P'));
-    EXPECT_EQ((*s)[0].RefDesignator, apBOARD);
-    EXPECT_EQ((*s)[0].Designator, "BOARD");
+    EXPECT_EQ((*s)[0].PackageName(), std::string(255, 'P'));
+    EXPECT_EQ((*s)[0].RefDesignator(), apBOARD);
+    EXPECT_EQ((*s)[0].Designator(), "BOARD");
     EXPECT_DOUBLE_EQ((*s)[0].X, 2.54);
     EXPECT_DOUBLE_EQ((*s)[0].Offset, 0.0);
     EXPECT_DOUBLE_EQ((*s)[0].Rotation, 180.0);
-    EXPECT_EQ((*s)[0].Status, otUNPLACED);
+    EXPECT_EQ((*s)[0].Status(), otUNPLACED);
     EXPECT_EQ(LinesOf(f->ErrorLog)[0],
               "Part Ommitted from Placement Section - incorrect number of fields in first line:");
 
@@ -302,7 +302,7 @@ TEST(IDFfileSection, NotesAndOtherLogs)
     EXPECT_EQ((*notes)[0].RecType, rtNOTE);
     EXPECT_DOUBLE_EQ((*notes)[0].TextHeight, 0.25);
     EXPECT_DOUBLE_EQ((*notes)[0].TextLength, 3.0);
-    EXPECT_EQ((*notes)[0].Designator, "Hello board");
+    EXPECT_EQ((*notes)[0].Designator(), "Hello board");
     EXPECT_EQ(notes->NumNotes(), 1);
     EXPECT_EQ(LinesOf(notes->Log), (std::vector<std::string>{"NOTES", "Notes:     \t\t1"}));
     EXPECT_EQ(LinesOf(f->ErrorLog), std::vector<std::string>{"NOTES> Line:7 incorrect number of fields"});

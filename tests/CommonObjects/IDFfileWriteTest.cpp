@@ -263,9 +263,9 @@ TEST(IdfWriter, SkipRulesAndCompletion)
         if (line.rfind(".", 0) == 0 && line.rfind(".END_", 0) != 0) heads.push_back(line);
     EXPECT_EQ(heads, (std::vector<std::string>{".HEADER", ".ROUTE_KEEPOUT ECAD", ".PLACEMENT"}));
     // The placement record is completed in place.
-    EXPECT_EQ((*placement)[0].PartNo, "Unknown");
+    EXPECT_EQ((*placement)[0].PartNo(), "Unknown");
     EXPECT_EQ((*placement)[0].Side, ltTOP);
-    EXPECT_EQ((*placement)[0].Status, otPLACED);
+    EXPECT_EQ((*placement)[0].Status(), otPLACED);
     EXPECT_EQ(f.BoardStrings[f.BoardStrings.Count() - 3], "\"\" Unknown \"\"");
     EXPECT_EQ(f.BoardStrings[f.BoardStrings.Count() - 2], "0.0 0.0 0.0 0.0 TOP PLACED");
 }
@@ -400,21 +400,21 @@ TEST(IdfWriter, EveryFieldReadsBack)
     TDataRec h;
     h.RecType = rtDRILLED_HOLE;
     h.Radius = 0.5;
-    h.PlatingStyle = static_cast<TPlatingStyle>(-1);
-    h.AssocPart = apDESIGNATOR;
-    h.Designator = "U 7";
-    h.HoleType = htOTHER;
-    h.UserHoleType = "SLOT";
-    h.HoleOwner = static_cast<TOwnerType>(-1);
+    h.SetPlatingStyle(static_cast<TPlatingStyle>(-1));
+    h.SetAssocPart(apDESIGNATOR);
+    h.SetDesignator("U 7");
+    h.SetHoleType(htOTHER);
+    h.SetUserHoleType("SLOT");
+    h.SetHoleOwner(static_cast<TOwnerType>(-1));
     s->Add(h);
     f.AddSection(s, stPLACEMENT, "P", utMM);
     TDataRec p;
     p.RecType = rtPLACEMENT;
-    p.PackageName = "PK";
-    p.PartNo = "PN";
-    p.Designator = "U1";
+    p.SetPackageName("PK");
+    p.SetPartNo("PN");
+    p.SetDesignator("U1");
     p.Side = static_cast<TLayerType>(-1);
-    p.Status = static_cast<TOwnerType>(-1);  // as version 2's FIXED reads
+    p.SetStatus(static_cast<TOwnerType>(-1));  // as version 2's FIXED reads
     s->Add(p);
     for (int version : {2, 3}) {
         SCOPED_TRACE(version);
@@ -430,19 +430,19 @@ TEST(IdfWriter, EveryFieldReadsBack)
         const auto holes = SectionsOf(*back, stDRILLED_HOLES);
         ASSERT_EQ(holes.size(), 1u);
         ASSERT_EQ(holes[0]->Count(), 1);
-        EXPECT_EQ((*holes[0])[0].Designator, "U 7");
-        EXPECT_EQ((*holes[0])[0].PlatingStyle, psNONE);
+        EXPECT_EQ((*holes[0])[0].Designator(), "U 7");
+        EXPECT_EQ((*holes[0])[0].PlatingStyle(), psNONE);
         if (version == 3) {
             EXPECT_EQ(SectionsOf(*back, stBOARD_OUTLINE)[0]->OwnerType, otNONE);
-            EXPECT_EQ((*holes[0])[0].HoleType, htOTHER);
-            EXPECT_EQ((*holes[0])[0].UserHoleType, "SLOT");
-            EXPECT_EQ((*holes[0])[0].HoleOwner, otNONE);
+            EXPECT_EQ((*holes[0])[0].HoleType(), htOTHER);
+            EXPECT_EQ((*holes[0])[0].UserHoleType(), "SLOT");
+            EXPECT_EQ((*holes[0])[0].HoleOwner(), otNONE);
         }
         const auto placed = SectionsOf(*back, stPLACEMENT);
         ASSERT_EQ(placed.size(), 1u);
         ASSERT_EQ(placed[0]->Count(), 1);
         EXPECT_EQ((*placed[0])[0].Side, ltTOP);
-        EXPECT_EQ((*placed[0])[0].Status, otPLACED);
+        EXPECT_EQ((*placed[0])[0].Status(), otPLACED);
     }
 }
 
@@ -675,7 +675,7 @@ TEST(IdfWriter, ControlCharactersAreQuoted)
     g.AddSection(s, stHEADER, "demo", utMM);
     g.AddSection(s, stPLACEMENT, "P", utMM);
     TDataRec placed = PlacementRecord("U1\x01", 1, 2);
-    placed.PartNo = "P\x02N";
+    placed.SetPartNo("P\x02N");
     s->Add(placed);
     sys::TStringList b, l;
     g.SaveIDFToLists(3, utMM, 3, b, l);
@@ -684,8 +684,8 @@ TEST(IdfWriter, ControlCharactersAreQuoted)
     const auto read = SectionsOf(*back, stPLACEMENT);
     ASSERT_EQ(read.size(), 1u);
     ASSERT_EQ(read[0]->Count(), 1);
-    EXPECT_EQ((*read[0])[0].Designator, "U1\x01");
-    EXPECT_EQ((*read[0])[0].PartNo, "P\x02N");
+    EXPECT_EQ((*read[0])[0].Designator(), "U1\x01");
+    EXPECT_EQ((*read[0])[0].PartNo(), "P\x02N");
 }
 
 TEST(IdfReader, EachBodyStartsWithoutShapeText)

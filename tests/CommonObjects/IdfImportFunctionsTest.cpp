@@ -39,8 +39,8 @@ TDataRec DrilledHole(double x, double y, double radius, THoleType type, TPlating
 {
     TDataRec r = PointRecord(0, x, y, rtDRILLED_HOLE);
     r.Radius = radius;
-    r.HoleType = type;
-    r.PlatingStyle = plating;
+    r.SetHoleType(type);
+    r.SetPlatingStyle(plating);
     return r;
 }
 
@@ -296,7 +296,7 @@ TEST(IdfSamples, OutlinesCloseIntoOrderedLoopsAndHoleListsAddUp)
                 for (const auto& r : section->Records()) {
                     if (r->RecType != rtDRILLED_HOLE) continue;
                     ++records;
-                    ++expected[{TranslateHoleType(r->HoleType), r->PlatingStyle == psPTH}];
+                    ++expected[{TranslateHoleType(r->HoleType()), r->PlatingStyle() == psPTH}];
                 }
                 int total = 0;
                 for (THoleType type : {htPIN, htVIA, htMTG, htTOOL, htOTHER}) {

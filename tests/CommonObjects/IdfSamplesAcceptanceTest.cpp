@@ -298,7 +298,7 @@ void CheckExpectation(const TPairExpectation& x, const fs::path& board, const fs
     if (!x.holes.empty()) {
         std::map<THoleKind, int> holes;
         for (auto s = f->FindFirstSection(stDRILLED_HOLES); s; s = f->FindNextSection())
-            for (const auto& r : s->Records()) ++holes[THoleKind(r->PlatingStyle, r->HoleType)];
+            for (const auto& r : s->Records()) ++holes[THoleKind(r->PlatingStyle(), r->HoleType())];
         EXPECT_EQ(holes, x.holes);
     }
     if (x.bottomParts >= 0) {
@@ -307,7 +307,7 @@ void CheckExpectation(const TPairExpectation& x, const fs::path& board, const fs
         for (auto s = f->FindFirstSection(stPLACEMENT); s; s = f->FindNextSection())
             for (const auto& r : s->Records()) {
                 bottom += r->Side == ltBOTTOM;
-                ++status[r->Status];
+                ++status[r->Status()];
             }
         EXPECT_EQ(bottom, x.bottomParts);
         if (!x.status.empty()) {
@@ -391,8 +391,8 @@ TEST(IdfSamplesAcceptance, SampleBoardGeometryAndPlacements)
     std::set<std::string> packages;
     for (auto s = f->FindFirstSection(stELECTRICAL); s; s = f->FindNextSection()) packages.insert(s->GeometryName);
     for (const auto& r : placement->Records())
-        if (r->RefDesignator == apDESIGNATOR) {
-            EXPECT_TRUE(packages.count(r->PackageName)) << r->PackageName;
+        if (r->RefDesignator() == apDESIGNATOR) {
+            EXPECT_TRUE(packages.count(r->PackageName())) << r->PackageName();
         }
 }
 
@@ -503,29 +503,29 @@ void ExpectSameSections(const TIDFfile& a, const TIDFfile& b, int version, const
                 }
                 if (p.RecType == rtDRILLED_HOLE) {
                     EXPECT_NEAR(q.Radius, p.Radius, tol) << k;
-                    EXPECT_EQ(q.PlatingStyle, p.PlatingStyle) << k;
-                    EXPECT_EQ(q.AssocPart, p.AssocPart) << k;
-                    EXPECT_EQ(q.Designator, p.Designator) << k;
-                    EXPECT_EQ(q.HoleType, v2 ? htPIN : p.HoleType) << k;
-                    EXPECT_EQ(q.UserHoleType, v2 ? "" : p.UserHoleType.str()) << k;
-                    EXPECT_EQ(q.HoleOwner, v2 ? otUNOWNED : p.HoleOwner) << k;
+                    EXPECT_EQ(q.PlatingStyle(), p.PlatingStyle()) << k;
+                    EXPECT_EQ(q.AssocPart(), p.AssocPart()) << k;
+                    EXPECT_EQ(q.Designator(), p.Designator()) << k;
+                    EXPECT_EQ(q.HoleType(), v2 ? htPIN : p.HoleType()) << k;
+                    EXPECT_EQ(q.UserHoleType(), v2 ? "" : p.UserHoleType().str()) << k;
+                    EXPECT_EQ(q.HoleOwner(), v2 ? otUNOWNED : p.HoleOwner()) << k;
                 }
                 if (p.RecType == rtNOTE) {
                     EXPECT_NEAR(q.TextHeight, p.TextHeight, tol) << k;
                     EXPECT_NEAR(q.TextLength, p.TextLength, tol) << k;
-                    EXPECT_EQ(q.Designator, p.Designator) << k;
+                    EXPECT_EQ(q.Designator(), p.Designator()) << k;
                 }
                 if (p.RecType == rtPLACEMENT) {
-                    EXPECT_EQ(q.PackageName, p.PackageName) << k;
-                    EXPECT_EQ(q.PartNo, p.PartNo.empty() ? "Unknown" : p.PartNo.str()) << k;
-                    EXPECT_EQ(q.RefDesignator, p.RefDesignator) << k;
-                    EXPECT_EQ(q.Designator, p.Designator) << k;
+                    EXPECT_EQ(q.PackageName(), p.PackageName()) << k;
+                    EXPECT_EQ(q.PartNo(), p.PartNo().empty() ? "Unknown" : p.PartNo().str()) << k;
+                    EXPECT_EQ(q.RefDesignator(), p.RefDesignator()) << k;
+                    EXPECT_EQ(q.Designator(), p.Designator()) << k;
                     EXPECT_NEAR(q.Offset, v2 ? 0.0 : p.Offset, tol) << k;
                     EXPECT_NEAR(q.Rotation, p.Rotation, 1e-6) << k;
                     const bool sided = p.Side != ltNONE && !IdfKeyword(p.Side).empty();
-                    const bool placed = p.Status != otNONE && !IdfKeyword(p.Status).empty();
+                    const bool placed = p.Status() != otNONE && !IdfKeyword(p.Status()).empty();
                     EXPECT_EQ(q.Side, sided ? p.Side : ltTOP) << k;
-                    EXPECT_EQ(q.Status, placed ? p.Status : otPLACED) << k;
+                    EXPECT_EQ(q.Status(), placed ? p.Status() : otPLACED) << k;
                 }
             }
         }

@@ -25,8 +25,8 @@ TDataRec Hole(double diameterMm, THoleType type = htPIN, TPlatingStyle plating =
     TDataRec r;
     r.RecType = rtDRILLED_HOLE;
     r.Radius = diameterMm / 20.0;  // in centimetres
-    r.HoleType = type;
-    r.PlatingStyle = plating;
+    r.SetHoleType(type);
+    r.SetPlatingStyle(plating);
     return r;
 }
 

@@ -485,26 +485,26 @@ TEST(PlacementUpdate, MarksMovesDeletesAndPlaces)
     mcad->Add(PlacementRecord("r1", 10, 5));
     idf->Add(PlacementRecord("R1", 10, 5));  // unchanged
     TDataRec moved = PlacementRecord("R2", 12, 5, 45, ltBOTTOM);
-    moved.PackageName = "PKG2";
+    moved.SetPackageName("PKG2");
     moved.Offset = 0.5;
     idf->Add(moved);                             // moved and turned
     idf->Add(PlacementRecord("R3", 10, 5, 90));  // turned in place
     idf->Add(PlacementRecord("U7", 3, 3));       // new
     IdfImportLists::GetPlacementUpdateList(mcad.get(), idf.get());
     ASSERT_EQ(mcad->Count(), 6);
-    EXPECT_EQ((*mcad)[0].UpdatePlacementAction, upNONE);
-    EXPECT_EQ((*mcad)[1].UpdatePlacementAction, upMOVE);
+    EXPECT_EQ((*mcad)[0].UpdatePlacementAction(), upNONE);
+    EXPECT_EQ((*mcad)[1].UpdatePlacementAction(), upMOVE);
     EXPECT_EQ((*mcad)[1].X, 12);
     EXPECT_EQ((*mcad)[1].Rotation, 45);
     EXPECT_EQ((*mcad)[1].Side, ltBOTTOM);
-    EXPECT_EQ((*mcad)[1].PackageName, "PKG2");
+    EXPECT_EQ((*mcad)[1].PackageName(), "PKG2");
     EXPECT_EQ((*mcad)[1].Offset, 0.5);
-    EXPECT_EQ((*mcad)[2].UpdatePlacementAction, upMOVE);
+    EXPECT_EQ((*mcad)[2].UpdatePlacementAction(), upMOVE);
     EXPECT_EQ((*mcad)[2].Rotation, 90);
-    EXPECT_EQ((*mcad)[3].UpdatePlacementAction, upDELETE);
-    EXPECT_EQ((*mcad)[4].UpdatePlacementAction, upDELETE);  // r1 is not R1
-    EXPECT_EQ((*mcad)[5].Designator, "U7");
-    EXPECT_EQ((*mcad)[5].UpdatePlacementAction, upPLACE);
+    EXPECT_EQ((*mcad)[3].UpdatePlacementAction(), upDELETE);
+    EXPECT_EQ((*mcad)[4].UpdatePlacementAction(), upDELETE);  // r1 is not R1
+    EXPECT_EQ((*mcad)[5].Designator(), "U7");
+    EXPECT_EQ((*mcad)[5].UpdatePlacementAction(), upPLACE);
     EXPECT_TRUE((*idf)[0].Tag);
     EXPECT_FALSE((*idf)[3].Tag);
     // The appended record is a copy: the MCAD section keeps it when the IDF section goes.

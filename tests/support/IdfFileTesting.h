@@ -53,8 +53,8 @@ inline TDataRec PlacementRecord(const std::string& des, double x, double y, doub
 {
     TDataRec r;
     r.RecType = rtPLACEMENT;
-    r.Designator = des;
-    r.PackageName = package;
+    r.SetDesignator(des);
+    r.SetPackageName(package);
     r.X = x;
     r.Y = y;
     r.Rotation = rotation;
