@@ -175,6 +175,8 @@ public:
     }
     // The text may be a view into this very block.
     void SetText(TText which, std::string_view text);
+    // All four at once, in the order of TText, in one new block (none while all are empty and none is held).
+    void SetTexts(const std::string_view (&texts)[txCount]);
     signed char Byte(TByte which) const { return block_ ? block_->bytes[which] : 0; }
     void SetByte(TByte which, signed char value)
     {
@@ -236,6 +238,12 @@ struct TDataRec {
     void SetUserHoleType(std::string_view text) { extras_.SetText(TRecExtras::txUserHoleType, text); }
     void SetPackageName(std::string_view text) { extras_.SetText(TRecExtras::txPackageName, text); }
     void SetPartNo(std::string_view text) { extras_.SetText(TRecExtras::txPartNo, text); }
+    // The four texts at once, as a reader of a line sets them.
+    void SetTexts(std::string_view designator, std::string_view userHoleType, std::string_view packageName,
+                  std::string_view partNo)
+    {
+        extras_.SetTexts({designator, userHoleType, packageName, partNo});
+    }
 
     // circle, hole
     TPlatingStyle PlatingStyle() const { return Get<TPlatingStyle>(TRecExtras::byPlatingStyle); }

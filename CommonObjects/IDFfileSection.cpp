@@ -34,13 +34,13 @@ double Finite(double value, std::string_view field)
     return value;
 }
 
-// The first Width characters of Text into a text of Rec; a text of at most Width bytes is taken whole.
-void SetLeft(TDataRec& Rec, void (TDataRec::*Set)(std::string_view), std::string_view Text, std::size_t Width)
+// The first Width characters of Text; a text of at most Width bytes is taken
+// whole, a longer one is cut into Cut.
+std::string_view Left(std::string_view Text, std::size_t Width, std::string& Cut)
 {
-    if (Text.size() <= Width)
-        (Rec.*Set)(Text);
-    else
-        (Rec.*Set)(sys::Utf8Left(Text, Width));
+    if (Text.size() <= Width) return Text;
+    Cut = sys::Utf8Left(Text, Width);
+    return Cut;
 }
 
 bool IsOutlineKind(TSectionType kind)
@@ -152,6 +152,25 @@ void TRecExtras::SetText(TText which, std::string_view text)
     std::memcpy(out, block_ + 1, before);
     if (!text.empty()) std::memcpy(out + before, text.data(), text.size());
     std::memcpy(out + before + text.size(), at + oldSize, after);
+    Free(std::exchange(block_, block));
+}
+
+void TRecExtras::SetTexts(const std::string_view (&texts)[txCount])
+{
+    std::size_t bytes = 0;
+    for (const std::string_view text : texts) {
+        if (text.size() > UINT32_MAX) throw std::length_error("record text too long");
+        bytes += text.size();
+    }
+    if (!block_ && bytes == 0) return;
+    THead* const block = Allocate(bytes);
+    if (block_) std::memcpy(block->bytes, block_->bytes, sizeof block->bytes);
+    char* out = reinterpret_cast<char*>(block + 1);
+    for (int k = 0; k < txCount; ++k) {
+        block->lengths[k] = static_cast<std::uint32_t>(texts[k].size());
+        if (!texts[k].empty()) std::memcpy(out, texts[k].data(), texts[k].size());
+        out += texts[k].size();
+    }
     Free(std::exchange(block_, block));
 }
 
@@ -385,23 +404,28 @@ void TSection::ReadDrilledHoles(TIDFfile& IDFParent, const TSearchStringList& Da
         rec.Radius = Length(f[0]) / 2.0;
         rec.X = Length(f[1]);
         rec.Y = Length(f[2]);
-        rec.SetPlatingStyle(platingStyle(f[3]));
         TAssocPart assoc = assocPart(f[4]);
+        std::string_view designator;
         if (assoc < 0) {
             assoc = apDESIGNATOR;
-            rec.SetDesignator(f[4]);
+            designator = f[4];
         }
-        rec.SetAssocPart(assoc);
         THoleType type = htPIN;
         TOwnerType owner = otUNOWNED;
+        std::string_view userType;
+        std::string cut;
         if (v3) {
             type = holeType(f[5]);
             if (type < 0) {
                 type = htOTHER;
-                SetLeft(rec, &TDataRec::SetUserHoleType, f[5], kUserHoleTypeWidth);
+                userType = Left(f[5], kUserHoleTypeWidth, cut);
             }
             owner = holeOwner(f[6]);
         }
+        // The texts first, so that the record's block is made once.
+        rec.SetTexts(designator, userType, {}, {});
+        rec.SetPlatingStyle(platingStyle(f[3]));
+        rec.SetAssocPart(assoc);
         rec.SetHoleType(type);
         rec.SetHoleOwner(owner);
     }
@@ -469,17 +493,13 @@ void TSection::ReadPlacement(TIDFfile& IDFParent, const TSearchStringList& DataS
         TDataRec& rec = NewRecord();
         rec.RecType = rtPLACEMENT;
         rec.Tag = false;
-        SetLeft(rec, &TDataRec::SetPackageName, IdfStrUtils::ValidateFileName(IdfStrUtils::NameField(f1[0])),
-                kPartTextWidth);
-        SetLeft(rec, &TDataRec::SetPartNo, f1[1], kPartTextWidth);
+        const std::string package = IdfStrUtils::ValidateFileName(IdfStrUtils::NameField(f1[0]));
         const TAssocPart ref = refDesignator(f1[2]);
-        if (ref < 0) {
-            rec.SetRefDesignator(apDESIGNATOR);
-            rec.SetDesignator(f1[2]);
-        } else {
-            rec.SetRefDesignator(ref);
-            rec.SetDesignator(IdfKeyword(ref));
-        }
+        const std::string keyword = ref < 0 ? std::string() : IdfKeyword(ref);
+        std::string cutPackage, cutPart;
+        rec.SetTexts(ref < 0 ? f1[2] : std::string_view(keyword), {}, Left(package, kPartTextWidth, cutPackage),
+                     Left(f1[1], kPartTextWidth, cutPart));
+        rec.SetRefDesignator(ref < 0 ? apDESIGNATOR : ref);
         rec.X = Length(f2[0]);
         rec.Y = Length(f2[1]);
         if (version < 3) {

@@ -152,6 +152,9 @@ TEST(IDFfileRecordStorage, OneTextChangesWithoutItsNeighbours)
     r.SetPartNo(r.PartNo());
     r.SetUserHoleType(r.UserHoleType().substr(5));
     EXPECT_EQ(OutOfLine(r), (std::vector<std::string>{"LONG_SLOT", "SLOT", "GKP", "P", "0050000"}));
+    // All four at once keep the values, also from texts of the record itself.
+    r.SetTexts(r.PackageName(), "", r.Designator(), "");
+    EXPECT_EQ(OutOfLine(r), (std::vector<std::string>{"GKP", "", "LONG_SLOT", "", "0050000"}));
 }
 
 TEST(IDFfileRecordStorage, SectionKeepsItsRecordsOverDeleteAddAndMove)
