@@ -260,3 +260,5 @@ void PrintTo(const QRect& r, std::ostream* os)
 {
     *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
 }
+
+void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << "x" << s.height(); }
