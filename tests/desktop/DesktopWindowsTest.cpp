@@ -6,7 +6,8 @@
 //   DesktopFrames     show and close cycles keep each window's frame
 //   DesktopScreen     a position stored on a larger screen opens on this one
 //   DesktopPages      the pages fill the window whatever page came before
-//   DesktopHighScale  1024 x 768 at 1.5 times: every button of every page can be reached
+//   DesktopHighScale  1024 x 768 at a high scale (QT_SCALE_FACTOR or QT_FONT_DPI): every
+//                     control of every page, also of a long Select Parts page, can be reached
 
 #include "CaptionsTesting.h"
 #include "EditorsTesting.h"
@@ -82,11 +83,13 @@ protected:
         TImportDialogFixture::SetUp();
     }
 
-    // The import dialog as the program shows it, with the small board; script runs while it is open.
-    void ShowDialog(const std::function<void(TIdfImportFormV4_XE2&)>& script)
+    // The import dialog as the program shows it, with the small board (or the
+    // given pair); script runs while it is open.
+    void ShowDialog(const std::function<void(TIdfImportFormV4_XE2&)>& script, const std::string& board = "")
     {
         auto& f = MakeForm();
-        services->ExpectOpen(WritePair("demo", SmallBoard(), SmallLibrary()), "Select IDF Board file");
+        services->ExpectOpen(board.empty() ? WritePair("demo", SmallBoard(), SmallLibrary()) : board,
+                             "Select IDF Board file");
         WhileModal(f, [&] { script(f); });
         f.ShowModal();
     }
@@ -220,38 +223,84 @@ TEST_F(DesktopPages, TheProgressWindowShowsItsStopButtonWholeAtTheTopRight)
     });
 }
 
-// Every button of the shown page lies wholly in view: on the screen, within
-// the window, and not cut by the page (after scrolling it into view).
-void ExpectEveryButtonInView(TIdfImportFormV4_XE2& f, forms::TTabSheet* page)
+// Every control of the shown page lies in view after scrolling it into view:
+// on the screen, within the window, and not cut by the page; wholly, or for a
+// control larger than the scrolled area, as much of it as that area holds.
+void ExpectEveryControlInView(TIdfImportFormV4_XE2& f, forms::TTabSheet* page)
 {
     const QRect frame = SettledFrame(&f);
     const QRect screen = Available(&f);
     EXPECT_TRUE(screen.contains(frame)) << page->Caption();
     const QRect client(f.mapToGlobal(QPoint(0, 0)), f.size());
-    for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
-        if (!button->isVisibleTo(page)) continue;
-        for (QWidget* w = button->parentWidget(); w && w != &f; w = w->parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(w)) area->ensureWidgetVisible(button, 0, 0);
+    for (QWidget* control : page->findChildren<QWidget*>()) {
+        if (!dynamic_cast<forms::TControl*>(control) || !control->isVisibleTo(page)) continue;
+        QSize room = control->size();
+        for (QWidget* w = control->parentWidget(); w && w != &f; w = w->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(w)) {
+                area->ensureWidgetVisible(control, 0, 0);
+                room = room.boundedTo(area->viewport()->size());
+            }
+        }
         QApplication::processEvents();
-        const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
-        const std::string name = page->Caption() + " " + button->objectName().toStdString();
+        const QRect seen = control->visibleRegion().boundingRect();
+        const QRect at(control->mapToGlobal(seen.topLeft()), seen.size());
+        const std::string name = page->Caption() + " " + control->objectName().toStdString();
+        EXPECT_EQ(seen.size(), room) << name;
         EXPECT_TRUE(client.contains(at)) << name;
         EXPECT_TRUE(screen.contains(at)) << name;
-        EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect()) << name;
     }
 }
 
-TEST_F(DesktopHighScale, EveryButtonOfEveryPageCanBeReached)
+void ExpectHighScale()
 {
-    ASSERT_LE(Available(nullptr).height(), 600) << "run at 1024 x 768 with QT_SCALE_FACTOR=1.5";
+    ASSERT_LE(Available(nullptr).height(), 600)
+        << "run at 1024 x 768 with QT_SCALE_FACTOR=1.5 (or more) or QT_FONT_DPI=144 (or more)";
+}
+
+TEST_F(DesktopHighScale, EveryControlOfEveryPageCanBeReached)
+{
+    ExpectHighScale();
     ShowDialog([&](TIdfImportFormV4_XE2& f) {
         for (int i = 0; i < f.PageControl1->PageCount(); ++i) {
             forms::TTabSheet* page = f.PageControl1->Pages(i);
             if (!page->TabVisible()) continue;
             f.PageControl1->setCurrentIndex(f.PageControl1->QtIndexOf(page));
-            ExpectEveryButtonInView(f, page);
+            ExpectEveryControlInView(f, page);
         }
     });
+}
+
+TEST_F(DesktopHighScale, EveryControlOfALongSelectPartsPageCanBeReached)
+{
+    ExpectHighScale();
+    // More components and packages than the short page lists: both views take the long page.
+    std::string placement = ".PLACEMENT\n", library;
+    for (int i = 1; i <= 200; ++i) {
+        const std::string package = "PKG" + std::to_string(i % 100 + 1);
+        placement += package + " PN R" + std::to_string(i) + "\n" + std::to_string(i % 40) + " " +
+                     std::to_string(i / 40) + " 0 0 TOP PLACED\n";
+        if (i <= 100)
+            library += ".ELECTRICAL\n" + package + " PN MM 1\n0 0 0 0\n0 1 0 0\n0 1 1 0\n0 0 0 0\n.END_ELECTRICAL\n";
+    }
+    const std::string board =
+        WritePair("many",
+                  idf_testing::Board3(".BOARD_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n0 50 50 0\n0 0 50 0\n0 0 0 0\n"
+                                      ".END_BOARD_OUTLINE\n" +
+                                          placement + ".END_PLACEMENT\n",
+                                      "many"),
+                  idf_testing::Library(library));
+    ShowDialog(
+        [&](TIdfImportFormV4_XE2& f) {
+            f.PageControl1->setCurrentIndex(f.PageControl1->QtIndexOf(f.FilterTab));
+            for (forms::TRadioButton* view : {f.DesignatorRadioButton, f.PackageNameRadioButton}) {
+                forms::testing::ClickButton(view);
+                const forms::TCheckListBox* list = view == f.DesignatorRadioButton ? f.SelectedDesignatorsCheckListBox
+                                                                                   : f.SelectedPackageNamesCheckListBox;
+                ASSERT_GT(list->Count(), 80) << "the long page";
+                ExpectEveryControlInView(f, f.FilterTab);
+            }
+        },
+        board);
 }
 
 }  // namespace
