@@ -488,8 +488,8 @@ void TForm::ContentChanged()
     const QSize need = ContentNeed(client);
     if (content_ ? need == content_->minimumSize() : client.width() >= need.width() && client.height() >= need.height())
         return;
-    // Placed again: the window gets room for a bar where the content now scrolls one way.
-    SetFrameBounds(FrameBounds());
+    // The window stays where it is (the window system may be moving it).
+    KeepContent(client);
 }
 
 void TForm::MakeScroller()

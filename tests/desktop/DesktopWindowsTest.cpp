@@ -230,7 +230,8 @@ void ExpectEveryControlInView(TIdfImportFormV4_XE2& f, forms::TTabSheet* page)
 {
     const QRect frame = SettledFrame(&f);
     const QRect screen = Available(&f);
-    EXPECT_TRUE(screen.contains(frame)) << page->Caption();
+    EXPECT_TRUE(screen.contains(frame)) << page->Caption() << " frame " << frame.x() << "," << frame.y() << " "
+                                        << frame.width() << "x" << frame.height();
     const QRect client(f.mapToGlobal(QPoint(0, 0)), f.size());
     for (QWidget* control : page->findChildren<QWidget*>()) {
         if (!dynamic_cast<forms::TControl*>(control) || !control->isVisibleTo(page)) continue;
@@ -291,6 +292,8 @@ TEST_F(DesktopHighScale, EveryControlOfALongSelectPartsPageCanBeReached)
                   idf_testing::Library(library));
     ShowDialog(
         [&](TIdfImportFormV4_XE2& f) {
+            // As a user would, once the window has opened.
+            SettledFrame(&f);
             f.PageControl1->setCurrentIndex(f.PageControl1->QtIndexOf(f.FilterTab));
             for (forms::TRadioButton* view : {f.DesignatorRadioButton, f.PackageNameRadioButton}) {
                 forms::testing::ClickButton(view);
