@@ -452,7 +452,10 @@ void TIdfImportFormV4_XE2::FitHeightGridNames()
 {
     // The package names fit their column, within a share of the grid (never
     // narrower than the user made it); the heights keep room of their own.
+    // The grid shows the names from their start (the current cell is in the
+    // heights column, which scrolls the grid sideways when the two pass its width).
     HeightGrid->WidenColToText(0);
+    HeightGrid->SetLeftCol(0);
 }
 
 void TIdfImportFormV4_XE2::UpdateHeightGrid()

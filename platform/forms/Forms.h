@@ -973,6 +973,9 @@ public:
     void SetSelection(const TGridRect& r);
     int TopRow() const;
     void SetTopRow(int row);
+    // The first column in view; setting it scrolls the grid sideways.
+    int LeftCol() const;
+    void SetLeftCol(int col);
     int VisibleRowCount() const;
 
     int DefaultColWidth() const { return defaultColWidth_; }

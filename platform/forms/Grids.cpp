@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -333,6 +334,19 @@ void TStringGrid::SetTopRow(int row)
 {
     if (row >= 0 && row < rowCount())
         scrollTo(model()->index(row, std::max(0, col_)), QAbstractItemView::PositionAtTop);
+}
+
+int TStringGrid::LeftCol() const
+{
+    int c = columnAt(0);
+    return c < 0 ? 0 : c;
+}
+
+void TStringGrid::SetLeftCol(int col)
+{
+    if (col < 0 || col >= columnCount()) return;
+    horizontalScrollBar()->setValue(
+        horizontalScrollMode() == ScrollPerItem ? col : columnViewportPosition(col) + horizontalOffset());
 }
 
 int TStringGrid::VisibleRowCount() const

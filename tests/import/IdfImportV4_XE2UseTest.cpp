@@ -448,6 +448,8 @@ TEST_F(ImportDialogUse, FirstColumnsOpenWideEnoughForTheLongestPackageNameWithin
         const int name = grid->fontMetrics().horizontalAdvance(QString::fromStdString(c.Name));
         EXPECT_EQ(grid->ColWidths(0) >= name, c.Whole) << c.Name;
         EXPECT_LE(grid->ColWidths(0), grid->width() * 3 / 4) << c.Name;
+        // The names show from their start, also when the columns pass the grid's width.
+        EXPECT_EQ(grid->columnViewportPosition(0), 0) << c.Name;
         // Columns that pass the grid's width scroll.
         DragColumnBorder(grid, 1, grid->viewport()->width());
         QApplication::processEvents();
