@@ -297,13 +297,6 @@ void TIDFfile::ReadHeader(TSearchStringList& DataStrings, int r, const TIdfField
 void TIDFfile::LoadSections(TSearchStringList& DataStrings)
 {
     StatusLog.Add("LoadSections");
-    // At most one status line per line read: the log grows once, not by doubling.
-    StatusLog.Reserve(static_cast<std::size_t>(StatusLog.Count() + DataStrings.Count()));
-    // And its text, so that it is not copied as it grows: a data line's status
-    // line is its section's keyword (of at most 13 characters in a board file),
-    // "> Line:" and the line number.
-    const std::size_t digits = std::to_string(DataStrings.Count()).size();
-    StatusLog.ReserveText(static_cast<std::size_t>(DataStrings.Count()) * (20 + digits));
     const sys::TDecimalSeparatorGuard separatorGuard;
     TSectionRunning running;
     const int count = DataStrings.Count();

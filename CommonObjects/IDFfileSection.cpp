@@ -7,7 +7,6 @@
 #include "SysUtils.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -49,12 +48,11 @@ bool IsOutlineKind(TSectionType kind)
            kind == stALTIUMBODYELEMENT;
 }
 
-// "<prefix><line>" as a status line, written in place.
+// "<prefix><line>" as a status line: the lines of a section step evenly, so
+// the trail holds them as one run.
 void AddLineStatus(TIDFfile& IDFParent, const std::string& prefix, int line)
 {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, line).ptr;
-    IDFParent.StatusLog.AddJoined({prefix, std::string_view(digits, static_cast<std::size_t>(end - digits))});
+    IDFParent.StatusLog.AddNumbered(prefix, line);
 }
 
 // IdfEnumValue of a field, remembering the last short text and its value:

@@ -119,7 +119,7 @@ int TSearchStringList::SetTokenisedText(std::string_view Text)
     const TTokenisedBound bound = TokenisedBound(Text);
     StartUnpacked();
     packed_ = true;
-    ends_.reserve(bound.Lines);
+    ends_.Reserve(bound.Lines);
     text_.resize(bound.Bytes);
     char* const packed = text_.data();
     char* out = packed;
@@ -145,7 +145,7 @@ int TSearchStringList::SetTokenisedText(std::string_view Text)
         char* const last = IdfStrUtils::WriteTokenised(line, out);
         if (last - out > 2 && out[1] != '#') {
             out = last;
-            ends_.push_back(static_cast<std::size_t>(out - packed));
+            ends_.Push(static_cast<std::size_t>(out - packed));
         }
         ++count;
         if (end < n && text[end] == '\r' && end + 1 < n && text[end + 1] == '\n') ++end;
@@ -154,7 +154,7 @@ int TSearchStringList::SetTokenisedText(std::string_view Text)
     text_.resize(static_cast<std::size_t>(out - packed));
     // The bounds count every blank and quote: give the room back when it was far too large.
     if (text_.capacity() / 4 > text_.size() / 3 + 4096) text_.shrink_to_fit();
-    if (ends_.capacity() / 2 > ends_.size()) ends_.shrink_to_fit();
+    if (ends_.Capacity() / 2 > ends_.Size()) ends_.ShrinkToFit();
     return count;
 }
 
@@ -162,7 +162,7 @@ int TSearchStringList::SetTokenisedLines(const sys::TStringList& Lines)
 {
     StartUnpacked();
     packed_ = true;
-    ends_.reserve(static_cast<std::size_t>(Lines.Count()));
+    ends_.Reserve(static_cast<std::size_t>(Lines.Count()));
     for (int i = 0; i < Lines.Count(); ++i) {
         const std::size_t base = text_.size();
         IdfStrUtils::AppendDelimited(text_, Lines.View(i));
@@ -170,7 +170,7 @@ int TSearchStringList::SetTokenisedLines(const sys::TStringList& Lines)
         if (text_.size() - base == 2 || text_[base + 1] == '#')
             text_.resize(base);
         else
-            ends_.push_back(text_.size());
+            ends_.Push(text_.size());
     }
     return Lines.Count();
 }

@@ -4,6 +4,7 @@
 #include "TextFile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace sys {
@@ -12,6 +13,46 @@ namespace {
 // A line from this many bytes on is moved into a list rather than copied into its packed text.
 constexpr std::size_t kLargeLine = 64 * 1024;
 }  // namespace
+
+// ---------------------------------------------------------------- line ends
+
+void TLineEnds::Reserve(std::size_t n)
+{
+    if (wide_)
+        wideEnds_.reserve(n);
+    else
+        ends_.reserve(n);
+}
+
+void TLineEnds::ShrinkToFit()
+{
+    ends_.shrink_to_fit();
+    wideEnds_.shrink_to_fit();
+}
+
+void TLineEnds::Clear()
+{
+    ends_.clear();
+    std::vector<std::uint64_t>().swap(wideEnds_);
+    wide_ = false;
+}
+
+void TLineEnds::Release()
+{
+    Clear();
+    std::vector<std::uint32_t>().swap(ends_);
+}
+
+void TLineEnds::PushWide(std::size_t end)
+{
+    wideEnds_.reserve(std::max(ends_.capacity(), ends_.size() + 1));
+    wideEnds_.assign(ends_.begin(), ends_.end());
+    std::vector<std::uint32_t>().swap(ends_);
+    wide_ = true;
+    wideEnds_.push_back(end);
+}
+
+// ---------------------------------------------------------------- string list
 
 TStringList::TStringList(std::initializer_list<std::string> lines) : lines_(lines) {}
 
@@ -38,11 +79,15 @@ void TStringList::PreferPacked()
 void TStringList::Unpack() const
 {
     if (!packed_) return;
+    const std::size_t n = static_cast<std::size_t>(Count());
     lines_.clear();
-    lines_.reserve(ends_.size());
-    for (std::size_t i = 0; i < ends_.size(); ++i) lines_.emplace_back(PackedLine(i));
+    lines_.reserve(n);
+    std::string scratch;
+    for (std::size_t i = 0; i < n; ++i) lines_.emplace_back(LineOf(i, scratch));
     std::string().swap(text_);
-    std::vector<std::size_t>().swap(ends_);
+    ends_.Release();
+    std::vector<TNumberedRun>().swap(runs_);
+    runLines_ = 0;
     packed_ = false;
 }
 
@@ -50,7 +95,8 @@ void TStringList::StartUnpacked()
 {
     Clear();
     std::string().swap(text_);
-    std::vector<std::size_t>().swap(ends_);
+    ends_.Release();
+    std::vector<TNumberedRun>().swap(runs_);
     packed_ = false;
 }
 
@@ -58,21 +104,128 @@ void TStringList::Clear()
 {
     lines_.clear();
     text_.clear();
-    ends_.clear();
+    ends_.Clear();
+    runs_.clear();
+    runLines_ = 0;
     packed_ = preferPacked_;
 }
 
 void TStringList::Reserve(std::size_t n)
 {
     if (packed_)
-        ends_.reserve(n);
+        ends_.Reserve(n);
     else
         lines_.reserve(n);
 }
 
-void TStringList::ReserveText(std::size_t bytes)
+// ---------------------------------------------------------------- numbered runs
+
+namespace {
+
+// The decimal digits of a number.
+struct TDigits {
+    explicit TDigits(long long n)
+        : size(static_cast<std::size_t>(std::to_chars(text, text + sizeof text, n).ptr - text))
+    {}
+    std::string_view View() const { return {text, size}; }
+    char text[24];
+    std::size_t size;
+};
+
+// The number that Digits spell as TDigits would write them, if they do.
+bool ReadDigits(std::string_view Digits, int& Number)
 {
-    if (packed_) text_.reserve(text_.size() + bytes);
+    if (Digits.empty()) return false;
+    const auto [end, error] = std::from_chars(Digits.data(), Digits.data() + Digits.size(), Number);
+    return error == std::errc() && end == Digits.data() + Digits.size() && TDigits(Number).View() == Digits;
+}
+
+}  // namespace
+
+TStringList::TPlace TStringList::PlaceOf(std::size_t i) const
+{
+    // The last run that starts at or before the line.
+    const auto after = std::upper_bound(runs_.begin(), runs_.end(), i,
+                                        [](std::size_t line, const TNumberedRun& run) { return line < run.From; });
+    if (after == runs_.begin()) return {nullptr, i};
+    const TNumberedRun& run = *(after - 1);
+    if (i < run.From + run.Count) return {&run, 0};
+    return {nullptr, i - run.Before - run.Count};
+}
+
+std::string_view TStringList::LineOf(std::size_t i, std::string& Scratch) const
+{
+    if (!runLines_) return PackedLine(i);
+    const TPlace place = PlaceOf(i);
+    if (!place.Run) return PackedLine(place.Held);
+    const TNumberedRun& run = *place.Run;
+    const std::string_view prefix = PackedLine(run.From - run.Before).substr(0, run.PrefixSize);
+    Scratch.assign(prefix);
+    Scratch += TDigits(run.First + run.Step * static_cast<long long>(i - run.From)).View();
+    return Scratch;
+}
+
+std::string_view TStringList::RunListLine(std::size_t i) const
+{
+    const TPlace place = PlaceOf(i);
+    if (!place.Run) return PackedLine(place.Held);
+    WriteRunsOut();
+    return PackedLine(i);
+}
+
+void TStringList::WriteRunsOut() const
+{
+    const std::size_t n = static_cast<std::size_t>(Count());
+    std::size_t size = text_.size();
+    for (const TNumberedRun& run : runs_) size += run.Count * (run.PrefixSize + TDigits(run.First).size + 1);
+    std::string text;
+    text.reserve(size);
+    TLineEnds ends;
+    ends.Reserve(n);
+    std::string scratch;
+    for (std::size_t i = 0; i < n; ++i) {
+        text += LineOf(i, scratch);
+        ends.Push(text.size());
+    }
+    text_.swap(text);
+    std::swap(ends_, ends);
+    std::vector<TNumberedRun>().swap(runs_);
+    runLines_ = 0;
+}
+
+int TStringList::AddNumbered(std::string_view Prefix, int Number)
+{
+    const TDigits digits(Number);
+    if (!packed_ || sorted_) return AddJoined({Prefix, digits.View()});
+    // The last line held as text may be the run's next line or start a run.
+    const std::size_t held = ends_.Size();
+    int last = 0;
+    if (held && Prefix.size() <= UINT32_MAX) {
+        const std::string_view line = PackedLine(held - 1);
+        if (line.size() > Prefix.size() && line.substr(0, Prefix.size()) == Prefix &&
+            ReadDigits(line.substr(Prefix.size()), last)) {
+            TNumberedRun* run = runs_.empty() ? nullptr : &runs_.back();
+            const std::size_t lastLine = static_cast<std::size_t>(Count()) - 1;
+            if (run && run->From + run->Count != lastLine) run = nullptr;  // not the run of that line
+            const long long step = static_cast<long long>(Number) - last;
+            if (!run) {
+                runs_.push_back({lastLine, 0, runLines_, step, last, static_cast<std::uint32_t>(Prefix.size())});
+                run = &runs_.back();
+            }
+            if (run->PrefixSize == Prefix.size() && run->Step == step) {
+                // The last line joins the run and its number gives way to this one.
+                ++run->Count;
+                ++runLines_;
+                const std::size_t start = ends_.Back() - line.size() + Prefix.size();
+                ends_.Pop();
+                text_.resize(start);
+                text_ += digits.View();
+                ends_.Push(text_.size());
+                return Count() - 1;
+            }
+        }
+    }
+    return AddJoined({Prefix, digits.View()});
 }
 
 void TStringList::Assign(const TStringList& other)
@@ -82,10 +235,14 @@ void TStringList::Assign(const TStringList& other)
         lines_.clear();
         text_ = other.text_;
         ends_ = other.ends_;
+        runs_ = other.runs_;
+        runLines_ = other.runLines_;
         packed_ = true;
     } else {
         text_.clear();
-        ends_.clear();
+        ends_.Clear();
+        runs_.clear();
+        runLines_ = 0;
         lines_ = other.lines_;
         packed_ = false;
     }
@@ -102,7 +259,7 @@ int TStringList::AddJoined(std::initializer_list<std::string_view> Pieces)
         for (const std::string_view piece : Pieces) own |= !before(piece.data(), start) && before(piece.data(), stop);
         if (!own) {
             for (const std::string_view piece : Pieces) text_.append(piece);
-            ends_.push_back(text_.size());
+            ends_.Push(text_.size());
             return Count() - 1;
         }
     }
@@ -125,8 +282,9 @@ int TStringList::Compare(std::string_view a, std::string_view b) const
 int TStringList::Add(std::string&& s)
 {
     if (sorted_) return Add(static_cast<const std::string&>(s));
-    // A line larger than the packed text is taken over rather than copied.
-    if (packed_ && s.size() > kLargeLine && s.size() > text_.size()) Unpack();
+    // A line larger than the packed text is taken over rather than copied
+    // (not in a list of runs, whose text is no measure of its lines).
+    if (packed_ && !runLines_ && s.size() > kLargeLine && s.size() > text_.size()) Unpack();
     if (packed_) return Add(static_cast<const std::string&>(s));
     lines_.push_back(std::move(s));
     return Count() - 1;
@@ -137,7 +295,7 @@ int TStringList::Add(const std::string& s)
     if (!sorted_) {
         if (packed_) {
             text_ += s;
-            ends_.push_back(text_.size());
+            ends_.Push(text_.size());
         } else {
             lines_.push_back(s);
         }
@@ -171,20 +329,33 @@ void TStringList::Delete(int index)
 void TStringList::AddStrings(const TStringList& other)
 {
     const std::size_t n = static_cast<std::size_t>(other.Count());
+    std::string scratch;
     if (sorted_) {
-        for (std::size_t i = 0; i < n; ++i) Add(std::string(other.View(static_cast<int>(i))));
+        for (std::size_t i = 0; i < n; ++i)
+            Add(std::string(other.packed_ ? other.LineOf(i, scratch) : other.lines_[i]));
         return;
     }
     if (packed_ && other.packed_) {
-        const std::size_t base = text_.size();
+        // The other's runs come along, their lines counted from the end of this list.
+        const std::size_t base = text_.size(), held = other.ends_.Size(), runs = other.runs_.size();
+        const std::size_t from = static_cast<std::size_t>(Count()), before = runLines_, added = other.runLines_;
         text_.append(other.text_);
-        ends_.reserve(ends_.size() + n);
-        for (std::size_t i = 0; i < n; ++i) ends_.push_back(base + other.ends_[i]);
+        ends_.Reserve(ends_.Size() + held);
+        for (std::size_t i = 0; i < held; ++i) ends_.Push(base + other.ends_[i]);
+        runs_.reserve(runs_.size() + runs);
+        for (std::size_t i = 0; i < runs; ++i) {
+            TNumberedRun run = other.runs_[i];
+            run.From += from;
+            run.Before += before;
+            runs_.push_back(run);
+        }
+        runLines_ = before + added;
     } else if (packed_) {
         for (std::size_t i = 0; i < n; ++i) Add(other.lines_[i]);
     } else {
         lines_.reserve(lines_.size() + n);
-        for (std::size_t i = 0; i < n; ++i) lines_.emplace_back(other.View(static_cast<int>(i)));
+        for (std::size_t i = 0; i < n; ++i)
+            lines_.emplace_back(other.packed_ ? other.LineOf(i, scratch) : other.lines_[i]);
     }
 }
 
@@ -400,8 +571,10 @@ void TStringList::SetValues(std::string_view name, const std::string& value)
 std::string TStringList::Text() const
 {
     std::string r;
-    for (int i = 0; i < Count(); ++i) {
-        r += View(i);
+    std::string scratch;
+    const std::size_t n = static_cast<std::size_t>(Count());
+    for (std::size_t i = 0; i < n; ++i) {
+        r += packed_ ? LineOf(i, scratch) : std::string_view(lines_[i]);
         r += LineBreak;
     }
     return r;

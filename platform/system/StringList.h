@@ -12,8 +12,16 @@
 // place turns the list into one string per line for good (until Clear). That
 // happens in const calls too: a packed list read by several threads at once
 // must be turned first (Lines()) by the thread that filled it.
+//
+// A packed list also keeps numbered lines compactly: consecutive lines added
+// by AddNumbered with one prefix and evenly stepping numbers are held as a run
+// (prefix, first number, step, count) and written out only when asked for.
+// The last line is always held as text. Viewing a line inside a run writes
+// every run out into the packed text for good (until Clear), which ends the
+// life of earlier views, as turning the list does.
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,6 +34,45 @@ void CheckListIndex(long long index, long long count);
 
 enum TDuplicates { dupIgnore, dupAccept, dupError };
 
+// The ends of a packed list's lines, rising: 32 bits each while they stay
+// below 4 GiB; from the first end past that on, 64 bits each.
+class TLineEnds {
+public:
+    std::size_t Size() const { return wide_ ? wideEnds_.size() : ends_.size(); }
+    bool Empty() const { return Size() == 0; }
+    std::size_t operator[](std::size_t i) const { return wide_ ? wideEnds_[i] : ends_[i]; }
+    std::size_t Back() const { return (*this)[Size() - 1]; }
+    void Push(std::size_t end)
+    {
+        if (wide_)
+            wideEnds_.push_back(end);
+        else if (end <= UINT32_MAX)
+            ends_.push_back(static_cast<std::uint32_t>(end));
+        else
+            PushWide(end);
+    }
+    void Pop()
+    {
+        if (wide_)
+            wideEnds_.pop_back();
+        else
+            ends_.pop_back();
+    }
+    void Reserve(std::size_t n);
+    std::size_t Capacity() const { return wide_ ? wideEnds_.capacity() : ends_.capacity(); }
+    void ShrinkToFit();
+    // No ends, 32 bits each again; Release also gives the memory back.
+    void Clear();
+    void Release();
+
+private:
+    void PushWide(std::size_t end);
+
+    std::vector<std::uint32_t> ends_;
+    std::vector<std::uint64_t> wideEnds_;
+    bool wide_ = false;
+};
+
 class TStringList {
 public:
     TStringList() = default;
@@ -34,7 +81,7 @@ public:
     TStringList& operator=(const TStringList&) = default;
     TStringList(std::initializer_list<std::string> lines);
 
-    int Count() const { return static_cast<int>(packed_ ? ends_.size() : lines_.size()); }
+    int Count() const { return static_cast<int>(packed_ ? ends_.Size() + runLines_ : lines_.size()); }
     bool Empty() const { return Count() == 0; }
     // The line at an index; raises sys::Exception ("List index out of bounds (n)") outside 0..Count-1.
     const std::string& operator[](int index) const;
@@ -44,7 +91,8 @@ public:
     {
         if (index < 0 || index >= Count()) CheckListIndex(index, Count());
         const auto i = static_cast<std::size_t>(index);
-        return packed_ ? PackedLine(i) : std::string_view(lines_[i]);
+        if (!packed_) return std::string_view(lines_[i]);
+        return runLines_ ? RunListLine(i) : PackedLine(i);
     }
     void SetStrings(int index, const std::string& value);
     const std::vector<std::string>& Lines() const
@@ -62,7 +110,7 @@ public:
     template <typename Writer>
     int AddWritten(std::size_t Size, Writer Write)
     {
-        if (packed_ && !sorted_) {
+        if (packed_ && !sorted_ && !runLines_) {
             // Write may read lines of this list: the old text stays until the new line is written.
             const std::size_t base = text_.size();
             if (text_.capacity() - base < Size) {
@@ -75,7 +123,7 @@ public:
                 text_.resize(base + Size);
                 Write(text_.data() + base);
             }
-            ends_.push_back(text_.size());
+            ends_.Push(text_.size());
             return Count() - 1;
         }
         std::string line(Size, '\0');
@@ -84,6 +132,9 @@ public:
     }
     // Appends (or inserts, as Add) the pieces as one line.
     int AddJoined(std::initializer_list<std::string_view> Pieces);
+    // Appends (or inserts, as Add) Prefix followed by Number in decimal; in a
+    // packed list, lines that continue a run of one prefix and step are held as the run.
+    int AddNumbered(std::string_view Prefix, int Number);
     void Insert(int index, const std::string& s);
     void Delete(int index);
     void Clear();
@@ -93,8 +144,6 @@ public:
     void Exchange(int a, int b);
     void Move(int from, int to);
     void Reserve(std::size_t n);
-    // Room for this many more characters of a packed list's lines (none for an unpacked one).
-    void ReserveText(std::size_t bytes);
 
     // Index of the first line equal to s (without regard to the case of a to z
     // unless CaseSensitive), or -1. Binary search when sorted.
@@ -155,21 +204,49 @@ protected:
     void Unpack() const;
     // Empties the list and holds lines as strings until the next Clear.
     void StartUnpacked();
-    // Line i of a packed list.
+    // Line i of the text of a packed list (the i-th line held as text).
     std::string_view PackedLine(std::size_t i) const
     {
         const std::size_t start = i ? ends_[i - 1] : 0;
         return std::string_view(text_).substr(start, ends_[i] - start);
     }
 
-    // Unpacked: lines_; packed: text_ with the end of each line in ends_.
+    // Numbered lines Prefix + (First + Step * k) for k < Count at list indices
+    // From.. of a packed list; Prefix is the start of the line held as text
+    // right after them (always the run's next number), and Before counts the
+    // lines of the runs ahead of this one.
+    struct TNumberedRun {
+        std::size_t From = 0, Count = 0, Before = 0;
+        long long Step = 0;
+        int First = 0;
+        std::uint32_t PrefixSize = 0;
+    };
+
+    // Unpacked: lines_; packed: text_ with the end of each line in ends_, and
+    // the numbered runs among them (runLines_ lines in all).
     mutable std::vector<std::string> lines_;
     mutable std::string text_;
-    mutable std::vector<std::size_t> ends_;
+    mutable TLineEnds ends_;
+    mutable std::vector<TNumberedRun> runs_;
+    mutable std::size_t runLines_ = 0;
     mutable bool packed_ = false;
     bool preferPacked_ = false;
     bool sorted_ = false;
     bool caseSensitive_ = false;
+
+private:
+    // Line i of a packed list that holds runs; a line of a run writes the runs out first.
+    std::string_view RunListLine(std::size_t i) const;
+    // Line i of a packed list, a line of a run written into Scratch.
+    std::string_view LineOf(std::size_t i, std::string& Scratch) const;
+    // The run that line i is in, or the index of the line in the text (Run null).
+    struct TPlace {
+        const TNumberedRun* Run = nullptr;
+        std::size_t Held = 0;
+    };
+    TPlace PlaceOf(std::size_t i) const;
+    // Every run's lines written into the packed text.
+    void WriteRunsOut() const;
 };
 
 }  // namespace sys

@@ -200,6 +200,42 @@ TEST(IDFfileLoad, SectionWalkKeywordsAndEnds)
     EXPECT_TRUE(Contains(f->StatusLog, "NOTES>Line:13"));
 }
 
+// The status trail names every keyword line and every data line read, in
+// the order read; its last line is the place the load ended at.
+TEST(IDFfileLoad, StatusTrailNamesEveryLineRead)
+{
+    bool ok = false;
+    auto f = Load(Board3(kOutline + ".PLACEMENT\nR0603 RES_10K R1\n20 10 0 90 TOP PLACED\nR0603 RES_10K R2\n"
+                                    "30 10 0 90 TOP PLACED\n.END_PLACEMENT\n"),
+                  kLibrary, &ok);
+    ASSERT_TRUE(ok) << f->ErrorLog.Text();
+    const std::vector<std::string> trail = {
+        "LoadFiles",
+        "LoadSections",
+        "HEADER>Line:1",
+        "BOARD_OUTLINE>Line:5",
+        "BOARD_OUTLINE> Line:7",
+        "BOARD_OUTLINE> Line:8",
+        "BOARD_OUTLINE> Line:9",
+        "BOARD_OUTLINE> Line:10",
+        "PLACEMENT>Line:12",
+        "PLACEMENT> Line:13",
+        "PLACEMENT> Line:15",
+        "LoadSections",
+        "HEADER>Line:1",
+        "Library file : ELECTRICAL | Package Name: R0603>Line:4",
+        "ELECTRICAL> Line:6",
+        "ELECTRICAL> Line:7",
+        "ELECTRICAL> Line:8",
+        "ELECTRICAL> Line:9",
+    };
+    std::string text;
+    for (const std::string& line : trail) text += line + "\n";
+    EXPECT_EQ(f->CurrentStatus(), trail.back());
+    EXPECT_EQ(f->StatusLog.Text(), text);
+    EXPECT_EQ(LinesOf(f->StatusLog), trail);
+}
+
 TEST(IDFfileLoad, MissingSectionEndFailsTheLoadAndKeepsEarlierSections)
 {
     bool ok = true;

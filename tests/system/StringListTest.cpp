@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -103,6 +104,9 @@ namespace {
 class TPackedList : public TStringList {
 public:
     TPackedList() { PreferPacked(); }
+    // The lines held as text and their characters (numbered runs hold none).
+    int HeldLines() const { return static_cast<int>(ends_.Size()); }
+    std::size_t HeldBytes() const { return text_.size(); }
 };
 
 std::vector<std::string> ViewsOf(const TStringList& list)
@@ -188,4 +192,138 @@ TEST(StringList, PackedListsBehaveAsListsOfStrings)
     EXPECT_TRUE(many.Packed() && back.Packed());
     for (int i : {0, 999, 1000, 1999, 2999}) EXPECT_EQ(back.View(i), "line " + std::to_string(i % 1000)) << i;
     EXPECT_THROW(back.View(3000), Exception);
+}
+
+// Numbered lines read back as the lines added, whether they join a run or not:
+// a packed list and a list of strings are given the same lines in turn.
+TEST(StringList, NumberedLinesReadAsAdded)
+{
+    struct TEntry {
+        const char* Prefix;
+        int Number;
+        bool Numbered = true;
+    };
+    const TEntry entries[] = {
+        {"LoadSections", 0, false},
+        {"OUTLINE> Line:", 7},
+        {"OUTLINE> Line:", 8},
+        {"OUTLINE> Line:", 9},
+        {"OUTLINE> Line:", 10},
+        {"OUTLINE>Line:", 11},  // another prefix
+        {"PLACE> Line:", 12},
+        {"PLACE> Line:", 14},
+        {"PLACE> Line:", 16},  // step 2
+        {"PLACE> Line:", 21},
+        {"PLACE> Line:", 23},
+        {"PLACE> Line:", 25},  // 21 does not follow 16
+        {"A", 16},
+        {"A", 26},
+        {"A2", 16},
+        {"A2", 26},
+        {"A", 36},  // "A216" is no line of the run of "A"
+        {"N> Line:5", 0, false},
+        {"N> Line:", 6},
+        {"N> Line:", 7},  // a plain line starts a run
+        {"Z07", 0, false},
+        {"Z", 8},
+        {"Z", 9},  // "07" is not how 7 is written
+        {"M", -3},
+        {"M", -1},
+        {"M", 1},
+        {"R", 4},
+        {"R", 4},
+        {"R", 4},  // signs, step 0
+        {"X", INT_MAX - 1},
+        {"X", INT_MAX},
+        {"X", INT_MIN},
+        {"X", INT_MIN + 1},
+        {"", 5},
+        {"", 6},
+    };
+    TPackedList packed;
+    TStringList plain;
+    for (const TEntry& e : entries) {
+        if (e.Numbered) {
+            EXPECT_EQ(packed.AddNumbered(e.Prefix, e.Number), plain.AddNumbered(e.Prefix, e.Number));
+        } else {
+            packed.Add(e.Prefix);
+            plain.Add(e.Prefix);
+        }
+        // The last line is at hand as text and leaves the runs as they are.
+        ASSERT_EQ(packed.Count(), plain.Count());
+        EXPECT_EQ(packed.View(packed.Count() - 1), plain.View(plain.Count() - 1));
+    }
+    // A large line is copied in: the runs stay.
+    packed.Add(std::string(100000, 'x'));
+    plain.Add(std::string(100000, 'x'));
+    EXPECT_TRUE(packed.Packed());
+    EXPECT_LE(packed.HeldLines(), plain.Count() - 18) << "runs were not formed";
+    EXPECT_EQ(packed.Text(), plain.Text());
+
+    // Copies, appends and every view give the same lines; a view inside a run
+    // writes the runs out, after which lines continue runs again.
+    TPackedList copy, both;
+    copy.Assign(packed);
+    both.AddNumbered("OUTLINE> Line:", 6);
+    both.AddStrings(packed);
+    both.AddStrings(copy);
+    TStringList plainBoth;
+    plainBoth.AddNumbered("OUTLINE> Line:", 6);
+    plainBoth.AddStrings(plain);
+    plainBoth.AddStrings(plain);
+    EXPECT_EQ(ViewsOf(copy), ViewsOf(plain));
+    EXPECT_EQ(copy.HeldLines(), copy.Count());
+    EXPECT_EQ(both.Text(), plainBoth.Text());
+    EXPECT_EQ(ViewsOf(both), ViewsOf(plainBoth));
+    for (TStringList* l : {static_cast<TStringList*>(&copy), &plain}) {
+        for (int i = 7; i < 10; ++i) l->AddNumbered("", i);
+    }
+    EXPECT_EQ(copy.HeldLines(), copy.Count() - 2);
+    EXPECT_EQ(ViewsOf(copy), ViewsOf(plain));
+    const std::vector<std::string> appended = ViewsOf(plainBoth);
+    EXPECT_EQ(packed.Lines(), std::vector<std::string>(appended.begin() + 1, appended.begin() + 1 + packed.Count()));
+
+    packed.Clear();
+    EXPECT_TRUE(packed.Empty() && packed.Packed());
+    packed.AddNumbered("P", 1);
+    packed.AddNumbered("P", 2);
+    EXPECT_EQ(packed.Text(), "P1\nP2\n");
+}
+
+// A trail of many numbered lines in a few runs holds a few lines of text.
+TEST(StringList, NumberedRunsHoldNextToNothing)
+{
+    TPackedList trail;
+    TStringList plain;
+    for (TStringList* l : {static_cast<TStringList*>(&trail), &plain}) {
+        l->Add("LoadSections");
+        for (int i = 7; i < 50007; ++i) l->AddNumbered("OTHER_OUTLINE> Line:", i);
+        l->Add("PLACEMENT>Line:50008");
+        for (int i = 50010; i < 100010; i += 2) l->AddNumbered("PLACEMENT> Line:", i);
+    }
+    ASSERT_EQ(trail.Count(), 75002);
+    EXPECT_LE(trail.HeldLines(), 8);
+    EXPECT_LE(trail.HeldBytes(), 200u);
+    EXPECT_EQ(trail.View(trail.Count() - 1), "PLACEMENT> Line:100008");
+    EXPECT_EQ(trail.Text(), plain.Text());
+    EXPECT_EQ(trail.View(30000), "OTHER_OUTLINE> Line:30006");
+    EXPECT_EQ(trail.HeldLines(), trail.Count());
+    EXPECT_EQ(ViewsOf(trail), ViewsOf(plain));
+}
+
+// Line ends keep their value past 4 GiB (the first end past it widens them all).
+TEST(StringList, LineEndsPastFourGibibytes)
+{
+    const std::size_t four = std::size_t{1} << 32;
+    const std::size_t values[] = {0, 7, four - 1, four, 5 * four + 3};
+    TLineEnds ends;
+    for (const std::size_t v : values) ends.Push(v);
+    ASSERT_EQ(ends.Size(), std::size(values));
+    for (std::size_t i = 0; i < std::size(values); ++i) EXPECT_EQ(ends[i], values[i]) << i;
+    ends.Pop();
+    EXPECT_EQ(ends.Back(), four);
+    ends.Clear();
+    ends.Push(3);
+    EXPECT_EQ(ends.Size(), 1u);
+    EXPECT_EQ(ends.Back(), 3u);
 }
