@@ -16,40 +16,38 @@ constexpr std::size_t kLargeLine = 64 * 1024;
 
 // ---------------------------------------------------------------- line ends
 
-void TLineEnds::Reserve(std::size_t n)
-{
-    if (wide_)
-        wideEnds_.reserve(n);
-    else
-        ends_.reserve(n);
-}
-
-void TLineEnds::ShrinkToFit()
-{
-    ends_.shrink_to_fit();
-    wideEnds_.shrink_to_fit();
-}
-
 void TLineEnds::Clear()
 {
-    ends_.clear();
-    std::vector<std::uint64_t>().swap(wideEnds_);
-    wide_ = false;
+    low_.clear();
+    highs_.clear();
 }
 
 void TLineEnds::Release()
 {
-    Clear();
-    std::vector<std::uint32_t>().swap(ends_);
+    std::vector<std::uint32_t>().swap(low_);
+    std::vector<std::size_t>().swap(highs_);
 }
 
-void TLineEnds::PushWide(std::size_t end)
+std::size_t TLineEnds::High(std::size_t i) const
 {
-    wideEnds_.reserve(std::max(ends_.capacity(), ends_.size() + 1));
-    wideEnds_.assign(ends_.begin(), ends_.end());
-    std::vector<std::uint32_t>().swap(ends_);
-    wide_ = true;
-    wideEnds_.push_back(end);
+    return static_cast<std::size_t>(std::upper_bound(highs_.begin(), highs_.end(), i) - highs_.begin());
+}
+
+std::pair<std::size_t, std::size_t> TLineEnds::WideLine(std::size_t i) const
+{
+    const std::size_t start = i ? (*this)[i - 1] : 0;
+    return {start, (*this)[i] - start};
+}
+
+void TLineEnds::Rise(std::size_t end)
+{
+    // A line of more than 4 GiB passes more than one.
+    while ((end >> 32) > highs_.size()) highs_.push_back(low_.size());
+}
+
+void TLineEnds::Fall()
+{
+    while (!highs_.empty() && highs_.back() >= low_.size()) highs_.pop_back();
 }
 
 // ---------------------------------------------------------------- string list
@@ -196,36 +194,38 @@ void TStringList::WriteRunsOut() const
 int TStringList::AddNumbered(std::string_view Prefix, int Number)
 {
     const TDigits digits(Number);
-    if (!packed_ || sorted_) return AddJoined({Prefix, digits.View()});
-    // The last line held as text may be the run's next line or start a run.
-    const std::size_t held = ends_.Size();
-    int last = 0;
-    if (held && Prefix.size() <= UINT32_MAX) {
-        const std::string_view line = PackedLine(held - 1);
-        if (line.size() > Prefix.size() && line.substr(0, Prefix.size()) == Prefix &&
-            ReadDigits(line.substr(Prefix.size()), last)) {
-            TNumberedRun* run = runs_.empty() ? nullptr : &runs_.back();
-            const std::size_t lastLine = static_cast<std::size_t>(Count()) - 1;
-            if (run && run->From + run->Count != lastLine) run = nullptr;  // not the run of that line
-            const long long step = static_cast<long long>(Number) - last;
-            if (!run) {
-                runs_.push_back({lastLine, 0, runLines_, step, last, static_cast<std::uint32_t>(Prefix.size())});
-                run = &runs_.back();
-            }
-            if (run->PrefixSize == Prefix.size() && run->Step == step) {
-                // The last line joins the run and its number gives way to this one.
-                ++run->Count;
-                ++runLines_;
-                const std::size_t start = ends_.Back() - line.size() + Prefix.size();
-                ends_.Pop();
-                text_.resize(start);
-                text_ += digits.View();
-                ends_.Push(text_.size());
-                return Count() - 1;
-            }
-        }
+    if (!packed_ || sorted_ || ends_.Empty() || Prefix.size() > UINT32_MAX) return AddJoined({Prefix, digits.View()});
+    const std::size_t held = ends_.Size(), lastLine = static_cast<std::size_t>(Count()) - 1;
+    const std::string_view line = PackedLine(held - 1);
+    auto starts = [&] { return line.size() > Prefix.size() && line.substr(0, Prefix.size()) == Prefix; };
+    TNumberedRun* run = runs_.empty() ? nullptr : &runs_.back();
+    if (run && run->From + run->Count == lastLine) {
+        // The last line is the run's next: this one continues the run or breaks it.
+        const long long next = run->First + run->Step * static_cast<long long>(run->Count);
+        if (run->PrefixSize != Prefix.size() || Number - next != run->Step || !starts())
+            return AddJoined({Prefix, digits.View()});
+    } else {
+        // The last line may start a run of this prefix.
+        int last = 0;
+        if (!starts() || !ReadDigits(line.substr(Prefix.size()), last)) return AddJoined({Prefix, digits.View()});
+        runs_.push_back({lastLine, 0, runLines_, static_cast<long long>(Number) - last, last,
+                         static_cast<std::uint32_t>(Prefix.size())});
+        run = &runs_.back();
     }
-    return AddJoined({Prefix, digits.View()});
+    // The last line joins the run and its number gives way to this one (the
+    // last line held ends the text).
+    ++run->Count;
+    ++runLines_;
+    const std::size_t at = text_.size() - (line.size() - Prefix.size());
+    if (text_.size() - at == digits.size) {
+        std::memcpy(text_.data() + at, digits.text, digits.size);
+    } else {
+        text_.resize(at);
+        text_.append(digits.text, digits.size);
+        ends_.Pop();
+        ends_.Push(text_.size());
+    }
+    return Count() - 1;
 }
 
 void TStringList::Assign(const TStringList& other)

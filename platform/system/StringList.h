@@ -25,6 +25,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sys {
@@ -34,43 +35,54 @@ void CheckListIndex(long long index, long long count);
 
 enum TDuplicates { dupIgnore, dupAccept, dupError };
 
-// The ends of a packed list's lines, rising: 32 bits each while they stay
-// below 4 GiB; from the first end past that on, 64 bits each.
+// The ends of a packed list's lines, rising, at 4 bytes each: the low 32 bits
+// of every end, and the index of the first end in each further 4 GiB (none
+// while the text stays below 4 GiB).
 class TLineEnds {
 public:
-    std::size_t Size() const { return wide_ ? wideEnds_.size() : ends_.size(); }
-    bool Empty() const { return Size() == 0; }
-    std::size_t operator[](std::size_t i) const { return wide_ ? wideEnds_[i] : ends_[i]; }
+    std::size_t Size() const { return low_.size(); }
+    bool Empty() const { return low_.empty(); }
+    std::size_t operator[](std::size_t i) const
+    {
+        const std::size_t low = low_[i];
+        return highs_.empty() ? low : low + (High(i) << 32);
+    }
     std::size_t Back() const { return (*this)[Size() - 1]; }
+    // Where line i starts (the end of the line before) and its length.
+    std::pair<std::size_t, std::size_t> Line(std::size_t i) const
+    {
+        if (!highs_.empty()) [[unlikely]]
+            return WideLine(i);
+        const std::size_t start = i ? low_[i - 1] : 0;
+        return {start, low_[i] - start};
+    }
+    // An end at or after the last one.
     void Push(std::size_t end)
     {
-        if (wide_)
-            wideEnds_.push_back(end);
-        else if (end <= UINT32_MAX)
-            ends_.push_back(static_cast<std::uint32_t>(end));
-        else
-            PushWide(end);
+        if ((end >> 32) != highs_.size()) Rise(end);
+        low_.push_back(static_cast<std::uint32_t>(end));
     }
     void Pop()
     {
-        if (wide_)
-            wideEnds_.pop_back();
-        else
-            ends_.pop_back();
+        low_.pop_back();
+        if (!highs_.empty()) Fall();
     }
-    void Reserve(std::size_t n);
-    std::size_t Capacity() const { return wide_ ? wideEnds_.capacity() : ends_.capacity(); }
-    void ShrinkToFit();
-    // No ends, 32 bits each again; Release also gives the memory back.
+    void Reserve(std::size_t n) { low_.reserve(n); }
+    std::size_t Capacity() const { return low_.capacity(); }
+    void ShrinkToFit() { low_.shrink_to_fit(); }
     void Clear();
+    // Clears and gives the memory back.
     void Release();
 
 private:
-    void PushWide(std::size_t end);
+    // The 4 GiB that end i lies in.
+    std::size_t High(std::size_t i) const;
+    std::pair<std::size_t, std::size_t> WideLine(std::size_t i) const;
+    void Rise(std::size_t end);
+    void Fall();
 
-    std::vector<std::uint32_t> ends_;
-    std::vector<std::uint64_t> wideEnds_;
-    bool wide_ = false;
+    std::vector<std::uint32_t> low_;
+    std::vector<std::size_t> highs_;
 };
 
 class TStringList {
@@ -92,7 +104,9 @@ public:
         if (index < 0 || index >= Count()) CheckListIndex(index, Count());
         const auto i = static_cast<std::size_t>(index);
         if (!packed_) return std::string_view(lines_[i]);
-        return runLines_ ? RunListLine(i) : PackedLine(i);
+        if (runLines_) [[unlikely]]
+            return RunListLine(i);
+        return PackedLine(i);
     }
     void SetStrings(int index, const std::string& value);
     const std::vector<std::string>& Lines() const
@@ -207,8 +221,8 @@ protected:
     // Line i of the text of a packed list (the i-th line held as text).
     std::string_view PackedLine(std::size_t i) const
     {
-        const std::size_t start = i ? ends_[i - 1] : 0;
-        return std::string_view(text_).substr(start, ends_[i] - start);
+        const auto [start, size] = ends_.Line(i);
+        return std::string_view(text_.data() + start, size);
     }
 
     // Numbered lines Prefix + (First + Step * k) for k < Count at list indices
@@ -222,7 +236,7 @@ protected:
         std::uint32_t PrefixSize = 0;
     };
 
-    // Unpacked: lines_; packed: text_ with the end of each line in ends_, and
+    // Unpacked: lines_; packed: text_ with the end of each line held in ends_, and
     // the numbered runs among them (runLines_ lines in all).
     mutable std::vector<std::string> lines_;
     mutable std::string text_;

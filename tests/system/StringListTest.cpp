@@ -233,6 +233,9 @@ TEST(StringList, NumberedLinesReadAsAdded)
         {"R", 4},
         {"R", 4},
         {"R", 4},  // signs, step 0
+        {"Q", 1},
+        {"Q", 2},
+        {"W", 3},  // another prefix of the same size
         {"X", INT_MAX - 1},
         {"X", INT_MAX},
         {"X", INT_MIN},
@@ -311,7 +314,7 @@ TEST(StringList, NumberedRunsHoldNextToNothing)
     EXPECT_EQ(ViewsOf(trail), ViewsOf(plain));
 }
 
-// Line ends keep their value past 4 GiB (the first end past it widens them all).
+// Line ends keep their value past 4 GiB.
 TEST(StringList, LineEndsPastFourGibibytes)
 {
     const std::size_t four = std::size_t{1} << 32;
@@ -322,6 +325,12 @@ TEST(StringList, LineEndsPastFourGibibytes)
     for (std::size_t i = 0; i < std::size(values); ++i) EXPECT_EQ(ends[i], values[i]) << i;
     ends.Pop();
     EXPECT_EQ(ends.Back(), four);
+    ends.Pop();
+    ends.Push(four - 1);  // an empty line, below 4 GiB again
+    EXPECT_EQ(ends.Back(), four - 1);
+    ends.Push(four + 1);
+    EXPECT_EQ(ends[2], four - 1);
+    EXPECT_EQ(ends.Back(), four + 1);
     ends.Clear();
     ends.Push(3);
     EXPECT_EQ(ends.Size(), 1u);
