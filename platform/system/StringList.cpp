@@ -20,12 +20,27 @@ void TLineEnds::Clear()
 {
     low_.clear();
     highs_.clear();
+    nextHigh_ = std::size_t{1} << 32;
 }
 
 void TLineEnds::Release()
 {
+    Clear();
     std::vector<std::uint32_t>().swap(low_);
     std::vector<std::size_t>().swap(highs_);
+}
+
+void TLineEnds::Append(const TLineEnds& Other, std::size_t Base)
+{
+    const std::size_t n = Other.Size();
+    low_.reserve(low_.size() + n);
+    if (n && Other.highs_.empty() && Base + Other.low_.back() < nextHigh_) {
+        // All below the next 4 GiB: the low bits are the ends.
+        const std::uint32_t base = static_cast<std::uint32_t>(Base);
+        for (std::size_t i = 0; i < n; ++i) low_.push_back(base + Other.low_[i]);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) Push(Base + Other[i]);
+    }
 }
 
 std::size_t TLineEnds::High(std::size_t i) const
@@ -43,11 +58,13 @@ void TLineEnds::Rise(std::size_t end)
 {
     // A line of more than 4 GiB passes more than one.
     while ((end >> 32) > highs_.size()) highs_.push_back(low_.size());
+    nextHigh_ = (highs_.size() + 1) << 32;
 }
 
 void TLineEnds::Fall()
 {
     while (!highs_.empty() && highs_.back() >= low_.size()) highs_.pop_back();
+    nextHigh_ = (highs_.size() + 1) << 32;
 }
 
 // ---------------------------------------------------------------- string list
@@ -337,11 +354,10 @@ void TStringList::AddStrings(const TStringList& other)
     }
     if (packed_ && other.packed_) {
         // The other's runs come along, their lines counted from the end of this list.
-        const std::size_t base = text_.size(), held = other.ends_.Size(), runs = other.runs_.size();
+        const std::size_t base = text_.size(), runs = other.runs_.size();
         const std::size_t from = static_cast<std::size_t>(Count()), before = runLines_, added = other.runLines_;
         text_.append(other.text_);
-        ends_.Reserve(ends_.Size() + held);
-        for (std::size_t i = 0; i < held; ++i) ends_.Push(base + other.ends_[i]);
+        ends_.Append(other.ends_, base);
         runs_.reserve(runs_.size() + runs);
         for (std::size_t i = 0; i < runs; ++i) {
             TNumberedRun run = other.runs_[i];

@@ -59,9 +59,12 @@ public:
     // An end at or after the last one.
     void Push(std::size_t end)
     {
-        if ((end >> 32) != highs_.size()) Rise(end);
+        if (end >= nextHigh_) [[unlikely]]
+            Rise(end);
         low_.push_back(static_cast<std::uint32_t>(end));
     }
+    // The other's ends, each moved on by Base.
+    void Append(const TLineEnds& Other, std::size_t Base);
     void Pop()
     {
         low_.pop_back();
@@ -83,6 +86,7 @@ private:
 
     std::vector<std::uint32_t> low_;
     std::vector<std::size_t> highs_;
+    std::size_t nextHigh_ = std::size_t{1} << 32;  // where the next 4 GiB starts
 };
 
 class TStringList {

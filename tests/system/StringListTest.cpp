@@ -331,6 +331,17 @@ TEST(StringList, LineEndsPastFourGibibytes)
     ends.Push(four + 1);
     EXPECT_EQ(ends[2], four - 1);
     EXPECT_EQ(ends.Back(), four + 1);
+    // Another's ends moved on, within the same 4 GiB and past it.
+    TLineEnds appended, small;
+    appended.Push(10);
+    small.Push(5);
+    small.Push(four - 20);
+    appended.Append(small, 10);
+    appended.Append(small, four);
+    const std::size_t both[] = {10, 15, four - 10, four + 5, 2 * four - 20};
+    ASSERT_EQ(appended.Size(), std::size(both));
+    for (std::size_t i = 0; i < std::size(both); ++i) EXPECT_EQ(appended[i], both[i]) << i;
+
     ends.Clear();
     ends.Push(3);
     EXPECT_EQ(ends.Size(), 1u);
