@@ -740,6 +740,8 @@ private:
     // The lines of one outline section and of one library entry (the callers
     // decide whether it is written at all).
     void WriteOutlineLines(const TSection& Section, int IDFVersion, int FloatPrecision, TUnitsType SaveUnits);
+    // The header section written for a pair that has none: the board's name, if any.
+    std::unique_ptr<TSection> MadeHeader() const;
     void WriteLibraryEntryLines(const TSection& Section, int IDFVersion, int FloatPrecision, TUnitsType SaveUnits);
     // The release field written on header lines: the leading digits of the
     // file-version text, "1" when it has none.

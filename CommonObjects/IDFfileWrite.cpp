@@ -287,6 +287,16 @@ void TIDFfile::AddSectionData(const TSection& ThisSection, TSearchStringList& Ta
 
 // ---------------------------------------------------------------- board sections
 
+std::unique_ptr<TSection> TIDFfile::MadeHeader() const
+{
+    // A pair read without a header section (its lengths taken in metres) is
+    // written with one, or neither file of the copy could be read again.
+    auto header = std::make_unique<TSection>();
+    header->SectType = stHEADER;
+    if (!IdfBoardName.empty()) header->GeometryName = IdfBoardName;
+    return header;
+}
+
 void TIDFfile::WriteBoardHeader(const TSection& Section, int IDFVersion, int FloatPrecision, TUnitsType SaveUnits)
 {
     HeaderLines(BoardStrings, Section, IsPanelFile ? "PANEL_FILE" : "BOARD_FILE", Source, FileVersionField(),
@@ -383,6 +393,8 @@ void TIDFfile::WriteBoardFileDataExt(int IDFVersion, int FloatPrecision, TUnitsT
     };
     if (auto h = first([](TSectionType t) { return t == stHEADER; }))
         WriteBoardHeader(*h, IDFVersion, FloatPrecision, SaveUnits);
+    else
+        WriteBoardHeader(*MadeHeader(), IDFVersion, FloatPrecision, SaveUnits);
     if (auto o = first([](TSectionType t) { return t == stBOARD_OUTLINE || t == stPANEL_OUTLINE; }))
         WriteOutlines(*o, IDFVersion, FloatPrecision, SaveUnits);
     if (auto d = first([](TSectionType t) { return t == stDRILLED_HOLES; }))
@@ -450,6 +462,7 @@ void TIDFfile::WriteAltiumBodiesSection(const TSection& Section, int IDFVersion,
 void TIDFfile::WriteLibraryFileData(int IDFVersion, int FloatPrecision, TUnitsType SaveUnits)
 {
     LibStrings.Clear();
+    if (!FirstSection(stHEADER)) WriteLibraryHeader(*MadeHeader(), IDFVersion, FloatPrecision, SaveUnits);
     for (const auto& s : SectionList) {
         if (!s) continue;
         switch (s->SectType) {
@@ -465,6 +478,7 @@ void TIDFfile::WriteLibraryFileData(int IDFVersion, int FloatPrecision, TUnitsTy
 void TIDFfile::WriteLibraryFileDataExt(int IDFVersion, int FloatPrecision, TUnitsType SaveUnits)
 {
     LibStrings.Clear();
+    if (!FirstSection(stHEADER)) WriteLibraryHeader(*MadeHeader(), IDFVersion, FloatPrecision, SaveUnits);
     for (const auto& s : SectionList) {
         if (!s) continue;
         if (s->SectType == stHEADER)

@@ -331,7 +331,8 @@ TEST(IDFfileHostileInput, NamesOfControlCharactersReadAsNoName)
     EXPECT_THROW(hash->SaveIDFToLists(3, utMM, 3, brd, lib), sys::Exception);
 }
 
-// A board without a usable header loads, and says why its lengths are metres.
+// A board without a usable header loads, and says why its lengths are metres;
+// written back, it is a pair that reads again.
 TEST(IDFfileHostileInput, ABoardWithoutAHeaderSectionSaysSo)
 {
     const std::string warning = "The Board File has no usable Header section : its lengths are taken in metres";
@@ -345,6 +346,19 @@ TEST(IDFfileHostileInput, ABoardWithoutAHeaderSectionSaysSo)
         EXPECT_TRUE(f->FirstSection(stHEADER) == nullptr);
         EXPECT_NE(std::find(f->WarningLog.begin(), f->WarningLog.end(), warning), f->WarningLog.end())
             << f->WarningLog.Text();
+        // Written back, the copy has a header of its own and the lengths as they were read.
+        sys::TStringList brd, lib;
+        f->SaveIDFToLists(3, utMM, 3, brd, lib);
+        auto back = Load(brd.Text(), lib.Text(), &ok);
+        ASSERT_TRUE(ok) << brd.Text() << lib.Text() << back->ErrorLog.Text();
+        EXPECT_TRUE(back->FirstSection(stHEADER) != nullptr);
+        EXPECT_EQ(std::find(back->WarningLog.begin(), back->WarningLog.end(), warning), back->WarningLog.end());
+        const auto kept = SectionsOf(*f, stPLACE_KEEPOUT), copied = SectionsOf(*back, stPLACE_KEEPOUT);
+        ASSERT_EQ(copied.size(), kept.size());
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_DOUBLE_EQ((*copied[i])[1].X, (*kept[i])[1].X);
+            EXPECT_DOUBLE_EQ(copied[i]->Thickness, kept[i]->Thickness);
+        }
     }
     auto good = Load(Board3(""), "");
     EXPECT_TRUE(good->WarningLog.Empty()) << good->WarningLog.Text();
