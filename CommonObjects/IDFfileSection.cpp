@@ -311,6 +311,11 @@ bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStr
     const std::string prefix = IdfKeyword(SectType) + "> Line:";
     TIdfFields previous;  // fields of line i - 1
     if (DataStart >= 1) previous = FieldsOf(DataStrings, DataStart - 1);
+    // An arc starts at the point of the line before it only where that line
+    // gave the record before it: written back, an arc follows its previous
+    // record, so a start taken from a head line, a property line or a line
+    // that was not read would not read back.
+    bool previousGaveRecord = false;
     for (int i = DataStart; i <= DataEnd; ++i) {
         AddLineStatus(IDFParent, prefix, i + 1);
         TIdfFields fields(DataStrings.View(i));
@@ -320,6 +325,7 @@ bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStr
         }
         if (sys::SameText(fields[0], "PROP")) {
             Properties.Add(fields.CommaText());
+            previousGaveRecord = false;
         } else if (fields.size() == 4) {
             TDataRec& rec = NewRecord();
             rec.Loop = sys::StrToInt(fields[0]);
@@ -342,7 +348,8 @@ bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStr
                 rec.Direction = angle > 0 ? 1 : -1;
                 T2DFloatPoint start;
                 T2DFloatPoint centre;
-                bool usable = previous.size() >= 3 && IdfStrUtils::TryFixedNumber(previous[1], start.X) &&
+                bool usable = previousGaveRecord && previous.size() >= 3 &&
+                              IdfStrUtils::TryFixedNumber(previous[1], start.X) &&
                               IdfStrUtils::TryFixedNumber(previous[2], start.Y);
                 if (usable) {
                     start.X *= unitFactor_;
@@ -360,8 +367,10 @@ bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStr
                 }
             }
             if (!keep) DropLastRecord();
+            previousGaveRecord = keep;
         } else {
             IDFParent.ErrorLog.Add(IDFParent.CurrentStatus() + " incorrect number of fields");
+            previousGaveRecord = false;
         }
         previous = std::move(fields);
     }

@@ -415,3 +415,15 @@ TEST(IDFfileHostileInput, MemoryThatRunsOutIsTold)
     }
     EXPECT_GT(sectionLines, 0);
 }
+
+// An arc starts at the line before it only where that line gave a record: a
+// start taken from a line that was not read would not read back once written.
+TEST(IDFfileHostileInput, AnArcStartsOnlyAtTheRecordBeforeIt)
+{
+    auto f = Load(Board3(".OTHER_OUTLINE ECAD\nO 1 TOP\n0 1 1\n0 2 2 90\n0 2 3 0\n0 3 3 0\n.END_OTHER_OUTLINE\n"), "");
+    const auto s = SectionsOf(*f, stOTHER_OUTLINE);
+    ASSERT_EQ(s.size(), 1u);
+    ASSERT_EQ(s[0]->Count(), 2);
+    EXPECT_EQ((*s[0])[0].RecType, rtLINE);
+    EXPECT_NE(f->ErrorLog.Text().find("invalid arc definition"), std::string::npos) << f->ErrorLog.Text();
+}
