@@ -506,6 +506,10 @@ public:
     bool LoadFiles();
     // The same from lines already in memory (the paths are used only in log lines).
     bool LoadFiles(const sys::TStringList& BoardLines, const sys::TStringList& LibLines);
+    // Whether the board file at Path passes LoadFiles's check of its header
+    // line (a board or panel file), read from the file's start only as far as
+    // that line. True also for what cannot be read here: its load says why.
+    static bool HeaderNamesBoardOrPanel(const std::string& Path);
     // The check of both tokenised files (the header line's file type).
     bool PreFormatIdfData();
     bool LoadIdfData();

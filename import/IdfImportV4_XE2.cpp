@@ -8,14 +8,12 @@
 #include "Paths.h"
 #include "Services.h"
 #include "SysUtils.h"
-#include "TextFile.h"
 #include "WinUtils.h"
 
 #include <QApplication>
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include <unistd.h>
@@ -56,35 +54,6 @@ bool HasSomethingToBuild(const TIDFfile& idf)
     for (const auto& section : idf.SectionsOfType(stPLACEMENT))
         if (section->Count() > 0) return true;
     return false;
-}
-
-// The reader's line for a board file of another kind.
-std::string NotABoardFileLine(const std::string& path) { return path + " is not a valid IDF Board or IDF Panel file."; }
-
-// The reader's check of the file kind, on the first lines of a board file
-// only (enough for its header), so that a file of another kind is told
-// before its library is looked for or asked for.
-bool HeaderNamesBoardOrPanel(const std::string& path, TIDFfile& probe)
-{
-    constexpr std::streamsize headBytes = 1 << 20;
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(headBytes), '\0');
-    in.read(bytes.data(), headBytes);
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.gcount() == headBytes) {
-        // The last line may be cut: it is left out (two-byte text keeps whole characters).
-        std::size_t end = bytes.find_last_of("\r\n");
-        end = end == std::string::npos ? 0 : end + 1;
-        const bool twoByte = bytes.size() >= 2 &&
-                             ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
-        if (twoByte && end % 2) ++end;
-        bytes.resize(end);
-    }
-    sys::TStringList lines;
-    for (std::string& line : sys::SplitLines(sys::DecodeOwnedText(std::move(bytes)))) lines.Add(std::move(line));
-    probe.BoardFile = TIDFfile::MakeFilePath(path);
-    probe.LoadFiles(lines, sys::TStringList());
-    return probe.ErrorLog.IndexOf(NotABoardFileLine(path)) < 0;
 }
 
 // While a file pair is read: the busy cursor, what is read in the buttons'
@@ -255,17 +224,16 @@ bool TIdfImportFormV4_XE2::ReloadPair(const TFilePath& Board, const TFilePath& L
     return fPairLoaded;
 }
 
-bool TIdfImportFormV4_XE2::LoadBoardPair(const std::string& Board)
+bool TIdfImportFormV4_XE2::LoadBoardPair(std::string Board)
 {
     TLoadingState loading(*this, Board);
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(Board, ec) && !HeaderNamesBoardOrPanel(Board, *NewIdfObject())) {
-        // Read alone, so that its logs and its text say what it is.
+    if (!TIDFfile::HeaderNamesBoardOrPanel(Board)) {
+        // A file of another kind is read alone, before any library is looked
+        // for or asked for, so that its logs and its text say what it is.
         ImportIDF->BoardFile = TIDFfile::MakeFilePath(Board);
         ImportIDF->LibFile = TFilePath();
-        if (!ImportIDF->LoadFiles()) return false;
-        // Its header lay beyond the first lines: it is read with its library after all.
-        ImportIDF = NewIdfObject();
+        ImportIDF->LoadFiles();
+        return false;
     }
     const std::string proposed =
         Board == FLastPairBoard && sys::FileExists(FLastPairLibrary) ? FLastPairLibrary : std::string();

@@ -634,8 +634,9 @@ private:
     // dialog showing what it reads. A file that is no IDF board or panel
     // file is read alone (its reason logged) before any library question;
     // the library question opens in the board's folder and proposes the
-    // library last used with that board.
-    bool LoadBoardPair(const std::string& Board);
+    // library last used with that board. The path is a copy of its own: the
+    // text it came from (a dialog of the IDF object) may go with the object.
+    bool LoadBoardPair(std::string Board);
     // The board file and the library last loaded with it (from the settings
     // at show, then from every load).
     std::string FLastPairBoard;

@@ -246,6 +246,49 @@ TEST(IDFfileServices, LogsNameValuesAndSeparatorTexts)
     }
 }
 
+TEST_F(IDFfilePair, TheHeaderAloneTellsABoardFileAsTheLoadDoes)
+{
+    std::string comments;
+    while (comments.size() < 1'050'000) comments += "# exported by a tool that writes long notes first\n";
+    const auto utf16 = [](const std::string& text) {
+        std::string bytes = "\xFF\xFE";
+        for (const char c : text) bytes += std::string{c, '\0'};
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        bool board;
+    };
+    const Case cases[] = {
+        {"board", kBoard, true},
+        {"after 1.05 MB of comments", comments + kBoard, true},
+        {"panel", ".HEADER\nPANEL_FILE 3.0 \"Tool\" 2026/01/01.12:00:00 1\np MM\n.END_HEADER\n", true},
+        {"lines before the header keyword", "notes\n.BOARD_OUTLINE\n.HEADER\nBOARD_FILE 3.0 x y 1\n", true},
+        {"no header keyword: the first line", "  board_file 3.0 x y 1\n.BOARD_OUTLINE\n", true},
+        {"the keyword in a comment only", "# .HEADER\nBOARD_FILE 3.0 x y 1\n", true},
+        {"the keyword in quotes", "notes\n.\"HEADER\"\nBOARD_FILE 3.0 x y 1\n", true},
+        {"UTF-16, CR line ends", utf16(".HEADER\r\"BOARD_FILE\" 3.0 \"a tool\" y 1\r"), true},
+        {"library", kLib, false},
+        {"text of no IDF kind", "Some notes\nof no IDF kind\n", false},
+        {"empty", "", false},
+        {"comments only", comments, false},
+        {"ends at its header keyword", comments + ".HEADER\n", false},
+        {"the header line a comment's", ".HEADER\n#BOARD_FILE 3.0\nLIBRARY_FILE 3.0 x y 1\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = File("kind.emn", c.text);
+        EXPECT_EQ(TIDFfile::HeaderNamesBoardOrPanel(path), c.board);
+        // The load's own check of the header line agrees.
+        TIDFfile f;
+        f.BoardFile = TIDFfile::MakeFilePath(path);
+        f.LoadFiles();
+        EXPECT_EQ(f.ErrorLog.IndexOf(path + " is not a valid IDF Board or IDF Panel file.") < 0, c.board)
+            << f.ErrorLog.Text();
+    }
+}
+
 TEST_F(IDFfilePair, FoldersAndOversizedFilesAreRefusedWithTheirLine)
 {
     // A folder as board or as library: it could not be opened, and nothing is loaded.

@@ -609,6 +609,30 @@ TEST_F(ImportDialogUse, AFailedRepickTellsItsReasonBeforeThePreviousPairReturns)
     EXPECT_EQ(f.ImportIDF->BoardFile.Path, board);
 }
 
+TEST_F(ImportDialogUse, ABoardWhoseHeaderLiesBeyondItsFirstMebibyteLoadsWithItsLibrary)
+{
+    std::string comments;
+    while (comments.size() < 1'050'000) comments += "# exported by a tool that writes long notes first\n";
+    const std::string far = WritePair("far", comments + SmallBoard(), SmallLibrary());
+    auto& f = MakeForm();
+    // At show and when picked again: no library question, no reading report.
+    const auto expectLoaded = [&](const char* when) {
+        EXPECT_EQ(f.BoardFilePathEdit->Text(), far) << when;
+        EXPECT_EQ(f.LibraryFilePathEdit->Text(), folder->Path("boards/far.emp")) << when;
+        EXPECT_TRUE(f.ImportIDF->ErrorLog.Empty()) << when << f.ImportIDF->ErrorLog.Text();
+        EXPECT_EQ(f.ImportIDF->ElecPartCount, 2) << when;
+        EXPECT_EQ(f.BoardNameFromIdfHeader, "demoOutline") << when;
+    };
+    Show(far);
+    expectLoaded("at show");
+    services->ExpectOpen(far, "Select IDF Board file");
+    ClickButton(f.BoardFilePathButton);
+    expectLoaded("picked again");
+    f.AssemblyPathEdit->SetText(folder->Dir("assy") + "/");
+    f.ImportButton->Click();
+    EXPECT_TRUE(f.OkToContinue());
+}
+
 TEST_F(ImportDialogUse, TheLibraryQuestionOpensInTheBoardsFolderAndProposesTheLibraryUsedWithIt)
 {
     auto& f = Shown();
