@@ -479,6 +479,9 @@ public:
     bool IgnoreRegionalDecPoint = false;
     sys::TStringList PackageNameVDesList;
     bool IsPanelFile = false;
+    // The board file has a BOARD_OUTLINE or PANEL_OUTLINE section that could
+    // not be read: it was dropped with its error line.
+    bool OutlineDropped = false;
     std::string PartsOnPCB;
     std::string DrilledHolesInPCB;
     std::string IdfSeparator = " ";

@@ -47,6 +47,8 @@ bool IsLibraryKind(TSectionType kind)
     return kind == stELECTRICAL || kind == stMECHANICAL || kind == stALTIUMBODYELEMENT;
 }
 
+bool IsBoardOrPanelOutline(TSectionType kind) { return kind == stBOARD_OUTLINE || kind == stPANEL_OUTLINE; }
+
 // The error line that reports a board section that could not be created.
 std::string BoardSectionFailure(TSectionType kind, const std::string& name)
 {
@@ -660,7 +662,9 @@ void TIDFfile::LoadBoardSection(TSearchStringList& DataStrings, const TSectionHe
         }
     } catch (const std::bad_alloc&) {
         ErrorLog.Add(CurrentStatus() + kOutOfMemory);
+        if (IsBoardOrPanelOutline(Section.Kind)) OutlineDropped = true;
     } catch (const std::exception&) {
         ErrorLog.Add(CurrentStatus() + BoardSectionFailure(Section.Kind, Running.Name));
+        if (IsBoardOrPanelOutline(Section.Kind)) OutlineDropped = true;
     }
 }

@@ -501,11 +501,16 @@ void TIdfImportFormV4_XE2::UpdateButtonClick(TObject*)
 
 bool TIdfImportFormV4_XE2::PreCreateAssemblyActions()
 {
-    // Nothing is written for a pair that did not load, or that gave nothing to
-    // build. A board file without an outline that loads is imported: its
-    // components are placed beside a board part without a body.
-    if (!fPairLoaded || !HasSomethingToBuild(*ImportIDF)) {
-        ErrorBox("No usable board is loaded: pick a board file that can be read");
+    // Nothing is written for a pair that did not load, for a board whose
+    // outline section could not be read (an import would replace a good
+    // assembly by one of an empty board), or for a pair that gave nothing to
+    // build; the box names the first error line. A board file without any
+    // outline section that loads is imported: its components are placed
+    // beside a board part without a body.
+    if (!fPairLoaded || ImportIDF->OutlineDropped || !HasSomethingToBuild(*ImportIDF)) {
+        const TSearchStringList& errors = ImportIDF->ErrorLog;
+        ErrorBox("No usable board is loaded: pick a board file that can be read" +
+                 (errors.Empty() ? std::string() : "\n" + errors[0]));
         return false;
     }
     // The folder text gets its separator before any name is derived from it,

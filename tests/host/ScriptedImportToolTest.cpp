@@ -1,7 +1,7 @@
 // The scripted import tool as a user at a shell meets it: its exit status
 // and what it writes to standard output and standard error, paths relative
-// to the working directory, and its summary after a settings file it cannot
-// use.
+// to the working directory, its summary after a settings file it cannot
+// use, and a damaged board imported where a good one was.
 
 #include "Paths.h"
 #include "ScriptedRunTesting.h"
@@ -120,6 +120,52 @@ TEST_F(ScriptedImportTool, AfterASettingsFileItCannotUseItNamesTheSavedAssembly)
     EXPECT_NE(run.Out.find("  assembly: " + assy + "/demo.KR_ASM ("), std::string::npos) << run.Out;
     EXPECT_EQ(run.Out.find("not saved"), std::string::npos) << run.Out;
     EXPECT_EQ(sys::ReadFileBytes(settings), garbage);
+}
+
+TEST_F(ScriptedImportTool, ABoardWhoseOutlineCouldNotBeReadLeavesTheAssemblyOfTheGoodOneAsItWas)
+{
+    const std::string good = import_testing::SmallBoard();
+    const std::string board = SmallPair();
+    const std::string assy = folder->Path("assy");
+    const std::string arguments = Quoted(board) + " " + Quoted(assy) + " " + Quoted(folder->Path("settings.reg"));
+    ASSERT_EQ(Run(arguments).Status, 0);
+    const std::string assembly = sys::ReadFileBytes(assy + "/demo.KR_ASM");
+    struct TCase {
+        const char* What;
+        std::string From, To;
+    };
+    const TCase cases[] = {{"thickness", "\n1.6\n", "\nnan\n"},
+                           {"loop label", "\n0 50 0 0\n", "\nx 50 0 0\n"},
+                           {"hexadecimal number", "\n0 50 40 0\n", "\n0 0x10 40 0\n"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::string damaged = good;
+        damaged.replace(damaged.find(c.From), c.From.size(), c.To);
+        folder->Touch("boards/demo.emn", damaged);
+        const TRun run = Run(arguments);
+        EXPECT_EQ(run.Status, 1) << run.Out;
+        // Refused as a board that could not be read, naming the first error line.
+        const std::string logHead = " lines):\n  ";
+        const std::size_t log = run.Out.find(logHead, run.Out.find("\nError log ("));
+        ASSERT_NE(log, std::string::npos) << run.Out;
+        const std::size_t first = log + logHead.size();
+        const std::string firstError = run.Out.substr(first, run.Out.find('\n', first) - first);
+        EXPECT_EQ(firstError.rfind("BOARD_OUTLINE>", 0), 0u) << run.Out;
+        EXPECT_NE(
+            run.Out.find("No usable board is loaded: pick a board file that can be read\n" + firstError + "\" -> OK"),
+            std::string::npos)
+            << run.Out;
+        EXPECT_EQ(sys::ReadFileBytes(assy + "/demo.KR_ASM"), assembly);
+        EXPECT_FALSE(sys::FileExists(assy + "/Board.KR_PRT"));
+    }
+    // Without any outline section the board still imports, as a board part without a body.
+    const std::size_t outline = good.find(".BOARD_OUTLINE"), holes = good.find(".DRILLED_HOLES");
+    folder->Touch("boards/demo.emn", good.substr(0, outline) + good.substr(holes));
+    const TRun run = Run(arguments);
+    EXPECT_EQ(run.Status, 0) << run.Out;
+    EXPECT_NE(run.Out.find("  board part: " + assy + "/Board.KR_PRT (0 features, 0 cuts, 0 bodies)\n"),
+              std::string::npos)
+        << run.Out;
 }
 
 }  // namespace
