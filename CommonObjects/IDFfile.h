@@ -224,7 +224,7 @@ struct TDataRec {
     int Loop = 0;
     TRecordType RecType = rtNONE;
     bool Tag = false;
-    // line, arc
+    // arc, circle
     signed char Direction = 0;  // +1 counter-clockwise, -1 clockwise
     // placement; outline points are given ltTOP too
     TLayerType Side = ltNONE;

@@ -309,16 +309,15 @@ bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStr
         }
     }
     const std::string prefix = IdfKeyword(SectType) + "> Line:";
-    TIdfFields previous;  // fields of line i - 1
-    if (DataStart >= 1) previous = FieldsOf(DataStrings, DataStart - 1);
     // An arc starts at the point of the line before it only where that line
-    // gave the record before it: written back, an arc follows its previous
-    // record, so a start taken from a head line, a property line or a line
-    // that was not read would not read back.
+    // gave the record before it (so the start is that record's point):
+    // written back, an arc follows its previous record, so a start taken from
+    // a head line, a property line or a line that was not read would not read
+    // back.
     bool previousGaveRecord = false;
     for (int i = DataStart; i <= DataEnd; ++i) {
         AddLineStatus(IDFParent, prefix, i + 1);
-        TIdfFields fields(DataStrings.View(i));
+        const TIdfFields fields(DataStrings.View(i));
         if (fields.empty()) {
             IDFParent.ErrorLog.Add(IDFParent.CurrentStatus() + " No outline data");
             return false;
@@ -337,8 +336,11 @@ bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStr
             if (angle == 0.0) {
                 rec.RecType = rtLINE;
                 if (i != DataStart) ++NumLines;
-            } else if (angle == 360.0) {
+            } else if (angle == 360.0 || angle == -360.0) {
+                // A full turn about the record before (the centre point); -360
+                // is the circle drawn clockwise.
                 rec.RecType = rtCIRCLE;
+                rec.Direction = angle > 0 ? 1 : -1;
                 if (Size() < 2) throw sys::Exception("Circle without a centre point");
                 const TDataRec& centre = *At(Size() - 2);
                 rec.Radius = Finite(MathUtils::VectMag(centre.X, centre.Y, rec.X, rec.Y), fields[1]);
@@ -346,15 +348,13 @@ bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStr
             } else {
                 rec.RecType = rtARC;
                 rec.Direction = angle > 0 ? 1 : -1;
-                T2DFloatPoint start;
+                // No centre between coincident points, nor for any other whole
+                // number of turns (ArcOrigin).
                 T2DFloatPoint centre;
-                bool usable = previousGaveRecord && previous.size() >= 3 &&
-                              IdfStrUtils::TryFixedNumber(previous[1], start.X) &&
-                              IdfStrUtils::TryFixedNumber(previous[2], start.Y);
+                bool usable = previousGaveRecord;
                 if (usable) {
-                    start.X *= unitFactor_;
-                    start.Y *= unitFactor_;
-                    centre = MathUtils::ArcOrigin(start, {rec.X, rec.Y}, MathUtils::Radians(angle));
+                    const TDataRec& start = *At(Size() - 2);
+                    centre = MathUtils::ArcOrigin({start.X, start.Y}, {rec.X, rec.Y}, MathUtils::Radians(angle));
                     usable = MathUtils::IsFinitePoint(centre);
                 }
                 if (usable) {
@@ -372,7 +372,6 @@ bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStr
             IDFParent.ErrorLog.Add(IDFParent.CurrentStatus() + " incorrect number of fields");
             previousGaveRecord = false;
         }
-        previous = std::move(fields);
     }
     const auto records = Records();
     if (records.empty()) throw sys::Exception("No outline points");

@@ -8,6 +8,8 @@
 #include "NumText.h"
 #include "SysUtils.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
@@ -201,8 +203,8 @@ void PlacementLines(TSearchStringList& out, TSection& s, const TWriteArgs& a, bo
 }
 
 // Twice the signed area of the first loop of a section, the segment of each
-// arc included: positive counter-clockwise. A loop with a circle counts as
-// counter-clockwise, the way a circle is written.
+// arc included: positive counter-clockwise. A loop with a circle counts in
+// the circle's direction, the way the circle is written.
 double FirstLoopArea(const TSection& s)
 {
     const TDataRec* first = nullptr;
@@ -212,7 +214,7 @@ double FirstLoopArea(const TSection& s)
         if (r->RecType != rtLINE && r->RecType != rtARC && r->RecType != rtCIRCLE) continue;
         if (!first) first = r;
         if (r->Loop != first->Loop) break;
-        if (r->RecType == rtCIRCLE) return 1.0;
+        if (r->RecType == rtCIRCLE) return r->Direction < 0 ? -1.0 : 1.0;
         if (previous) {
             area += previous->X * r->Y - r->X * previous->Y;
             if (r->RecType == rtARC) {
@@ -227,6 +229,157 @@ double FirstLoopArea(const TSection& s)
     if (first && previous) area += previous->X * first->Y - first->X * previous->Y;
     return area;
 }
+
+// ---------------------------------------------------------------- outline record lines
+
+// The number a written text reads back as.
+double ReadBack(const std::string& text)
+{
+    const sys::TDecimalSeparatorGuard dot('.');
+    double value = 0.0;
+    (void)sys::TryStrToFloat(text, value);
+    return value;
+}
+
+// The digits after the point of a text written exactly (ExactText).
+constexpr int kExact = -1;
+// The most digits "%0.*f" writes after the point.
+constexpr int kMostDigits = 18;
+
+// A number with that many digits after the point, or for kExact the shortest
+// text in the same notation that reads back as the number itself.
+std::string Digits(double value, int digits)
+{
+    if (digits != kExact) return Num(value, digits);
+    if (!std::isfinite(value)) throw TUnwritable("a number that is not finite");
+    char buffer[400];  // the longest double in fixed notation takes 327 characters
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr);
+}
+
+// The sweep in degrees of an arc from Start to End about Origin in the sense
+// Rotation, from the arc tangent of its radii (ArcAngle's cosine loses the
+// smallest angles, so it cannot tell them from none or a full turn); ends that
+// meet are a full turn.
+double SweepOf(const T2DFloatPoint& Start, const T2DFloatPoint& Origin, const T2DFloatPoint& End, int Rotation)
+{
+    const T2DFloatPoint a{Start.X - Origin.X, Start.Y - Origin.Y};
+    const T2DFloatPoint b{End.X - Origin.X, End.Y - Origin.Y};
+    double turn = Rotation * std::atan2(MathUtils::Cross(a, b), MathUtils::Dot(a, b)) * 180.0 / MathUtils::Pi;
+    if (turn <= 0.0) turn += 360.0;
+    return Rotation * turn;
+}
+
+// The point P turned about Origin by that many degrees, counter-clockwise.
+T2DFloatPoint Turned(const T2DFloatPoint& P, const T2DFloatPoint& Origin, double Degrees)
+{
+    const double t = MathUtils::Radians(Degrees);
+    const double c = std::cos(t), s = std::sin(t);
+    const double x = P.X - Origin.X, y = P.Y - Origin.Y;
+    return {Origin.X + x * c - y * s, Origin.Y + x * s + y * c};
+}
+
+// The record lines of one outline section: loop label, x, y and the angle
+// field, with the point of the line written last as written, since the
+// reader starts an arc there. An arc is written so that it reads back as an
+// arc: a sweep text that read as 0 (a line) or 360 or -360 (a circle), or that
+// gave the reader no centre, and an end that read as the start, are written
+// with as many more digits as make them read right, and an arc that no digits
+// make read right is written as its two halves.
+class TOutlineLines {
+public:
+    TOutlineLines(TSearchStringList& Out, int Precision, TUnitsType From, TUnitsType To)
+        : out_(Out), precision_(std::max(Precision, 0)), from_(From), to_(To)
+    {
+    }
+
+    void Add(int Label, const TDataRec& r)
+    {
+        if (r.RecType == rtARC && previous_) {
+            AddArc(Label, r);
+        } else {
+            // An arc that opens its section has no start point: a line record.
+            const double angle = r.RecType != rtCIRCLE ? 0.0 : r.Direction < 0 ? -360.0 : 360.0;
+            Write(Label, {Num(Saved(r.X), precision_), Num(Saved(r.Y), precision_), Num(angle, precision_)});
+        }
+        previous_ = &r;
+    }
+
+private:
+    struct TLine {
+        std::string X, Y, Angle;
+    };
+
+    double Saved(double value) const
+    {
+        return value * MathUtils::IdfUnitFactor(from_) / MathUtils::IdfUnitFactor(to_);
+    }
+
+    // True when `fits` takes a number of digits from the precision on, up to
+    // the most "%0.*f" writes, then the exact text.
+    template <typename F>
+    bool AnyDigits(F&& fits) const
+    {
+        for (int digits = precision_; digits <= std::max(precision_, kMostDigits); ++digits)
+            if (fits(digits)) return true;
+        return fits(kExact);
+    }
+
+    void AddArc(int Label, const TDataRec& r)
+    {
+        const T2DFloatPoint start{previous_->X, previous_->Y}, origin{r.Xorig, r.Yorig}, end{r.X, r.Y};
+        const int rotation = r.Direction < 0 ? -1 : 1;
+        const T2DFloatPoint from{ReadBack(lastX_), ReadBack(lastY_)};
+        TLine whole;
+        if (ArcLine(from, start, origin, end, rotation, whole)) return Write(Label, std::move(whole));
+        const T2DFloatPoint middle = Turned(start, origin, SweepOf(start, origin, end, rotation) / 2.0);
+        TLine first, second;
+        if (!ArcLine(from, start, origin, middle, rotation, first) ||
+            !ArcLine({ReadBack(first.X), ReadBack(first.Y)}, middle, origin, end, rotation, second))
+            throw TUnwritable("an arc that would not read back as an arc");
+        Write(Label, std::move(first));
+        Write(Label, std::move(second));
+    }
+
+    // The texts of an arc line from the point `from` (what the line before
+    // reads back as) to End: the sweep ArcAngle gives at the precision where
+    // it reads back as an arc, else its exact sweep with the fewest digits
+    // that do. False when no digits do.
+    bool ArcLine(const T2DFloatPoint& from, const T2DFloatPoint& Start, const T2DFloatPoint& Origin,
+                 const T2DFloatPoint& End, int Rotation, TLine& line) const
+    {
+        T2DFloatPoint to;
+        const bool apart = AnyDigits([&](int digits) {
+            line.X = Digits(Saved(End.X), digits);
+            line.Y = Digits(Saved(End.Y), digits);
+            to = {ReadBack(line.X), ReadBack(line.Y)};
+            return to.X != from.X || to.Y != from.Y;
+        });
+        if (!apart) return false;
+        const auto readsAsArc = [&] {
+            return MathUtils::IsFinitePoint(MathUtils::ArcOrigin(from, to, MathUtils::Radians(ReadBack(line.Angle))));
+        };
+        line.Angle = Num(MathUtils::ArcAngle(Start, Origin, End, Rotation), precision_);
+        if (readsAsArc()) return true;
+        const double sweep = SweepOf(Start, Origin, End, Rotation);
+        return AnyDigits([&](int digits) {
+            line.Angle = Digits(sweep, digits);
+            return readsAsArc();
+        });
+    }
+
+    void Write(int Label, TLine&& line)
+    {
+        out_.Add(Int(Label) + " " + line.X + " " + line.Y + " " + line.Angle);
+        lastX_ = std::move(line.X);
+        lastY_ = std::move(line.Y);
+    }
+
+    TSearchStringList& out_;
+    const int precision_;
+    const TUnitsType from_, to_;
+    const TDataRec* previous_ = nullptr;  // the record of the line written last
+    std::string lastX_, lastY_;           // its point as written
+};
 
 }  // namespace
 
@@ -257,31 +410,16 @@ void TIDFfile::AddSectionData(const TSection& ThisSection, TSearchStringList& Ta
     const bool library = t == stELECTRICAL || t == stMECHANICAL || t == stALTIUMBODYELEMENT;
     int label = library && FirstLoopArea(ThisSection) < 0.0 ? 0 : -1;
     const TDataRec* labelled = nullptr;
-    const TDataRec* previous = nullptr;
+    TOutlineLines lines(TargetStrings, FloatPrecision, SourceUnits, SaveUnits);
     for (const auto& rp : ThisSection.Records()) {
         const TDataRec& r = *rp;
-        double angle = 0.0;
-        bool written = true;
-        switch (r.RecType) {
-        case rtLINE: break;
-        case rtARC:
-            // The start point is the previous record; an arc that opens its
-            // section has none and is written as a line record.
-            if (previous)
-                angle = MathUtils::ArcAngle({previous->X, previous->Y}, {r.Xorig, r.Yorig}, {r.X, r.Y},
-                                            r.Direction < 0 ? -1 : 1);
-            break;
-        case rtCIRCLE: angle = 360.0; break;
-        default: written = false; break;  // no outline record: the reader would refuse the line
-        }
-        if (written && (!labelled || labelled->Loop != r.Loop)) {
+        // No outline record: the reader would refuse the line.
+        if (r.RecType != rtLINE && r.RecType != rtARC && r.RecType != rtCIRCLE) continue;
+        if (!labelled || labelled->Loop != r.Loop) {
             ++label;
             labelled = &r;
         }
-        if (written)
-            TargetStrings.Add(Int(label) + " " + Len(r.X, SourceUnits, SaveUnits, FloatPrecision) + " " +
-                              Len(r.Y, SourceUnits, SaveUnits, FloatPrecision) + " " + Num(angle, FloatPrecision));
-        previous = &r;
+        lines.Add(label, r);
     }
 }
 

@@ -1,8 +1,17 @@
 #include "MathUtils.h"
 
 #include <cmath>
+#include <limits>
 
 namespace MathUtils {
+
+namespace {
+
+// A half-angle in radians taken from degrees (Radians) is off by at most about
+// 1.2 units of rounding of its size; four units leave a margin.
+constexpr double kTurnRounding = 4.0 * std::numeric_limits<double>::epsilon();
+
+}  // namespace
 
 double Radians(double Degrees) { return Degrees * 2.0 * Pi / 360.0; }
 
@@ -13,10 +22,13 @@ double VectMag(double X1, double Y1, double X2, double Y2) { return std::hypot(X
 T2DFloatPoint ArcOrigin(const T2DFloatPoint& P1, const T2DFloatPoint& P2, double ArcAngle)
 {
     const double d = VectMag(P1, P2);
-    const double s = std::sin(ArcAngle / 2.0);
-    // A zero half-sine has no centre: report it as a non-finite point rather
-    // than dividing by zero.
-    if (s == 0.0 || !std::isfinite(s)) {
+    const double half = ArcAngle / 2.0;
+    const double s = std::sin(half);
+    // No centre, reported as a non-finite point rather than divided by: two
+    // points that coincide, or a half-sine no larger than the rounding of the
+    // half-angle alone could leave of a whole number of half-turns (the sweep
+    // is a whole number of turns, zero included).
+    if (d == 0.0 || !std::isfinite(s) || std::fabs(s) <= kTurnRounding * std::fabs(half)) {
         const double nan = std::nan("");
         return {nan, nan};
     }

@@ -30,9 +30,11 @@ double VectMag(const T2DFloatPoint& P1, const T2DFloatPoint& P2);
 double VectMag(double X1, double Y1, double X2, double Y2);
 
 // Centre of the arc from P1 (start) to P2 (end) that sweeps ArcAngle radians,
-// positive counter-clockwise. The result is not finite when no centre exists
-// (a zero sweep, or a sweep of a full turn between distinct points): callers
-// test it with IsFinitePoint.
+// positive counter-clockwise. The result is not finite when no centre exists:
+// the two points coincide, the sweep is a whole number of turns (zero
+// included) or so near one that its half-sine vanishes against the rounding
+// of its half-angle, or the centre lies beyond the doubles. Callers test it
+// with IsFinitePoint.
 T2DFloatPoint ArcOrigin(const T2DFloatPoint& P1, const T2DFloatPoint& P2, double ArcAngle);
 
 bool IsFinitePoint(const T2DFloatPoint& P);

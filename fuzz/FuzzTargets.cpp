@@ -140,6 +140,24 @@ bool NameIsWritten(TSectionType t)
            t == stALTIUMBODYELEMENT;
 }
 
+// True when the records of b are those of a in kind and order, but for arcs
+// the writer wrote as two halves: each run of arcs of a reads back as a run of
+// one to two times as many.
+bool SameKindsWithArcsInHalves(const TSection& a, const TSection& b)
+{
+    int i = 0, j = 0;
+    while (i < a.Count() && j < b.Count()) {
+        const TRecordType kind = a[i].RecType;
+        int n = 0, m = 0;
+        while (i + n < a.Count() && a[i + n].RecType == kind) ++n;
+        while (j + m < b.Count() && b[j + m].RecType == kind) ++m;
+        if (kind == rtARC ? m < n || m > 2 * n : m != n) return false;
+        i += n;
+        j += m;
+    }
+    return i == a.Count() && j == b.Count();
+}
+
 // How the second load's written sections differ from the first's ("" when they do not).
 std::string SectionsDiffer(const TIDFfile& a, const TIDFfile& b, int version)
 {
@@ -157,9 +175,11 @@ std::string SectionsDiffer(const TIDFfile& a, const TIDFfile& b, int version)
             const std::string what = IdfKeyword(type) + " " + Quoted(x.GeometryName);
             if (NameIsWritten(type) && x.GeometryName != y.GeometryName)
                 return what + " read back as " + Quoted(y.GeometryName);
-            if (x.Count() != y.Count())
+            if (x.Count() != y.Count()) {
+                if (SameKindsWithArcsInHalves(x, y)) continue;
                 return what + ": " + std::to_string(x.Count()) + " record(s) written, " + std::to_string(y.Count()) +
                        " read back";
+            }
             for (int k = 0; k < x.Count(); ++k)
                 if (x[k].RecType != y[k].RecType)
                     return what + ": record " + std::to_string(k) + " of kind " + IdfKeyword(x[k].RecType) +

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 using namespace idf_testing;
@@ -295,6 +296,118 @@ TEST(IdfWriter, RecordLines)
     EXPECT_EQ(out[0], "0 3937.0 0.0 0.0");
 }
 
+// Full turns, sweeps whose text at the precision would read as a circle or a
+// line, and arcs whose ends meet, in a board section and a library entry: each
+// reads as its kind (or is dropped with its line's error), and what is read is
+// written at 3 and at 6 digits and reads back as the same kinds without an
+// error, -360 written for the clockwise circle alone.
+TEST(IdfRoundTrip, FullTurnsAndSweepsThatPrintAsAnotherKind)
+{
+    const struct {
+        std::string point;  // the line after the point (10, 10), in millimetres
+        TRecordType kind;   // rtNONE: no centre, the record dropped
+        int direction;
+    } cases[] = {
+        {"0 12 10 360", rtCIRCLE, 1},
+        {"0 12 10 -360", rtCIRCLE, -1},
+        {"0 12 10 720", rtNONE, 0},
+        {"0 12 10 -720", rtNONE, 0},
+        {"0 12 10 1080", rtNONE, 0},
+        {"0 10.001 10 359.9999996", rtARC, 1},          // writes as 360.000 at the precision
+        {"0 10.00000003 10 -359.9999996", rtARC, -1},  // 4.3 mm round; its end writes as its start
+        {"0 20 10 0.0000004", rtARC, 1},                // writes as 0.000
+        {"0 20 10 -0.0000004", rtARC, -1},
+        {"0 10 10 90", rtNONE, 0},  // start = end
+        {"0 10 10 -359.9999996", rtNONE, 0},
+    };
+    // One case; a failed assertion ends that case only.
+    const auto check = [](const auto& c) {
+        auto f = Load(Board3(".BOARD_OUTLINE ECAD\n1.6\n0 10 10 0\n" + c.point + "\n.END_BOARD_OUTLINE\n"),
+                      Library(".ELECTRICAL\nP PN MM 1\n0 10 10 0\n" + c.point + "\n.END_ELECTRICAL\n"));
+        std::vector<std::string> errors;
+        if (c.kind == rtNONE)
+            errors = {"BOARD_OUTLINE> Line:8 invalid arc definition", "ELECTRICAL> Line:7 invalid arc definition"};
+        EXPECT_EQ(LinesOf(f->ErrorLog), errors);
+        for (const TSectionType type : {stBOARD_OUTLINE, stELECTRICAL}) {
+            const auto s = SectionsOf(*f, type);
+            ASSERT_EQ(s.size(), 1u);
+            ASSERT_EQ(s[0]->Count(), c.kind == rtNONE ? 1 : 2);
+            if (c.kind == rtNONE) continue;
+            const TDataRec& r = (*s[0])[1];
+            EXPECT_EQ(r.RecType, c.kind);
+            EXPECT_EQ(r.Direction, c.direction);
+            if (c.kind == rtCIRCLE) {
+                EXPECT_NEAR(r.Radius, 0.2, 1e-12);
+            } else {  // a centre as far from one end as from the other
+                const double radius = std::hypot(r.Xorig - 1.0, r.Yorig - 1.0);
+                EXPECT_NEAR(std::hypot(r.Xorig - r.X, r.Yorig - r.Y), radius, 1e-9 * radius);
+            }
+        }
+        if (c.kind == rtNONE) return;  // a section of one record is not written
+        for (const int precision : {3, 6}) {
+            SCOPED_TRACE(precision);
+            sys::TStringList brd, lib;
+            f->SaveIDFToLists(3, utMM, precision, brd, lib);
+            const std::string text = brd.Text() + lib.Text();
+            EXPECT_EQ(text.find(" -360.") != std::string::npos, c.kind == rtCIRCLE && c.direction < 0) << text;
+            auto back = Load(brd.Text(), lib.Text());
+            EXPECT_TRUE(back->ErrorLog.Empty()) << back->ErrorLog.Text() << text;
+            for (const TSectionType type : {stBOARD_OUTLINE, stELECTRICAL}) {
+                const auto s = SectionsOf(*back, type);
+                ASSERT_EQ(s.size(), 1u);
+                ASSERT_EQ(s[0]->Count(), 2) << text;
+                EXPECT_EQ((*s[0])[1].RecType, c.kind);
+                EXPECT_EQ((*s[0])[1].Direction, c.direction);
+            }
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.point);
+        check(c);
+    }
+}
+
+// An arc record whose ends meet is a full turn: it is written as its two
+// halves, neither a line nor a circle, and reads back as two arcs. An arc
+// without extent (its centre at its ends) has no text that reads back as an
+// arc: its section is refused.
+TEST(IdfWriter, ArcsWhoseEndsMeetAreWrittenAsTwoHalves)
+{
+    TIDFfile f;
+    TSection s;
+    s.SectType = stBOARD_OUTLINE;
+    s.Add(PointRecord(0, 10, 0));
+    s.Add(ArcRecord(0, 10, 0, 0, 0, 1));
+    s.Add(ArcRecord(0, 10, 0, 0, 0, -1));
+    TSearchStringList out;
+    f.AddSectionData(s, out, 3, utMM, utMM);
+    EXPECT_EQ(LinesOf(out), (std::vector<std::string>{"0 10.000 0.000 0.000", "0 -10.000 0.000 180.000",
+                                                      "0 10.000 0.000 180.000", "0 -10.000 -0.000 -180.000",
+                                                      "0 10.000 0.000 -180.000"}));
+    auto back = Load(Board3(".BOARD_OUTLINE ECAD\n1.6\n" + out.Text() + ".END_BOARD_OUTLINE\n"), "");
+    EXPECT_TRUE(back->ErrorLog.Empty()) << back->ErrorLog.Text();
+    const auto read = SectionsOf(*back, stBOARD_OUTLINE);
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(read[0]->Count(), 5);
+    for (int i = 1; i < 5; ++i) EXPECT_EQ((*read[0])[i].RecType, rtARC) << i;
+
+    TIDFfile g;
+    std::shared_ptr<TSection> point;
+    g.AddSection(point, stHEADER, "demo", utMM);
+    g.AddSection(point, stBOARD_OUTLINE, "demo", utMM);
+    point->Add(PointRecord(0, 10, 0));
+    point->Add(ArcRecord(0, 10, 0, 10, 0, 1));
+    sys::TStringList b, l;
+    try {
+        g.SaveIDFToLists(3, utMM, 3, b, l);
+        ADD_FAILURE() << "written:\n" << b.Text();
+    } catch (const sys::Exception& e) {
+        EXPECT_EQ(e.Message(), "IDF text not written: the BOARD_OUTLINE section holds an arc that would not read back "
+                               "as an arc");
+    }
+    EXPECT_TRUE(b.Empty());
+}
+
 TEST(IdfWriter, OneMillimetreInEveryUnit)
 {
     struct Case {
@@ -547,6 +660,12 @@ TEST(IdfWriter, LoopsAreLabelledInTheOrderWritten)
          "ELECTRICAL",
          1,
          {"1", "1", "1", "1", "1"}},
+        {"a clockwise circle in a library outline",
+         "",
+         ".ELECTRICAL\nCWC PN MM 1\n0 1 1 0\n0 2 1 -360\n.END_ELECTRICAL\n",
+         "ELECTRICAL",
+         1,
+         {"1", "1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

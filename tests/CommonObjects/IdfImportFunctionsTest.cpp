@@ -108,6 +108,18 @@ TEST(SectionToOutlineList, ArcsCirclesAndLoops)
     EXPECT_EQ(circle.LoopLabel, 1);
     EXPECT_FALSE(list.Top);
 
+    // A clockwise circle (read from -360) is the same circle.
+    TDataRec clockwise = CircleAt(1, 4, 3, 1);
+    clockwise.Direction = -1;
+    TSection cw = MakeSection(stBOARD_OUTLINE, {PointRecord(1, 3, 3), clockwise});
+    TBoardOutlineObjectList cwList;
+    SectionToOutlineList(cw, cwList, 2);
+    ASSERT_EQ(cwList.Count(), 1);
+    EXPECT_EQ(cwList[0]->Element, etCircle);
+    EXPECT_EQ(cwList[0]->IsCW, circle.IsCW);
+    EXPECT_EQ(cwList[0]->xc, circle.xc);
+    EXPECT_EQ(cwList[0]->Rad, circle.Rad);
+
     // A point of the same loop followed by a circle gets no line.
     TSection c = MakeSection(stOTHER_OUTLINE, {PointRecord(0, 0, 0), PointRecord(0, 5, 5), CircleAt(0, 6, 5, 1)});
     TBoardOutlineObjectList one;
