@@ -435,6 +435,11 @@ struct TFilePath {
 
 // The local date and time as IDF headers carry it: yyyy/mm/dd.hh:nn:ss.
 std::string BuildDateString();
+// The name line of a board header, the one rule of every writer of a header:
+// the name as one field that the reader takes back (its double quotes left
+// out, quoted where it must be, a leading "#" kept from making the line a
+// comment), the separator and the units.
+std::string HeaderNameLine(std::string_view BoardName, std::string_view Units, char Separator);
 
 // ---------------------------------------------------------------- the file object
 
