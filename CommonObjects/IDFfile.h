@@ -769,12 +769,14 @@ private:
         int Line = 0;  // of the keyword
         int FirstData = 0;
         int EndLine = 0;
+        int NextSection = -1;  // a library entry without its end line: the line of the section after it
     };
     // The status line, head line, end line, owner, side and first data line;
     // raises when the head or end line is missing.
     void ReadSectionHead(TSearchStringList& DataStrings, TSectionHead& Section, TSectionRunning& Running);
-    // The head fields, status line and section that both kinds of library entry share.
-    void TakeLibraryHead(const TSectionHead& Section, TSectionRunning& Running);
+    // The head fields, status line and section that both kinds of library entry share;
+    // false for an entry without its end line (told in the error log).
+    bool TakeLibraryHead(const TSectionHead& Section, TSectionRunning& Running);
     std::shared_ptr<TSection> NewLibrarySection(TSearchStringList& DataStrings, const TSectionHead& Section,
                                                 const TSectionRunning& Running);
     // One reader per kind of section body; a section that cannot be read is
