@@ -129,7 +129,6 @@ public:
     TRecText() = default;
     TRecText(std::string_view text) : std::string_view(text) {}
     operator std::string() const { return std::string(*this); }
-    std::string str() const { return std::string(*this); }
 
     friend std::string operator+(TRecText a, std::string_view b) { return std::string(a).append(b); }
     friend std::string operator+(TRecText a, const char* b) { return std::string(a).append(b); }
