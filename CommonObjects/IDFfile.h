@@ -370,6 +370,7 @@ public:
     const TDataRec& Items(int index) const { return (*this)[index]; }
     TDataRec& Add(const TDataRec& record);
     TDataRec& Add(TDataRec&& record);
+    // Removes the record and frees it; the records after it keep their order.
     void Delete(int index);
     TRecordRange<const TDataRec> Records() const { return TRecordRange<const TDataRec>(*this); }
     TRecordRange<TDataRec> Records() { return TRecordRange<TDataRec>(*this); }
@@ -410,11 +411,12 @@ private:
     // From now on the records are reached through records_.
     void Index();
 
-    // The records live in chunks that are filled and never moved. A section
-    // of one chunk without deletions (every section read from a file, whose
-    // chunk is made to the size its lines can give) is its chunk in file
-    // order; once a second chunk is needed or a record is deleted, records_
-    // holds the records in file order.
+    // The records live in chunks that are filled in order and never grown, so
+    // a record moves only when Delete takes one before it out of its chunk. A
+    // section of one chunk (every section read from a file, whose chunk is
+    // made to the size its lines can give) is its chunk in file order; once a
+    // second chunk is needed, records_ holds the records in file order, those
+    // of each chunk one after another.
     std::vector<std::vector<TDataRec>> chunks_;
     std::vector<TDataRec*> records_;
     bool indexed_ = false;
