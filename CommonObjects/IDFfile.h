@@ -129,7 +129,6 @@ public:
     TRecText() = default;
     TRecText(std::string_view text) : std::string_view(text) {}
     operator std::string() const { return std::string(*this); }
-    std::string str() const { return std::string(*this); }
 
     friend std::string operator+(TRecText a, std::string_view b) { return std::string(a).append(b); }
     friend std::string operator+(TRecText a, const char* b) { return std::string(a).append(b); }
@@ -371,6 +370,7 @@ public:
     const TDataRec& Items(int index) const { return (*this)[index]; }
     TDataRec& Add(const TDataRec& record);
     TDataRec& Add(TDataRec&& record);
+    // Removes the record and frees it; the records after it keep their order.
     void Delete(int index);
     TRecordRange<const TDataRec> Records() const { return TRecordRange<const TDataRec>(*this); }
     TRecordRange<TDataRec> Records() { return TRecordRange<TDataRec>(*this); }
@@ -411,11 +411,12 @@ private:
     // From now on the records are reached through records_.
     void Index();
 
-    // The records live in chunks that are filled and never moved. A section
-    // of one chunk without deletions (every section read from a file, whose
-    // chunk is made to the size its lines can give) is its chunk in file
-    // order; once a second chunk is needed or a record is deleted, records_
-    // holds the records in file order.
+    // The records live in chunks that are filled in order and never grown, so
+    // a record moves only when Delete takes one before it out of its chunk. A
+    // section of one chunk (every section read from a file, whose chunk is
+    // made to the size its lines can give) is its chunk in file order; once a
+    // second chunk is needed, records_ holds the records in file order, those
+    // of each chunk one after another.
     std::vector<std::vector<TDataRec>> chunks_;
     std::vector<TDataRec*> records_;
     bool indexed_ = false;
@@ -435,6 +436,11 @@ struct TFilePath {
 
 // The local date and time as IDF headers carry it: yyyy/mm/dd.hh:nn:ss.
 std::string BuildDateString();
+// The name line of a board header, the one rule of every writer of a header:
+// the name as one field that the reader takes back (its double quotes left
+// out, quoted where it must be, a leading "#" kept from making the line a
+// comment), the separator and the units.
+std::string HeaderNameLine(std::string_view BoardName, std::string_view Units, char Separator);
 
 // ---------------------------------------------------------------- the file object
 
@@ -771,12 +777,14 @@ private:
         int Line = 0;  // of the keyword
         int FirstData = 0;
         int EndLine = 0;
+        int NextSection = -1;  // a library entry without its end line: the line of the section after it
     };
     // The status line, head line, end line, owner, side and first data line;
     // raises when the head or end line is missing.
     void ReadSectionHead(TSearchStringList& DataStrings, TSectionHead& Section, TSectionRunning& Running);
-    // The head fields, status line and section that both kinds of library entry share.
-    void TakeLibraryHead(const TSectionHead& Section, TSectionRunning& Running);
+    // The head fields, status line and section that both kinds of library entry share;
+    // false for an entry without its end line (told in the error log).
+    bool TakeLibraryHead(const TSectionHead& Section, TSectionRunning& Running);
     std::shared_ptr<TSection> NewLibrarySection(TSearchStringList& DataStrings, const TSectionHead& Section,
                                                 const TSectionRunning& Running);
     // One reader per kind of section body; a section that cannot be read is

@@ -49,6 +49,29 @@ bool IsLibraryKind(TSectionType kind)
 
 bool IsBoardOrPanelOutline(TSectionType kind) { return kind == stBOARD_OUTLINE || kind == stPANEL_OUTLINE; }
 
+// The section kind a keyword line begins (its first field, dots left out), or
+// -1 or stNONE for any other line.
+TSectionType KeywordKind(std::string_view field)
+{
+    std::string key;
+    for (char c : field)
+        if (c != '.') key += c;
+    return IdfEnumValue<TSectionType>(key);
+}
+
+// The first line in [from, to) that begins a section ("." and a section
+// keyword first on a tokenised line), or -1.
+int NextKeywordLine(const TSearchStringList& DataStrings, int from, int to)
+{
+    for (int i = from; i < to; ++i) {
+        const std::string_view line = DataStrings.View(i);
+        if (line.size() < 3 || line[1] != '.') continue;
+        const TSectionType kind = KeywordKind(TIdfFields(line)[0]);
+        if (kind >= 0 && kind != stNONE) return i;
+    }
+    return -1;
+}
+
 // The error line that reports a board section that could not be created.
 std::string BoardSectionFailure(TSectionType kind, const std::string& name)
 {
@@ -445,11 +468,7 @@ void TIDFfile::LoadSections(TSearchStringList& DataStrings)
     while (r < count) {
         TSectionHead head;
         head.KeyFields = TIdfFields(DataStrings.View(r));
-        std::string key;
-        if (!head.KeyFields.empty())
-            for (char c : head.KeyFields[0])
-                if (c != '.') key += c;
-        head.Kind = IdfEnumValue<TSectionType>(key);
+        head.Kind = KeywordKind(head.KeyFields.empty() ? std::string_view() : head.KeyFields[0]);
         if (head.Kind < 0 || head.Kind == stNONE) {
             ++r;
             continue;
@@ -478,6 +497,13 @@ void TIDFfile::ReadSectionHead(TSearchStringList& DataStrings, TSectionHead& Sec
     Section.Head = TIdfFields(DataStrings.View(r + 1));
     const TIdfFields& head = Section.Head;
     Section.EndLine = DataStrings.FindAfter(".END_" + Section.Keyword, r);
+    // A library entry without its end line ends where the next section begins
+    // (its entry is dropped, the next one read), not at the next entry's end.
+    if (IsLibraryKind(kind)) {
+        Section.NextSection =
+            NextKeywordLine(DataStrings, r + 2, Section.EndLine < 0 ? DataStrings.Count() : Section.EndLine);
+        if (Section.NextSection >= 0) Section.EndLine = Section.NextSection - 1;
+    }
     if (Section.EndLine < 0) throw sys::Exception("Section end not found!");
 
     const bool v3 = BrdFileVersion > 2;
@@ -577,7 +603,7 @@ void TIDFfile::ReadSectionHead(TSearchStringList& DataStrings, TSectionHead& Sec
 
 // The name, part number, units and height that every library entry's head line starts with, and its status
 // line; a height that is not a number or is nearly zero reads as "0".
-void TIDFfile::TakeLibraryHead(const TSectionHead& Section, TSectionRunning& Running)
+bool TIDFfile::TakeLibraryHead(const TSectionHead& Section, TSectionRunning& Running)
 {
     Running.Name = IdfStrUtils::NameField(Section.Head[0]);
     Running.PartNumber = Section.Head[1];
@@ -588,6 +614,10 @@ void TIDFfile::TakeLibraryHead(const TSectionHead& Section, TSectionRunning& Run
     double height = 0.0;
     if (!sys::TryStrToFloat(IdfStrUtils::FixDecimalSeparator(Running.Thickness), height) || std::fabs(height) < 5e-5)
         Running.Thickness.assign(1, '0');
+    if (Section.NextSection < 0) return true;
+    ErrorLog.Add(CurrentStatus() + " Section end .END_" + Section.Keyword + " not found before the next section at " +
+                 "Line:" + sys::IntToStr(Section.NextSection + 1));
+    return false;
 }
 
 std::shared_ptr<TSection> TIDFfile::NewLibrarySection(TSearchStringList& DataStrings, const TSectionHead& Section,
@@ -610,7 +640,7 @@ void TIDFfile::LoadLibraryPart(TSearchStringList& DataStrings, const TSectionHea
         ErrorLog.Add(std::move(fields));
         return;
     }
-    TakeLibraryHead(Section, Running);
+    if (!TakeLibraryHead(Section, Running)) return;
     try {
         auto section = NewLibrarySection(DataStrings, Section, Running);
         SectionList.push_back(section);
@@ -626,7 +656,7 @@ void TIDFfile::LoadBodyElement(TSearchStringList& DataStrings, const TSectionHea
 {
     const TIdfFields& head = Section.Head;
     if (head.size() < 6) return;
-    TakeLibraryHead(Section, Running);
+    if (!TakeLibraryHead(Section, Running)) return;
     const std::string_view offsetText = head[4];
     const std::string_view colourText = head[5];
     // Each body starts without shape text of its own.

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <stdexcept>
 
@@ -269,7 +270,23 @@ TDataRec& TSection::Add(TDataRec&& record) { return NewRecord() = std::move(reco
 void TSection::Delete(int index)
 {
     (void)(*this)[index];
-    Index();
+    const std::size_t at = static_cast<std::size_t>(index);
+    if (!indexed_) {
+        chunks_[0].erase(chunks_[0].begin() + index);
+        return;
+    }
+    // The record leaves its chunk; the records after it in that chunk, which
+    // follow it in records_, move down one place.
+    TDataRec* const gone = records_[at];
+    const std::less<const TDataRec*> before;
+    for (std::vector<TDataRec>& chunk : chunks_) {
+        TDataRec* const first = chunk.data();
+        if (before(gone, first) || !before(gone, first + chunk.size())) continue;
+        const std::size_t following = static_cast<std::size_t>(first + chunk.size() - gone) - 1;
+        chunk.erase(chunk.begin() + (gone - first));
+        for (std::size_t k = 1; k <= following; ++k) --records_[at + k];
+        break;
+    }
     records_.erase(records_.begin() + index);
 }
 

@@ -48,23 +48,27 @@ bool HoldsSectionEnd(std::string_view text)
     return false;
 }
 
-// A name or text field as the reader takes it back: quoted when it is empty
-// or holds a blank or a comma (ApplyQuotes), and when it holds a control
-// character, which the reader trims from the ends of an unquoted line. A text
-// that would end its section, or holds a NUL (read as a blank inside quotes),
-// cannot be written.
-std::string Text(std::string_view text)
+// A text as no writer can write it: one that would end its section, or that
+// holds a NUL (read as a blank inside quotes).
+std::string_view Writable(std::string_view text)
 {
     if (HoldsSectionEnd(text))
         throw TUnwritable("the text \"" + std::string(text) + "\", which would read as the end of a section");
-    bool control = false;
-    for (const char c : text) {
-        if (c == '\0') throw TUnwritable("a text with a NUL character");
-        control = control || static_cast<unsigned char>(c) < ' ';
-    }
-    if (control) return "\"" + std::string(text) + "\"";
+    if (text.find('\0') != std::string_view::npos) throw TUnwritable("a text with a NUL character");
+    return text;
+}
+
+// A name or text field as the reader takes it back: quoted when it is empty
+// or holds a blank or a comma (ApplyQuotes), and when it holds a control
+// character, which the reader trims from the ends of an unquoted line.
+std::string Quoted(std::string_view text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < ' ') return "\"" + std::string(text) + "\"";
     return IdfStrUtils::ApplyQuotes(text);
 }
+
+std::string Text(std::string_view text) { return Quoted(Writable(text)); }
 
 // A text written as the first field of its line: one that begins with "#"
 // would make the line a comment.
@@ -130,7 +134,7 @@ void HeaderLines(TSearchStringList& out, const TSection& s, const std::string& f
 {
     Guarded(s, [&] {
         std::string fileLine = HeaderFileLine(fileType, a.Version, source, release);
-        std::string nameLine = FirstText(s.GeometryName) + " " + Kw(a.Units);
+        std::string nameLine = HeaderNameLine(Writable(s.GeometryName), Kw(a.Units), ' ');
         out.Add(".HEADER");
         out.Add(std::move(fileLine));
         out.Add(std::move(nameLine));
@@ -389,6 +393,17 @@ std::string BuildDateString()
     sys::DecodeDateTime(sys::Now(), y, mo, d, h, mi, sec, ms);
     auto two = [](int v) { return (v < 10 ? "0" : "") + sys::IntToStr(v); };
     return sys::IntToStr(y) + "/" + two(mo) + "/" + two(d) + "." + two(h) + ":" + two(mi) + ":" + two(sec);
+}
+
+std::string HeaderNameLine(std::string_view BoardName, std::string_view Units, char Separator)
+{
+    // The reader keeps no double quote of a field, and takes a line whose
+    // first field begins with "#" for a comment; a board name it reads after
+    // its folder part, so "./" keeps such a name whole.
+    std::string name(BoardName);
+    std::erase(name, '"');
+    if (!name.empty() && name[0] == '#') name.insert(0, "./");
+    return Quoted(name) + Separator + std::string(Units);
 }
 
 std::string TIDFfile::FileVersionField() const

@@ -2,6 +2,12 @@
 // Text functions of the IDF reader: the search string list in which file lines
 // and logs are kept, the line tokeniser, the decimal-separator fix, enumeration
 // names and a few character and field helpers.
+//
+// Definitions by theme:
+//   IdfStrUtils.cpp              the search string list, tokenising, fields, character and field
+//                                helpers, numbers, enumeration names, names and file-name parts
+//   IdfStrUtilsDesignators.cpp   the natural order of designators: letter and digit runs, the
+//                                alphanumeric comparison and the sort
 
 #include "StringList.h"
 #include "SysUtils.h"

@@ -1,6 +1,11 @@
 #pragma once
 // Length units and their conversion, the 2D point type and the arc helpers
 // shared by the IDF reader and the element model.
+//
+// Definitions by theme:
+//   MathUtils.cpp         radians, distances, arc centres and angles, unit conversion
+//   MathUtilsVectors.cpp  2D vector functions, the signed sweep of an arc, circle and line
+//                         intersections and the tolerant point comparison
 
 #include <array>
 #include <cmath>

@@ -50,7 +50,7 @@ void CreateIdfHeaderSection(sys::TStringList& f, const std::string& BoardName, c
         int next = 1;
         if (IDFVer == 2 || IDFVer == 3) f.Insert(next++, FileLine("BOARD_FILE", SourceSystem, IDFVer, Separator));
         const std::string units = Units.empty() ? std::string("MM") : Units;
-        f.Insert(next++, FixIdfName(BoardName) + Separator + units);
+        f.Insert(next++, HeaderNameLine(BoardName, units, Separator));
         f.Insert(next, ".END_HEADER");
     } catch (const std::exception&) {
         ErrorBox("Problem writing IDF Header section");

@@ -18,6 +18,11 @@
 //   IdfImportV4_XE2Settings.cpp  settings, feature names, units, number fields, heights, colours
 //   IdfImportV4_XE2Checks.cpp, IdfImportV4_XE2Parts.cpp, IdfImportV4_XE2Placement.cpp,
 //   IdfImportV4_XE2Lists.cpp     content checks, part selection, placement list and outline lists
+//   IdfImportV4_XE2Names.cpp     further feature and attribute names, their decoding, section counts
+//   IdfImportV4_XE2Update.cpp    placement update comparison, selection tests, further part lookups
+//   IdfImportV4_XE2NewAssembly.cpp
+//                                a new board assembly from the sample pair, process-data notes, the
+//                                older report and progress start, small operations
 
 #include "Forms.h"
 

@@ -56,13 +56,16 @@ const char* const kHelp = "Runs the IDF import without a display: the board file
                           "  1  the import did not run to its end\n"
                           "  2  wrong arguments, or a board or library file that does not exist\n";
 
-void Print(const std::string& line)
+// A line written whole, also past a NUL character that a text of the run holds.
+void Put(const std::string& line, std::FILE* to)
 {
-    std::fputs(line.c_str(), stdout);
-    std::fputc('\n', stdout);
+    std::fwrite(line.data(), 1, line.size(), to);
+    std::fputc('\n', to);
 }
 
-void Complain(const std::string& line) { std::fputs(("ScriptedImport: " + line + "\n").c_str(), stderr); }
+void Print(const std::string& line) { Put(line, stdout); }
+
+void Complain(const std::string& line) { Put("ScriptedImport: " + line, stderr); }
 
 // Qt's notes about the offscreen platform itself mean nothing to the user of
 // the tool; every other message goes where Qt would send it.

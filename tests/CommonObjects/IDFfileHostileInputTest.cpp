@@ -324,11 +324,17 @@ TEST(IDFfileHostileInput, NamesOfControlCharactersReadAsNoName)
     EXPECT_EQ(back->IDFBoardUnits, "MM");
     EXPECT_TRUE(back->WarningLog.Empty()) << back->WarningLog.Text();
 
-    // A board name read as "#b" would turn the written name line into a comment.
+    // A board name read as "#b" is written so that its line is no comment.
     auto hash = Load(Board3("", "x/#b"), "", &ok);
     ASSERT_TRUE(ok) << hash->ErrorLog.Text();
     EXPECT_EQ(hash->IdfBoardName, "#b");
-    EXPECT_THROW(hash->SaveIDFToLists(3, utMM, 3, brd, lib), sys::Exception);
+    brd.Clear();
+    lib.Clear();
+    hash->SaveIDFToLists(3, utMM, 3, brd, lib);
+    auto hashBack = Load(brd.Text(), lib.Text(), &ok);
+    ASSERT_TRUE(ok) << hashBack->ErrorLog.Text();
+    EXPECT_EQ(hashBack->IdfBoardName, "#b");
+    EXPECT_EQ(hashBack->IDFBoardUnits, "MM");
 }
 
 // A board without a usable header loads, and says why its lengths are metres;

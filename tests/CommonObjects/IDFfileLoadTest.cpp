@@ -247,6 +247,37 @@ TEST(IDFfileLoad, MissingSectionEndFailsTheLoadAndKeepsEarlierSections)
     EXPECT_EQ(f->ElecPartCount, 0);  // the library was never read
 }
 
+// A library entry without its end line ends where the next section begins:
+// it is dropped with a line that says so, and the entries after it are read.
+TEST(IDFfileLoad, ALibraryEntryWithoutItsEndLineIsDroppedAndTheNextOneRead)
+{
+    const std::string lib = Library(
+        ".ELECTRICAL\nOPEN1 PN MM 1\n0 0 0 0\n0 1 0 0\n"                                    // lines 4-7
+        ".ELECTRICAL\nNEXT1 PN MM 1\n0 0 0 0\n0 2 0 0\n.END_ELECTRICAL\n"                  // 8-12
+        ".MECHANICAL\nOPEN2 PN MM 1\n0 0 0 0\n0 1 0 0\n"                                    // 13-16
+        ".ALTIUMBODYELEMENT\nOPEN3 PN MM 2 0.5 255\n0 0 0 0\n0 1 0 0\n"                     // 17-20: no end at all
+        ".MECHANICAL\nNEXT2 PN MM 1\n0 0 0 0\n0 3 0 0\n.END_MECHANICAL\n");                // 21-25
+    bool ok = false;
+    auto f = Load(Board3(kOutline), lib, &ok);
+    EXPECT_TRUE(ok) << f->ErrorLog.Text();
+    EXPECT_EQ(LinesOf(f->ErrorLog),
+              (std::vector<std::string>{
+                  "Library file : ELECTRICAL | Package Name: OPEN1>Line:4 Section end .END_ELECTRICAL not found "
+                  "before the next section at Line:8",
+                  "Library file : MECHANICAL | Package Name: OPEN2>Line:13 Section end .END_MECHANICAL not found "
+                  "before the next section at Line:17",
+                  "Library file : ALTIUMBODYELEMENT | Package Name: OPEN3>Line:17 Section end .END_ALTIUMBODYELEMENT "
+                  "not found before the next section at Line:21",
+              }));
+    std::vector<std::pair<std::string, int>> read;
+    for (const auto& s : f->SectionList)
+        if (s->SectType >= stELECTRICAL) read.emplace_back(s->GeometryName, s->Count());
+    EXPECT_EQ(read, (std::vector<std::pair<std::string, int>>{{"NEXT1", 2}, {"NEXT2", 2}}));
+    EXPECT_EQ(f->ElecPartCount, 1);
+    EXPECT_EQ(f->MechPartCount, 1);
+    EXPECT_EQ(f->AltiumBodyCount, 0);
+}
+
 TEST(IDFfileLoad, HeadLineFieldsThatEndTheLoad)
 {
     struct Case {

@@ -109,7 +109,7 @@ TEST(IdfSample, LibraryHeadersAndAnEmptyName)
     services->ExpectMessage("Board File Header String Unassigned", sys::mrOk);
     sys::TStringList brd, lib;
     TIDFfile::CreateIDFDataForNewECAD(brd, lib, "");
-    EXPECT_EQ(brd[2], " MM");  // built all the same
+    EXPECT_EQ(brd[2], "\"\" MM");  // built all the same
     EXPECT_EQ(std::vector<std::string>(lib.Lines().begin(), lib.Lines().begin() + 8),
               (std::vector<std::string>{".HEADER", "LIBRARY_FILE 3.0 Brennic 2026/03/05.07:04:09 1", ".END_HEADER",
                                         ".HEADER", "LIBRARY_FILE 3.0 \"Brennic IDF\" 2008/09/24.21:05:06 1",

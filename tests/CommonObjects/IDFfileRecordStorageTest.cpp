@@ -167,7 +167,11 @@ TEST(IDFfileRecordStorage, SectionKeepsItsRecordsOverDeleteAddAndMove)
     TSection& s = *holes[0];
     ASSERT_EQ(Designators(s), (std::vector<std::string>{"U1", "U2", "U3", ""}));
 
+    // A deleted record is freed with what it holds out of line, from a section
+    // read from a file (one chunk) as from one grown past its first chunk.
+    std::size_t held = allocation_testing::HeldBytes();
     s.Delete(1);
+    EXPECT_LT(allocation_testing::HeldBytes(), held);
     EXPECT_EQ(Designators(s), (std::vector<std::string>{"U1", "U3", ""}));
     EXPECT_EQ(s[2].HoleType(), htMTG);
 
@@ -187,8 +191,17 @@ TEST(IDFfileRecordStorage, SectionKeepsItsRecordsOverDeleteAddAndMove)
         expected.push_back("P" + std::to_string(i));
     }
     EXPECT_EQ(&other[0], first);
+    held = allocation_testing::HeldBytes();
     other.Delete(0);
+    EXPECT_LT(allocation_testing::HeldBytes(), held);
     expected.erase(expected.begin());
+    EXPECT_EQ(Designators(other), expected);
+    for (const int index : {20, 1, 38}) {  // in the first chunk and in later ones
+        other.Delete(index);
+        expected.erase(expected.begin() + index);
+    }
+    other.Add(Placement("Z"));
+    expected.push_back("Z");
     EXPECT_EQ(Designators(other), expected);
 
     TSection moved(std::move(other));

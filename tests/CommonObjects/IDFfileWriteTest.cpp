@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <tuple>
+#include <utility>
 
 using namespace idf_testing;
 namespace fs = std::filesystem;
@@ -756,8 +758,6 @@ TEST(IdfWriter, TextsTheReaderWouldMisreadAreRefused)
         {"an outline name first on its line that begins with #", stOTHER_OUTLINE, "#fence", "", "",
          "IDF text not written: the OTHER_OUTLINE section \"#fence\" holds the name \"#fence\", which would make its "
          "line a comment"},
-        {"a board name that begins with #", stHEADER, "#b", "", "",
-         "IDF text not written: the HEADER section \"#b\" holds the name \"#b\", which would make its line a comment"},
         {"a library entry named with #", stELECTRICAL, "#lib", "", "",
          "IDF text not written: the ELECTRICAL section \"#lib\" holds the name \"#lib\", which would make its line a "
          "comment"},
@@ -838,7 +838,7 @@ TEST(WriteToIdf, HeaderSections)
     }
     EXPECT_EQ(g.Lines(),
               (std::vector<std::string>{".HEADER", "LIBRARY_FILE 3.0 Src " + kDate + " 1", ".END_HEADER", ".HEADER",
-                                        "BOARD_FILE,2.0,\"Brennic IDF\"," + kDate + ",1", "B,1,THOU", ".END_HEADER"}));
+                                        "BOARD_FILE,2.0,\"Brennic IDF\"," + kDate + ",1", "\"B,1\",THOU", ".END_HEADER"}));
     sys::TStringList h;
     WriteToIdf::CreateIdfHeaderSection(h, "B", "MM", "S", 4, ' ');  // no file line for another version
     EXPECT_EQ(h.Lines(), (std::vector<std::string>{".HEADER", "B MM", ".END_HEADER"}));
@@ -848,6 +848,51 @@ TEST(WriteToIdf, HeaderSections)
     EXPECT_EQ(WriteToIdf::BuildDateString(), kDate);
     EXPECT_TRUE(services->Failures().empty());
     sys::ResetServices();
+}
+
+// Both header writers write a board name by one rule: every name reads back
+// as a header in millimetres with the name as the reader can take it (it
+// keeps no double quote, and reads an empty name as UNKNOWN).
+TEST(HeaderNameLine, EveryNameReadsBackFromBothWritersWithItsUnits)
+{
+    const struct {
+        std::string name, read;
+    } cases[] = {
+        {"Board7", "Board7"},     {"My Board", "My Board"}, {"#1", "#1"},   {"#1 top", "#1 top"},
+        {"Board \"A\"", "Board A"}, {"\"#2\"", "#2"},         {"", "UNKNOWN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("name [" + c.name + "]");
+        auto services = sys::TScriptedServices::Create()->Install();
+        if (c.name.empty()) services->ExpectMessage("Board File Header String Unassigned", sys::mrOk);
+        sys::TStringList sampleBoard, sampleLibrary;
+        TIDFfile::CreateIDFDataForNewECAD(sampleBoard, sampleLibrary, c.name);
+        EXPECT_EQ(services->Pending(), 0u);
+        sys::ResetServices();
+
+        TIDFfile g;
+        std::shared_ptr<TSection> s;
+        g.AddSection(s, stHEADER, c.name, utMM);
+        g.AddSection(s, stBOARD_OUTLINE, c.name, utMM);
+        s->Thickness = 1.6;
+        for (const auto& [x, y] : {std::pair{0.0, 0.0}, {50.0, 0.0}, {50.0, 50.0}, {0.0, 0.0}})
+            s->Add(PointRecord(0, x, y));
+        sys::TStringList board, library;
+        g.SaveIDFToLists(3, utMM, 3, board, library);
+
+        for (const auto& [writer, brd, lib] : {std::tuple{"the sample", &sampleBoard, &sampleLibrary},
+                                               std::tuple{"the file object", &board, &library}}) {
+            SCOPED_TRACE(writer);
+            auto back = LoadFromLists(*brd, *lib);
+            EXPECT_TRUE(back->ErrorLog.Empty()) << back->ErrorLog.Text();
+            EXPECT_TRUE(back->WarningLog.Empty()) << back->WarningLog.Text();
+            EXPECT_EQ(back->IdfBoardName, c.read);
+            EXPECT_EQ(back->IDFBoardUnits, "MM");
+            const auto outline = SectionsOf(*back, stBOARD_OUTLINE);
+            ASSERT_EQ(outline.size(), 1u);
+            EXPECT_EQ(outline[0]->GeometryName, c.read);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- saving a file pair

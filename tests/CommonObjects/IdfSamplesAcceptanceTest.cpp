@@ -507,7 +507,7 @@ void ExpectSameSections(const TIDFfile& a, const TIDFfile& b, int version, const
                     EXPECT_EQ(q.AssocPart(), p.AssocPart()) << k;
                     EXPECT_EQ(q.Designator(), p.Designator()) << k;
                     EXPECT_EQ(q.HoleType(), v2 ? htPIN : p.HoleType()) << k;
-                    EXPECT_EQ(q.UserHoleType(), v2 ? "" : p.UserHoleType().str()) << k;
+                    EXPECT_EQ(q.UserHoleType(), v2 ? "" : std::string(p.UserHoleType())) << k;
                     EXPECT_EQ(q.HoleOwner(), v2 ? otUNOWNED : p.HoleOwner()) << k;
                 }
                 if (p.RecType == rtNOTE) {
@@ -517,7 +517,7 @@ void ExpectSameSections(const TIDFfile& a, const TIDFfile& b, int version, const
                 }
                 if (p.RecType == rtPLACEMENT) {
                     EXPECT_EQ(q.PackageName(), p.PackageName()) << k;
-                    EXPECT_EQ(q.PartNo(), p.PartNo().empty() ? "Unknown" : p.PartNo().str()) << k;
+                    EXPECT_EQ(q.PartNo(), p.PartNo().empty() ? "Unknown" : std::string(p.PartNo())) << k;
                     EXPECT_EQ(q.RefDesignator(), p.RefDesignator()) << k;
                     EXPECT_EQ(q.Designator(), p.Designator()) << k;
                     EXPECT_NEAR(q.Offset, v2 ? 0.0 : p.Offset, tol) << k;

@@ -168,4 +168,20 @@ TEST_F(ScriptedImportTool, ABoardWhoseOutlineCouldNotBeReadLeavesTheAssemblyOfTh
         << run.Out;
 }
 
+// A text of the run that holds a NUL (here a package name read from the
+// board) is printed whole.
+TEST_F(ScriptedImportTool, ATextWithANulIsPrintedWhole)
+{
+    const std::string board = folder->Touch(
+        "boards/nul.emn", ".HEADER\nBOARD_FILE 3.0 Tool 2026/01/01.12:00:00 1\nB MM\n.END_HEADER\n"
+                          ".BOARD_OUTLINE ECAD\n1.6\n0 0 0 0\n0 50 0 0\n0 50 50 0\n0 0 0 0\n.END_BOARD_OUTLINE\n"
+                          ".PLACEMENT\nPK" +
+                              std::string(1, '\0') + "G PN U1\n10 10 0 0 TOP PLACED\n.END_PLACEMENT\n");
+    folder->Touch("boards/nul.emp", ".HEADER\nLIBRARY_FILE 3.0 Tool 2026/01/01.12:00:00 1\n.END_HEADER\n");
+    const TRun run = Run(Quoted(board) + " assy ''");
+    ASSERT_EQ(run.Status, 0) << run.Out << run.Err;
+    const std::string line = "\n  Warning : package PK" + std::string(1, '\0') + "G has no library entry";
+    EXPECT_NE(run.Out.find(line), std::string::npos) << run.Out;
+}
+
 }  // namespace

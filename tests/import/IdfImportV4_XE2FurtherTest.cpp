@@ -215,6 +215,21 @@ TEST_F(NewAssemblySetUp, TheAssemblyIsMadeInTheChosenFolderFromTheSample)
     EXPECT_EQ(f.HeightUnitsCombo->ItemIndex(), 0);
 }
 
+// The sample's header names the board as typed, also where the name begins
+// with the IDF comment character: its lengths stay in millimetres.
+TEST_F(NewAssemblySetUp, ABoardNameBeginningWithTheCommentCharacterKeepsTheSampleInMillimetres)
+{
+    auto& f = MakeForm();
+    const std::string dir = folder->Dir("new");
+    ASSERT_TRUE(SetUp(Answer(dir, "#1", true)));
+    EXPECT_TRUE(f.ImportIDF->WarningLog.Empty()) << f.ImportIDF->WarningLog.Text();
+    EXPECT_TRUE(f.ImportIDF->ErrorLog.Empty()) << f.ImportIDF->ErrorLog.Text();
+    EXPECT_EQ(f.ImportIDF->IdfBoardName, "#1");
+    EXPECT_EQ(f.ImportIDF->IDFBoardUnits, "MM");
+    EXPECT_EQ(f.BoardNameFromIdfHeader, "#1Outline");
+    EXPECT_EQ(f.AssemblyFilename, dir + "/#1.KR_ASM");
+}
+
 TEST_F(NewAssemblySetUp, WithoutASettingsStoreItIsToldAndTheSetUpStillWorks)
 {
     auto& f = MakeForm(false);
