@@ -196,10 +196,7 @@ void TIDFfile::ReportException(const std::string& aComment, const std::string& a
     ErrorLog.Add("Exception : " + aComment + " | " + aErrorDetail);
 }
 
-std::string TIDFfile::CurrentStatus() const
-{
-    return StatusLog.Empty() ? std::string() : std::string(StatusLog.View(StatusLog.Count() - 1));
-}
+std::string TIDFfile::CurrentStatus() const { return StatusLog.Last(); }
 
 // ---------------------------------------------------------------- time stamps
 

@@ -4,6 +4,7 @@
 //
 // Themes and the files that hold them:
 //   construction, file pairing, dialogs, logs, time stamps           IDFfile.cpp
+//   the reader's status trail                                        IDFfileStatusTrail.cpp
 //   one section: data lines read into records, the section's log     IDFfileSection.cpp
 //   reading a file pair: pre-check, section walk, summary            IDFfileLoad.cpp
 //   writing IDF text in version 2 or 3                               IDFfileWrite.cpp
@@ -442,6 +443,54 @@ std::string BuildDateString();
 // comment), the separator and the units.
 std::string HeaderNameLine(std::string_view BoardName, std::string_view Units, char Separator);
 
+// ---------------------------------------------------------------- the status trail
+
+// The reader's status trail (TIDFfile::StatusLog): a line for every keyword
+// and data line read, in the order read; the last line is the current status
+// that error lines begin with. A data line's line is its section's prefix and
+// its line number (AddNumbered); consecutive numbered lines of one prefix
+// whose numbers step evenly are held as one run (prefix, first number, step,
+// count), so the data lines of a section cost one run whatever their number.
+// A line is handed out as text made for the caller, so reading the trail
+// changes nothing; an add that throws leaves the trail as it was.
+class TStatusTrail {
+public:
+    int Count() const { return entries_.empty() ? 0 : static_cast<int>(entries_.back().From + entries_.back().Count); }
+    bool Empty() const { return entries_.empty(); }
+    // The line at an index; raises sys::Exception ("List index out of bounds (n)") outside 0..Count-1.
+    std::string Line(int Index) const;
+    // The last line, empty when there is none.
+    std::string Last() const;
+    std::vector<std::string> Lines() const;
+    // Every line followed by "\n".
+    std::string Text() const;
+
+    void Add(std::string_view Line);
+    // Prefix followed by Number in decimal.
+    void AddNumbered(std::string_view Prefix, int Number);
+    void Clear();
+
+private:
+    // Count lines from line From on: the entry's text when it is no numbered
+    // line, else its text (the prefix) followed by First + Step * k for the
+    // k-th of them. Its text ends at TextEnd in text_, where the one of the
+    // entry before ends it starts.
+    struct TEntry {
+        std::size_t TextEnd = 0, From = 0, Count = 1;
+        long long Step = 0;
+        int First = 0;
+        bool Numbered = false;
+    };
+    std::string_view TextOf(std::size_t Entry) const;
+    // The k-th line of an entry appended to Out.
+    void AppendLine(std::string& Out, std::size_t Entry, std::size_t k) const;
+    // A new entry of one line with this text.
+    void Append(std::string_view Text, bool Numbered, int First);
+
+    std::string text_;
+    std::vector<TEntry> entries_;
+};
+
 // ---------------------------------------------------------------- the file object
 
 class TIDFfile {
@@ -474,7 +523,7 @@ public:
     TSearchStringList VerifyLog;
     TSearchStringList ErrorLog;
     TSearchStringList WarningLog;
-    TSearchStringList StatusLog;
+    TStatusTrail StatusLog;
     // The parsed sections of both files in reading order (board file first).
     std::vector<std::shared_ptr<TSection>> SectionList;
     TUnitsType OutputUnits = utMETRE;

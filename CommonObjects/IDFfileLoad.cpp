@@ -427,7 +427,9 @@ void TIDFfile::ReadHeader(TSearchStringList& DataStrings, int r, const TIdfField
         const bool hasMM = upper.find("MM") != std::string::npos;
         const bool hasTHOU = upper.find("THOU") != std::string::npos;
         if (!hasMM && !hasTHOU) {
-            WarningLog.Add("The units defined in the Board File Header section are incorrect : " + Units);
+            std::string line = "The units defined in the Board File Header section are incorrect : ";
+            IdfStrUtils::AppendQuoted(line, Units);
+            WarningLog.Add(std::move(line));
             WarningLog.Add("They can either be mm or thou");
             Units = second.back();
             if (!sys::SameText(Units, "MM") && !sys::SameText(Units, "THOU")) Units = "mm";
@@ -636,7 +638,7 @@ void TIDFfile::LoadLibraryPart(TSearchStringList& DataStrings, const TSectionHea
                      " > Incorrect number of fields (should be 4 - there are " +
                      sys::IntToStr(static_cast<long long>(head.size())) + ")");
         std::string fields(12, ' ');
-        head.AppendCommaText(fields);
+        head.AppendQuotedCommaText(fields);
         ErrorLog.Add(std::move(fields));
         return;
     }

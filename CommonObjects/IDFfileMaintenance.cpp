@@ -155,7 +155,8 @@ void TIDFfile::DeleteSectionByType(TSectionType aSectionType)
 
 void TIDFfile::ClearAllLogs()
 {
-    for (TSearchStringList* log : {&SummaryLog, &VerifyLog, &ErrorLog, &WarningLog, &StatusLog}) log->Clear();
+    for (TSearchStringList* log : {&SummaryLog, &VerifyLog, &ErrorLog, &WarningLog}) log->Clear();
+    StatusLog.Clear();
 }
 
 namespace {

@@ -220,8 +220,9 @@ void TSection::CheckThickness(TIDFfile& IDFParent, const std::string& Text)
     if (std::fabs(Thickness) <= 1e-7) return;
     const double metres = Thickness * MathUtils::ConvertToUnits(IDFParent.OutputUnits, utMETRE, 1.0);
     if (std::isfinite(metres) && metres > 0.0 && metres < kLargestThicknessMetres) return;
-    IDFParent.WarningLog.Add(IDFParent.CurrentStatus() + " thickness " + Text +
-                             " is not a finite positive number below 1 m");
+    std::string line = IDFParent.CurrentStatus() + " thickness ";
+    IdfStrUtils::AppendQuoted(line, Text);
+    IDFParent.WarningLog.Add(line + " is not a finite positive number below 1 m");
 }
 
 TDataRec& TSection::operator[](int index)
@@ -508,7 +509,7 @@ void TSection::ReadPlacement(TIDFfile& IDFParent, const TSearchStringList& DataS
                            : "Part Ommitted from Placement Section - incorrect number of fields in second line:");
             for (const auto& [label, fields] : {std::pair{"Line 1: ", &f1}, std::pair{"Line 2: ", &f2}}) {
                 std::string line(label);
-                fields->AppendCommaText(line);
+                fields->AppendQuotedCommaText(line);
                 IDFParent.ErrorLog.Add(std::move(line));
             }
             continue;

@@ -13,6 +13,29 @@ namespace {
 
 bool IsBlankOrBelow(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
+// A field that comma text quotes: one holding a character at or below the blank, "," or '"'.
+bool NeedsCommaQuotes(std::string_view field)
+{
+    for (char c : field)
+        if (c == ',' || c == '"' || static_cast<unsigned char>(c) <= ' ') return true;
+    return false;
+}
+
+// Appends a field as comma text, in double quotes (inner ones doubled) when Quoted.
+void AppendCommaFieldAs(std::string& out, std::string_view field, bool Quoted)
+{
+    if (!Quoted) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (char c : field) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- TSearchStringList
@@ -395,27 +418,45 @@ std::string TIdfFields::CommaText() const
     return out;
 }
 
-void TIdfFields::AppendCommaText(std::string& out) const
+void TIdfFields::AppendCommaText(std::string& out) const { AppendCommaText(out, std::string::npos); }
+
+void TIdfFields::AppendQuotedCommaText(std::string& Out) const
+{
+    // Built as far as one character more than is quoted can take (4 bytes each
+    // at most): a field cut there reads as the whole field does up to the cut.
+    std::string text;
+    AppendCommaText(text, 4 * (IdfStrUtils::kQuotedCharacters + 1));
+    IdfStrUtils::AppendQuoted(Out, text);
+}
+
+void TIdfFields::AppendCommaText(std::string& out, std::size_t Room) const
 {
     if (count_ == 1 && (*this)[0].empty()) {
         out += "\"\"";
         return;
     }
+    const std::size_t start = out.size();
+    // Appends a field (quoted as the whole field is) while there is room; false when there is no more.
+    auto add = [&](std::size_t i, std::string_view field) {
+        if (i) out += ',';
+        const std::size_t used = out.size() - start;
+        if (used >= Room) return false;
+        const bool quoted = NeedsCommaQuotes(field);
+        const bool cut = field.size() > Room - used;
+        AppendCommaFieldAs(out, cut ? field.substr(0, Room - used) : field, quoted);
+        return !cut;
+    };
     if (!regular_) {
-        for (std::size_t i = 0; i < count_; ++i) {
-            if (i) out += ',';
-            AppendCommaField(out, owned_[i]);
-        }
+        for (std::size_t i = 0; i < count_ && add(i, owned_[i]); ++i) {}
         return;
     }
     // The fields and their commas, less the quotes: room enough unless a field needs quoting.
-    out.reserve(out.size() + line_.size() - 2 * count_);
+    out.reserve(out.size() + std::min(line_.size() - 2 * count_, Room));
     std::size_t pos = 0;
     for (std::size_t i = 0; i < count_; ++i) {
         const std::size_t open = line_.find('"', pos);
         const std::size_t close = line_.find('"', open + 1);
-        if (i) out += ',';
-        AppendCommaField(out, line_.substr(open + 1, close - open - 1));
+        if (!add(i, line_.substr(open + 1, close - open - 1))) return;
         pos = close + 1;
     }
 }
@@ -431,22 +472,19 @@ std::string FieldsCommaText(const TIdfFields& Fields) { return Fields.CommaText(
 
 void AppendCommaField(std::string& out, std::string_view field)
 {
-    bool needs = false;
-    for (char c : field)
-        if (c == ',' || c == '"' || static_cast<unsigned char>(c) <= ' ') {
-            needs = true;
-            break;
+    AppendCommaFieldAs(out, field, NeedsCommaQuotes(field));
+}
+
+void AppendQuoted(std::string& Out, std::string_view Text)
+{
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        if ((static_cast<unsigned char>(Text[i]) & 0xC0) != 0x80 && characters++ == kQuotedCharacters) {
+            Out.append(Text.substr(0, i)).append(" ...");
+            return;
         }
-    if (!needs) {
-        out += field;
-        return;
     }
-    out += '"';
-    for (char c : field) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
+    Out += Text;
 }
 
 // ---------------------------------------------------------------- character and field helpers

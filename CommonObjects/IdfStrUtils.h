@@ -90,10 +90,14 @@ public:
     // The comma text of the fields, as FieldsCommaText gives it.
     std::string CommaText() const;
     void AppendCommaText(std::string& Out) const;
+    // The same as a log line quotes it (AppendQuoted), built no further than that needs.
+    void AppendQuotedCommaText(std::string& Out) const;
     bool Regular() const { return regular_; }
 
 private:
     std::string_view Field(std::size_t i) const;
+    // Appends at most Room bytes of the comma text.
+    void AppendCommaText(std::string& Out, std::size_t Room) const;
 
     std::string_view line_;
     std::array<std::string_view, kKept> kept_{};
@@ -109,6 +113,12 @@ std::string FieldsCommaText(const TIdfFields& Fields);
 // Appends one field as comma text quotes it (a field holding a character at or
 // below the blank, "," or '"' is quoted).
 void AppendCommaField(std::string& Out, std::string_view Field);
+
+// A log line quotes at most this many characters of a file line.
+constexpr std::size_t kQuotedCharacters = 200;
+// Appends text of a file as a log line quotes it: the text when it has at
+// most kQuotedCharacters characters, else its first kQuotedCharacters and " ...".
+void AppendQuoted(std::string& Out, std::string_view Text);
 
 std::string TabString(std::string_view InputStr, int TabNumber);
 std::string PadString(std::string_view InputStr, char PadChar, int PadLength);

@@ -6,8 +6,9 @@
 // into lines (the practical limit of any reader of line lists) and reports
 // the ratio reader / limit. BM_LoadPeak gives the peak memory of one load
 // beside the files' size: the 100x pair, a board of one OTHER_OUTLINE of the
-// shortest record lines ("0 0 0 0") of about 100 MB, and boards of short hole
-// lines and of short placement pairs of about 50 MB each.
+// shortest record lines ("0 0 0 0") of about 100 MB, boards of short hole
+// lines and of short placement pairs of about 50 MB each, and a board of one
+// placement line with an extra field of 50 MB.
 
 #include "IDFfile.h"
 #include "NumText.h"
@@ -164,15 +165,18 @@ void BM_LoadFiles(benchmark::State& state)
 }
 
 // The kinds of generated boards BM_LoadPeak reads besides the 100x pair.
-enum TBoardKind { bkShortLines = 1, bkHoles, bkPlacements };
+enum TBoardKind { bkShortLines = 1, bkHoles, bkPlacements, bkLongField };
 
 // A board of one section of `count` records of that kind, written in pieces of
 // 65536 records: an OTHER_OUTLINE of the shortest lines ("0 0 0 0"), a
 // DRILLED_HOLES section of short hole lines (vias of the board and pins of
-// components, every other one), or a PLACEMENT section of short pairs.
+// components, every other one), or a PLACEMENT section of short pairs; or a
+// PLACEMENT section of two pairs whose second's first line carries an extra
+// field of `count` characters (the pair is dropped and its line quoted in the
+// error log).
 TPairFiles GeneratedBoard(TBoardKind kind, long count)
 {
-    static const char* const names[] = {"", "short_lines_", "holes_", "placements_"};
+    static const char* const names[] = {"", "short_lines_", "holes_", "placements_", "long_field_"};
     const fs::path dir = fs::current_path() / "IdfLoadBench.data";
     fs::create_directories(dir);
     TPairFiles p;
@@ -181,7 +185,7 @@ TPairFiles GeneratedBoard(TBoardKind kind, long count)
         p.bytes = static_cast<std::size_t>(fs::file_size(p.board));
         return p;
     }
-    static const char* const sections[] = {"", "OTHER_OUTLINE", "DRILLED_HOLES", "PLACEMENT"};
+    static const char* const sections[] = {"", "OTHER_OUTLINE", "DRILLED_HOLES", "PLACEMENT", "PLACEMENT"};
     constexpr long kPiece = 65536;
     std::vector<std::string> records(kPiece);
     for (long i = 0; i < kPiece; ++i) {
@@ -191,14 +195,20 @@ TPairFiles GeneratedBoard(TBoardKind kind, long count)
         case bkHoles:
             records[i] = i % 2 ? "0.3 1.5 2.5 PTH BOARD VIA ECAD\n" : "0.8 1 2 PTH U" + n + " PIN ECAD\n";
             break;
-        case bkPlacements: records[i] = "P" + n + " \"N " + n + "\" U" + n + "\n1.5 2.5 0 90 TOP PLACED\n"; break;
+        case bkPlacements:
+        case bkLongField: records[i] = "P" + n + " \"N " + n + "\" U" + n + "\n1.5 2.5 0 90 TOP PLACED\n"; break;
         }
     }
     {
         std::ofstream out(p.board + ".part", std::ios::binary);
         out << ".HEADER\nBOARD_FILE 3.0 \"Bench Writer 1.0\" 2026/01/01.12:00:00 1\ngenerated MM\n.END_HEADER\n";
         out << "." << sections[kind] << (kind == bkShortLines ? " ECAD\nfence 1 TOP\n" : "\n");
-        for (long done = 0; done < count; ++done) out << records[static_cast<std::size_t>(done % kPiece)];
+        if (kind == bkLongField) {
+            out << records[0] << "P1 \"N 1\" U1 " << std::string(static_cast<std::size_t>(count), 'x') << "\n"
+                << "1.5 2.5 0 90 TOP PLACED\n";
+        } else {
+            for (long done = 0; done < count; ++done) out << records[static_cast<std::size_t>(done % kPiece)];
+        }
         out << ".END_" << sections[kind] << "\n";
     }
     fs::rename(p.board + ".part", p.board);
@@ -285,6 +295,7 @@ BENCHMARK(BM_LoadPeak)
     ->Args({bkShortLines, 13100000})
     ->Args({bkHoles, 2000000})
     ->Args({bkPlacements, 1000000})
+    ->Args({bkLongField, 50000000})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

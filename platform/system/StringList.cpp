@@ -4,7 +4,6 @@
 #include "TextFile.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 
 namespace sys {
@@ -32,16 +31,23 @@ void TLineEnds::Release()
 
 void TLineEnds::Append(const TLineEnds& Other, std::size_t Base)
 {
-    const std::size_t n = Other.Size();
-    low_.reserve(low_.size() + n);
+    const std::size_t n = Other.Size(), before = low_.size();
+    low_.reserve(before + n);
     if (n && Other.highs_.empty() && Base + Other.low_.back() < nextHigh_) {
         // All below the next 4 GiB: the low bits are the ends.
         const std::uint32_t base = static_cast<std::uint32_t>(Base);
         for (std::size_t i = 0; i < n; ++i) low_.push_back(base + Other.low_[i]);
     } else {
-        for (std::size_t i = 0; i < n; ++i) Push(Base + Other[i]);
+        try {
+            for (std::size_t i = 0; i < n; ++i) Push(Base + Other[i]);
+        } catch (...) {
+            Truncate(before);
+            throw;
+        }
     }
 }
+
+void TLineEnds::Grow() { low_.reserve(low_.empty() ? 4 : 2 * low_.size()); }
 
 std::size_t TLineEnds::High(std::size_t i) const
 {
@@ -56,7 +62,8 @@ std::pair<std::size_t, std::size_t> TLineEnds::WideLine(std::size_t i) const
 
 void TLineEnds::Rise(std::size_t end)
 {
-    // A line of more than 4 GiB passes more than one.
+    // A line of more than 4 GiB passes more than one; the room is made first.
+    highs_.reserve(end >> 32);
     while ((end >> 32) > highs_.size()) highs_.push_back(low_.size());
     nextHigh_ = (highs_.size() + 1) << 32;
 }
@@ -94,15 +101,14 @@ void TStringList::PreferPacked()
 void TStringList::Unpack() const
 {
     if (!packed_) return;
-    const std::size_t n = static_cast<std::size_t>(Count());
-    lines_.clear();
-    lines_.reserve(n);
-    std::string scratch;
-    for (std::size_t i = 0; i < n; ++i) lines_.emplace_back(LineOf(i, scratch));
+    // The lines are made before the packed form is given up.
+    const std::size_t n = ends_.Size();
+    std::vector<std::string> lines;
+    lines.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) lines.emplace_back(PackedLine(i));
+    lines_.swap(lines);
     std::string().swap(text_);
     ends_.Release();
-    std::vector<TNumberedRun>().swap(runs_);
-    runLines_ = 0;
     packed_ = false;
 }
 
@@ -111,7 +117,6 @@ void TStringList::StartUnpacked()
     Clear();
     std::string().swap(text_);
     ends_.Release();
-    std::vector<TNumberedRun>().swap(runs_);
     packed_ = false;
 }
 
@@ -120,8 +125,6 @@ void TStringList::Clear()
     lines_.clear();
     text_.clear();
     ends_.Clear();
-    runs_.clear();
-    runLines_ = 0;
     packed_ = preferPacked_;
 }
 
@@ -133,118 +136,6 @@ void TStringList::Reserve(std::size_t n)
         lines_.reserve(n);
 }
 
-// ---------------------------------------------------------------- numbered runs
-
-namespace {
-
-// The decimal digits of a number.
-struct TDigits {
-    explicit TDigits(long long n)
-        : size(static_cast<std::size_t>(std::to_chars(text, text + sizeof text, n).ptr - text))
-    {}
-    std::string_view View() const { return {text, size}; }
-    char text[24];
-    std::size_t size;
-};
-
-// The number that Digits spell as TDigits would write them, if they do.
-bool ReadDigits(std::string_view Digits, int& Number)
-{
-    if (Digits.empty()) return false;
-    const auto [end, error] = std::from_chars(Digits.data(), Digits.data() + Digits.size(), Number);
-    return error == std::errc() && end == Digits.data() + Digits.size() && TDigits(Number).View() == Digits;
-}
-
-}  // namespace
-
-TStringList::TPlace TStringList::PlaceOf(std::size_t i) const
-{
-    // The last run that starts at or before the line.
-    const auto after = std::upper_bound(runs_.begin(), runs_.end(), i,
-                                        [](std::size_t line, const TNumberedRun& run) { return line < run.From; });
-    if (after == runs_.begin()) return {nullptr, i};
-    const TNumberedRun& run = *(after - 1);
-    if (i < run.From + run.Count) return {&run, 0};
-    return {nullptr, i - run.Before - run.Count};
-}
-
-std::string_view TStringList::LineOf(std::size_t i, std::string& Scratch) const
-{
-    if (!runLines_) return PackedLine(i);
-    const TPlace place = PlaceOf(i);
-    if (!place.Run) return PackedLine(place.Held);
-    const TNumberedRun& run = *place.Run;
-    const std::string_view prefix = PackedLine(run.From - run.Before).substr(0, run.PrefixSize);
-    Scratch.assign(prefix);
-    Scratch += TDigits(run.First + run.Step * static_cast<long long>(i - run.From)).View();
-    return Scratch;
-}
-
-std::string_view TStringList::RunListLine(std::size_t i) const
-{
-    const TPlace place = PlaceOf(i);
-    if (!place.Run) return PackedLine(place.Held);
-    WriteRunsOut();
-    return PackedLine(i);
-}
-
-void TStringList::WriteRunsOut() const
-{
-    const std::size_t n = static_cast<std::size_t>(Count());
-    std::size_t size = text_.size();
-    for (const TNumberedRun& run : runs_) size += run.Count * (run.PrefixSize + TDigits(run.First).size + 1);
-    std::string text;
-    text.reserve(size);
-    TLineEnds ends;
-    ends.Reserve(n);
-    std::string scratch;
-    for (std::size_t i = 0; i < n; ++i) {
-        text += LineOf(i, scratch);
-        ends.Push(text.size());
-    }
-    text_.swap(text);
-    std::swap(ends_, ends);
-    std::vector<TNumberedRun>().swap(runs_);
-    runLines_ = 0;
-}
-
-int TStringList::AddNumbered(std::string_view Prefix, int Number)
-{
-    const TDigits digits(Number);
-    if (!packed_ || sorted_ || ends_.Empty() || Prefix.size() > UINT32_MAX) return AddJoined({Prefix, digits.View()});
-    const std::size_t held = ends_.Size(), lastLine = static_cast<std::size_t>(Count()) - 1;
-    const std::string_view line = PackedLine(held - 1);
-    auto starts = [&] { return line.size() > Prefix.size() && line.substr(0, Prefix.size()) == Prefix; };
-    TNumberedRun* run = runs_.empty() ? nullptr : &runs_.back();
-    if (run && run->From + run->Count == lastLine) {
-        // The last line is the run's next: this one continues the run or breaks it.
-        const long long next = run->First + run->Step * static_cast<long long>(run->Count);
-        if (run->PrefixSize != Prefix.size() || Number - next != run->Step || !starts())
-            return AddJoined({Prefix, digits.View()});
-    } else {
-        // The last line may start a run of this prefix.
-        int last = 0;
-        if (!starts() || !ReadDigits(line.substr(Prefix.size()), last)) return AddJoined({Prefix, digits.View()});
-        runs_.push_back({lastLine, 0, runLines_, static_cast<long long>(Number) - last, last,
-                         static_cast<std::uint32_t>(Prefix.size())});
-        run = &runs_.back();
-    }
-    // The last line joins the run and its number gives way to this one (the
-    // last line held ends the text).
-    ++run->Count;
-    ++runLines_;
-    const std::size_t at = text_.size() - (line.size() - Prefix.size());
-    if (text_.size() - at == digits.size) {
-        std::memcpy(text_.data() + at, digits.text, digits.size);
-    } else {
-        text_.resize(at);
-        text_.append(digits.text, digits.size);
-        ends_.Pop();
-        ends_.Push(text_.size());
-    }
-    return Count() - 1;
-}
-
 void TStringList::Assign(const TStringList& other)
 {
     if (&other == this) return;
@@ -252,14 +143,10 @@ void TStringList::Assign(const TStringList& other)
         lines_.clear();
         text_ = other.text_;
         ends_ = other.ends_;
-        runs_ = other.runs_;
-        runLines_ = other.runLines_;
         packed_ = true;
     } else {
         text_.clear();
         ends_.Clear();
-        runs_.clear();
-        runLines_ = 0;
         lines_ = other.lines_;
         packed_ = false;
     }
@@ -274,11 +161,10 @@ int TStringList::AddJoined(std::initializer_list<std::string_view> Pieces)
         const char* const stop = start + text_.capacity();
         bool own = false;
         for (const std::string_view piece : Pieces) own |= !before(piece.data(), start) && before(piece.data(), stop);
-        if (!own) {
-            for (const std::string_view piece : Pieces) text_.append(piece);
-            ends_.Push(text_.size());
-            return Count() - 1;
-        }
+        if (!own)
+            return AppendPacked([&](std::string& text) {
+                for (const std::string_view piece : Pieces) text.append(piece);
+            });
     }
     std::size_t size = 0;
     for (const std::string_view piece : Pieces) size += piece.size();
@@ -299,9 +185,8 @@ int TStringList::Compare(std::string_view a, std::string_view b) const
 int TStringList::Add(std::string&& s)
 {
     if (sorted_) return Add(static_cast<const std::string&>(s));
-    // A line larger than the packed text is taken over rather than copied
-    // (not in a list of runs, whose text is no measure of its lines).
-    if (packed_ && !runLines_ && s.size() > kLargeLine && s.size() > text_.size()) Unpack();
+    // A line larger than the packed text is taken over rather than copied.
+    if (packed_ && s.size() > kLargeLine && s.size() > text_.size()) Unpack();
     if (packed_) return Add(static_cast<const std::string&>(s));
     lines_.push_back(std::move(s));
     return Count() - 1;
@@ -310,12 +195,8 @@ int TStringList::Add(std::string&& s)
 int TStringList::Add(const std::string& s)
 {
     if (!sorted_) {
-        if (packed_) {
-            text_ += s;
-            ends_.Push(text_.size());
-        } else {
-            lines_.push_back(s);
-        }
+        if (packed_) return AppendPacked([&](std::string& text) { text += s; });
+        lines_.push_back(s);
         return Count() - 1;
     }
     Unpack();
@@ -346,32 +227,38 @@ void TStringList::Delete(int index)
 void TStringList::AddStrings(const TStringList& other)
 {
     const std::size_t n = static_cast<std::size_t>(other.Count());
-    std::string scratch;
     if (sorted_) {
-        for (std::size_t i = 0; i < n; ++i)
-            Add(std::string(other.packed_ ? other.LineOf(i, scratch) : other.lines_[i]));
+        // Each line inserted in order; the lines as they were come back when one fails.
+        Unpack();
+        std::vector<std::string> before = lines_;
+        const bool self = &other == this;
+        try {
+            for (std::size_t i = 0; i < n; ++i) Add(self ? before[i] : std::string(other.View(static_cast<int>(i))));
+        } catch (...) {
+            lines_.swap(before);
+            throw;
+        }
         return;
     }
-    if (packed_ && other.packed_) {
-        // The other's runs come along, their lines counted from the end of this list.
-        const std::size_t base = text_.size(), runs = other.runs_.size();
-        const std::size_t from = static_cast<std::size_t>(Count()), before = runLines_, added = other.runLines_;
-        text_.append(other.text_);
-        ends_.Append(other.ends_, base);
-        runs_.reserve(runs_.size() + runs);
-        for (std::size_t i = 0; i < runs; ++i) {
-            TNumberedRun run = other.runs_[i];
-            run.From += from;
-            run.Before += before;
-            runs_.push_back(run);
+    const std::size_t count = static_cast<std::size_t>(Count()), size = text_.size();
+    try {
+        if (packed_ && other.packed_) {
+            text_.append(other.text_);
+            ends_.Append(other.ends_, size);
+        } else if (packed_) {
+            for (std::size_t i = 0; i < n; ++i) Add(other.lines_[i]);
+        } else {
+            lines_.reserve(count + n);
+            for (std::size_t i = 0; i < n; ++i) lines_.emplace_back(other.View(static_cast<int>(i)));
         }
-        runLines_ = before + added;
-    } else if (packed_) {
-        for (std::size_t i = 0; i < n; ++i) Add(other.lines_[i]);
-    } else {
-        lines_.reserve(lines_.size() + n);
-        for (std::size_t i = 0; i < n; ++i)
-            lines_.emplace_back(other.packed_ ? other.LineOf(i, scratch) : other.lines_[i]);
+    } catch (...) {
+        if (packed_) {
+            text_.resize(size);
+            ends_.Truncate(count);
+        } else {
+            lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(count), lines_.end());
+        }
+        throw;
     }
 }
 
@@ -587,10 +474,8 @@ void TStringList::SetValues(std::string_view name, const std::string& value)
 std::string TStringList::Text() const
 {
     std::string r;
-    std::string scratch;
-    const std::size_t n = static_cast<std::size_t>(Count());
-    for (std::size_t i = 0; i < n; ++i) {
-        r += packed_ ? LineOf(i, scratch) : std::string_view(lines_[i]);
+    for (int i = 0; i < Count(); ++i) {
+        r += View(i);
         r += LineBreak;
     }
     return r;

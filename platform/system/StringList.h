@@ -7,18 +7,15 @@
 // A list may keep its lines packed: one text holding every line with the end
 // of each, so that a list of many short lines costs one allocation rather than
 // one per line. Count, View, appending (unsorted), searching, the whole text
-// and copying work on the packed form; the first call that hands out a line as
-// a std::string (operator[], Strings, Lines, begin/end) or changes lines in
-// place turns the list into one string per line for good (until Clear). That
-// happens in const calls too: a packed list read by several threads at once
-// must be turned first (Lines()) by the thread that filled it.
+// and copying work on the packed form and leave it as it is; the first call
+// that hands out a line as a std::string (operator[], Strings, Lines,
+// begin/end) or changes lines in place turns the list into one string per
+// line for good (until Clear). That happens in const calls too: a packed list
+// read by several threads at once must be turned first (Lines()) by the
+// thread that filled it.
 //
-// A packed list also keeps numbered lines compactly: consecutive lines added
-// by AddNumbered with one prefix and evenly stepping numbers are held as a run
-// (prefix, first number, step, count) and written out only when asked for.
-// The last line is always held as text. Viewing a line inside a run writes
-// every run out into the packed text for good (until Clear), which ends the
-// life of earlier views, as turning the list does.
+// Every add (Add, AddJoined, AddWritten, AddStrings) leaves the list as it was
+// when it throws.
 
 #include <algorithm>
 #include <cstdint>
@@ -56,18 +53,25 @@ public:
         const std::size_t start = i ? low_[i - 1] : 0;
         return {start, low_[i] - start};
     }
-    // An end at or after the last one.
+    // An end at or after the last one; the ends are as they were when it throws.
     void Push(std::size_t end)
     {
+        if (low_.size() == low_.capacity()) Grow();
         if (end >= nextHigh_) [[unlikely]]
             Rise(end);
         low_.push_back(static_cast<std::uint32_t>(end));
     }
-    // The other's ends, each moved on by Base.
+    // The other's ends, each moved on by Base; the ends are as they were when it throws.
     void Append(const TLineEnds& Other, std::size_t Base);
     void Pop()
     {
         low_.pop_back();
+        if (!highs_.empty()) Fall();
+    }
+    // The first n ends kept, n at most Size().
+    void Truncate(std::size_t n)
+    {
+        low_.resize(n);
         if (!highs_.empty()) Fall();
     }
     void Reserve(std::size_t n) { low_.reserve(n); }
@@ -81,6 +85,8 @@ private:
     // The 4 GiB that end i lies in.
     std::size_t High(std::size_t i) const;
     std::pair<std::size_t, std::size_t> WideLine(std::size_t i) const;
+    // Room for one more end (doubling).
+    void Grow();
     void Rise(std::size_t end);
     void Fall();
 
@@ -97,7 +103,7 @@ public:
     TStringList& operator=(const TStringList&) = default;
     TStringList(std::initializer_list<std::string> lines);
 
-    int Count() const { return static_cast<int>(packed_ ? ends_.Size() + runLines_ : lines_.size()); }
+    int Count() const { return static_cast<int>(packed_ ? ends_.Size() : lines_.size()); }
     bool Empty() const { return Count() == 0; }
     // The line at an index; raises sys::Exception ("List index out of bounds (n)") outside 0..Count-1.
     const std::string& operator[](int index) const;
@@ -107,10 +113,7 @@ public:
     {
         if (index < 0 || index >= Count()) CheckListIndex(index, Count());
         const auto i = static_cast<std::size_t>(index);
-        if (!packed_) return std::string_view(lines_[i]);
-        if (runLines_) [[unlikely]]
-            return RunListLine(i);
-        return PackedLine(i);
+        return packed_ ? PackedLine(i) : std::string_view(lines_[i]);
     }
     void SetStrings(int index, const std::string& value);
     const std::vector<std::string>& Lines() const
@@ -128,7 +131,7 @@ public:
     template <typename Writer>
     int AddWritten(std::size_t Size, Writer Write)
     {
-        if (packed_ && !sorted_ && !runLines_) {
+        if (packed_ && !sorted_) {
             // Write may read lines of this list: the old text stays until the new line is written.
             const std::size_t base = text_.size();
             if (text_.capacity() - base < Size) {
@@ -136,12 +139,18 @@ public:
                 grown.reserve(std::max(2 * text_.capacity(), base + Size));
                 grown.append(text_).resize(base + Size);
                 Write(grown.data() + base);
+                ends_.Push(grown.size());
                 text_.swap(grown);
             } else {
                 text_.resize(base + Size);
-                Write(text_.data() + base);
+                try {
+                    Write(text_.data() + base);
+                    ends_.Push(text_.size());
+                } catch (...) {
+                    text_.resize(base);
+                    throw;
+                }
             }
-            ends_.Push(text_.size());
             return Count() - 1;
         }
         std::string line(Size, '\0');
@@ -150,9 +159,6 @@ public:
     }
     // Appends (or inserts, as Add) the pieces as one line.
     int AddJoined(std::initializer_list<std::string_view> Pieces);
-    // Appends (or inserts, as Add) Prefix followed by Number in decimal; in a
-    // packed list, lines that continue a run of one prefix and step are held as the run.
-    int AddNumbered(std::string_view Prefix, int Number);
     void Insert(int index, const std::string& s);
     void Delete(int index);
     void Clear();
@@ -229,42 +235,30 @@ protected:
         return std::string_view(text_.data() + start, size);
     }
 
-    // Numbered lines Prefix + (First + Step * k) for k < Count at list indices
-    // From.. of a packed list; Prefix is the start of the line held as text
-    // right after them (always the run's next number), and Before counts the
-    // lines of the runs ahead of this one.
-    struct TNumberedRun {
-        std::size_t From = 0, Count = 0, Before = 0;
-        long long Step = 0;
-        int First = 0;
-        std::uint32_t PrefixSize = 0;
-    };
-
-    // Unpacked: lines_; packed: text_ with the end of each line held in ends_, and
-    // the numbered runs among them (runLines_ lines in all).
+    // Unpacked: lines_; packed: text_ with the end of each line held in ends_.
     mutable std::vector<std::string> lines_;
     mutable std::string text_;
     mutable TLineEnds ends_;
-    mutable std::vector<TNumberedRun> runs_;
-    mutable std::size_t runLines_ = 0;
     mutable bool packed_ = false;
     bool preferPacked_ = false;
     bool sorted_ = false;
     bool caseSensitive_ = false;
 
 private:
-    // Line i of a packed list that holds runs; a line of a run writes the runs out first.
-    std::string_view RunListLine(std::size_t i) const;
-    // Line i of a packed list, a line of a run written into Scratch.
-    std::string_view LineOf(std::size_t i, std::string& Scratch) const;
-    // The run that line i is in, or the index of the line in the text (Run null).
-    struct TPlace {
-        const TNumberedRun* Run = nullptr;
-        std::size_t Held = 0;
-    };
-    TPlace PlaceOf(std::size_t i) const;
-    // Every run's lines written into the packed text.
-    void WriteRunsOut() const;
+    // Appends one line to the packed text by Append(text_), or leaves the list as it was.
+    template <typename Appender>
+    int AppendPacked(Appender Append)
+    {
+        const std::size_t base = text_.size();
+        try {
+            Append(text_);
+            ends_.Push(text_.size());
+        } catch (...) {
+            text_.resize(base);
+            throw;
+        }
+        return Count() - 1;
+    }
 };
 
 }  // namespace sys

@@ -4,6 +4,7 @@
 #include "AllocationTesting.h"
 #include "IDFfile.h"
 #include "IdfFileTesting.h"
+#include "IdfStrUtils.h"
 #include "SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,66 @@ TEST(IDFfileHostileInput, ALongLineCostsAtMostThreeTimesItsSize)
         const std::size_t peak = allocation_testing::PeakBytes() - before;
         EXPECT_LE(peak, 3 * c.board.size() + 256 * 1024) << c.what << ": " << peak << " bytes for " << c.board.size();
     }
+}
+
+// A log line quotes a file line, or a field of one, to its first 200
+// characters and " ..."; a shorter one whole. What is quoted reads as the
+// comma text of the whole line does, up to the cut.
+TEST(IDFfileHostileInput, LogLinesQuoteAtMostTheFirst200CharactersOfALine)
+{
+    // The comma text of a file line as a log line quotes it.
+    auto quoted = [](const std::string& line) {
+        const std::string tokenised = IdfStrUtils::DelimitStr(line);
+        const std::string whole = IdfStrUtils::TIdfFields(tokenised).CommaText();
+        return sys::Utf8Length(whole) <= 200 ? whole : sys::Utf8Left(whole, 200) + " ...";
+    };
+    std::string manyFields;
+    for (int i = 0; i < 1000; ++i) manyFields += " f" + std::to_string(i);
+    std::string accented;
+    for (int i = 0; i < 300; ++i) accented += "\xC3\xA9";
+    std::string blanks = "\"";
+    for (int i = 0; i < 300; ++i) blanks += "y ";
+    blanks += "\"";
+    const std::string placementLines[] = {
+        "P1 PN1 R2 " + std::string(1000, 'x'),
+        "P1 PN1 R2" + manyFields,
+        std::string(100000, '"') + " PN1 R2 extra",
+        "P1 PN1 R2 " + blanks,
+        "P1 PN1 R2 " + accented,
+        "P1 PN1 R2 " + std::string(190, 'z'),  // 200 characters: whole
+        "P1 PN1 R2 " + std::string(191, 'z'),
+    };
+    for (const std::string& line : placementLines) {
+        SCOPED_TRACE(line.substr(0, 40));
+        auto f = Load(Board3(".PLACEMENT\n" + line + "\n0 0 0 0 TOP PLACED\n.END_PLACEMENT\n"), "");
+        ASSERT_EQ(f->ErrorLog.Count(), 3);
+        EXPECT_EQ(f->ErrorLog.View(1), "Line 1: " + quoted(line));
+        EXPECT_LE(f->ErrorLog.View(1).size(), 8 + 4 * 200 + 4);
+    }
+    EXPECT_TRUE(sys::EndsText("z", quoted(placementLines[5])));
+    EXPECT_TRUE(sys::EndsText(" ...", quoted(placementLines[6])));
+
+    const std::string longLine = "0 0 0 0 TOP PLACED" + manyFields;
+    auto second = Load(Board3(".PLACEMENT\nP1 PN1 R2\n" + longLine + "\n.END_PLACEMENT\n"), "");
+    ASSERT_EQ(second->ErrorLog.Count(), 3);
+    EXPECT_EQ(second->ErrorLog.View(2), "Line 2: " + quoted(longLine));
+
+    const std::string head = "P PN MM 1" + manyFields;
+    auto library = Load(Board3(""), Library(".ELECTRICAL\n" + head + "\n0 0 0 0\n0 1 0 0\n.END_ELECTRICAL\n"));
+    ASSERT_EQ(library->ErrorLog.Count(), 2);
+    EXPECT_EQ(library->ErrorLog.View(1), std::string(12, ' ') + quoted(head));
+
+    // Fields quoted alone: a thickness and the board's units.
+    const std::string thickness = "-1." + std::string(300, '0');
+    auto outline = Load(Board3(".BOARD_OUTLINE ECAD\n" + thickness + "\n0 0 0 0\n0 10 0 0\n.END_BOARD_OUTLINE\n"), "");
+    EXPECT_EQ(LinesOf(outline->WarningLog),
+              std::vector<std::string>{"BOARD_OUTLINE>Line:5 thickness " + thickness.substr(0, 200) +
+                                       " ... is not a finite positive number below 1 m"});
+    const std::string units(1000, 'u');
+    auto header = Load(Board3("", "demo", units), "");
+    ASSERT_GE(header->WarningLog.Count(), 1);
+    EXPECT_EQ(header->WarningLog.View(0),
+              "The units defined in the Board File Header section are incorrect : " + units.substr(0, 200) + " ...");
 }
 
 TEST(IDFfileHostileInput, ThicknessesThatAreNoSensibleHeightGetAWarningLine)
@@ -387,13 +448,23 @@ TEST(IDFfileHostileInput, ALongPackageNameMatchesItsLibraryEntry)
 
 // Memory that runs out while a section is read drops that section with a line
 // that says so, and the load goes on; anywhere else the load fails with an
-// out-of-memory line. Nothing raises, and no line names the allocator.
+// out-of-memory line. Nothing raises, and no line names the allocator. The
+// status trail after the caught failure holds lines of the whole trail in
+// order (those of lines not read are missing), none glued to another or
+// written over.
 TEST(IDFfileHostileInput, MemoryThatRunsOutIsTold)
 {
     std::string points;
     for (int i = 0; i < 100; ++i) points += "0 1 0 0\n";
     const auto board = Lines(Board3(".OTHER_OUTLINE ECAD\nf 1 TOP\n" + points + ".END_OTHER_OUTLINE\n" + kHoles));
     const auto library = Lines(Library(kPart));
+    std::vector<std::string> whole;
+    {
+        TIDFfile f;
+        f.OutputUnits = utCM;
+        ASSERT_TRUE(f.LoadFiles(board, library));
+        whole = f.StatusLog.Lines();
+    }
     int sectionLines = 0;
     for (int k = 0;; ++k) {
         TIDFfile f;
@@ -409,6 +480,14 @@ TEST(IDFfileHostileInput, MemoryThatRunsOutIsTold)
         }
         const std::string errors = f.ErrorLog.Text();
         EXPECT_EQ(errors.find("bad_alloc"), std::string::npos) << k << ": " << errors;
+        const std::vector<std::string> trail = f.StatusLog.Lines();
+        auto next = whole.begin();
+        for (const std::string& line : trail) {
+            next = std::find(next, whole.end(), line);
+            ASSERT_NE(next, whole.end()) << k << ": " << line << " in\n" << f.StatusLog.Text();
+            ++next;
+        }
+        EXPECT_EQ(f.CurrentStatus(), trail.empty() ? std::string() : trail.back()) << k;
         if (errors.find("OTHER_OUTLINE> Line:") != std::string::npos &&
             errors.find(" : out of memory reading the section") != std::string::npos) {
             ++sectionLines;

@@ -17,9 +17,12 @@ const std::string kOutline = ".BOARD_OUTLINE ECAD\n1.6\n0 0 0 0\n0 100 0 0\n0 10
 const std::string kLibrary = Library(".ELECTRICAL\nR0603 RES_10K MM 0.5\n0 0 0 0\n0 1.6 0 0\n0 1.6 0.8 0\n0 0 0 0\n"
                                      ".END_ELECTRICAL\n");
 
-bool Contains(const sys::TStringList& log, const std::string& line)
+// A log or the status trail holds the line.
+template <typename Log>
+bool Contains(const Log& log, const std::string& line)
 {
-    return std::find(log.begin(), log.end(), line) != log.end();
+    const std::vector<std::string> lines = LinesOf(log);
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 }  // namespace

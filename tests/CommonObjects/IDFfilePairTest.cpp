@@ -77,7 +77,7 @@ TEST_F(IDFfilePair, OtherExtensionAsksForTheLibraryOrLoadsTheBoardAlone)
     TIDFfile alone;
     EXPECT_TRUE(alone.OpenIDFfilesNoDialogue(board));
     EXPECT_EQ(alone.LibFile.Path, "");
-    EXPECT_EQ(alone.StatusLog[0], "Board File>" + board);
+    EXPECT_EQ(alone.StatusLog.Line(0), "Board File>" + board);
     ASSERT_FALSE(services->Seen().empty());
     EXPECT_EQ(services->Seen().back().Text, alone.SetLibFileBrowseExt());
 

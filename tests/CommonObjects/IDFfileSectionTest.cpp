@@ -252,7 +252,8 @@ TEST(IDFfileSection, PlacementPairs)
         "Line 2: 1,2,3,4,5",
     };
     EXPECT_EQ(LinesOf(f->ErrorLog), errors);  // the odd last line is not read
-    EXPECT_TRUE(std::find(f->StatusLog.begin(), f->StatusLog.end(), "PLACEMENT> Line:12") != f->StatusLog.end());
+    const std::vector<std::string> trail = f->StatusLog.Lines();
+    EXPECT_TRUE(std::find(trail.begin(), trail.end(), "PLACEMENT> Line:12") != trail.end());
     EXPECT_EQ(LinesOf(s->Log), (std::vector<std::string>{"PLACEMENT", "Parts:     \t\t2"}));
 }
 

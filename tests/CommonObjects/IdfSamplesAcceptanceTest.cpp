@@ -218,7 +218,7 @@ void CheckInvariants(const TIDFfile& f, bool ok, const std::string& what)
         EXPECT_FALSE(f.ErrorLog.Empty()) << what << ": a failed load without an error line";
     }
     std::map<std::string, int> linesRead;  // data-line status entries by section keyword
-    for (const auto& s : f.StatusLog) {
+    for (const auto& s : f.StatusLog.Lines()) {
         const auto p = s.find("> Line:");
         if (p != std::string::npos) ++linesRead[s.substr(0, p)];
     }

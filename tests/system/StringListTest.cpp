@@ -1,4 +1,5 @@
 #include "StringList.h"
+#include "AllocationTesting.h"
 #include "SysUtils.h"
 #include "TextFile.h"
 
@@ -6,6 +7,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -104,9 +106,6 @@ namespace {
 class TPackedList : public TStringList {
 public:
     TPackedList() { PreferPacked(); }
-    // The lines held as text and their characters (numbered runs hold none).
-    int HeldLines() const { return static_cast<int>(ends_.Size()); }
-    std::size_t HeldBytes() const { return text_.size(); }
 };
 
 std::vector<std::string> ViewsOf(const TStringList& list)
@@ -194,124 +193,85 @@ TEST(StringList, PackedListsBehaveAsListsOfStrings)
     EXPECT_THROW(back.View(3000), Exception);
 }
 
-// Numbered lines read back as the lines added, whether they join a run or not:
-// a packed list and a list of strings are given the same lines in turn.
-TEST(StringList, NumberedLinesReadAsAdded)
+// A view of a line lives until the list changes: no const call writes the
+// list's text anew, also a lookup given a view of the list's own line.
+TEST(StringList, ConstCallsLeaveViewsAlone)
 {
-    struct TEntry {
-        const char* Prefix;
-        int Number;
-        bool Numbered = true;
-    };
-    const TEntry entries[] = {
-        {"LoadSections", 0, false},
-        {"OUTLINE> Line:", 7},
-        {"OUTLINE> Line:", 8},
-        {"OUTLINE> Line:", 9},
-        {"OUTLINE> Line:", 10},
-        {"OUTLINE>Line:", 11},  // another prefix
-        {"PLACE> Line:", 12},
-        {"PLACE> Line:", 14},
-        {"PLACE> Line:", 16},  // step 2
-        {"PLACE> Line:", 21},
-        {"PLACE> Line:", 23},
-        {"PLACE> Line:", 25},  // 21 does not follow 16
-        {"A", 16},
-        {"A", 26},
-        {"A2", 16},
-        {"A2", 26},
-        {"A", 36},  // "A216" is no line of the run of "A"
-        {"N> Line:5", 0, false},
-        {"N> Line:", 6},
-        {"N> Line:", 7},  // a plain line starts a run
-        {"Z07", 0, false},
-        {"Z", 8},
-        {"Z", 9},  // "07" is not how 7 is written
-        {"M", -3},
-        {"M", -1},
-        {"M", 1},
-        {"R", 4},
-        {"R", 4},
-        {"R", 4},  // signs, step 0
-        {"Q", 1},
-        {"Q", 2},
-        {"W", 3},  // another prefix of the same size
-        {"X", INT_MAX - 1},
-        {"X", INT_MAX},
-        {"X", INT_MIN},
-        {"X", INT_MIN + 1},
-        {"", 5},
-        {"", 6},
-    };
     TPackedList packed;
     TStringList plain;
-    for (const TEntry& e : entries) {
-        if (e.Numbered) {
-            EXPECT_EQ(packed.AddNumbered(e.Prefix, e.Number), plain.AddNumbered(e.Prefix, e.Number));
-        } else {
-            packed.Add(e.Prefix);
-            plain.Add(e.Prefix);
-        }
-        // The last line is at hand as text and leaves the runs as they are.
-        ASSERT_EQ(packed.Count(), plain.Count());
-        EXPECT_EQ(packed.View(packed.Count() - 1), plain.View(plain.Count() - 1));
+    for (TStringList* l : {static_cast<TStringList*>(&packed), &plain}) {
+        // Lines in order, so that Find's binary search applies.
+        l->AddWritten(4, [](char* out) { std::memcpy(out, "a=10", 4); });
+        l->Add("OUTLINE> Line:7");
+        l->AddJoined({"OUTLINE> Line:", "8"});
+        l->Add("OUTLINE> Line:9");
+        const TStringList& c = *l;
+        const std::string_view first = c.View(0), last = c.View(c.Count() - 1);
+        EXPECT_EQ(c.IndexOf(c.View(c.Count() - 1)), 3);
+        int at = -1;
+        EXPECT_TRUE(c.Find(c.View(2), at));
+        EXPECT_EQ(at, 2);
+        EXPECT_EQ(c.IndexOfName(c.Names(0)), 0);
+        EXPECT_EQ(c.Values("A"), "10");
+        EXPECT_EQ(c.Text(), "a=10\nOUTLINE> Line:7\nOUTLINE> Line:8\nOUTLINE> Line:9\n");
+        EXPECT_EQ(c.CommaText(), "a=10,\"OUTLINE> Line:7\",\"OUTLINE> Line:8\",\"OUTLINE> Line:9\"");
+        EXPECT_EQ(first.data(), c.View(0).data());
+        EXPECT_EQ(std::string(first), "a=10");
+        EXPECT_EQ(std::string(last), "OUTLINE> Line:9");
     }
-    // A large line is copied in: the runs stay.
-    packed.Add(std::string(100000, 'x'));
-    plain.Add(std::string(100000, 'x'));
     EXPECT_TRUE(packed.Packed());
-    EXPECT_LE(packed.HeldLines(), plain.Count() - 18) << "runs were not formed";
-    EXPECT_EQ(packed.Text(), plain.Text());
-
-    // Copies, appends and every view give the same lines; a view inside a run
-    // writes the runs out, after which lines continue runs again.
-    TPackedList copy, both;
-    copy.Assign(packed);
-    both.AddNumbered("OUTLINE> Line:", 6);
-    both.AddStrings(packed);
-    both.AddStrings(copy);
-    TStringList plainBoth;
-    plainBoth.AddNumbered("OUTLINE> Line:", 6);
-    plainBoth.AddStrings(plain);
-    plainBoth.AddStrings(plain);
-    EXPECT_EQ(ViewsOf(copy), ViewsOf(plain));
-    EXPECT_EQ(copy.HeldLines(), copy.Count());
-    EXPECT_EQ(both.Text(), plainBoth.Text());
-    EXPECT_EQ(ViewsOf(both), ViewsOf(plainBoth));
-    for (TStringList* l : {static_cast<TStringList*>(&copy), &plain}) {
-        for (int i = 7; i < 10; ++i) l->AddNumbered("", i);
-    }
-    EXPECT_EQ(copy.HeldLines(), copy.Count() - 2);
-    EXPECT_EQ(ViewsOf(copy), ViewsOf(plain));
-    const std::vector<std::string> appended = ViewsOf(plainBoth);
-    EXPECT_EQ(packed.Lines(), std::vector<std::string>(appended.begin() + 1, appended.begin() + 1 + packed.Count()));
-
-    packed.Clear();
-    EXPECT_TRUE(packed.Empty() && packed.Packed());
-    packed.AddNumbered("P", 1);
-    packed.AddNumbered("P", 2);
-    EXPECT_EQ(packed.Text(), "P1\nP2\n");
 }
 
-// A trail of many numbered lines in a few runs holds a few lines of text.
-TEST(StringList, NumberedRunsHoldNextToNothing)
+// An add that runs out of memory leaves the list as it was, in both forms;
+// the next add appends as though it had never been tried.
+TEST(StringList, AddsThatRunOutOfMemoryLeaveTheListAsItWas)
 {
-    TPackedList trail;
-    TStringList plain;
-    for (TStringList* l : {static_cast<TStringList*>(&trail), &plain}) {
-        l->Add("LoadSections");
-        for (int i = 7; i < 50007; ++i) l->AddNumbered("OTHER_OUTLINE> Line:", i);
-        l->Add("PLACEMENT>Line:50008");
-        for (int i = 50010; i < 100010; i += 2) l->AddNumbered("PLACEMENT> Line:", i);
+    using TAdd = std::function<void(TStringList&)>;
+    const std::string large(100000, 'x');
+    const TStringList other{"one", "two", "three"};
+    TPackedList packedOther;
+    packedOther.AddStrings(other);
+    const std::pair<const char*, TAdd> adds[] = {
+        {"add", [](TStringList& l) { l.Add(std::string("a line longer than a short string")); }},
+        {"add large", [&](TStringList& l) { l.Add(std::string(large)); }},
+        {"joined",
+         [](TStringList& l) {
+             l.AddJoined({"BOARD_OUTLINE> Line:", "12345678"});
+         }},
+        {"own line",
+         [](TStringList& l) {
+             l.AddJoined({l.View(0), "+", l.View(0)});
+         }},
+        {"written", [](TStringList& l) { l.AddWritten(40, [](char* out) { std::memset(out, 'w', 40); }); }},
+        {"strings", [&](TStringList& l) { l.AddStrings(other); }},
+        {"packed strings", [&](TStringList& l) { l.AddStrings(packedOther); }},
+        {"own strings", [](TStringList& l) { l.AddStrings(l); }},
+    };
+    for (const bool sorted : {false, true}) {
+        for (const auto& [name, add] : adds) {
+            for (int k = 0;; ++k) {
+                TPackedList packed;
+                TStringList plain;
+                bool failed = false;
+                for (TStringList* l : {static_cast<TStringList*>(&packed), &plain}) {
+                    for (int i = 0; i < 40; ++i) l->AddJoined({"a first line of the list ", std::to_string(i)});
+                    l->SetSorted(sorted);
+                    const std::vector<std::string> before = ViewsOf(*l);
+                    allocation_testing::FailAfter = k;
+                    try {
+                        add(*l);
+                    } catch (const std::bad_alloc&) {
+                        failed = true;
+                        EXPECT_EQ(ViewsOf(*l), before) << name << " " << k;
+                    }
+                    allocation_testing::FailAfter = -1;
+                    l->Add("the next line");
+                    EXPECT_NE(l->IndexOf("the next line"), -1) << name << " " << k;
+                }
+                if (!failed) break;
+            }
+        }
     }
-    ASSERT_EQ(trail.Count(), 75002);
-    EXPECT_LE(trail.HeldLines(), 8);
-    EXPECT_LE(trail.HeldBytes(), 200u);
-    EXPECT_EQ(trail.View(trail.Count() - 1), "PLACEMENT> Line:100008");
-    EXPECT_EQ(trail.Text(), plain.Text());
-    EXPECT_EQ(trail.View(30000), "OTHER_OUTLINE> Line:30006");
-    EXPECT_EQ(trail.HeldLines(), trail.Count());
-    EXPECT_EQ(ViewsOf(trail), ViewsOf(plain));
 }
 
 // Line ends keep their value past 4 GiB.
