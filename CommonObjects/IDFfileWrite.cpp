@@ -245,9 +245,9 @@ double ReadBack(const std::string& text)
     return value;
 }
 
-// The digits after the point of a text written exactly (ExactText).
+// The count of digits (Digits) that stands for the exact text of a number.
 constexpr int kExact = -1;
-// The most digits "%0.*f" writes after the point.
+// The most digits after the point that "%0.*f" writes (sys::FormatFixed).
 constexpr int kMostDigits = 18;
 
 // A number with that many digits after the point, or for kExact the shortest
@@ -293,8 +293,7 @@ class TOutlineLines {
 public:
     TOutlineLines(TSearchStringList& Out, int Precision, TUnitsType From, TUnitsType To)
         : out_(Out), precision_(std::max(Precision, 0)), from_(From), to_(To)
-    {
-    }
+    {}
 
     void Add(int Label, const TDataRec& r)
     {
@@ -313,10 +312,7 @@ private:
         std::string X, Y, Angle;
     };
 
-    double Saved(double value) const
-    {
-        return value * MathUtils::IdfUnitFactor(from_) / MathUtils::IdfUnitFactor(to_);
-    }
+    double Saved(double value) const { return value * MathUtils::IdfUnitFactor(from_) / MathUtils::IdfUnitFactor(to_); }
 
     // True when `fits` takes a number of digits from the precision on, up to
     // the most "%0.*f" writes, then the exact text.
@@ -334,7 +330,10 @@ private:
         const int rotation = r.Direction < 0 ? -1 : 1;
         const T2DFloatPoint from{ReadBack(lastX_), ReadBack(lastY_)};
         TLine whole;
-        if (ArcLine(from, start, origin, end, rotation, whole)) return Write(Label, std::move(whole));
+        if (ArcLine(from, start, origin, end, rotation, whole)) {
+            Write(Label, std::move(whole));
+            return;
+        }
         const T2DFloatPoint middle = Turned(start, origin, SweepOf(start, origin, end, rotation) / 2.0);
         TLine first, second;
         if (!ArcLine(from, start, origin, middle, rotation, first) ||

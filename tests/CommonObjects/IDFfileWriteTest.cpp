@@ -315,9 +315,9 @@ TEST(IdfRoundTrip, FullTurnsAndSweepsThatPrintAsAnotherKind)
         {"0 12 10 720", rtNONE, 0},
         {"0 12 10 -720", rtNONE, 0},
         {"0 12 10 1080", rtNONE, 0},
-        {"0 10.001 10 359.9999996", rtARC, 1},          // writes as 360.000 at the precision
+        {"0 10.001 10 359.9999996", rtARC, 1},         // writes as 360.000 at the precision
         {"0 10.00000003 10 -359.9999996", rtARC, -1},  // 4.3 mm round; its end writes as its start
-        {"0 20 10 0.0000004", rtARC, 1},                // writes as 0.000
+        {"0 20 10 0.0000004", rtARC, 1},               // writes as 0.000
         {"0 20 10 -0.0000004", rtARC, -1},
         {"0 10 10 90", rtNONE, 0},  // start = end
         {"0 10 10 -359.9999996", rtNONE, 0},
@@ -383,9 +383,9 @@ TEST(IdfWriter, ArcsWhoseEndsMeetAreWrittenAsTwoHalves)
     s.Add(ArcRecord(0, 10, 0, 0, 0, -1));
     TSearchStringList out;
     f.AddSectionData(s, out, 3, utMM, utMM);
-    EXPECT_EQ(LinesOf(out), (std::vector<std::string>{"0 10.000 0.000 0.000", "0 -10.000 0.000 180.000",
-                                                      "0 10.000 0.000 180.000", "0 -10.000 -0.000 -180.000",
-                                                      "0 10.000 0.000 -180.000"}));
+    EXPECT_EQ(LinesOf(out),
+              (std::vector<std::string>{"0 10.000 0.000 0.000", "0 -10.000 0.000 180.000", "0 10.000 0.000 180.000",
+                                        "0 -10.000 -0.000 -180.000", "0 10.000 0.000 -180.000"}));
     auto back = Load(Board3(".BOARD_OUTLINE ECAD\n1.6\n" + out.Text() + ".END_BOARD_OUTLINE\n"), "");
     EXPECT_TRUE(back->ErrorLog.Empty()) << back->ErrorLog.Text();
     const auto read = SectionsOf(*back, stBOARD_OUTLINE);

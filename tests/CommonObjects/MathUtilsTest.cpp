@@ -74,13 +74,22 @@ TEST(MathUtils, ArcOriginWithoutCentreIsNotFinite)
         T2DFloatPoint end;
         bool centre;
     } cases[] = {
-        {360, {1, 0}, false},         {-360, {1, 0}, false},       {720, {1, 0}, false},
-        {-720, {1, 0}, false},        {1080, {1, 0}, false},       {3.6e20, {1, 0}, false},
-        {90, {0, 0}, false},          {359.9999996, {0, 0}, false}, {359.9999996, {1e-3, 0}, true},
-        {-359.9999996, {1e-3, 0}, true}, {0.0000004, {1, 0}, true},  {719.9999996, {1e-3, 0}, true},
+        {360, {1, 0}, false},
+        {-360, {1, 0}, false},
+        {720, {1, 0}, false},
+        {-720, {1, 0}, false},
+        {1080, {1, 0}, false},
+        {3.6e20, {1, 0}, false},
+        {90, {0, 0}, false},
+        {359.9999996, {0, 0}, false},
+        {359.9999996, {1e-3, 0}, true},
+        {-359.9999996, {1e-3, 0}, true},
+        {0.0000004, {1, 0}, true},
+        {719.9999996, {1e-3, 0}, true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsFinitePoint(ArcOrigin({0, 0}, c.end, Radians(c.degrees))), c.centre) << c.degrees << " to " << c.end.X;
+        EXPECT_EQ(IsFinitePoint(ArcOrigin({0, 0}, c.end, Radians(c.degrees))), c.centre)
+            << c.degrees << " to " << c.end.X;
 }
 
 TEST(MathUtils, RadiansAndVectMag)
