@@ -48,8 +48,8 @@ bool HoldsSectionEnd(std::string_view text)
     return false;
 }
 
-// A text as no writer can write it: one that would end its section, or that
-// holds a NUL (read as a blank inside quotes).
+// The text, where a writer can write it; raised for one that would end its
+// section, or that holds a NUL (read as a blank inside quotes).
 std::string_view Writable(std::string_view text)
 {
     if (HoldsSectionEnd(text))

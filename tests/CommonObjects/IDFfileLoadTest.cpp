@@ -254,12 +254,12 @@ TEST(IDFfileLoad, MissingSectionEndFailsTheLoadAndKeepsEarlierSections)
 // it is dropped with a line that says so, and the entries after it are read.
 TEST(IDFfileLoad, ALibraryEntryWithoutItsEndLineIsDroppedAndTheNextOneRead)
 {
-    const std::string lib = Library(
-        ".ELECTRICAL\nOPEN1 PN MM 1\n0 0 0 0\n0 1 0 0\n"                                    // lines 4-7
-        ".ELECTRICAL\nNEXT1 PN MM 1\n0 0 0 0\n0 2 0 0\n.END_ELECTRICAL\n"                  // 8-12
-        ".MECHANICAL\nOPEN2 PN MM 1\n0 0 0 0\n0 1 0 0\n"                                    // 13-16
-        ".ALTIUMBODYELEMENT\nOPEN3 PN MM 2 0.5 255\n0 0 0 0\n0 1 0 0\n"                     // 17-20: no end at all
-        ".MECHANICAL\nNEXT2 PN MM 1\n0 0 0 0\n0 3 0 0\n.END_MECHANICAL\n");                // 21-25
+    const std::string lib =
+        Library(".ELECTRICAL\nOPEN1 PN MM 1\n0 0 0 0\n0 1 0 0\n"                     // lines 4-7
+                ".ELECTRICAL\nNEXT1 PN MM 1\n0 0 0 0\n0 2 0 0\n.END_ELECTRICAL\n"    // 8-12
+                ".MECHANICAL\nOPEN2 PN MM 1\n0 0 0 0\n0 1 0 0\n"                     // 13-16
+                ".ALTIUMBODYELEMENT\nOPEN3 PN MM 2 0.5 255\n0 0 0 0\n0 1 0 0\n"      // 17-20: no end at all
+                ".MECHANICAL\nNEXT2 PN MM 1\n0 0 0 0\n0 3 0 0\n.END_MECHANICAL\n");  // 21-25
     bool ok = false;
     auto f = Load(Board3(kOutline), lib, &ok);
     EXPECT_TRUE(ok) << f->ErrorLog.Text();

@@ -836,9 +836,9 @@ TEST(WriteToIdf, HeaderSections)
         WriteToIdf::CreateIdfHeaderSection(g, "B,1", "THOU", "Brennic IDF", 2, ',');
         WriteToIdf::CreateIdfLibraryHeaderSection(g, "Src", 3, ' ');
     }
-    EXPECT_EQ(g.Lines(),
-              (std::vector<std::string>{".HEADER", "LIBRARY_FILE 3.0 Src " + kDate + " 1", ".END_HEADER", ".HEADER",
-                                        "BOARD_FILE,2.0,\"Brennic IDF\"," + kDate + ",1", "\"B,1\",THOU", ".END_HEADER"}));
+    EXPECT_EQ(g.Lines(), (std::vector<std::string>{".HEADER", "LIBRARY_FILE 3.0 Src " + kDate + " 1", ".END_HEADER",
+                                                   ".HEADER", "BOARD_FILE,2.0,\"Brennic IDF\"," + kDate + ",1",
+                                                   "\"B,1\",THOU", ".END_HEADER"}));
     sys::TStringList h;
     WriteToIdf::CreateIdfHeaderSection(h, "B", "MM", "S", 4, ' ');  // no file line for another version
     EXPECT_EQ(h.Lines(), (std::vector<std::string>{".HEADER", "B MM", ".END_HEADER"}));
@@ -858,7 +858,7 @@ TEST(HeaderNameLine, EveryNameReadsBackFromBothWritersWithItsUnits)
     const struct {
         std::string name, read;
     } cases[] = {
-        {"Board7", "Board7"},     {"My Board", "My Board"}, {"#1", "#1"},   {"#1 top", "#1 top"},
+        {"Board7", "Board7"},       {"My Board", "My Board"}, {"#1", "#1"},    {"#1 top", "#1 top"},
         {"Board \"A\"", "Board A"}, {"\"#2\"", "#2"},         {"", "UNKNOWN"},
     };
     for (const auto& c : cases) {
