@@ -61,10 +61,11 @@ bool TIDFfile::DerivePair(const std::string& BoardPath, TPairMode Mode)
     // A library written with another case of letters belongs to the board as well.
     const std::string found = FindFileIgnoringCase(LibFile.Path);
     if (!found.empty()) LibFile.Path = found;
-    // A folder of the library's name is no missing library: reading it says
-    // that it could not be opened.
+    // Anything else of the library's name (a folder, a FIFO, a device, a link
+    // to nothing) is no missing library: reading it says why it could not be
+    // opened.
     std::error_code ec;
-    return !found.empty() || fs::is_directory(LibFile.Path, ec);
+    return !found.empty() || fs::exists(fs::symlink_status(LibFile.Path, ec));
 }
 
 std::string TIDFfile::SetBoardFileBrowseExt() const

@@ -791,7 +791,8 @@ public:
 
 private:
     enum class TPairMode { WithDialog, NoDialogue };
-    // Fills BoardFile and LibFile; true when the derived library file exists.
+    // Fills BoardFile and LibFile; true when something of the derived library
+    // file's name is there (a file to read, or one that reading will refuse).
     bool DerivePair(const std::string& BoardPath, TPairMode Mode);
     enum class TReadResult { Lines, Empty, TooLarge, Failed };
     // Reads a file into tokenised lines; a failure is an ErrorLog line.

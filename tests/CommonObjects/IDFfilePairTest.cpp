@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+
+#include <sys/stat.h>
 
 using namespace idf_testing;
 namespace fs = std::filesystem;
@@ -324,4 +327,32 @@ TEST_F(IDFfilePair, FoldersAndOversizedFilesAreRefusedWithTheirLine)
     EXPECT_EQ(LinesOf(tooLargeLib.ErrorLog), std::vector<std::string>{largeLib + " is not a valid library file."});
     fs::remove(large);
     fs::remove(largeLib);
+}
+
+TEST_F(IDFfilePair, ALibraryBesideTheBoardThatCannotBeOpenedIsToldNotAskedFor)
+{
+    // As a folder of the library's name is: reading it says why, and nothing is loaded.
+    const std::string board = File("f.emn", kBoard);
+    const std::string library = (dir / "f.emp").string();
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(library.c_str(), 0600), 0); }, "It is not a regular file"},
+        {"link to nothing", [&] { fs::create_symlink("nowhere.emp", library); }, "No such file or directory"},
+        {"link to itself", [&] { fs::create_symlink("f.emp", library); }, "Too many levels of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(library);
+        c.make();
+        TIDFfile f;
+        EXPECT_FALSE(f.OpenIDFfilesNoDialogue(board));
+        EXPECT_EQ(f.LibFile.Path, library);
+        EXPECT_EQ(LinesOf(f.ErrorLog), std::vector<std::string>{"Cannot open file \"" + library + "\". " + c.reason});
+        EXPECT_TRUE(f.SectionList.empty());
+    }
+    fs::remove(library);
 }

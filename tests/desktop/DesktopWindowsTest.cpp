@@ -82,6 +82,11 @@ protected:
         if (!OnRealDesktop()) GTEST_SKIP() << "needs an X server with a window manager (tests/desktop/run-on-desktop)";
         TImportDialogFixture::SetUp();
     }
+    void TearDown() override
+    {
+        // A test skipped before the base set-up has nothing of it to take down.
+        if (services) TImportDialogFixture::TearDown();
+    }
 
     // The import dialog as the program shows it, with the small board (or the
     // given pair); script runs while it is open.

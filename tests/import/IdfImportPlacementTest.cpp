@@ -309,8 +309,10 @@ std::pair<int, int> CheckPlacementList(TIDFfile& idf)
     int bottom = 0;
     std::map<std::string, int> outlinesPerPackage;
     std::set<std::string> libraryPackages;
+    // Only an entry with outline records is a package outline (a head line
+    // without points gives no part).
     for (const auto& s : idf.SectionList)
-        if (s->SectType == stELECTRICAL || s->SectType == stMECHANICAL)
+        if ((s->SectType == stELECTRICAL || s->SectType == stMECHANICAL) && s->Count() > 0)
             libraryPackages.insert(sys::AsciiUpperCase(s->GeometryName));
     for (const auto& p : list.Items()) {
         bottom += !p->Top;
