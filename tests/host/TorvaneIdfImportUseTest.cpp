@@ -161,8 +161,11 @@ TEST_F(HostDialogUse, ShowPartsAfterFlasherListsItsComponentsAsLeftOutWithTheRea
         EXPECT_EQ(shown[i].find("AutoParts/"), std::string::npos) << shown[i];
     }
     EXPECT_EQ(shown[0].rfind("U1 = left out : package 827-3762-010", 0), 0u) << shown[0];
-    // Nothing was made in the parts folder, so the run leaves none behind.
+    // Nothing was made in the parts folder, so the run leaves none behind and its report names none.
     EXPECT_FALSE(partsFolderLeft);
+    const std::string box = EndBox(r);
+    EXPECT_EQ(NamedInReport(box), std::vector<std::string>{folder->Path("assy/flasher.KR_ASM")}) << box;
+    EXPECT_LT(r.SummaryLog.IndexOf("Parts folder : " + folder->Path("assy/flasherAutoParts/")), 0);
 }
 
 TEST_F(HostDialogUse, TheLibraryChosenForABoardIsProposedAgainAtTheNextStart)

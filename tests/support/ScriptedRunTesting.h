@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace scripted_run_testing {
 
@@ -49,6 +51,31 @@ protected:
     {
         folder->Touch("boards/demo.emp", import_testing::SmallLibrary());
         return folder->Touch("boards/demo.emn", import_testing::SmallBoard());
+    }
+
+    // The text of the last message box of a run (its end report).
+    static std::string EndBox(const scripted_import::TScriptedImportResult& r)
+    {
+        for (auto it = r.Prompts.rbegin(); it != r.Prompts.rend(); ++it)
+            if (it->Kind == "message") return it->Text;
+        return {};
+    }
+    // The files and folders an end report names ("Assembly file : ", "Parts folder : "), as paths.
+    static std::vector<std::string> NamedInReport(const std::string& box)
+    {
+        std::vector<std::string> named;
+        for (std::size_t at = 0; at < box.size();) {
+            const std::size_t end = std::min(box.find("\n\r", at), box.size());
+            std::string line = box.substr(at, end - at);
+            at = end + 2;
+            for (const std::string prefix : {"Assembly file : ", "Parts folder : "})
+                if (line.rfind(prefix, 0) == 0) {
+                    line = line.substr(prefix.size());
+                    if (line.ends_with(" (not saved)")) line.resize(line.size() - 12);
+                    named.push_back(line);
+                }
+        }
+        return named;
     }
 
     std::unique_ptr<settings_testing::TTestFolder> folder;
