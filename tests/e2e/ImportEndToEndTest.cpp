@@ -633,6 +633,8 @@ TEST_F(ImportEndToEndTest, ASecondCreateAssemblyMakesAgainWhatChangedOrWentAndKe
         {"unchanged", [](TTorvaneIdfImport&) {}, 0, 2},
         {"PKG1's height changed on the Settings page", setHeight, 1, 1},
         {"PKG1's outline changed by a library re-pick", repickLibrary, 1, 1},
+        {"the default height (PKG2's) changed",
+         [](TTorvaneIdfImport& dialog) { dialog.DefaultHeightEdit->SetText("7.000"); }, 1, 1},
         {"the parts folder removed", removePartsFolder, 2, 0},
     };
     const std::string board = SmallPair();
