@@ -534,14 +534,10 @@ TEST_F(ImportEndToEndTest, AStopWhilePlacingCountsTheComponentsNotReachedApartFr
 {
     // U1 has no library entry (left out), R1 is placed, and the stop comes
     // at the check after it: C1 and R2 are not reached.
-    folder->Touch("boards/stop.emp", import_testing::SmallLibrary());
-    const std::string board =
-        folder->Touch("boards/stop.emn",
-                      idf_testing::Board3(".BOARD_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n0 50 40 0\n0 0 40 0\n0 0 0 0\n"
-                                          ".END_BOARD_OUTLINE\n.PLACEMENT\nPKG3 PN3 U1\n30 20 0 0 TOP PLACED\n"
-                                          "PKG1 PN1 R1\n10 10 0 0 TOP PLACED\nPKG2 PN2 C1\n20 20 0 90 BOTTOM PLACED\n"
-                                          "PKG1 PN1 R2\n35 20 0 0 TOP PLACED\n.END_PLACEMENT\n",
-                                          "stop"));
+    const std::string board = PairWithPlacements("stop", "PKG3 PN3 U1\n30 20 0 0 TOP PLACED\n"
+                                                         "PKG1 PN1 R1\n10 10 0 0 TOP PLACED\n"
+                                                         "PKG2 PN2 C1\n20 20 0 90 BOTTOM PLACED\n"
+                                                         "PKG1 PN1 R2\n35 20 0 0 TOP PLACED\n");
     auto options = Options(board);
     options.BeforeImport = [](TTorvaneIdfImport& dialog) {
         QObject::connect(&dialog, &QWidget::windowTitleChanged, &dialog, [&dialog](const QString& title) {

@@ -1,8 +1,9 @@
 #pragma once
 // The fixture of the tests that run the whole program through the scripted
 // import run: a scratch folder of the test's own (its "temp" folder is the
-// Temp of the run), a clean in-process host before and after, and the run's
-// options and a small board pair in that folder. Headers only.
+// Temp of the run), a clean in-process host before and after, the run's
+// options and small board pairs in that folder, and what a run's end report
+// says. Headers only.
 
 #include "ImportDialogTesting.h"
 #include "ScriptedImportRun.h"
@@ -51,6 +52,18 @@ protected:
     {
         folder->Touch("boards/demo.emp", import_testing::SmallLibrary());
         return folder->Touch("boards/demo.emn", import_testing::SmallBoard());
+    }
+    // A pair "boards/<name>": a 50 x 40 mm board with the given placement
+    // records and the small library; the board file.
+    std::string PairWithPlacements(const std::string& name, const std::string& placements)
+    {
+        folder->Touch("boards/" + name + ".emp", import_testing::SmallLibrary());
+        return folder->Touch(
+            "boards/" + name + ".emn",
+            idf_testing::Board3(".BOARD_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n0 50 40 0\n0 0 40 0\n0 0 0 0\n"
+                                ".END_BOARD_OUTLINE\n.PLACEMENT\n" +
+                                    placements + ".END_PLACEMENT\n",
+                                name));
     }
 
     // The text of the last message box of a run (its end report).
