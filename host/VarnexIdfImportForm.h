@@ -210,9 +210,6 @@ public:
     void ReportComponentsPlaced(bool Stopped = false);
     // Components placed into the assembly by this import.
     int PlacedComponentCount() const { return fPlacedCount; }
-    // Auto parts this import kept from an earlier import of the dialog; -1
-    // when it met none that an earlier one dealt with.
-    int AutoPartsKeptCount() const { return fAutoPartsKept; }
     // Documents this import saved (parts and assembly).
     int SavedDocumentCount() const { return fSavedCount; }
     // The end of an import, to its end or Stopped: the summary lines of a
@@ -285,6 +282,8 @@ private:
     // Entries of the placement list the placing has gone through.
     int fReachedCount = 0;
     int fSavedCount = 0;
+    // Auto parts this import kept from an earlier import of the dialog; -1
+    // while it has met none that an earlier one dealt with.
     int fAutoPartsKept = -1;
     // What each auto part this dialog made was made from, by its part file
     // in ASCII upper case.

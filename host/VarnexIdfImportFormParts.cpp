@@ -165,7 +165,7 @@ bool TTorvaneIdfImport::KeepEarlierAutoPart(const TIdfPartPlacementObject& Place
     if (!TorvaneFileUtils::PartFileExists(Placement.ActualPart)) return false;
     const auto made = fAutoPartSources.find(sys::AsciiUpperCase(Placement.ActualPart));
     if (made != fAutoPartSources.end() &&
-        !(made->second == IdfImportLists::AutoPartSource(Placement, DefaultAutoPartHeight)))
+        made->second != IdfImportLists::AutoPartSource(Placement, DefaultAutoPartHeight))
         return false;
     ++fAutoPartsKept;
     return true;
