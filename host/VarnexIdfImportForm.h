@@ -24,6 +24,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace TorvanePartUtils {
@@ -141,6 +142,9 @@ public:
     void InitialiseFormSettings();
     TPartPtr CreatePart(const TRootPtr& aRoot, const std::string& aFilename);
     bool CreateTorvanePartNew(int Index);
+    // Each part file is dealt with once per import. One that an earlier import
+    // of this dialog dealt with is kept (and counted) while its file exists and
+    // it is made from what it was made from then; else it is made again.
     void CreateAutoParts();
     void GetBoardOutlineFromIdf(TBoardOutlineObjectList& List);
     void CreatePcbPartNew(bool aCloseWhenDone);
@@ -201,15 +205,17 @@ public:
     // left out (no library entry, or no part file) with their number, and the
     // summary lines of components placed and left out.
     void ReportComponentsLeftOut();
-    // The summary lines of the components placed and left out.
-    void ReportComponentsPlaced();
+    // The summary lines of the components placed and left out, and for a
+    // Stopped import those it did not reach.
+    void ReportComponentsPlaced(bool Stopped = false);
     // Components placed into the assembly by this import.
     int PlacedComponentCount() const { return fPlacedCount; }
     // Documents this import saved (parts and assembly).
     int SavedDocumentCount() const { return fSavedCount; }
     // The end of an import, to its end or Stopped: the summary lines of a
-    // stopped run, where the documents are (summary and end box), then the
-    // end report.
+    // stopped run, the auto parts kept from an earlier run, where the
+    // documents are (summary and end box; only a file or folder that is there
+    // once the run's empty folders are removed), then the end report.
     void EndOfImportReport(bool Stopped);
     // The board part's file as saved: in the temporary folder in vault mode.
     std::string BoardPartFile() const;
@@ -258,6 +264,9 @@ private:
                                           const TIdfPartPlacementObject& aPartObject, const std::string& aPartFile,
                                           double aBoardThickness, int aColour, bool aAnchor,
                                           std::shared_ptr<TorvaneX::IKRTransformation>* aXform = nullptr);
+    // Whether an auto part that an earlier import of this dialog dealt with is
+    // kept (counted in fAutoPartsKept).
+    bool KeepEarlierAutoPart(const TIdfPartPlacementObject& Placement);
     // The stop check of the import: on a stop, the end report runs; true then.
     bool MainStopCheck();
     // The error line of a step that needs the main root when there is none.
@@ -270,7 +279,15 @@ private:
     // At show, a stored non-empty file-system folder survives the vault actions.
     bool fVaultActionsAtShow = false;
     int fPlacedCount = 0;
+    // Entries of the placement list the placing has gone through.
+    int fReachedCount = 0;
     int fSavedCount = 0;
+    // Auto parts this import kept from an earlier import of the dialog; -1
+    // while it has met none that an earlier one dealt with.
+    int fAutoPartsKept = -1;
+    // What each auto part this dialog made was made from, by its part file
+    // in ASCII upper case.
+    std::unordered_map<std::string, IdfImportLists::TAutoPartSource> fAutoPartSources;
     bool fAssemblySaved = false;
     sys::TDateTime fStepStart = 0, fStepFinish = 0, fImportStart = 0, fImportFinish = 0;
 };

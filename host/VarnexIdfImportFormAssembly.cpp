@@ -44,17 +44,21 @@ void TTorvaneIdfImport::EndOfImportReport(bool Stopped)
 {
     if (Stopped) {
         // The lines a run to its end writes, for what was done before the stop.
-        ReportComponentsPlaced();
+        ReportComponentsPlaced(true);
         SetImportTime(false);
         ImportIDF->SummaryLog.Add("Time elapsed : " + ImportTime());
     }
+    // The report names only what is there when it is shown.
+    RemoveEmptyFoldersMadeByRun();
     std::vector<std::string> lines;
     if (Stopped)
         lines.push_back("Saved before the stop : " + sys::IntToStr(fSavedCount) +
                         (fSavedCount == 1 ? " document, " : " documents, ") + sys::IntToStr(fPlacedCount) +
                         (fPlacedCount == 1 ? " component placed" : " components placed"));
-    lines.push_back("Assembly file : " + AssemblyFilename + (fAssemblySaved ? "" : " (not saved)"));
-    lines.push_back("Parts folder : " + CreatedPartsPath);
+    if (fAutoPartsKept >= 0) lines.push_back("Auto parts kept from an earlier run : " + sys::IntToStr(fAutoPartsKept));
+    if (sys::FileExists(AssemblyFilename))
+        lines.push_back("Assembly file : " + AssemblyFilename + (fAssemblySaved ? "" : " (not saved)"));
+    if (sys::DirectoryExists(CreatedPartsPath)) lines.push_back("Parts folder : " + CreatedPartsPath);
     std::string details;
     for (const std::string& line : lines) {
         ImportIDF->SummaryLog.Add(line);
@@ -69,7 +73,9 @@ void TTorvaneIdfImport::CreateAssembly()
     SetImportTime(true);
     InitialiseFormSettings();
     fPlacedCount = 0;
+    fReachedCount = 0;
     fSavedCount = 0;
+    fAutoPartsKept = -1;
     fAssemblySaved = false;
     const bool vault = UseVaultCb->Checked();
     if (vault)
@@ -170,6 +176,7 @@ void TTorvaneIdfImport::PlacePcbParts(const TAssemblyPtr& AssySession)
     TorvanePartUtils::TPartPlacer placer(AssySession);
     for (int i = 0; i < count; ++i) {
         const TPlacedEntry entry = PlacePlacementEntry(placer, *PartPlaceList, i, settings, ImportIDF->ErrorLog);
+        ++fReachedCount;
         if (entry.Occurrence) ++fPlacedCount;
         if (entry.HasPartFile && StopCheck()) return;
         ProgressStep();
@@ -274,8 +281,11 @@ void TTorvaneIdfImport::ReportComponentsLeftOut()
     ReportComponentsPlaced();
 }
 
-void TTorvaneIdfImport::ReportComponentsPlaced()
+void TTorvaneIdfImport::ReportComponentsPlaced(bool Stopped)
 {
+    const int count = PartPlaceList->Count();
+    const int reached = Stopped ? fReachedCount : count;
     ImportIDF->SummaryLog.Add("Components placed : " + sys::IntToStr(fPlacedCount));
-    ImportIDF->SummaryLog.Add("Components left out : " + sys::IntToStr(PartPlaceList->Count() - fPlacedCount));
+    ImportIDF->SummaryLog.Add("Components left out : " + sys::IntToStr(reached - fPlacedCount));
+    if (Stopped) ImportIDF->SummaryLog.Add("Components not reached : " + sys::IntToStr(count - reached));
 }

@@ -122,34 +122,53 @@ void TTorvaneIdfImport::CreateAutoParts()
     SetStepTime(true);
     const int count = PartPlaceList->Count();
     ProgressInit(count);
-    // The part files already dealt with, by full path without regard to ASCII case.
-    std::unordered_set<std::string> done;
-    for (int i = 0; i < FileLoadList->Count(); ++i) done.insert(sys::AsciiUpperCase((*FileLoadList)[i]));
-    auto markDone = [&](const std::string& path) {
-        if (done.insert(sys::AsciiUpperCase(path)).second) FileLoadList->Add(path);
+    // The part files dealt with in earlier imports of this dialog, and those
+    // dealt with in this one, by full path without regard to ASCII case.
+    std::unordered_set<std::string> earlier, done;
+    for (int i = 0; i < FileLoadList->Count(); ++i) earlier.insert(sys::AsciiUpperCase((*FileLoadList)[i]));
+    auto markDone = [&](const std::string& key, const std::string& path) {
+        if (done.insert(key).second && !earlier.count(key)) FileLoadList->Add(path);
     };
     for (int i = 0; i < count; ++i) {
         const TIdfPartPlacementObject& placement = *PartPlaceList->GetPartRecord(i);
+        const std::string key = sys::AsciiUpperCase(placement.ActualPart);
         const bool hasOutline = placement.OutlineList && !placement.OutlineList->Empty();
-        if (done.count(sys::AsciiUpperCase(placement.ActualPart))) {
-            // dealt with before
-        } else if (placement.AutoPart && hasOutline &&
-                   (!ReUseCreated() || !TorvaneFileUtils::PartFileExists(placement.ActualPart))) {
+        const bool autoPart = placement.AutoPart && hasOutline;
+        if (done.count(key)) {
+            // dealt with before in this import
+        } else if (autoPart && earlier.count(key) && KeepEarlierAutoPart(placement)) {
+            done.insert(key);
+        } else if (autoPart &&
+                   (earlier.count(key) || !ReUseCreated() || !TorvaneFileUtils::PartFileExists(placement.ActualPart))) {
             UpDateCaption(placement.PartName);
             if (StopCheck()) return;
+            fAutoPartSources[key] = IdfImportLists::AutoPartSource(placement, DefaultAutoPartHeight);
             CreateTorvanePartNew(i);
-            markDone(placement.ActualPart);
+            markDone(key, placement.ActualPart);
         } else if (placement.AutoPart && !hasOutline) {
             // Only the first entry of a package carries its outline; a later
             // entry of the same part file must not mark it done.
         } else {
-            markDone(placement.ActualPart);
+            fAutoPartSources.erase(key);
+            markDone(key, placement.ActualPart);
         }
         ProgressStep();
     }
     ProgressReset();
     SetStepTime(false);
     ImportIDF->SummaryLog.Add("Time for creating parts : " + StepTime());
+}
+
+bool TTorvaneIdfImport::KeepEarlierAutoPart(const TIdfPartPlacementObject& Placement)
+{
+    if (fAutoPartsKept < 0) fAutoPartsKept = 0;
+    if (!TorvaneFileUtils::PartFileExists(Placement.ActualPart)) return false;
+    const auto made = fAutoPartSources.find(sys::AsciiUpperCase(Placement.ActualPart));
+    if (made != fAutoPartSources.end() &&
+        made->second != IdfImportLists::AutoPartSource(Placement, DefaultAutoPartHeight))
+        return false;
+    ++fAutoPartsKept;
+    return true;
 }
 
 void TTorvaneIdfImport::GetBoardOutlineFromIdf(TBoardOutlineObjectList& List)

@@ -601,6 +601,17 @@ sys::TStringList PartUsageLines(const TIDFfile& Idf, const TIdfPartPlacementObje
     return lines;
 }
 
+TAutoPartSource AutoPartSource(const TIdfPartPlacementObject& Part, double DefaultHeight)
+{
+    TAutoPartSource source;
+    source.Height = Part.Height == 0.0 ? DefaultHeight : Part.Height;
+    source.Outline.reserve(Part.OutlineList->Items().size() * 11);
+    for (const auto& e : Part.OutlineList->Items())
+        source.Outline.insert(source.Outline.end(), {static_cast<double>(e->Element), e->X1, e->Y1, e->X2, e->Y2, e->xc,
+                                                     e->yc, e->Rad, e->StartAngle, e->EndAngle, e->IsCW ? 1.0 : 0.0});
+    return source;
+}
+
 }  // namespace IdfImportLists
 
 // ===========================================================================

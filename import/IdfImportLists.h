@@ -281,6 +281,19 @@ std::string LeftOutReason(const std::unordered_set<std::string>& LibraryPackages
 // there) gets designator " = left out : package " name, a blank and the reason.
 sys::TStringList PartUsageLines(const TIDFfile& Idf, const TIdfPartPlacementObjectList& List);
 
+// What an auto part is made from: the height it is extruded to (its
+// package's, or DefaultHeight for a package of height 0) and its package
+// outline, element by element (kind, ends, centre, radius, angles and
+// direction). Equal sources make equal parts.
+struct TAutoPartSource {
+    double Height = 0;
+    std::vector<double> Outline;
+    bool operator==(const TAutoPartSource&) const = default;
+};
+// The source of a placement entry's auto part, read before the part is made
+// (making it scales and then releases the outline).
+TAutoPartSource AutoPartSource(const TIdfPartPlacementObject& Part, double DefaultHeight);
+
 // ---------------------------------------------------------------------------
 // Outline, hole and feature lists for the host
 

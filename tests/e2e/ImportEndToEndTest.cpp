@@ -458,14 +458,6 @@ int StopLines(const TScriptedImportResult& r)
     return lines;
 }
 
-// The text of the last message box of a run (its end report).
-std::string EndBox(const TScriptedImportResult& r)
-{
-    for (auto it = r.Prompts.rbegin(); it != r.Prompts.rend(); ++it)
-        if (it->Kind == "message") return it->Text;
-    return {};
-}
-
 }  // namespace
 
 TEST_F(ImportEndToEndTest, AStopAtTheFirstCheckWritesNothingAndLeavesNoFolderOfItsOwn)
@@ -486,10 +478,11 @@ TEST_F(ImportEndToEndTest, AStopAtTheFirstCheckWritesNothingAndLeavesNoFolderOfI
         box.rfind("The Import process was stopped.\n\rSaved before the stop : 0 documents, 0 components placed", 0), 0u)
         << box;
     EXPECT_EQ(box.find("There were errors"), std::string::npos) << box;
-    EXPECT_NE(box.find("Assembly file : " + folder->Path("assy/new/demo.KR_ASM") + " (not saved)"), std::string::npos)
-        << box;
+    // The stop removed the folders it made: the report names neither them nor what would have been in them.
+    EXPECT_TRUE(NamedInReport(box).empty()) << box;
     EXPECT_GE(r.SummaryLog.IndexOf("Components placed : 0"), 0) << r.SummaryLog.Text();
-    EXPECT_GE(r.SummaryLog.IndexOf("Components left out : 2"), 0);
+    EXPECT_GE(r.SummaryLog.IndexOf("Components left out : 0"), 0);
+    EXPECT_GE(r.SummaryLog.IndexOf("Components not reached : 2"), 0);
     for (int i = 0; i < r.SummaryLog.Count(); ++i)
         EXPECT_NE(r.SummaryLog[i].rfind("Time for creating parts : ", 0), 0u);
     EXPECT_FALSE(std::filesystem::exists(folder->Path("assy/new"))) << "the folders the run made and left empty";
@@ -529,7 +522,40 @@ TEST_F(ImportEndToEndTest, AStopMidRunOnALargeBoardReportsWhatWasWritten)
                        (placed == 1 ? " component placed" : " components placed")),
               std::string::npos)
         << box;
-    EXPECT_GE(r.SummaryLog.IndexOf("Components left out : " + std::to_string(r.Placements.size() - placed)), 0);
+    // Stopped among the auto parts: no component was reached, none is counted as left out.
+    EXPECT_GE(r.SummaryLog.IndexOf("Components left out : 0"), 0) << r.SummaryLog.Text();
+    EXPECT_GE(r.SummaryLog.IndexOf("Components not reached : " + std::to_string(r.Placements.size() - placed)), 0);
+    const auto named = NamedInReport(box);
+    EXPECT_EQ(named, std::vector<std::string>{folder->Path("assy/beagleboneAutoParts/")}) << box;
+    for (const std::string& path : named) EXPECT_TRUE(std::filesystem::exists(path)) << path;
+}
+
+TEST_F(ImportEndToEndTest, AStopWhilePlacingCountsTheComponentsNotReachedApartFromThoseLeftOut)
+{
+    // U1 has no library entry (left out), R1 is placed, and the stop comes
+    // at the check after it: C1 and R2 are not reached.
+    const std::string board = PairWithPlacements("stop", "PKG3 PN3 U1\n30 20 0 0 TOP PLACED\n"
+                                                         "PKG1 PN1 R1\n10 10 0 0 TOP PLACED\n"
+                                                         "PKG2 PN2 C1\n20 20 0 90 BOTTOM PLACED\n"
+                                                         "PKG1 PN1 R2\n35 20 0 0 TOP PLACED\n");
+    auto options = Options(board);
+    options.BeforeImport = [](TTorvaneIdfImport& dialog) {
+        QObject::connect(&dialog, &QWidget::windowTitleChanged, &dialog, [&dialog](const QString& title) {
+            if (title.endsWith("Placing Parts . . .")) dialog.StopButton->Click();
+        });
+    };
+    const auto r = RunScriptedImport(options);
+    ASSERT_TRUE(r.Shown);
+    EXPECT_FALSE(r.ImportRanToEnd);
+    EXPECT_GE(r.SummaryLog.IndexOf("Components placed : 1"), 0) << r.SummaryLog.Text();
+    EXPECT_GE(r.SummaryLog.IndexOf("Components left out : 1"), 0);
+    EXPECT_GE(r.SummaryLog.IndexOf("Components not reached : 2"), 0);
+    const std::string box = EndBox(r);
+    EXPECT_NE(box.find("Saved before the stop : 3 documents, 1 component placed"), std::string::npos) << box;
+    // The assembly was not saved and no earlier one is there: only the parts folder is named.
+    const auto named = NamedInReport(box);
+    EXPECT_EQ(named, std::vector<std::string>{folder->Path("assy/stopAutoParts/")}) << box;
+    for (const std::string& path : named) EXPECT_TRUE(std::filesystem::exists(path)) << path;
 }
 
 TEST_F(ImportEndToEndTest, VaultModeStoresEverythingWhereThePlacementLooksForIt)
@@ -575,6 +601,68 @@ TEST_F(ImportEndToEndTest, ASecondImportBuildsItsPartsInItsOwnFolderButNotTwiceI
     EXPECT_TRUE(sys::FileExists(second + "/demoAutoParts/PKG2.KR_PRT"));
     EXPECT_EQ(partsOfSecondImport, 3) << "two auto parts and the board part";
     EXPECT_EQ(partsOfThirdImport, 1) << "only the board part: the part files are done";
+}
+
+TEST_F(ImportEndToEndTest, ASecondCreateAssemblyMakesAgainWhatChangedOrWentAndKeepsTheRest)
+{
+    // A wider outline for PKG1, for a library re-pick between the runs.
+    const std::string wider = folder->Touch(
+        "boards/wider.emp",
+        idf_testing::Library(".ELECTRICAL\nPKG1 PN1 MM 2.54\n0 0 0 0\n0 3 0 0\n0 3 1 0\n0 0 0 0\n.END_ELECTRICAL\n"
+                             ".ELECTRICAL\nPKG2 PN2 MM 0\n0 0 0 0\n0 1 0 0\n0 1 1 0\n0 0 0 0\n.END_ELECTRICAL\n"));
+    const auto setHeight = [](TTorvaneIdfImport& dialog) {
+        for (int row = 0; row < dialog.HeightGrid->RowCount(); ++row)
+            if (dialog.HeightGrid->Cell(0, row) == "PKG1") dialog.HeightGrid->SetCell(1, row, "5.000");
+    };
+    const auto repickLibrary = [&wider](TTorvaneIdfImport& dialog) {
+        std::dynamic_pointer_cast<sys::TScriptedServices>(sys::Services().FileDialogs)->ExpectOpen(wider);
+        forms::testing::ClickButton(dialog.LibraryFilePathButton);
+    };
+    const auto removePartsFolder = [this](TTorvaneIdfImport&) {
+        std::filesystem::remove_all(folder->Path("assy/demoAutoParts"));
+    };
+    const struct {
+        const char* Label;
+        std::function<void(TTorvaneIdfImport&)> Between;
+        int Made, Kept;  // auto parts of the second run
+    } cases[] = {
+        {"unchanged", [](TTorvaneIdfImport&) {}, 0, 2},
+        {"PKG1's height changed on the Settings page", setHeight, 1, 1},
+        {"PKG1's outline changed by a library re-pick", repickLibrary, 1, 1},
+        {"the default height (PKG2's) changed",
+         [](TTorvaneIdfImport& dialog) { dialog.DefaultHeightEdit->SetText("7.000"); }, 1, 1},
+        {"the parts folder removed", removePartsFolder, 2, 0},
+    };
+    const std::string board = SmallPair();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        TorvaneServer().Reset();
+        std::filesystem::remove_all(folder->Path("assy"));
+        auto options = Options(board);
+        int made = -1;
+        options.BeforeImport = [&](TTorvaneIdfImport& dialog) {
+            dialog.ImportButton->Click();
+            c.Between(dialog);
+            dialog.AssemblyDirCb->SetChecked(false);
+            dialog.AssemblyPathEdit->SetText(folder->Path("assy") + "/");
+            made = TorvaneServer().CallCount("CreateEmptyPart");
+        };
+        options.AfterImport = [&made](TTorvaneIdfImport&) {
+            made = TorvaneServer().CallCount("CreateEmptyPart") - made - 1;  // less the board part
+        };
+        const auto r = RunScriptedImport(options);
+        ASSERT_TRUE(r.ImportRanToEnd);
+        EXPECT_EQ(made, c.Made);
+        CheckDocuments(r, false);
+        for (int i = 0; i < r.ErrorLog.Count(); ++i) EXPECT_EQ(r.ErrorLog[i].find("left out"), std::string::npos);
+        const std::string kept = "Auto parts kept from an earlier run : " + std::to_string(c.Kept);
+        EXPECT_GE(r.SummaryLog.IndexOf(kept), 0) << r.SummaryLog.Text();
+        EXPECT_NE(EndBox(r).find("\n\r" + kept + "\n\r"), std::string::npos) << EndBox(r);
+        int keptLines = 0;
+        for (int i = 0; i < r.SummaryLog.Count(); ++i)
+            keptLines += r.SummaryLog[i].rfind("Auto parts kept from an earlier run : ", 0) == 0;
+        EXPECT_EQ(keptLines, 1) << "the first run of a dialog has nothing to keep";
+    }
 }
 
 TEST_F(ImportEndToEndTest, ToolRunsTheImportAndExitsZero)

@@ -161,8 +161,11 @@ TEST_F(HostDialogUse, ShowPartsAfterFlasherListsItsComponentsAsLeftOutWithTheRea
         EXPECT_EQ(shown[i].find("AutoParts/"), std::string::npos) << shown[i];
     }
     EXPECT_EQ(shown[0].rfind("U1 = left out : package 827-3762-010", 0), 0u) << shown[0];
-    // Nothing was made in the parts folder, so the run leaves none behind.
+    // Nothing was made in the parts folder, so the run leaves none behind and its report names none.
     EXPECT_FALSE(partsFolderLeft);
+    const std::string box = EndBox(r);
+    EXPECT_EQ(NamedInReport(box), std::vector<std::string>{folder->Path("assy/flasher.KR_ASM")}) << box;
+    EXPECT_LT(r.SummaryLog.IndexOf("Parts folder : " + folder->Path("assy/flasherAutoParts/")), 0);
 }
 
 TEST_F(HostDialogUse, TheLibraryChosenForABoardIsProposedAgainAtTheNextStart)
@@ -224,14 +227,10 @@ TEST_F(HostDialogUse, TheImportPagesCheckBoxesHaveAccessKeysOfTheirOwn)
 TEST_F(HostDialogUse, ComponentsWithoutLibraryEntryOrPartFileAreCountedAndWarned)
 {
     // PKG3 has no library entry; PKG1 is a library part whose file is missing.
-    folder->Touch("boards/gaps.emp", import_testing::SmallLibrary());
-    const std::string board =
-        folder->Touch("boards/gaps.emn",
-                      idf_testing::Board3(".BOARD_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n0 50 40 0\n0 0 40 0\n0 0 0 0\n"
-                                          ".END_BOARD_OUTLINE\n.PLACEMENT\nPKG1 PN1 R1\n10 10 0 0 TOP PLACED\n"
-                                          "PKG2 PN2 C1\n20 20 0 90 BOTTOM PLACED\nPKG3 PN3 U1\n30 20 0 0 TOP PLACED\n"
-                                          "PKG3 PN3 U2\n35 20 0 0 TOP PLACED\n.END_PLACEMENT\n",
-                                          "gaps"));
+    const std::string board = PairWithPlacements("gaps", "PKG1 PN1 R1\n10 10 0 0 TOP PLACED\n"
+                                                         "PKG2 PN2 C1\n20 20 0 90 BOTTOM PLACED\n"
+                                                         "PKG3 PN3 U1\n30 20 0 0 TOP PLACED\n"
+                                                         "PKG3 PN3 U2\n35 20 0 0 TOP PLACED\n");
     const auto r = RunScriptedImport(Options(board));
     ASSERT_TRUE(r.Shown);
     EXPECT_TRUE(r.ImportRanToEnd);

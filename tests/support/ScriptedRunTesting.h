@@ -1,8 +1,9 @@
 #pragma once
 // The fixture of the tests that run the whole program through the scripted
 // import run: a scratch folder of the test's own (its "temp" folder is the
-// Temp of the run), a clean in-process host before and after, and the run's
-// options and a small board pair in that folder. Headers only.
+// Temp of the run), a clean in-process host before and after, the run's
+// options and small board pairs in that folder, and what a run's end report
+// says. Headers only.
 
 #include "ImportDialogTesting.h"
 #include "ScriptedImportRun.h"
@@ -11,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace scripted_run_testing {
 
@@ -49,6 +52,43 @@ protected:
     {
         folder->Touch("boards/demo.emp", import_testing::SmallLibrary());
         return folder->Touch("boards/demo.emn", import_testing::SmallBoard());
+    }
+    // A pair "boards/<name>": a 50 x 40 mm board with the given placement
+    // records and the small library; the board file.
+    std::string PairWithPlacements(const std::string& name, const std::string& placements)
+    {
+        folder->Touch("boards/" + name + ".emp", import_testing::SmallLibrary());
+        return folder->Touch(
+            "boards/" + name + ".emn",
+            idf_testing::Board3(".BOARD_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n0 50 40 0\n0 0 40 0\n0 0 0 0\n"
+                                ".END_BOARD_OUTLINE\n.PLACEMENT\n" +
+                                    placements + ".END_PLACEMENT\n",
+                                name));
+    }
+
+    // The text of the last message box of a run (its end report).
+    static std::string EndBox(const scripted_import::TScriptedImportResult& r)
+    {
+        for (auto it = r.Prompts.rbegin(); it != r.Prompts.rend(); ++it)
+            if (it->Kind == "message") return it->Text;
+        return {};
+    }
+    // The files and folders an end report names ("Assembly file : ", "Parts folder : "), as paths.
+    static std::vector<std::string> NamedInReport(const std::string& box)
+    {
+        std::vector<std::string> named;
+        for (std::size_t at = 0; at < box.size();) {
+            const std::size_t end = std::min(box.find("\n\r", at), box.size());
+            std::string line = box.substr(at, end - at);
+            at = end + 2;
+            for (const std::string prefix : {"Assembly file : ", "Parts folder : "})
+                if (line.rfind(prefix, 0) == 0) {
+                    line = line.substr(prefix.size());
+                    if (line.ends_with(" (not saved)")) line.resize(line.size() - 12);
+                    named.push_back(line);
+                }
+        }
+        return named;
     }
 
     std::unique_ptr<settings_testing::TTestFolder> folder;
