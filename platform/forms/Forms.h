@@ -232,6 +232,8 @@ public:
     // least 10 ms ago, then returns: a long run that calls this after each of
     // many small steps does not poll the window system for each one.
     void ProcessMessages();
+    // The caption of message boxes that have none of their own (the program's
+    // file name until set); no window's caption carries it.
     std::string Title() const;
     void SetTitle(const std::string& title);
     std::string HelpFile;
