@@ -224,6 +224,14 @@ TEST_F(ImportDialogPages, AssemblyFolderFieldBoxBrowseAndExit)
     EXPECT_EQ(f.AssemblyPathEdit->Text(), chosen + "/");
 }
 
+TEST_F(ImportDialogPages, OnFirstUseThePathsBoxShowsTheBoardFolder)
+{
+    auto& f = Shown();
+    ASSERT_EQ(f.LibSearchPathCombobox->Items->Count(), 1);
+    EXPECT_EQ(f.LibSearchPathCombobox->ItemIndex(), 0);
+    EXPECT_EQ(f.LibSearchPathCombobox->currentText().toStdString(), folder->Path("boards") + "/");
+}
+
 TEST_F(ImportDialogPages, SearchFolderButtonHandsTheFoldersToTheEditorAndTakesThemBackOnOk)
 {
     auto& f = Shown();
