@@ -18,7 +18,7 @@ TSearchPath::TSearchPath(QWidget* owner) : TForm(owner)
 {
     SetName("SearchPath");
     SetBorderStyle(forms::bsDialog);
-    SetClientWidth(433);
+    SetClientWidth(443);
     SetClientHeight(286);
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
@@ -52,7 +52,8 @@ TSearchPath::TSearchPath(QWidget* owner) : TForm(owner)
     CancelButton->ModalResult = sys::mrCancel;
     CancelButton->Cancel = true;
 
-    GroupBox1 = forms::MakeCaptioned<forms::TGroupBox>(this, "GroupBox1", "ASCII File", 353, 150, 78, 91);
+    // In the column of the picture buttons, clear of the list's panel.
+    GroupBox1 = forms::MakeCaptioned<forms::TGroupBox>(this, "GroupBox1", "ASCII File", 361, 150, 78, 91);
     button(GroupBox1, SaveTo, "SaveTo", "Save to", 5, 20, 68, &TSearchPath::SaveToClick);
     button(GroupBox1, LoadFrom, "LoadFrom", "Load From", 5, 54, 68, &TSearchPath::LoadFromClick);
 
