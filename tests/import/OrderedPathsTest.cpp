@@ -83,11 +83,11 @@ TEST_F(OrderedPathsTest, TypingAtOnceGoesIntoTheFolderFieldWhereEnterAddsItAndTh
     services->ExpectMessage("x does not exist, continue?", sys::mrYes);
     // Keys as the window system delivers them, to whatever has the focus when the editor opens.
     EXPECT_EQ(Run({[&] {
-                      ft::PressKey('X', Qt::NoModifier, "x");
-                      EXPECT_EQ(form->editFolder->Text(), "x");
-                      EXPECT_TRUE(form->AddButton->Enabled());
-                      ft::PressKey(Qt::Key_Return);
-                  },
+                       ft::PressKey('X', Qt::NoModifier, "x");
+                       EXPECT_EQ(form->editFolder->Text(), "x");
+                       EXPECT_TRUE(form->AddButton->Enabled());
+                       ft::PressKey(Qt::Key_Return);
+                   },
                    [&] {
                        EXPECT_TRUE(form->isVisible());
                        EXPECT_EQ(Items(), "[" + a + "][x]");
