@@ -59,6 +59,15 @@ std::string SampleBoard()
     return dir + "/idf-parser/beaglebone.emn";
 }
 
+// The sample board; empty, with the benchmark skipped, when it is absent.
+std::string SampleBoardOrSkip(benchmark::State& state)
+{
+    const std::string sample = SampleBoard();
+    if (sys::FileExists(sample)) return sample;
+    state.SkipWithError(("no sample board at " + sample).c_str());
+    return std::string();
+}
+
 // Below the user's private temporary folder, taken once before the runs
 // point "Temp" elsewhere.
 std::string ScratchFolder()
@@ -201,11 +210,8 @@ void BM_WholeImport(benchmark::State& state)
 {
     const int copies = static_cast<int>(state.range(0));
     const bool everything = state.range(1) != 0;
-    const std::string sample = SampleBoard();
-    if (!sys::FileExists(sample)) {
-        state.SkipWithError(("no sample board at " + sample).c_str());
-        return;
-    }
+    const std::string sample = SampleBoardOrSkip(state);
+    if (sample.empty()) return;
     sys::TDecimalSeparatorGuard separator('.');
     const std::string scratch = ScratchFolder() + "/x" + std::to_string(copies);
     const std::string board = WriteBoardPair(sample, copies, scratch);
@@ -325,11 +331,8 @@ void BM_BoardPageChange(benchmark::State& state)
 {
     const int copies = static_cast<int>(state.range(0));
     const bool first = state.range(1) != 0;
-    const std::string sample = SampleBoard();
-    if (!sys::FileExists(sample)) {
-        state.SkipWithError(("no sample board at " + sample).c_str());
-        return;
-    }
+    const std::string sample = SampleBoardOrSkip(state);
+    if (sample.empty()) return;
     sys::TDecimalSeparatorGuard separator('.');
     const std::string scratch = ScratchFolder() + "/pages" + std::to_string(copies);
     const std::string board = WriteBoardPair(sample, copies, scratch);
