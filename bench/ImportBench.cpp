@@ -3,7 +3,9 @@
 // side by side, with the dialog's defaults and with every hole, keepout and
 // outline box ticked. Reports the time per component and per hole and the
 // process's peak resident memory after each run; the growth should be close
-// to linear.
+// to linear. And the import dialog's page change to the Board page with a
+// board of 200 copies read: the first show after the pair was read, and a
+// later one.
 //
 // The synthetic boards are written at run time into a scratch folder from the
 // sample in place (IDF_SAMPLES_DIR, else the project's samples folder); the
@@ -14,11 +16,15 @@
 // paid once by a throwaway window, as a program pays them when it starts; so
 // the first run is timed as the import itself, like the later ones.
 
+#include "IdfImportV4_XE2.h"
 #include "ScriptedImportRun.h"
 #include "TorvaneServer.h"
 
+#include "GetRegInfoExt.h"
 #include "NumText.h"
 #include "Paths.h"
+#include "Registry.h"
+#include "ScriptedServices.h"
 #include "StringList.h"
 #include "SysUtils.h"
 #include "TextFile.h"
@@ -34,6 +40,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +57,15 @@ std::string SampleBoard()
     const char* env = std::getenv("IDF_SAMPLES_DIR");
     const std::string dir = env && *env ? env : PLATEWRIGHT_SAMPLES_DIR;
     return dir + "/idf-parser/beaglebone.emn";
+}
+
+// The sample board; empty, with the benchmark skipped, when it is absent.
+std::string SampleBoardOrSkip(benchmark::State& state)
+{
+    const std::string sample = SampleBoard();
+    if (sys::FileExists(sample)) return sample;
+    state.SkipWithError(("no sample board at " + sample).c_str());
+    return std::string();
 }
 
 // Below the user's private temporary folder, taken once before the runs
@@ -174,6 +190,18 @@ double PeakResidentMiB()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+// The board file of `copies` copies of the sample (the sample itself for
+// one), with the sample's library beside it, in `folder`.
+std::string WriteBoardPair(const std::string& sample, int copies, const std::string& folder)
+{
+    fs::create_directories(folder);
+    if (copies <= 1) return sample;
+    const std::string board = folder + "/beaglebone.emn";
+    sys::WriteFileAtomic(board, SyntheticBoard(sys::ReadTextFile(sample), copies));
+    sys::WriteFileAtomic(folder + "/beaglebone.emp", sys::ReadTextFile(sys::RemoveFileExt(sample) + ".emp"));
+    return board;
+}
+
 // Arguments: the number of copies, and 1 to tick every hole, keepout and
 // outline box (0 keeps the dialog's defaults). Only the product's own run is
 // timed: the dialog, the reader and Create Assembly, with the host's call
@@ -182,20 +210,11 @@ void BM_WholeImport(benchmark::State& state)
 {
     const int copies = static_cast<int>(state.range(0));
     const bool everything = state.range(1) != 0;
-    const std::string sample = SampleBoard();
-    if (!sys::FileExists(sample)) {
-        state.SkipWithError(("no sample board at " + sample).c_str());
-        return;
-    }
+    const std::string sample = SampleBoardOrSkip(state);
+    if (sample.empty()) return;
     sys::TDecimalSeparatorGuard separator('.');
     const std::string scratch = ScratchFolder() + "/x" + std::to_string(copies);
-    fs::create_directories(scratch);
-    std::string board = sample;
-    if (copies > 1) {
-        board = scratch + "/beaglebone.emn";
-        sys::WriteFileAtomic(board, SyntheticBoard(sys::ReadTextFile(sample), copies));
-        sys::WriteFileAtomic(scratch + "/beaglebone.emp", sys::ReadTextFile(sys::RemoveFileExt(sample) + ".emp"));
-    }
+    const std::string board = WriteBoardPair(sample, copies, scratch);
     setenv("Temp", (scratch + "/temp").c_str(), 1);
     fs::create_directories(scratch + "/temp");
 
@@ -246,6 +265,111 @@ BENCHMARK(BM_WholeImport)
     ->Args({100, 0})
     ->Args({100, 1})
     ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The import dialog with a board read, as the host sets it up (centimetres,
+// document extensions, a settings file), on scripted services that answer the
+// board dialog and every box with its default button.
+class TLoadedDialog {
+public:
+    TLoadedDialog(const std::string& board, const std::string& settings)
+        : services_(sys::TScriptedServices::Create()->Install()),
+          reg_(std::make_shared<TGetInfoFromRegistry>(std::make_shared<sys::TFileRegistryStore>(settings))),
+          form_(std::make_unique<TIdfImportFormV4_XE2>())
+    {
+        services_->AutoAnswer = true;
+        services_->ExpectOpen(board, "Select IDF Board file");
+        reg_->SetKey("Torvane\\IDF");
+        form_->Loaded();
+        form_->ImportIDF->OutputUnits = utCM;
+        form_->AssyExt = ".KR_ASM";
+        form_->PartExt = ".KR_PRT";
+        form_->Apptitle = "Torvane Platewright";
+        form_->Reg = reg_;
+        form_->ShowForm();
+        QApplication::processEvents();
+    }
+    ~TLoadedDialog()
+    {
+        form_.reset();
+        sys::ResetServices();
+    }
+    TLoadedDialog(const TLoadedDialog&) = delete;
+    TLoadedDialog& operator=(const TLoadedDialog&) = delete;
+
+    bool Loaded() const { return !form_->ImportIDF->BoardStrings.Empty(); }
+    // Turns of the event loop until the Board page's memo holds the whole text.
+    void AwaitBoardText()
+    {
+        while (form_->BrdMemo->Filling()) QApplication::processEvents();
+    }
+    std::string FirstError() const
+    {
+        const sys::TStringList& log = form_->ImportIDF->ErrorLog;
+        return log.Empty() ? std::string() : log[0];
+    }
+    // The page chosen as the user chooses it (its tab), and painted.
+    void ShowPage(forms::TTabSheet* TIdfImportFormV4_XE2::*page)
+    {
+        form_->PageControl1->setCurrentWidget(form_.get()->*page);
+        QApplication::processEvents();
+    }
+
+private:
+    std::shared_ptr<sys::TScriptedServices> services_;
+    std::shared_ptr<TGetInfoFromRegistry> reg_;
+    std::unique_ptr<TIdfImportFormV4_XE2> form_;
+};
+
+// The page change from the Status page to the Board page of the import dialog
+// with a board of `copies` copies read: its first show after the pair was read
+// (argument 1), or a later one (0). Only the page change is timed, until the
+// page is painted; the counter whole_text_ms gives the time until the page's
+// memo holds the whole board text (the event loop turning meanwhile).
+void BM_BoardPageChange(benchmark::State& state)
+{
+    const int copies = static_cast<int>(state.range(0));
+    const bool first = state.range(1) != 0;
+    const std::string sample = SampleBoardOrSkip(state);
+    if (sample.empty()) return;
+    sys::TDecimalSeparatorGuard separator('.');
+    const std::string scratch = ScratchFolder() + "/pages" + std::to_string(copies);
+    const std::string board = WriteBoardPair(sample, copies, scratch);
+    std::unique_ptr<TLoadedDialog> dialog;
+    double wholeText = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (first || !dialog) {
+            dialog.reset();
+            dialog = std::make_unique<TLoadedDialog>(board, scratch + "/settings.reg");
+            if (!dialog->Loaded()) {
+                state.SkipWithError(("the board was not read: " + dialog->FirstError()).c_str());
+                break;
+            }
+            if (!first) {
+                dialog->ShowPage(&TIdfImportFormV4_XE2::BrdTab);
+                dialog->AwaitBoardText();
+            }
+        }
+        dialog->ShowPage(&TIdfImportFormV4_XE2::StatusTab);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        dialog->ShowPage(&TIdfImportFormV4_XE2::BrdTab);
+        state.PauseTiming();
+        dialog->AwaitBoardText();
+        wholeText += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.ResumeTiming();
+    }
+    state.counters["whole_text_ms"] = benchmark::Counter(wholeText, benchmark::Counter::kAvgIterations);
+    dialog.reset();
+    fs::remove_all(scratch);
+}
+BENCHMARK(BM_BoardPageChange)
+    ->ArgNames({"copies", "first"})
+    ->Args({200, 1})
+    ->Args({200, 0})
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -392,7 +392,10 @@ void TIdfImportFormV4_XE2::UpDateControls(TObject*)
 {
     BoardFilePathEdit->SetText(ImportIDF->BoardFile.Path);
     LibraryFilePathEdit->SetText(ImportIDF->LibFile.Path);
-    if (LibSearchPathCombobox->Items->Count() == 0) LibSearchPathCombobox->Items->Add(ImportIDF->BoardFile.Directory);
+    if (LibSearchPathCombobox->Items->Count() == 0) {
+        LibSearchPathCombobox->Items->Add(ImportIDF->BoardFile.Directory);
+        LibSearchPathCombobox->SetItemIndex(0);
+    }
     ImportButton->SetEnabled(true);
     ColourCheckBoxClick(this);
     UpdateHeightGrid();

@@ -646,6 +646,9 @@ private:
     // at show, then from every load).
     std::string FLastPairBoard;
     std::string FLastPairLibrary;
+    // The IDF object whose board text the Board page holds. Every pair is read
+    // into a new object, so the page is filled once per pair, not at each show.
+    std::weak_ptr<const TIDFfile> FBrdMemoIdf;
     // The default height field's number in the output unit; false (number
     // box shown) when it holds no number.
     bool ReadDefaultHeight(double& Height);

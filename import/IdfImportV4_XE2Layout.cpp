@@ -74,20 +74,21 @@ void TIdfImportFormV4_XE2::CreateImportPage()
 {
     TabSheet1 = MakeSheet(PageControl1, "TabSheet1", "I&mport");
     PathsGroupBox = MakeCaptioned<TGroupBox>(TabSheet1, "PathsGroupBox", "Files", 8, 4, 507, 122);
+    // The fields stand in one column clear of the widest label ("Assembly Path").
     Label1 = MakeLabel(PathsGroupBox, "Label1", "Board File", 10, 24);
-    BoardFilePathEdit = Make<TEdit>(PathsGroupBox, "BoardFilePathEdit", 100, 20, 366, 23);
+    BoardFilePathEdit = Make<TEdit>(PathsGroupBox, "BoardFilePathEdit", 106, 20, 360, 23);
     BoardFilePathEdit->SetReadOnly(true);
     BoardFilePathButton = MakeCaptioned<TButton>(PathsGroupBox, "BoardFilePathButton", "...", 472, 19, 25, 25);
     Label2 = MakeLabel(PathsGroupBox, "Label2", "Library File", 10, 52);
-    LibraryFilePathEdit = Make<TEdit>(PathsGroupBox, "LibraryFilePathEdit", 100, 48, 366, 23);
+    LibraryFilePathEdit = Make<TEdit>(PathsGroupBox, "LibraryFilePathEdit", 106, 48, 360, 23);
     LibraryFilePathEdit->SetReadOnly(true);
     LibraryFilePathButton = MakeCaptioned<TButton>(PathsGroupBox, "LibraryFilePathButton", "...", 472, 47, 25, 25);
     Label5 = MakeLabel(PathsGroupBox, "Label5", "Assembly Path", 10, 80);
-    AssemblyPathEdit = Make<TEdit>(PathsGroupBox, "AssemblyPathEdit", 100, 76, 366, 23);
+    AssemblyPathEdit = Make<TEdit>(PathsGroupBox, "AssemblyPathEdit", 106, 76, 360, 23);
     AssemblyPathButton = MakeCaptioned<TButton>(PathsGroupBox, "AssemblyPathButton", "...", 472, 75, 25, 25);
     for (TEdit* edit : {BoardFilePathEdit, LibraryFilePathEdit, AssemblyPathEdit}) edit->SetHint(kBrowseHint);
     AssemblyDirCb =
-        MakeCaptioned<TCheckBox>(PathsGroupBox, "AssemblyDirCb", "Assembly Path from &IDF Files", 100, 101, 220, 19);
+        MakeCaptioned<TCheckBox>(PathsGroupBox, "AssemblyDirCb", "Assembly Path from &IDF Files", 106, 101, 220, 19);
     ImportButton = MakeCaptioned<TButton>(TabSheet1, "ImportButton", "Create &Assembly", 8, 134, 120, 25);
     ImportButton->ModalResult = sys::mrOk;
     ImportButton->SetEnabled(false);

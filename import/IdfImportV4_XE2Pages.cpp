@@ -72,11 +72,17 @@ void TIdfImportFormV4_XE2::PageControl1Change(TObject*)
         LogMemo->Lines->Assign(log);
         break;
     }
-    case 6:
-        BrdMemo->Clear();
+    case 6: {
+        // A large board's text goes into the memo in slices (the pointer busy
+        // meanwhile), once per loaded pair.
+        const bool fill = FBrdMemoIdf.lock() != ImportIDF;
+        if (fill) BrdMemo->Clear();
         SetHeight(BrdPageHeight);
+        if (!fill) break;
         BrdMemo->Lines->Assign(ImportIDF->BoardStrings);
+        FBrdMemoIdf = ImportIDF;
         break;
+    }
     case 7:
         LibMemo->Clear();
         UpdateIdfWithHeight();

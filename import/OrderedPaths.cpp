@@ -18,7 +18,7 @@ TSearchPath::TSearchPath(QWidget* owner) : TForm(owner)
 {
     SetName("SearchPath");
     SetBorderStyle(forms::bsDialog);
-    SetClientWidth(433);
+    SetClientWidth(443);
     SetClientHeight(286);
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
@@ -31,6 +31,7 @@ TSearchPath::TSearchPath(QWidget* owner) : TForm(owner)
 
     editFolder = forms::Make<forms::TEdit>(Panel1, "editFolder", 8, 169, 297, 21);
     editFolder->OnChange = [this](TObject* s) { editFolderChange(s); };
+    editFolder->OnKeyDown = [this](TObject* s, int& k, forms::TShiftState sh) { editFolderKeyDown(s, k, sh); };
 
     auto button = [this](QWidget* parent, TButton*& b, const char* name, const char* caption, int left, int top,
                          int width, void (TSearchPath::*handler)(TObject*)) {
@@ -51,7 +52,8 @@ TSearchPath::TSearchPath(QWidget* owner) : TForm(owner)
     CancelButton->ModalResult = sys::mrCancel;
     CancelButton->Cancel = true;
 
-    GroupBox1 = forms::MakeCaptioned<forms::TGroupBox>(this, "GroupBox1", "ASCII File", 353, 150, 78, 91);
+    // In the column of the picture buttons, clear of the list's panel.
+    GroupBox1 = forms::MakeCaptioned<forms::TGroupBox>(this, "GroupBox1", "ASCII File", 361, 150, 78, 91);
     button(GroupBox1, SaveTo, "SaveTo", "Save to", 5, 20, 68, &TSearchPath::SaveToClick);
     button(GroupBox1, LoadFrom, "LoadFrom", "Load From", 5, 54, 68, &TSearchPath::LoadFromClick);
 
@@ -113,6 +115,28 @@ void TSearchPath::editFolderChange(TObject*)
     if (text.empty() || PathList->Items->IndexOf(text) >= 0) return;
     AddButton->SetEnabled(true);
     RemoveButton->SetEnabled(false);
+}
+
+void TSearchPath::editFolderKeyDown(TObject*, int& Key, forms::TShiftState Shift)
+{
+    // Enter adds a folder typed and not yet listed, as Add does; else it
+    // goes on to OK.
+    if (Key != forms::VK_RETURN || Shift != 0 || !HasTypedFolder()) return;
+    Key = 0;
+    AddTypedFolder();
+}
+
+bool TSearchPath::HasTypedFolder() const
+{
+    const std::string folder = editFolder->Text();
+    return !folder.empty() && PathList->Items->IndexOf(folder) < 0;
+}
+
+bool TSearchPath::AddTypedFolder()
+{
+    if (!HasTypedFolder()) return true;
+    AddButtonClick(AddButton);
+    return !HasTypedFolder();
 }
 
 void TSearchPath::PathListClick(TObject*)
@@ -202,6 +226,12 @@ void TSearchPath::DownButtonClick(TObject*)
 
 void TSearchPath::OkButtonClick(TObject*)
 {
+    // A folder typed and not yet added goes into the list first; declined
+    // (it does not exist), the editor stays open with it in the field.
+    if (!AddTypedFolder()) {
+        SetModalResult(sys::mrNone);
+        return;
+    }
     if (!Reg) return;
     Reg->SetIntegerInRegistry("SearchPathFormTop", Top());
     Reg->SetIntegerInRegistry("SearchPathFormLeft", Left());

@@ -14,8 +14,10 @@
 //
 // The caller sets the caption, Reg, FileName, PathListExt, InitialDir, the help
 // file and topic, fills PathList and shows the editor modally; after OK it takes
-// PathList's items back in their order. The settings (position and LastDir)
-// are written by OK only, and only when a settings store is given.
+// PathList's items back in their order. A folder typed and not yet listed is
+// added by Enter in its field, and by OK before it closes, as Add adds it.
+// The settings (position and LastDir) are written by OK only, and only when a
+// settings store is given.
 
 #include "Forms.h"
 
@@ -66,6 +68,7 @@ public:
     void FormShow(TObject* Sender);
     void FormDestroy(TObject* Sender);
     void editFolderChange(TObject* Sender);
+    void editFolderKeyDown(TObject* Sender, int& Key, forms::TShiftState Shift);
     void PathListClick(TObject* Sender);
     void PathListChange(TObject* Sender);  // used by no control
     void BrowseButtonClick(TObject* Sender);
@@ -90,6 +93,10 @@ public:
 
 private:
     bool FHaveReg = false;
+    // The folder field holds a folder that the list does not.
+    bool HasTypedFolder() const;
+    // Adds that folder as Add does; false when it is still not listed (declined).
+    bool AddTypedFolder();
     void SwapItems(int a, int b);
     // Title (Verb and PromptTitle), start folder, file name and filters of a file dialog.
     void PrepareFileDialog(sys::TFileDialog& Dialog, const std::string& Verb, const std::string& FilterName) const;

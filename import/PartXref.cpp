@@ -606,8 +606,10 @@ bool TPartXrefForm::SavePartXrefFile(const std::string& Title, bool SaveAs)
             SaveDialog1.Filter = "All Files (*.*)|*.*|Part Xref files (*" + ext + ")|*" + ext;
             SaveDialog1.FilterIndex = 2;
             if (!SaveDialog1.Execute()) return false;
-            WriteXrefLines(SaveDialog1.FileName, PartXrefLib);
-            PartXrefLibFilename = SaveDialog1.FileName;
+            // A name without extension gets the one the filter offers.
+            const std::string chosen = AddXrefExt(SaveDialog1.FileName);
+            WriteXrefLines(chosen, PartXrefLib);
+            PartXrefLibFilename = chosen;
             return true;
         }
         // The name actually written goes back to the caller.

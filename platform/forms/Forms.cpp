@@ -486,8 +486,9 @@ std::string TApplication::Title() const
 
 void TApplication::SetTitle(const std::string& title)
 {
+    // Only the message boxes take it: as Qt's display name the X11 platform
+    // would append it to every window's caption.
     AppTitle() = title;
-    QGuiApplication::setApplicationDisplayName(Q(title));
 }
 
 bool TApplication::HelpContext(int context)

@@ -232,6 +232,8 @@ public:
     // least 10 ms ago, then returns: a long run that calls this after each of
     // many small steps does not poll the window system for each one.
     void ProcessMessages();
+    // The caption of message boxes that have none of their own (the program's
+    // file name until set); no window's caption carries it.
     std::string Title() const;
     void SetTitle(const std::string& title);
     std::string HelpFile;
@@ -712,6 +714,11 @@ private:
 };
 
 // Also a line sink: shared code appends its lines through it.
+// A text of many lines given to Lines->Assign goes in a slice at a time: the
+// first at once, the rest in the following turns of the event loop (the pointer
+// over the memo busy meanwhile), so that a page showing a long file answers at
+// once. Whatever reads or changes the memo's text or selection, and a key or
+// a mouse press in it, puts the rest in first (under the hourglass).
 class TMemo : public QPlainTextEdit, public TControl, public sys::ILineSink {
 public:
     explicit TMemo(QWidget* parent);
@@ -719,6 +726,10 @@ public:
     // Appends a line (Lines->Add).
     void AddLine(const std::string& line) override;
     TStrings* const Lines;
+    // Part of an assigned text is still to come.
+    bool Filling() const { return fillAt_ < fill_.size(); }
+    // Puts in at once what is still to come.
+    void CompleteFill() const;
     std::string Text() const;
     void SetText(const std::string& text);
     void Clear();
@@ -746,6 +757,22 @@ public:
 protected:
     // A double-click selects the blank-delimited word under the pointer, then runs OnDblClick.
     void DoubleClickEvent(int x, int y) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    friend class TMemoLines;
+    // Sets the text: at once when short, else its first slice now and the rest by the fill timer.
+    void AssignText(QString text);
+    // Drops what is still to come.
+    void CancelFill();
+    // Appends the text still to come up to the end of the line at or after `end`.
+    void PutUpTo(qsizetype end);
+    void FillSlices();
+    QString fill_;
+    qsizetype fillAt_ = 0;
+    QTimer fillTimer_;
+    QCursor pointer_;  // the viewport's own pointer, while the fill shows the busy one
 };
 
 // ---------------------------------------------------------------- lists

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -15,6 +17,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <chrono>
 
 namespace forms {
 
@@ -360,6 +363,7 @@ public:
     explicit TMemoLines(TMemo* m) : m_(m) {}
     int Count() const override
     {
+        m_->CompleteFill();
         QTextDocument* d = m_->document();
         int n = d->blockCount();
         if (n > 0 && d->lastBlock().length() <= 1) --n;
@@ -367,11 +371,13 @@ public:
     }
     std::string Get(int i) const override
     {
+        m_->CompleteFill();
         if (i < 0 || i >= Count()) return std::string();
         return S(m_->document()->findBlockByNumber(i).text());
     }
     void Put(int i, const std::string& s) override
     {
+        m_->CompleteFill();
         if (i < 0 || i >= Count()) return;
         QTextCursor c(m_->document()->findBlockByNumber(i));
         c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
@@ -379,7 +385,7 @@ public:
     }
     void Insert(int i, const std::string& s) override
     {
-        int n = Count();
+        int n = Count();  // puts the rest of a fill in first
         i = std::clamp(i, 0, n);
         QTextDocument* d = m_->document();
         QTextCursor c(d);
@@ -395,6 +401,7 @@ public:
     }
     void Delete(int i) override
     {
+        m_->CompleteFill();
         if (i < 0 || i >= Count()) return;
         QTextDocument* d = m_->document();
         QTextBlock b = d->findBlockByNumber(i);
@@ -405,7 +412,7 @@ public:
             c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         c.removeSelectedText();
     }
-    void Clear() override { m_->clear(); }
+    void Clear() override { m_->Clear(); }
     void BeginUpdate() override
     {
         if (updating_++ == 0) m_->setUpdatesEnabled(false);
@@ -414,25 +421,30 @@ public:
     {
         if (--updating_ == 0) m_->setUpdatesEnabled(true);
     }
-    // A log of many lines goes in at once.
-    void Assign(const sys::TStringList& list) override { m_->setPlainText(Joined(list)); }
+    // A log of many lines goes in as one text (a long one in slices).
+    void Assign(const sys::TStringList& list) override { m_->AssignText(Joined(list)); }
     void AddStrings(const sys::TStringList& list) override
     {
         if (list.Empty()) return;
+        m_->CompleteFill();
         QTextDocument* d = m_->document();
         QTextCursor c(d);
         c.movePosition(QTextCursor::End);
         if (!d->isEmpty() && d->lastBlock().length() > 1) c.insertText(QString(QChar('\n')));
         c.insertText(Joined(list));
     }
+    // Read as views, so that a packed list stays packed.
     static QString Joined(const sys::TStringList& list)
     {
-        QString t;
-        for (const auto& s : list.Lines()) {
-            t += Q(s);
-            t += QChar('\n');
+        std::size_t size = 0;
+        for (int i = 0; i < list.Count(); ++i) size += list.View(i).size() + 1;
+        std::string t;
+        t.reserve(size);
+        for (int i = 0; i < list.Count(); ++i) {
+            t += list.View(i);
+            t += '\n';
         }
-        return t;
+        return QString::fromStdString(t);
     }
 
 private:
@@ -442,6 +454,8 @@ private:
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent), TControl(this), Lines(new TMemoLines(this))
 {
+    fillTimer_.setInterval(0);
+    connect(&fillTimer_, &QTimer::timeout, this, [this] { FillSlices(); });
     ClickFromMouse = true;
     AddInputWidget(viewport());
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -454,17 +468,106 @@ TMemo::~TMemo() { delete Lines; }
 
 void TMemo::AddLine(const std::string& line) { Lines->Add(line); }
 
-std::string TMemo::Text() const { return S(toPlainText()); }
+std::string TMemo::Text() const
+{
+    CompleteFill();
+    return S(toPlainText());
+}
 
 void TMemo::SetText(const std::string& text)
 {
+    CancelFill();
     QString t = Q(text);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QChar('\r'), QChar('\n'));
     setPlainText(t);
 }
 
-void TMemo::Clear() { clear(); }
+void TMemo::Clear()
+{
+    CancelFill();
+    clear();
+}
+
+namespace {
+// A text up to this many characters goes in at once (some tens of
+// milliseconds); a longer one in slices of about kFillSlice characters, as
+// many per turn of the event loop as fit in kFillTurn.
+constexpr qsizetype kFillAtOnce = 1'000'000;
+constexpr qsizetype kFillSlice = 100'000;
+constexpr std::chrono::milliseconds kFillTurn{25};
+}  // namespace
+
+void TMemo::AssignText(QString text)
+{
+    CancelFill();
+    if (text.size() <= kFillAtOnce) {
+        setPlainText(text);
+        return;
+    }
+    fill_ = std::move(text);
+    fillAt_ = 0;
+    setPlainText(QString());
+    PutUpTo(kFillSlice);
+    pointer_ = viewport()->cursor();
+    viewport()->setCursor(Qt::BusyCursor);
+    fillTimer_.start();
+}
+
+void TMemo::PutUpTo(qsizetype end)
+{
+    qsizetype stop = end < fill_.size() ? fill_.indexOf(QChar('\n'), end) : -1;
+    stop = stop < 0 ? fill_.size() : stop + 1;
+    if (stop <= fillAt_) return;
+    QTextDocument* d = document();
+    // No undo steps: the text is set, as setPlainText sets it.
+    const bool undo = d->isUndoRedoEnabled();
+    d->setUndoRedoEnabled(false);
+    QTextCursor c(d);
+    c.movePosition(QTextCursor::End);
+    c.insertText(fill_.mid(fillAt_, stop - fillAt_));
+    d->setUndoRedoEnabled(undo);
+    fillAt_ = stop;
+}
+
+void TMemo::FillSlices()
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (Filling() && std::chrono::steady_clock::now() - start < kFillTurn) PutUpTo(fillAt_ + kFillSlice);
+    if (!Filling()) CancelFill();
+}
+
+void TMemo::CancelFill()
+{
+    if (fill_.isNull()) return;
+    fillTimer_.stop();
+    fill_ = QString();
+    fillAt_ = 0;
+    viewport()->setCursor(pointer_);
+}
+
+void TMemo::CompleteFill() const
+{
+    if (!Filling()) return;
+    auto* self = const_cast<TMemo*>(this);
+    const TCursor was = Screen().Cursor();
+    Screen().SetCursor(crHourGlass);
+    self->PutUpTo(fill_.size());
+    self->CancelFill();
+    Screen().SetCursor(was);
+}
+
+void TMemo::keyPressEvent(QKeyEvent* e)
+{
+    CompleteFill();
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void TMemo::mousePressEvent(QMouseEvent* e)
+{
+    CompleteFill();
+    QPlainTextEdit::mousePressEvent(e);
+}
 bool TMemo::ReadOnly() const { return isReadOnly(); }
 void TMemo::SetReadOnly(bool v) { setReadOnly(v); }
 bool TMemo::WordWrap() const { return lineWrapMode() != QPlainTextEdit::NoWrap; }
@@ -481,6 +584,7 @@ int TMemo::SelStart() const { return textCursor().selectionStart(); }
 
 void TMemo::SetSelStart(int pos)
 {
+    CompleteFill();
     QTextCursor c = textCursor();
     c.setPosition(std::clamp(pos, 0, document()->characterCount() - 1));
     setTextCursor(c);
@@ -490,6 +594,7 @@ int TMemo::SelLength() const { return textCursor().selectionEnd() - textCursor()
 
 void TMemo::SetSelLength(int n)
 {
+    CompleteFill();
     QTextCursor c = textCursor();
     int start = c.selectionStart();
     c.setPosition(start);
@@ -506,6 +611,7 @@ std::string TMemo::SelText() const
 
 void TMemo::SetSelText(const std::string& text)
 {
+    CompleteFill();
     QTextCursor c = textCursor();
     c.insertText(Q(text));
     setTextCursor(c);
@@ -519,13 +625,18 @@ TPoint TMemo::CaretPos() const
 
 void TMemo::SetCaretPos(TPoint p)
 {
+    CompleteFill();
     QTextBlock b = document()->findBlockByNumber(std::clamp(p.Y, 0, document()->blockCount() - 1));
     QTextCursor c(b);
     c.setPosition(b.position() + std::clamp(p.X, 0, b.length() - 1));
     setTextCursor(c);
 }
 
-void TMemo::SelectAll() { selectAll(); }
+void TMemo::SelectAll()
+{
+    CompleteFill();
+    selectAll();
+}
 void TMemo::ScrollToCaret() { ensureCursorVisible(); }
 
 void TMemo::DoubleClickEvent(int x, int y)

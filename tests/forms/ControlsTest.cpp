@@ -210,6 +210,45 @@ TEST_F(Controls, MemoLinesBehaveAsAStringListOfTheText)
     EXPECT_EQ(m->Lines->Count(), 0);
 }
 
+TEST_F(Controls, AMemoTakesALongTextInSlicesAndAnythingThatReadsOrActsOnItFirstPutsTheRestIn)
+{
+    auto* m = new TMemo(form.get());
+    m->SetBounds(8, 8, 400, 200);
+    form->ShowForm();
+    const Qt::CursorShape own = m->viewport()->cursor().shape();
+    sys::TStringList file;
+    for (int i = 0; i < 60000; ++i) file.Add("PLACED COMPONENT " + std::to_string(i) + " AT 1250.000 830.500 TOP");
+    // The blocks the memo holds so far (its lines and the empty one after the last break).
+    auto held = [&] { return m->document()->blockCount() - 1; };
+    m->Lines->Assign(file);
+    EXPECT_TRUE(m->Filling());
+    EXPECT_GT(held(), 0);
+    EXPECT_LT(held(), file.Count());
+    EXPECT_EQ(m->viewport()->cursor().shape(), Qt::BusyCursor);
+    while (m->Filling()) QApplication::processEvents();
+    EXPECT_EQ(held(), file.Count());
+    EXPECT_EQ(m->Text(), file.Text());
+    EXPECT_EQ(m->viewport()->cursor().shape(), own);
+    // Reading a line, or a key in the memo, puts the rest in at once.
+    m->Lines->Assign(file);
+    EXPECT_EQ(m->Lines->Strings(59999), file[59999]);
+    EXPECT_FALSE(m->Filling());
+    m->Lines->Assign(file);
+    ft::Activate(m);
+    ft::PressKey(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_FALSE(m->Filling());
+    EXPECT_EQ(m->CaretPos().Y, file.Count());
+    // Clearing or another text drops what was still to come.
+    m->Lines->Assign(file);
+    m->Clear();
+    m->Lines->Assign(file);
+    m->Lines->Assign(sys::TStringList{"short"});
+    EXPECT_FALSE(m->Filling());
+    QApplication::processEvents();
+    EXPECT_EQ(m->Text(), "short\n");
+    EXPECT_EQ(m->viewport()->cursor().shape(), own);
+}
+
 TEST_F(Controls, MemoSelectionAndCaret)
 {
     auto* m = new TMemo(form.get());

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QTabBar>
 
@@ -345,6 +346,36 @@ TEST_F(FormBehaviour, AnExceptionInAHandlerIsShownAndTheFormGoesOn)
     EXPECT_TRUE(open);
     ASSERT_EQ(services->Seen().size(), 1u);
     EXPECT_EQ(services->Seen()[0].Type, sys::MsgDlgTypeName(sys::TMsgDlgType::mtError));
+}
+
+// The title the X11 platform gives a window: its caption, followed by " — "
+// and the application's display name when one was set (Qt gives the program's
+// file name while none is) and the caption does not already end with it.
+std::string TitleOnTheDesktop(const QWidget& window)
+{
+    const QString caption = window.windowTitle();
+    const QString name = QGuiApplication::applicationDisplayName();
+    if (name == QCoreApplication::applicationName() || caption.endsWith(name)) return caption.toStdString();
+    return (caption + QString::fromUtf8(" \u2014 ") + name).toStdString();
+}
+
+TEST_F(FormBehaviour, TheProgramTitleCaptionsMessageBoxesAndNoWindow)
+{
+    Application().SetTitle("Torvane Platewright");
+    form.SetCaption("Torvane Platewright 1.0.0");
+    form.PlainButton->OnClick = [](TObject*) { throw sys::Exception("host failure"); };
+    services->ExpectMessage("host failure", sys::mrOk);
+    std::string shown;
+    ft::WhileModal(form, {[&] { ft::ClickButton(form.PlainButton); },
+                          [&] {
+                              shown = TitleOnTheDesktop(form);
+                              ft::ClickButton(form.CancelButton);
+                          }});
+    form.ShowModal();
+    Application().SetTitle("");
+    EXPECT_EQ(shown, "Torvane Platewright 1.0.0");
+    ASSERT_EQ(services->Seen().size(), 1u);
+    EXPECT_EQ(services->Seen()[0].Title, "Torvane Platewright");
 }
 
 TEST_F(FormBehaviour, AnExceptionInTheHandlerOfAClosingButtonIsShownAndTheFormCloses)

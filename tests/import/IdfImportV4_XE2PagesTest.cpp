@@ -93,6 +93,28 @@ TEST_F(ImportDialogPages, StatusViewsShowTheLogsAndTheFilePagesTheFiles)
     EXPECT_NEAR(idf_testing::SectionsOf(*f.ImportIDF, stELECTRICAL)[0]->Thickness, 0.7, 1e-12);
 }
 
+TEST_F(ImportDialogPages, TheBoardPageIsFilledOncePerLoadedPair)
+{
+    auto& f = Shown();
+    int fills = 0;
+    f.BrdMemo->OnChange = [&](forms::TObject*) { ++fills; };
+    Activate(f, f.BrdTab);
+    EXPECT_GT(fills, 0);
+    const int first = fills;
+    Activate(f, f.StatusTab);
+    Activate(f, f.BrdTab);
+    EXPECT_EQ(fills, first);
+    EXPECT_EQ(f.BrdMemo->Text(), f.ImportIDF->BoardStrings.Text());
+    // A board picked again is a new pair: its text replaces the old one.
+    const std::string other = WritePair("other", SmallBoard("other"), SmallLibrary());
+    services->ExpectOpen(other, "Select IDF Board file");
+    f.BoardFilePathButton->Click();
+    ASSERT_EQ(f.ImportIDF->BoardFile.Path, other);
+    Activate(f, f.BrdTab);
+    EXPECT_GT(fills, first);
+    EXPECT_EQ(f.BrdMemo->Text(), f.ImportIDF->BoardStrings.Text());
+}
+
 TEST_F(ImportDialogPages, DoubleClickOnAnErrorLineJumpsToTheFileItNames)
 {
     auto& f = Shown();
@@ -222,6 +244,14 @@ TEST_F(ImportDialogPages, AssemblyFolderFieldBoxBrowseAndExit)
     f.AssemblyPathEdit->SetText(chosen);
     f.AssemblyPathEditExit(f.AssemblyPathEdit);
     EXPECT_EQ(f.AssemblyPathEdit->Text(), chosen + "/");
+}
+
+TEST_F(ImportDialogPages, OnFirstUseThePathsBoxShowsTheBoardFolder)
+{
+    auto& f = Shown();
+    ASSERT_EQ(f.LibSearchPathCombobox->Items->Count(), 1);
+    EXPECT_EQ(f.LibSearchPathCombobox->ItemIndex(), 0);
+    EXPECT_EQ(f.LibSearchPathCombobox->currentText().toStdString(), folder->Path("boards") + "/");
 }
 
 TEST_F(ImportDialogPages, SearchFolderButtonHandsTheFoldersToTheEditorAndTakesThemBackOnOk)

@@ -77,17 +77,25 @@ TEST_F(OrderedPathsTest, ShowAsksAboutMissingFoldersAndOkKeepsTheOrder)
     EXPECT_EQ(services->Seen()[0].Buttons, sys::ButtonsName(sys::TMsgDlgButtons::YesNo));
 }
 
-TEST_F(OrderedPathsTest, TypingAtOnceGoesIntoTheFolderFieldAndEnterThereConfirms)
+TEST_F(OrderedPathsTest, TypingAtOnceGoesIntoTheFolderFieldWhereEnterAddsItAndThenConfirms)
 {
     SetItems({a});
+    services->ExpectMessage("x does not exist, continue?", sys::mrYes);
     // Keys as the window system delivers them, to whatever has the focus when the editor opens.
     EXPECT_EQ(Run({[&] {
-                  ft::PressKey('X', Qt::NoModifier, "x");
-                  EXPECT_EQ(form->editFolder->Text(), "x");
-                  EXPECT_TRUE(form->AddButton->Enabled());
-                  ft::PressKey(Qt::Key_Return);
-              }}),
+                       ft::PressKey('X', Qt::NoModifier, "x");
+                       EXPECT_EQ(form->editFolder->Text(), "x");
+                       EXPECT_TRUE(form->AddButton->Enabled());
+                       ft::PressKey(Qt::Key_Return);
+                   },
+                   [&] {
+                       EXPECT_TRUE(form->isVisible());
+                       EXPECT_EQ(Items(), "[" + a + "][x]");
+                       EXPECT_FALSE(form->AddButton->Enabled());
+                       ft::PressKey(Qt::Key_Return);  // listed now: Enter is OK's
+                   }}),
               sys::mrOk);
+    EXPECT_EQ(Items(), "[" + a + "][x]");
     // Tab from the Help button reaches OK's row before the file buttons.
     std::vector<QWidget*> chain;
     for (QWidget* w = form->PathList->nextInFocusChain(); w && w != form->PathList; w = w->nextInFocusChain())
@@ -95,6 +103,27 @@ TEST_F(OrderedPathsTest, TypingAtOnceGoesIntoTheFolderFieldAndEnterThereConfirms
     auto at = [&](QWidget* w) { return std::find(chain.begin(), chain.end(), w) - chain.begin(); };
     EXPECT_LT(at(form->OkButton), at(form->LoadFrom));
     EXPECT_LT(at(form->editFolder), at(form->OkButton));
+}
+
+TEST_F(OrderedPathsTest, OkAddsAFolderTypedAndNotYetAddedBeforeItCloses)
+{
+    SetItems({a});
+    const std::string missing = folder->Path("nowhere");
+    services->ExpectMessage(missing + " does not exist, continue?", sys::mrNo);
+    EXPECT_EQ(Run({[&] {
+                       TypeFolder(missing);
+                       ft::ClickButton(form->OkButton);
+                   },
+                   [&] {
+                       // Declined: the editor stays open with the folder in its field.
+                       EXPECT_TRUE(form->isVisible());
+                       EXPECT_EQ(form->editFolder->Text(), missing);
+                       EXPECT_EQ(Items(), "[" + a + "]");
+                       TypeFolder(b);
+                       ft::ClickButton(form->OkButton);
+                   }}),
+              sys::mrOk);
+    EXPECT_EQ(Items(), "[" + a + "][" + b + "]");
 }
 
 TEST_F(OrderedPathsTest, AddTakesNewFoldersOnceAndAsksAboutMissingOnes)

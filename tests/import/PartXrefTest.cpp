@@ -171,6 +171,24 @@ TEST_F(PartXrefTest, AnUnnamedFileAsksForANameAndCancelKeepsTheEditorOpen)
     EXPECT_EQ(form->PartXrefLibFilename, target);
 }
 
+TEST_F(PartXrefTest, ANameChosenWithoutExtensionIsSavedWithXrf)
+{
+    const std::string chosen = folder->Path("chosen"), copy = folder->Path("copy");
+    services->ExpectSave(chosen, "Cross Reference Filename");
+    EXPECT_EQ(Run({[&] { Click(form->OKButton); }}), sys::mrOk);
+    EXPECT_EQ(form->PartXrefLibFilename, chosen + ".xrf");
+    EXPECT_EQ(ReadAll(chosen + ".xrf"), "PKG1=\r\nPKG2=\r\nNEW=\r\n");
+    services->ExpectSave(copy, "Save Cross Reference File As");
+    EXPECT_EQ(Run({[&] {
+                  Click(form->SaveAsButton);
+                  EXPECT_EQ(form->Caption(), copy + ".xrf");
+                  Click(form->CancelButton);
+              }}),
+              sys::mrCancel);
+    EXPECT_EQ(ReadAll(copy + ".xrf"), "PKG1=\r\nPKG2=\r\nNEW=\r\n");
+    EXPECT_FALSE(sys::FileExists(chosen) || sys::FileExists(copy));
+}
+
 TEST_F(PartXrefTest, SaveAsWritesTheTableUnsortedAndShowsThePath)
 {
     const std::string file = folder->Touch("lib.xrf", kXref);

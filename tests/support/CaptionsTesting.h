@@ -2,8 +2,8 @@
 // Test helpers for captions at the font in use: the application's font at a
 // scale for the life of a guard, and the check that every caption of a form
 // can be read whole (its text fits the room the style gives it inside its
-// control, no control on its row covers it, and it does not pass its
-// parent's edge; tabs show their whole text inside the tab bar).
+// control, no control on its row covers it or comes within a few pixels of
+// it, and it does not pass its parent's edge; tabs show their whole text inside the tab bar).
 // Headers only.
 
 #include <gtest/gtest.h>
@@ -47,6 +47,9 @@ public:
 private:
     QFont saved_;
 };
+
+// The least room between a caption's text and a control beside it.
+inline constexpr int kCaptionGap = 4;
 
 // The scales the caption checks run at: the default font and 1.5 times it.
 inline constexpr double kScales[] = {1.0, 1.5};
@@ -141,15 +144,26 @@ inline void ExpectCaptionsFit(QWidget* form, const std::string& where)
         EXPECT_LE(textRight, parent->width()) << what << " passes its parent's edge";
         const QRect line(w->x(), w->y() + caption.room.top(), caption.room.left() + caption.text,
                          std::max(1, caption.room.height()));
+        const int textLeft = w->x() + caption.room.left();
+        const bool unframed = qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w);
         for (QObject* o : parent->children()) {
             auto* other = qobject_cast<QWidget*>(o);
             if (!other || other == w || !other->isVisible() || other->isWindow()) continue;
-            if (other->x() <= w->x() || other->x() >= line.right()) continue;
-            // Covered: over a third of the text's line height or more (a frame touching the room's edge is not).
             const QRect g = other->geometry();
+            // Beside the text: over a third of the text's line height or more.
             const int common = std::min(g.bottom(), line.bottom()) - std::max(g.top(), line.top()) + 1;
-            EXPECT_LT(3 * common, w->fontMetrics().height())
-                << what << " is covered by " << other->objectName().toStdString();
+            if (3 * common < w->fontMetrics().height()) continue;
+            // Not covered (a frame touching the room's edge is not); a caption
+            // without a frame around it (a label, a group's title) not touched
+            // either: kCaptionGap either side.
+            if (other->x() > w->x() && other->x() < line.right())
+                ADD_FAILURE() << what << " is covered by " << other->objectName().toStdString();
+            else if (!unframed)
+                continue;
+            else if (other->x() >= line.right() && other->x() - textRight < kCaptionGap)
+                ADD_FAILURE() << what << " touches " << other->objectName().toStdString();
+            else if (g.right() < textLeft && textLeft - g.right() - 1 < kCaptionGap)
+                ADD_FAILURE() << what << " is touched by " << other->objectName().toStdString();
         }
     }
     for (QTabWidget* pages : form->findChildren<QTabWidget*>()) {
