@@ -564,6 +564,10 @@ void TForm::WatchFrame()
         frameTimer_->setInterval(10);
         QObject::connect(frameTimer_, &QTimer::timeout, this, [this] {
             FrameCheck();
+            // A shown window that is not on the screen yet (a box asked while it
+            // is shown, before it is mapped) is watched until it is.
+            const QWindow* window = windowHandle();
+            if (isVisible() && window && !window->isExposed()) return;
             if (isVisible() && --framePolls_ > 0) return;
             framePolls_ = 0;
             frameTimer_->stop();

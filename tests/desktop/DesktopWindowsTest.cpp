@@ -4,6 +4,7 @@
 // reports it, once the window is mapped and framed: QWindow::frameGeometry
 // (QWidget::frameGeometry keeps an old frame until Qt moves the window).
 //   DesktopFrames     show and close cycles keep each window's frame
+//   DesktopFirstStart the first window of the program (each test runs as a program of its own)
 //   DesktopScreen     a position stored on a larger screen opens on this one
 //   DesktopPages      the pages fill the window whatever page came before
 //   DesktopHighScale  1024 x 768 at a high scale (QT_SCALE_FACTOR or QT_FONT_DPI): every
@@ -14,13 +15,17 @@
 #include "ImportDialogTesting.h"
 #include "OrderedPaths.h"
 #include "PartXref.h"
+#include "QtServices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 
 #include <functional>
@@ -144,6 +149,87 @@ TEST_F(DesktopFrames, TheEditorsKeepTheirFrameOverOkAndEscape)
         });
         editor.ShowModal();
     });
+}
+
+// The program's message boxes are real ones, each answered with its default
+// button by a user who has read it for a second; texts holds what they said.
+class TReadingUser {
+public:
+    TReadingUser()
+    {
+        sys::TServices installed = sys::Services();
+        installed.Messages = forms::QtServices().Messages;
+        sys::InstallServices(installed);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) {
+                read_.invalidate();
+                return;
+            }
+            if (!read_.isValid()) read_.start();
+            if (read_.elapsed() < 1000) return;
+            read_.invalidate();
+            texts.push_back(box->text().toStdString());
+            box->defaultButton()->click();
+        });
+        poll_.start(20);
+    }
+    std::vector<std::string> texts;
+
+private:
+    QTimer poll_;
+    QElapsedTimer read_;
+};
+
+// A first start with fresh settings on a board file that gives a reading
+// error: the window opens on the Status page with the frame that a good
+// start's Status page has, and keeps it over page changes.
+class DesktopFirstStart : public TDesktopFixture {
+protected:
+    void ExpectTheFrameOfAGoodStartAfterAReadingError(const std::string& badBoard)
+    {
+        auto& f = MakeForm();
+        TReadingUser user;
+        QRect opened, afterPages, good;
+        services->ExpectOpen(badBoard, "Select IDF Board file");
+        WhileModal(f, [&] {
+            opened = SettledFrame(&f);
+            EXPECT_EQ(f.PageControl1->ActivePage(), f.StatusTab);
+            f.PageControl1->setCurrentIndex(f.PageControl1->QtIndexOf(f.TabSheet1));
+            SettledFrame(&f);
+            f.PageControl1->setCurrentIndex(f.PageControl1->QtIndexOf(f.StatusTab));
+            afterPages = SettledFrame(&f);
+            f.CancelButton->Click();
+        });
+        f.ShowModal();
+        ASSERT_EQ(user.texts.size(), 1u) << "the reading error's box";
+        EXPECT_NE(user.texts[0].find("Errors were found while reading the input files"), std::string::npos);
+        EXPECT_EQ(opened.topLeft(), QPoint(250, 200));
+        EXPECT_EQ(opened.height(), f.LogPageHeight);
+        // A good start in a new dialog of the same program.
+        ShowDialog([&](TIdfImportFormV4_XE2& g) {
+            SettledFrame(&g);
+            g.PageControl1->setCurrentIndex(g.PageControl1->QtIndexOf(g.StatusTab));
+            good = SettledFrame(&g);
+            g.CancelButton->Click();
+        });
+        EXPECT_EQ(user.texts.size(), 1u) << "the good pair shows no box";
+        EXPECT_EQ(opened, good);
+        EXPECT_EQ(afterPages, good);
+    }
+};
+
+TEST_F(DesktopFirstStart, AnEmptyBoardFileOpensTheWindowWithTheFrameOfAGoodStart)
+{
+    ExpectTheFrameOfAGoodStartAfterAReadingError(folder->Touch("empty.emn", ""));
+}
+
+TEST_F(DesktopFirstStart, ABinaryBoardFileOpensTheWindowWithTheFrameOfAGoodStart)
+{
+    const std::string bytes("\x7f"
+                            "ELF\x02\x01\0\0\xff\xfe\n",
+                            11);
+    ExpectTheFrameOfAGoodStartAfterAReadingError(folder->Touch("binary.emn", bytes));
 }
 
 TEST_F(DesktopScreen, AWindowStoredOnALargerScreenOpensWhollyOnThisOne)
@@ -314,3 +400,5 @@ void PrintTo(const QRect& r, std::ostream* os)
 }
 
 void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << "x" << s.height(); }
+
+void PrintTo(const QPoint& p, std::ostream* os) { *os << p.x() << "," << p.y(); }
