@@ -78,6 +78,9 @@ TPartXrefForm::TPartXrefForm(QWidget* owner) : TForm(owner)
     FootPrintGrid->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         FootPrintGridMouseDown(s, b, sh, x, y);
     };
+    // The grid follows the window's frame, also when the window system tells the frame only after
+    // the show has sized the grid (the first window of its kind, whose frame was an estimate).
+    OnResize = [this](TObject*) { SizeGrid(); };
 
     const int row1 = 588 - 62, row2 = 588 - 31;
     IncludePath = forms::MakeCaptioned<forms::TCheckBox>(this, "IncludePath", "Include Path", 8, row1 + 4, 104, 17);
@@ -146,8 +149,7 @@ void TPartXrefForm::InitialiseForm()
     Load3dModel->SetVisible(true);
     GetXrefRegSettings();
     SetExtention();
-    FootPrintGrid->SetWidth(Width() - 21);
-    FootPrintGrid->SetHeight(Height() - 119);
+    SizeGrid();
     CheckColWidths();
     LoadXrefFile();
 }
@@ -155,10 +157,11 @@ void TPartXrefForm::InitialiseForm()
 void TPartXrefForm::GetXrefRegSettings()
 {
     if (!FUseReg) return;
-    SetLeft(Reg->GetIntegerFromRegistryExt("XrefFormLeft", 200));
-    SetTop(Reg->GetIntegerFromRegistryExt("XrefFormTop", 160));
-    SetWidth(Reg->GetIntegerFromRegistryExt("XrefFormWidth", 642));
-    SetHeight(Reg->GetIntegerFromRegistryExt("XrefFormHeight", 450));
+    // Position and size as one frame: a position is not fitted to the screen with the size it replaces.
+    const int left = Reg->GetIntegerFromRegistryExt("XrefFormLeft", 200);
+    const int top = Reg->GetIntegerFromRegistryExt("XrefFormTop", 160);
+    const int width = Reg->GetIntegerFromRegistryExt("XrefFormWidth", 642);
+    SetBounds(left, top, width, Reg->GetIntegerFromRegistryExt("XrefFormHeight", 450));
     IncludePath->SetChecked(Reg->GetBooleanFromRegistryExt("PartXrefIncludePath", true));
 }
 
@@ -172,6 +175,12 @@ void TPartXrefForm::SetXrefRegSettings()
     Reg->SetBooleanInRegistry("PartXrefIncludePath", IncludePath->Checked());
     Reg->SetIntegerInRegistry("XrefFormCol0Width", FootPrintGrid->ColWidths(0));
     Reg->SetIntegerInRegistry("XrefFormCol1Width", FootPrintGrid->ColWidths(1));
+}
+
+void TPartXrefForm::SizeGrid()
+{
+    FootPrintGrid->SetWidth(Width() - 21);
+    FootPrintGrid->SetHeight(Height() - 119);
 }
 
 void TPartXrefForm::FormClose(TObject*, TCloseAction&)

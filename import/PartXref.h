@@ -146,6 +146,8 @@ private:
     // The table line Line rewritten for a row showing Package and Part.
     std::string RowLine(int Line, const std::string& Package, const std::string& Part) const;
     void ClearGrid();
+    // The grid sized to the window's width less 21 and height less 119.
+    void SizeGrid();
     int CellTextWidth(const std::string& text) const;
 
     bool FShowingAll = false;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <vector>
 
 namespace forms {
@@ -396,9 +397,11 @@ void TForm::FrameCheck()
     QRect client = geometry();
     // The frame goes where it was set (the window manager may have placed it elsewhere).
     client.moveTopLeft(pending_.frame.topLeft() + QPoint(m.left(), m.top()));
-    if (pending_.width && client.width() == pending_.clientSize.width())
+    // The platform's rounding at a fractional scale may tell the size set one pixel off.
+    const auto asSet = [](int now, int set) { return std::abs(now - set) <= 1; };
+    if (pending_.width && asSet(client.width(), pending_.clientSize.width()))
         client.setWidth(std::max(0, pending_.frame.width() - m.left() - m.right()));
-    if (pending_.height && client.height() == pending_.clientSize.height())
+    if (pending_.height && asSet(client.height(), pending_.clientSize.height()))
         client.setHeight(std::max(0, pending_.frame.height() - m.top() - m.bottom()));
     // With its real frame the window may pass the screen's edge.
     QRect wanted = client.marginsAdded(m);
@@ -564,6 +567,10 @@ void TForm::WatchFrame()
         frameTimer_->setInterval(10);
         QObject::connect(frameTimer_, &QTimer::timeout, this, [this] {
             FrameCheck();
+            // A shown window that is not on the screen yet (a box asked while it
+            // is shown, before it is mapped) is watched until it is.
+            const QWindow* window = windowHandle();
+            if (isVisible() && window && !window->isExposed()) return;
             if (isVisible() && --framePolls_ > 0) return;
             framePolls_ = 0;
             frameTimer_->stop();

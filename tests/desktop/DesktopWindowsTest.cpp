@@ -3,24 +3,30 @@
 // is mapped and the screen has edges. Geometry is read as the window manager
 // reports it, once the window is mapped and framed: QWindow::frameGeometry
 // (QWidget::frameGeometry keeps an old frame until Qt moves the window).
-//   DesktopFrames     show and close cycles keep each window's frame
+//   DesktopFrames     show and close cycles keep each window's frame (and the editors' layout)
+//   DesktopFirstStart the first window of the program (each test runs as a program of its own)
 //   DesktopScreen     a position stored on a larger screen opens on this one
 //   DesktopPages      the pages fill the window whatever page came before
-//   DesktopHighScale  1024 x 768 at a high scale (QT_SCALE_FACTOR or QT_FONT_DPI): every
-//                     control of every page, also of a long Select Parts page, can be reached
+//   DesktopHighScale  1024 x 768 at a high scale (QT_SCALE_FACTOR or QT_FONT_DPI): the editors
+//                     keep their frame and layout; every control of every page, also of a long
+//                     Select Parts page, can be reached
 
 #include "CaptionsTesting.h"
 #include "EditorsTesting.h"
 #include "ImportDialogTesting.h"
 #include "OrderedPaths.h"
 #include "PartXref.h"
+#include "QtServices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 
 #include <functional>
@@ -75,6 +81,21 @@ void ExpectTheSameFrameEveryCycle(const char* what, const std::function<void(int
     EXPECT_EQ(frames[2], frames[0]) << what;
 }
 
+// What a user sees of a window: its frame, and where each control lies in its client area.
+struct TSeenWindow {
+    QRect Frame;
+    std::vector<std::pair<std::string, QRect>> Controls;
+};
+
+TSeenWindow Seen(forms::TForm* form)
+{
+    TSeenWindow seen{SettledFrame(form), {}};
+    for (QWidget* c : form->findChildren<QWidget*>())
+        if (dynamic_cast<forms::TControl*>(c) && c->isVisibleTo(form))
+            seen.Controls.emplace_back(c->objectName().toStdString(), QRect(c->mapTo(form, QPoint(0, 0)), c->size()));
+    return seen;
+}
+
 class TDesktopFixture : public import_testing::TImportDialogFixture {
 protected:
     void SetUp() override
@@ -100,10 +121,47 @@ protected:
     }
 };
 
-using DesktopFrames = TDesktopFixture;
+// The editors as the dialog opens them, each three times, closed by OK,
+// Escape and OK: every open has the frame and the layout of the first.
+class TEditorsFixture : public TDesktopFixture {
+protected:
+    void ExpectTheEditorsOpenAlikeEveryTime()
+    {
+        ShowDialog([&](TIdfImportFormV4_XE2& f) {
+            // The dialog's own window is framed first, as in the program.
+            SettledFrame(&f);
+            f.XrefEdit->SetText(folder->Touch("x.xrf", "PKG1=R.KR_PRT\r\n"));
+            ExpectAlikeOpens<TSearchPath>("search-folder editor", f.LibSearchPathButton, &TSearchPath::OkButton);
+            ExpectAlikeOpens<TPartXrefForm>("cross-reference editor", f.EditXrefButton, &TPartXrefForm::OKButton);
+        });
+    }
+
+    template <class TEditor>
+    void ExpectAlikeOpens(const char* what, forms::TButton* opener, forms::TButton* TEditor::*ok)
+    {
+        std::vector<TSeenWindow> opens;
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            editors_testing::WhenModalShown<TEditor>([&](TEditor& editor) {
+                opens.push_back(Seen(&editor));
+                if (cycle == 1)
+                    forms::testing::PressKey(Qt::Key_Escape);
+                else
+                    (editor.*ok)->Click();
+            });
+            opener->Click();
+        }
+        ASSERT_EQ(opens.size(), 3u) << what;
+        for (std::size_t i = 1; i < opens.size(); ++i) {
+            EXPECT_EQ(opens[i].Frame, opens[0].Frame) << what << ", open " << i + 1;
+            EXPECT_EQ(opens[i].Controls, opens[0].Controls) << what << ", open " << i + 1;
+        }
+    }
+};
+
+using DesktopFrames = TEditorsFixture;
 using DesktopScreen = TDesktopFixture;
 using DesktopPages = TDesktopFixture;
-using DesktopHighScale = TDesktopFixture;
+using DesktopHighScale = TEditorsFixture;
 
 TEST_F(DesktopFrames, TheImportDialogReopensWithTheFrameItWasClosedWith)
 {
@@ -121,34 +179,87 @@ TEST_F(DesktopFrames, TheImportDialogReopensWithTheFrameItWasClosedWith)
     EXPECT_EQ(reg->GetIntegerFromRegistry("ImportFormTop"), 200);
 }
 
-TEST_F(DesktopFrames, TheEditorsKeepTheirFrameOverOkAndEscape)
+TEST_F(DesktopFrames, TheEditorsKeepTheirFrameAndLayoutOverOkAndEscape) { ExpectTheEditorsOpenAlikeEveryTime(); }
+
+// The program's message boxes are real ones, each answered with its default
+// button by a user who has read it for a second; texts holds what they said.
+class TReadingUser {
+public:
+    TReadingUser()
+    {
+        sys::TServices installed = sys::Services();
+        installed.Messages = forms::QtServices().Messages;
+        sys::InstallServices(installed);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) {
+                read_.invalidate();
+                return;
+            }
+            if (!read_.isValid()) read_.start();
+            if (read_.elapsed() < 1000) return;
+            read_.invalidate();
+            texts.push_back(box->text().toStdString());
+            box->defaultButton()->click();
+        });
+        poll_.start(20);
+    }
+    std::vector<std::string> texts;
+
+private:
+    QTimer poll_;
+    QElapsedTimer read_;
+};
+
+// A first start with fresh settings on a board file that gives a reading
+// error: the window opens on the Status page with the frame that a good
+// start's Status page has, and keeps it over page changes.
+class DesktopFirstStart : public TDesktopFixture {
+protected:
+    void ExpectTheFrameOfAGoodStartAfterAReadingError(const std::string& badBoard)
+    {
+        auto& f = MakeForm();
+        TReadingUser user;
+        QRect opened, afterPages, good;
+        services->ExpectOpen(badBoard, "Select IDF Board file");
+        WhileModal(f, [&] {
+            opened = SettledFrame(&f);
+            EXPECT_EQ(f.PageControl1->ActivePage(), f.StatusTab);
+            f.PageControl1->setCurrentIndex(f.PageControl1->QtIndexOf(f.TabSheet1));
+            SettledFrame(&f);
+            f.PageControl1->setCurrentIndex(f.PageControl1->QtIndexOf(f.StatusTab));
+            afterPages = SettledFrame(&f);
+            f.CancelButton->Click();
+        });
+        f.ShowModal();
+        ASSERT_EQ(user.texts.size(), 1u) << "the reading error's box";
+        EXPECT_NE(user.texts[0].find("Errors were found while reading the input files"), std::string::npos);
+        EXPECT_EQ(opened.topLeft(), QPoint(250, 200));
+        EXPECT_EQ(opened.height(), f.LogPageHeight);
+        // A good start in a new dialog of the same program.
+        ShowDialog([&](TIdfImportFormV4_XE2& g) {
+            SettledFrame(&g);
+            g.PageControl1->setCurrentIndex(g.PageControl1->QtIndexOf(g.StatusTab));
+            good = SettledFrame(&g);
+            g.CancelButton->Click();
+        });
+        EXPECT_EQ(user.texts.size(), 1u) << "the good pair shows no box";
+        EXPECT_EQ(opened, good);
+        EXPECT_EQ(afterPages, good);
+    }
+};
+
+TEST_F(DesktopFirstStart, AnEmptyBoardFileOpensTheWindowWithTheFrameOfAGoodStart)
 {
-    // The dialog's own window is framed first, as in the program.
-    ShowDialog([&](TIdfImportFormV4_XE2& f) { SettledFrame(&f); });
-    ExpectTheSameFrameEveryCycle("search-folder editor", [&](int, std::vector<QRect>& frames) {
-        TSearchPath editor;
-        editor.PathListExt = ".sp";
-        editor.Reg = reg;
-        editor.FileName = "demo";
-        WhileModal(editor, [&] {
-            frames.push_back(SettledFrame(&editor));
-            editor.OkButton->Click();
-        });
-        EXPECT_EQ(editor.ShowModal(), sys::mrOk);
-    });
-    ExpectTheSameFrameEveryCycle("cross-reference editor", [&](int cycle, std::vector<QRect>& frames) {
-        TPartXrefForm editor;
-        editor.Reg = reg;
-        editor.PartXrefLibFilename = folder->Touch("x.xrf", "PKG1=R.KR_PRT\r\n");
-        WhileModal(editor, [&] {
-            frames.push_back(SettledFrame(&editor));
-            if (cycle == 1)
-                forms::testing::PressKey(Qt::Key_Escape);
-            else
-                editor.OKButton->Click();
-        });
-        editor.ShowModal();
-    });
+    ExpectTheFrameOfAGoodStartAfterAReadingError(folder->Touch("empty.emn", ""));
+}
+
+TEST_F(DesktopFirstStart, ABinaryBoardFileOpensTheWindowWithTheFrameOfAGoodStart)
+{
+    const std::string bytes("\x7f"
+                            "ELF\x02\x01\0\0\xff\xfe\n",
+                            11);
+    ExpectTheFrameOfAGoodStartAfterAReadingError(folder->Touch("binary.emn", bytes));
 }
 
 TEST_F(DesktopScreen, AWindowStoredOnALargerScreenOpensWhollyOnThisOne)
@@ -263,6 +374,12 @@ void ExpectHighScale()
         << "run at 1024 x 768 with QT_SCALE_FACTOR=1.5 (or more) or QT_FONT_DPI=144 (or more)";
 }
 
+TEST_F(DesktopHighScale, TheEditorsKeepTheirFrameAndLayoutOverOkAndEscape)
+{
+    ExpectHighScale();
+    ExpectTheEditorsOpenAlikeEveryTime();
+}
+
 TEST_F(DesktopHighScale, EveryControlOfEveryPageCanBeReached)
 {
     ExpectHighScale();
@@ -319,3 +436,5 @@ void PrintTo(const QRect& r, std::ostream* os)
 }
 
 void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << "x" << s.height(); }
+
+void PrintTo(const QPoint& p, std::ostream* os) { *os << p.x() << "," << p.y(); }

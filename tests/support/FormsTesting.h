@@ -140,6 +140,7 @@ struct TWhileModalRun {
     std::vector<std::function<void()>> Steps;
     std::size_t Next = 0;
     int Session = 0;
+    int Waits = 0;
 };
 
 inline void WhileModalTurn(TForm* f, std::shared_ptr<TWhileModalRun> run)
@@ -150,6 +151,12 @@ inline void WhileModalTurn(TForm* f, std::shared_ptr<TWhileModalRun> run)
         return;
     }
     if (!f->isVisible() || !f->Modal() || f->property("whileModalSession").toInt() != run->Session) return;
+    // Until the form is the modal window on top (its show is over, a box it asked meanwhile is
+    // answered) the user waits, for 10 s at most.
+    if (QApplication::activeModalWidget() != f && ++run->Waits < 1000) {
+        QTimer::singleShot(10, f, [f, run] { WhileModalTurn(f, run); });
+        return;
+    }
     if (run->Next < run->Steps.size()) {
         if (run->Next == 0) Activate(f);
         run->Steps[run->Next++]();
