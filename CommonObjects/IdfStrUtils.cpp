@@ -477,14 +477,9 @@ void AppendCommaField(std::string& out, std::string_view field)
 
 void AppendQuoted(std::string& Out, std::string_view Text)
 {
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < Text.size(); ++i) {
-        if ((static_cast<unsigned char>(Text[i]) & 0xC0) != 0x80 && characters++ == kQuotedCharacters) {
-            Out.append(Text.substr(0, i)).append(" ...");
-            return;
-        }
-    }
-    Out += Text;
+    const std::string quoted = sys::Utf8Left(Text, kQuotedCharacters);
+    Out += quoted;
+    if (quoted.size() < Text.size()) Out += " ...";
 }
 
 // ---------------------------------------------------------------- character and field helpers
