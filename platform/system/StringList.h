@@ -141,17 +141,12 @@ public:
                 Write(grown.data() + base);
                 ends_.Push(grown.size());
                 text_.swap(grown);
-            } else {
-                text_.resize(base + Size);
-                try {
-                    Write(text_.data() + base);
-                    ends_.Push(text_.size());
-                } catch (...) {
-                    text_.resize(base);
-                    throw;
-                }
+                return Count() - 1;
             }
-            return Count() - 1;
+            return AppendPacked([&](std::string& text) {
+                text.resize(base + Size);
+                Write(text.data() + base);
+            });
         }
         std::string line(Size, '\0');
         Write(line.data());
