@@ -59,15 +59,24 @@ TSectionType KeywordKind(std::string_view field)
     return IdfEnumValue<TSectionType>(key);
 }
 
-// The first line in [from, to) that begins a section ("." and a section
-// keyword first on a tokenised line), or -1.
-int NextKeywordLine(const TSearchStringList& DataStrings, int from, int to)
+// The last line of a library entry whose keyword line is r: the first line
+// from r that holds EndKeyword, or, when a section begins after the entry's
+// head line before that ("." and a section keyword first on a tokenised
+// line), the line before it, with NextSection set to that section's line; -1
+// when there is neither. One walk over the entry's lines: the entry never
+// looks beyond the next section, however many entries after it lack an end.
+int LibraryEntryEnd(const TSearchStringList& DataStrings, int r, const std::string& EndKeyword, int& NextSection)
 {
-    for (int i = from; i < to; ++i) {
+    const sys::TTextFinder end(EndKeyword);
+    for (int i = r; i < DataStrings.Count(); ++i) {
         const std::string_view line = DataStrings.View(i);
-        if (line.size() < 3 || line[1] != '.') continue;
+        if (end.In(line)) return i;
+        if (i < r + 2 || line.size() < 3 || line[1] != '.') continue;
         const TSectionType kind = KeywordKind(TIdfFields(line)[0]);
-        if (kind >= 0 && kind != stNONE) return i;
+        if (kind >= 0 && kind != stNONE) {
+            NextSection = i;
+            return i - 1;
+        }
     }
     return -1;
 }
@@ -498,14 +507,11 @@ void TIDFfile::ReadSectionHead(TSearchStringList& DataStrings, TSectionHead& Sec
     if (r + 1 >= DataStrings.Count()) throw sys::Exception("Head line missing");
     Section.Head = TIdfFields(DataStrings.View(r + 1));
     const TIdfFields& head = Section.Head;
-    Section.EndLine = DataStrings.FindAfter(".END_" + Section.Keyword, r);
     // A library entry without its end line ends where the next section begins
     // (its entry is dropped, the next one read), not at the next entry's end.
-    if (IsLibraryKind(kind)) {
-        Section.NextSection =
-            NextKeywordLine(DataStrings, r + 2, Section.EndLine < 0 ? DataStrings.Count() : Section.EndLine);
-        if (Section.NextSection >= 0) Section.EndLine = Section.NextSection - 1;
-    }
+    const std::string endKeyword = ".END_" + Section.Keyword;
+    Section.EndLine = IsLibraryKind(kind) ? LibraryEntryEnd(DataStrings, r, endKeyword, Section.NextSection)
+                                          : DataStrings.FindAfter(endKeyword, r);
     if (Section.EndLine < 0) throw sys::Exception("Section end not found!");
 
     const bool v3 = BrdFileVersion > 2;
