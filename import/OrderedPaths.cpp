@@ -111,8 +111,7 @@ void TSearchPath::CheckFolders()
 
 void TSearchPath::editFolderChange(TObject*)
 {
-    const std::string text = editFolder->Text();
-    if (text.empty() || PathList->Items->IndexOf(text) >= 0) return;
+    if (!HasTypedFolder()) return;
     AddButton->SetEnabled(true);
     RemoveButton->SetEnabled(false);
 }
