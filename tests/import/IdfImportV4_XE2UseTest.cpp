@@ -550,9 +550,9 @@ TEST_F(ImportDialogUse, CreateAssemblyAfterAFailedOrEmptyLoadIsRefusedAndWritesN
     const TCase cases[] = {{"empty", ""},
                            {"binary", std::string("\x01\x02\xff\x00\x10", 5)},
                            {"no-outline", idf_testing::Board3(".BOARD_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n")},
-                           // loads, but gives neither an outline nor a placement
-                           {"nothing-usable", idf_testing::Board3(".DRILLED_HOLES\n1.0 10 10 PTH BOARD PIN ECAD\n"
-                                                                  ".END_DRILLED_HOLES\n.PLACEMENT\n.END_PLACEMENT\n")}};
+                           // loads, but its outline does not close
+                           {"open-outline", idf_testing::Board3(".BOARD_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n"
+                                                                "0 50 40 0\n.END_BOARD_OUTLINE\n")}};
     for (const TCase& c : cases) {
         auto& f = MakeForm();
         services->AutoAnswer = true;  // the reading report
