@@ -195,7 +195,8 @@ protected:
             const bool loads = sample_testing::LoadSamplePair(asRead, reading);
             const std::string unusable = reading.UnusableOutlineLine();
             const bool buildable = unusable.empty();
-            if (!buildable) std::cout << "[ e2e ] " << pair.Name << ": refused, " << unusable << "\n";
+            // A real board that loads has an outline that closes a loop, or none.
+            EXPECT_TRUE(!loads || buildable) << unusable;
             const TBuilt before = built;
             const auto start = std::chrono::steady_clock::now();
             const auto r = RunScriptedImport(options);
