@@ -699,14 +699,14 @@ public:
     // first, then MECHANICAL) that section's height and outline. Components are
     // told apart by PartName, or by package name where PartName is empty.
     void AddOutlinesToPlacementList(TIdfPartPlacementObjectList& PlaceList) const;
-    // Whether a board part can be built from the pair: empty when the outline
-    // it takes its shape from (a panel file's PANEL_OUTLINE, else the
-    // BOARD_OUTLINE; the other kind when the file has none of that one) holds
-    // at least one closed loop, or when the file has neither kind (a file of
-    // components only: the board part without a body). Otherwise the line
-    // that made the outline unusable: the error line that dropped it, or
-    // "BOARD_OUTLINE>Line:N Board Outline section holds no closed loop" (N its
-    // keyword line; "PANEL_OUTLINE>" and "Panel Outline" for a panel outline).
+    // Whether a board part can be built from the pair: empty when the first
+    // BOARD_OUTLINE and the first PANEL_OUTLINE section, each that the file
+    // has, hold at least one closed loop, and when the file has neither (a
+    // file of components only: the board part without a body). Otherwise the
+    // line that made the outline unusable (board outline first): the error
+    // line that dropped a section of that kind, or "BOARD_OUTLINE>Line:N
+    // Board Outline section holds no closed loop" (N its keyword line;
+    // "PANEL_OUTLINE>" and "Panel Outline" for a panel outline).
     std::string UnusableOutlineLine() const;
     // Appends the elements of the first PANEL_OUTLINE (aIsPanelFile) or
     // BOARD_OUTLINE section; False when there is none.

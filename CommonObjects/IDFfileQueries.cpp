@@ -183,23 +183,19 @@ void TIDFfile::AddOutlinesToPlacementList(TIdfPartPlacementObjectList& PlaceList
 
 std::string TIDFfile::UnusableOutlineLine() const
 {
-    // The board part takes its shape from the first outline of the file's own
-    // kind, so that is the one that must close; a section of that kind the
-    // reader dropped leaves the board without its shape.
-    const TSectionType own = IsPanelFile ? stPANEL_OUTLINE : stBOARD_OUTLINE;
-    const TSectionType other = IsPanelFile ? stBOARD_OUTLINE : stPANEL_OUTLINE;
-    const auto unread = [this](TSectionType kind) {
-        for (const TUnreadOutline& u : UnreadOutlines)
-            if (u.Kind == kind) return &u;
-        return static_cast<const TUnreadOutline*>(nullptr);
-    };
-    TSectionType kind = own;
-    if (!FirstSection(own) && !unread(own)) kind = other;
-    if (const TUnreadOutline* u = unread(kind)) return u->ErrorLine;
-    const auto outline = FirstSection(kind);
-    if (!outline || HoldsClosedLoop(*outline, MathUtils::ConvertToUnits(utMETRE, OutputUnits, 1e-6))) return {};
-    return IdfKeyword(kind) + ">Line:" + sys::IntToStr(outline->KeywordLine) +
-           (kind == stPANEL_OUTLINE ? " Panel" : " Board") + " Outline section holds no closed loop";
+    // The board part takes its shape from the first BOARD_OUTLINE and, in a
+    // panel file, its name from the first PANEL_OUTLINE: each kind the file
+    // has must give a closed loop. A section the reader dropped gives none.
+    const double tolerance = MathUtils::ConvertToUnits(utMETRE, OutputUnits, 1e-6);
+    for (const TSectionType kind : {stBOARD_OUTLINE, stPANEL_OUTLINE}) {
+        for (const TUnreadOutline& unread : UnreadOutlines)
+            if (unread.Kind == kind) return unread.ErrorLine;
+        const auto outline = FirstSection(kind);
+        if (outline && !HoldsClosedLoop(*outline, tolerance))
+            return IdfKeyword(kind) + ">Line:" + sys::IntToStr(outline->KeywordLine) +
+                   (kind == stPANEL_OUTLINE ? " Panel" : " Board") + " Outline section holds no closed loop";
+    }
+    return {};
 }
 
 bool TIDFfile::IdfBoardOutlineToList(TBoardOutlineObjectList& aList, bool aIsPanelFile) const

@@ -379,9 +379,9 @@ TEST(IdfQueries, SampleBoardGivesItsCircleAsAHole)
     EXPECT_FALSE(holes.GetRecord(0)->Plated);
 }
 
-// A board part is built from the outline of the file's own kind when it
-// closes a loop, or without a body when the file has no outline at all;
-// otherwise the rule names the line that made the outline unusable.
+// A board part is built when each board or panel outline the file has closes
+// a loop, or without a body when the file has no outline at all; otherwise
+// the rule names the line that made the outline unusable.
 TEST(IdfQueries, ABoardPartNeedsAnOutlineThatClosesALoop)
 {
     const std::string rectangle = "0 0 0 0\n0 50 0 0\n0 50 40 0\n0 0 40 0\n0 0 0 0\n";
@@ -414,11 +414,16 @@ TEST(IdfQueries, ABoardPartNeedsAnOutlineThatClosesALoop)
          "BOARD_OUTLINE>Line:5 Board file entry for Board Outline section"},
         {"no outline at all", PlacementSection("PKG PN U1\n10 10 0 0 TOP PLACED\n"), false, ""},
         {"nothing but the header", "", false, ""},
-        {"board file: its board outline counts", board(open) + panel(rectangle), false, boardOpen},
-        {"board file with a panel outline only", panel(open), false,
+        {"open board outline beside a closed panel outline", board(open) + panel(rectangle), true, boardOpen},
+        {"closed board outline beside an open panel outline", board(rectangle) + panel(open), true,
+         "PANEL_OUTLINE>Line:13 Panel Outline section holds no closed loop"},
+        {"open panel outline only", panel(open), true,
          "PANEL_OUTLINE>Line:5 Panel Outline section holds no closed loop"},
-        {"panel file: its panel outline counts", board(open) + panel(rectangle), true, ""},
+        {"closed panel outline only", panel(rectangle), true, ""},
         {"panel file with a board outline only", board(rectangle), true, ""},
+        {"dropped panel outline beside a closed board outline",
+         board(rectangle) + ".PANEL_OUTLINE MCAD\nnan\n" + rectangle + ".END_PANEL_OUTLINE\n", true,
+         "PANEL_OUTLINE>Line:13 Board file entry for Panel Outline section"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
