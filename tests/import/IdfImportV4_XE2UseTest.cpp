@@ -541,7 +541,7 @@ TEST_F(ImportDialogUse, FoldersThatCannotBeUsedAreToldAndNothingIsWritten)
     EXPECT_TRUE(std::filesystem::is_empty(locked));
 }
 
-TEST_F(ImportDialogUse, CreateAssemblyAfterAFailedOrEmptyLoadIsRefusedAndWritesNothing)
+TEST_F(ImportDialogUse, CreateAndUpdateAssemblyAfterAFailedLoadOrAnOpenOutlineAreRefusedAndWriteNothing)
 {
     struct TCase {
         const char* Name;
@@ -566,6 +566,10 @@ TEST_F(ImportDialogUse, CreateAssemblyAfterAFailedOrEmptyLoadIsRefusedAndWritesN
         f.ImportButton->Click();
         EXPECT_FALSE(f.OkToContinue()) << c.Name;
         EXPECT_EQ(f.ModalResult(), sys::mrNone) << c.Name;
+        // Update Assembly refuses the same pair.
+        services->ExpectMessage("No usable board is loaded", sys::mrOk);
+        f.UpdateButton->Click();
+        EXPECT_FALSE(f.OkToContinue()) << c.Name;
         EXPECT_TRUE(std::filesystem::is_empty(assembly)) << c.Name;
     }
     EXPECT_FALSE(std::filesystem::exists(folder->Path("settings.reg")));
