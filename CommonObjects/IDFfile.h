@@ -316,6 +316,9 @@ public:
     int NumPlacements = 0;
     TSearchStringList Log;
     TSearchStringList Properties;
+    // The number (from 1) of the section's keyword line in its tokenised file,
+    // as the status trail counts it; 0 for a section made in memory.
+    int KeywordLine = 0;
 
     int NumCircles() const { return numCircles_; }
     int NumNotes() const { return numNotes_; }
@@ -534,9 +537,13 @@ public:
     bool IgnoreRegionalDecPoint = false;
     sys::TStringList PackageNameVDesList;
     bool IsPanelFile = false;
-    // The board file has a BOARD_OUTLINE or PANEL_OUTLINE section that could
-    // not be read: it was dropped with its error line.
-    bool OutlineDropped = false;
+    // The BOARD_OUTLINE and PANEL_OUTLINE sections that could not be read, in
+    // reading order: each was dropped with this error line.
+    struct TUnreadOutline {
+        TSectionType Kind = stNONE;
+        std::string ErrorLine;
+    };
+    std::vector<TUnreadOutline> UnreadOutlines;
     std::string PartsOnPCB;
     std::string DrilledHolesInPCB;
     std::string IdfSeparator = " ";
@@ -692,6 +699,15 @@ public:
     // first, then MECHANICAL) that section's height and outline. Components are
     // told apart by PartName, or by package name where PartName is empty.
     void AddOutlinesToPlacementList(TIdfPartPlacementObjectList& PlaceList) const;
+    // Whether a board part can be built from the pair: empty when the first
+    // BOARD_OUTLINE and the first PANEL_OUTLINE section, each that the file
+    // has, hold at least one closed loop, and when the file has neither (a
+    // file of components only: the board part without a body). Otherwise the
+    // line that made the outline unusable (board outline first): the error
+    // line that dropped a section of that kind, or "BOARD_OUTLINE>Line:N
+    // Board Outline section holds no closed loop" (N its keyword line;
+    // "PANEL_OUTLINE>" and "Panel Outline" for a panel outline).
+    std::string UnusableOutlineLine() const;
     // Appends the elements of the first PANEL_OUTLINE (aIsPanelFile) or
     // BOARD_OUTLINE section; False when there is none.
     bool IdfBoardOutlineToList(TBoardOutlineObjectList& aList, bool aIsPanelFile) const;

@@ -690,6 +690,7 @@ void TIDFfile::LoadBoardSection(TSearchStringList& DataStrings, const TSectionHe
         auto section = std::make_shared<TSection>(*this, Section.Kind, Section.Owner, Section.Layer, Running.Name,
                                                   Running.PartNumber, Running.Units, Running.Thickness, DataStrings,
                                                   Section.FirstData, Section.EndLine - 1);
+        section->KeywordLine = Section.Line + 1;
         SectionList.push_back(section);
         if (Section.Kind == stDRILLED_HOLES) {
             DrilledHolesInPCB = sys::IntToStr(section->NumDrilledHoles);
@@ -700,9 +701,11 @@ void TIDFfile::LoadBoardSection(TSearchStringList& DataStrings, const TSectionHe
         }
     } catch (const std::bad_alloc&) {
         ErrorLog.Add(CurrentStatus() + kOutOfMemory);
-        if (IsBoardOrPanelOutline(Section.Kind)) OutlineDropped = true;
+        if (IsBoardOrPanelOutline(Section.Kind))
+            UnreadOutlines.push_back({Section.Kind, CurrentStatus() + kOutOfMemory});
     } catch (const std::exception&) {
         ErrorLog.Add(CurrentStatus() + BoardSectionFailure(Section.Kind, Running.Name));
-        if (IsBoardOrPanelOutline(Section.Kind)) OutlineDropped = true;
+        if (IsBoardOrPanelOutline(Section.Kind))
+            UnreadOutlines.push_back({Section.Kind, CurrentStatus() + BoardSectionFailure(Section.Kind, Running.Name)});
     }
 }

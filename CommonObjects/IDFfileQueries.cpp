@@ -37,6 +37,28 @@ bool RecordsAgree(const TDataRec& a, const TDataRec& b)
 // Zero-length lines are dropped and shapes closed within this distance (output unit).
 constexpr double ShapeTolerance = 0.00001;
 
+// Whether the records of an outline section close at least one loop: a
+// circle, or a loop (records of one label, one after another) of three
+// records or more whose last point meets its first within Tolerance.
+bool HoldsClosedLoop(const TSection& Section, double Tolerance)
+{
+    const auto records = Section.Records();
+    for (std::size_t first = 0; first < records.size();) {
+        std::size_t last = first;
+        bool circle = records[first]->RecType == rtCIRCLE;
+        while (last + 1 < records.size() && records[last + 1]->Loop == records[first]->Loop) {
+            ++last;
+            circle = circle || records[last]->RecType == rtCIRCLE;
+        }
+        if (circle ||
+            (last >= first + 2 && TBoardOutlineObjectList::PointsEqual(records[first]->X, records[first]->Y,
+                                                                       records[last]->X, records[last]->Y, Tolerance)))
+            return true;
+        first = last + 1;
+    }
+    return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- section queries
@@ -158,6 +180,23 @@ void TIDFfile::AddOutlinesToPlacementList(TIdfPartPlacementObjectList& PlaceList
 }
 
 // ---------------------------------------------------------------- board or panel outline
+
+std::string TIDFfile::UnusableOutlineLine() const
+{
+    // The board part takes its shape from the first BOARD_OUTLINE and, in a
+    // panel file, its name from the first PANEL_OUTLINE: each kind the file
+    // has must give a closed loop. A section the reader dropped gives none.
+    const double tolerance = MathUtils::ConvertToUnits(utMETRE, OutputUnits, 1e-6);
+    for (const TSectionType kind : {stBOARD_OUTLINE, stPANEL_OUTLINE}) {
+        for (const TUnreadOutline& unread : UnreadOutlines)
+            if (unread.Kind == kind) return unread.ErrorLine;
+        const auto outline = FirstSection(kind);
+        if (outline && !HoldsClosedLoop(*outline, tolerance))
+            return IdfKeyword(kind) + ">Line:" + sys::IntToStr(outline->KeywordLine) +
+                   (kind == stPANEL_OUTLINE ? " Panel" : " Board") + " Outline section holds no closed loop";
+    }
+    return {};
+}
 
 bool TIDFfile::IdfBoardOutlineToList(TBoardOutlineObjectList& aList, bool aIsPanelFile) const
 {

@@ -46,16 +46,6 @@ std::string LoadFailureReason(const std::string& path, const TIDFfile& idf)
     return reason;
 }
 
-// An outline gives the board part its body; placements give the assembly its
-// components. A pair with neither leaves nothing to build.
-bool HasSomethingToBuild(const TIDFfile& idf)
-{
-    if (idf.FirstSection(stBOARD_OUTLINE) || idf.FirstSection(stPANEL_OUTLINE)) return true;
-    for (const auto& section : idf.SectionsOfType(stPLACEMENT))
-        if (section->Count() > 0) return true;
-    return false;
-}
-
 // While a file pair is read: the busy cursor, what is read in the buttons'
 // row and in the caption, and the window painted once before reading starts.
 class TLoadingState {
@@ -504,16 +494,18 @@ void TIdfImportFormV4_XE2::UpdateButtonClick(TObject*)
 
 bool TIdfImportFormV4_XE2::PreCreateAssemblyActions()
 {
-    // Nothing is written for a pair that did not load, for a board whose
-    // outline section could not be read (an import would replace a good
-    // assembly by one of an empty board), or for a pair that gave nothing to
-    // build; the box names the first error line. A board file without any
+    // Nothing is written for a pair that did not load (the box names the
+    // first error line) or for a board whose outline gives no board part (an
+    // import would replace a good board part by an empty one; the box names
+    // the line that made the outline unusable). A board file without any
     // outline section that loads is imported: its components are placed
     // beside a board part without a body.
-    if (!fPairLoaded || ImportIDF->OutlineDropped || !HasSomethingToBuild(*ImportIDF)) {
+    const std::string unusable = fPairLoaded ? ImportIDF->UnusableOutlineLine() : std::string();
+    if (!fPairLoaded || !unusable.empty()) {
         const TSearchStringList& errors = ImportIDF->ErrorLog;
+        const std::string why = fPairLoaded ? unusable : errors.Empty() ? std::string() : errors[0];
         ErrorBox("No usable board is loaded: pick a board file that can be read" +
-                 (errors.Empty() ? std::string() : "\n" + errors[0]));
+                 (why.empty() ? std::string() : "\n" + why));
         return false;
     }
     // The folder text gets its separator before any name is derived from it,

@@ -152,7 +152,10 @@ void PrintSummary(const scripted_import::TScriptedImportResult& result)
                              IsBelow(d.Path, result.CreatedPartsPath)
                          ? 1
                          : 0;
-    Print("  auto-part files written in " + result.CreatedPartsPath + ": " + sys::IntToStr(partFiles));
+    if (result.CreatedPartsPath.empty())
+        Print("  auto-part files written: none");
+    else
+        Print("  auto-part files written in " + result.CreatedPartsPath + ": " + sys::IntToStr(partFiles));
 }
 
 }  // namespace

@@ -81,7 +81,9 @@ TScriptedImportResult RunScriptedImport(const TScriptedImportOptions& options)
                 forms::SaveFormScreenshot(&dialog, options.ScreenshotAfterImport);
             result.AssemblyFilename = dialog.AssemblyFilename;
             result.BoardPartFilename = dialog.BoardPartFilename;
-            result.CreatedPartsPath = dialog.CreatedPartsPath;
+            // The parts folder is made from the assembly folder only by a
+            // preparation that went through; a refused one names none.
+            if (dialog.OkToContinue()) result.CreatedPartsPath = dialog.CreatedPartsPath;
             result.BoardThickness = dialog.ImportIDF->BoardThickness;
             result.DefaultAutoPartHeight = dialog.DefaultAutoPartHeight;
             result.Colours["PCB"] = dialog.GetPrefixColour("PCB");

@@ -60,7 +60,8 @@ struct TScriptedImportResult {
     bool DialogOpenAfterImport = false;
     bool Vault = false;          // "Use Torvane Vault" was ticked at Create Assembly
     std::string AssemblyFolder;  // the assembly field after Create Assembly
-    std::string AssemblyFilename, BoardPartFilename, CreatedPartsPath;
+    std::string AssemblyFilename, BoardPartFilename;
+    std::string CreatedPartsPath;  // the full path of the parts folder; empty when the preparation was refused
     double BoardThickness = 0;
     double DefaultAutoPartHeight = 0;
     bool HasBoardOutline = false;

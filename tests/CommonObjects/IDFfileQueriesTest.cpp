@@ -378,3 +378,59 @@ TEST(IdfQueries, SampleBoardGivesItsCircleAsAHole)
     EXPECT_NEAR(holes.GetRecord(0)->Rad, 350 * 0.00254, 1e-9);
     EXPECT_FALSE(holes.GetRecord(0)->Plated);
 }
+
+// A board part is built when each board or panel outline the file has closes
+// a loop, or without a body when the file has no outline at all; otherwise
+// the rule names the line that made the outline unusable.
+TEST(IdfQueries, ABoardPartNeedsAnOutlineThatClosesALoop)
+{
+    const std::string rectangle = "0 0 0 0\n0 50 0 0\n0 50 40 0\n0 0 40 0\n0 0 0 0\n";
+    const std::string open = "0 0 0 0\n0 50 0 0\n0 50 40 0\n";
+    const auto board = [](const std::string& points) {
+        return ".BOARD_OUTLINE MCAD\n1.6\n" + points + ".END_BOARD_OUTLINE\n";
+    };
+    const auto panel = [](const std::string& points) {
+        return ".PANEL_OUTLINE MCAD\n1.6\n" + points + ".END_PANEL_OUTLINE\n";
+    };
+    const std::string boardOpen = "BOARD_OUTLINE>Line:5 Board Outline section holds no closed loop";
+    struct TCase {
+        const char* What;
+        std::string Body;
+        bool Panel;
+        std::string Unusable;
+    };
+    const TCase cases[] = {
+        {"closed rectangle", board(rectangle), false, ""},
+        {"circle", board("0 20 20 0\n0 25 20 360\n"), false, ""},
+        {"open loop before a closed one", board(open + "1 10 10 0\n1 20 10 0\n1 20 20 0\n1 10 10 0\n"), false, ""},
+        {"ends meeting within a micrometre", board(open + "0 0.0005 0 0\n"), false, ""},
+        {"ends ten micrometres apart", board(open + "0 0.01 0 0\n"), false, boardOpen},
+        {"open loop", board(open), false, boardOpen},
+        {"thickness and one point", board("0 0 0 0\n"), false, boardOpen},
+        {"thickness only", board(""), false, boardOpen},
+        {"every arc dropped", board("0 0 0 0\n0 50 0 720\n0 0 0 720\n"), false, boardOpen},
+        {"a single line", board("0 0 0 0\n0 50 0 0\n"), false, boardOpen},
+        {"dropped while read", ".BOARD_OUTLINE MCAD\nnan\n" + rectangle + ".END_BOARD_OUTLINE\n", false,
+         "BOARD_OUTLINE>Line:5 Board file entry for Board Outline section"},
+        {"no outline at all", PlacementSection("PKG PN U1\n10 10 0 0 TOP PLACED\n"), false, ""},
+        {"nothing but the header", "", false, ""},
+        {"open board outline beside a closed panel outline", board(open) + panel(rectangle), true, boardOpen},
+        {"closed board outline beside an open panel outline", board(rectangle) + panel(open), true,
+         "PANEL_OUTLINE>Line:13 Panel Outline section holds no closed loop"},
+        {"open panel outline only", panel(open), true,
+         "PANEL_OUTLINE>Line:5 Panel Outline section holds no closed loop"},
+        {"closed panel outline only", panel(rectangle), true, ""},
+        {"panel file with a board outline only", board(rectangle), true, ""},
+        {"dropped panel outline beside a closed board outline",
+         board(rectangle) + ".PANEL_OUTLINE MCAD\nnan\n" + rectangle + ".END_PANEL_OUTLINE\n", true,
+         "PANEL_OUTLINE>Line:13 Board file entry for Panel Outline section"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::string text = Board3(c.Body);
+        if (c.Panel) text.replace(text.find("BOARD_FILE"), 10, "PANEL_FILE");
+        const auto f = Load(text, Library(""));
+        ASSERT_EQ(f->IsPanelFile, c.Panel);
+        EXPECT_EQ(f->UnusableOutlineLine(), c.Unusable);
+    }
+}

@@ -187,15 +187,16 @@ protected:
                 }
             }
             options.BeforeImport = host_testing::TickEverything;
-            // Read as the run reads it: a pair that does not load, or gives
-            // neither an outline nor a placement, leaves nothing to build.
+            // Read as the run reads it: a pair that does not load, or whose
+            // outline holds no closed loop, leaves nothing to build.
             TIDFfile reading;
             sample_testing::TSamplePair asRead = pair;
             asRead.Library = options.LibraryFile;
             const bool loads = sample_testing::LoadSamplePair(asRead, reading);
-            bool buildable = reading.FirstSection(stBOARD_OUTLINE) || reading.FirstSection(stPANEL_OUTLINE);
-            for (const auto& section : reading.SectionsOfType(stPLACEMENT))
-                buildable = buildable || section->Count() > 0;
+            const std::string unusable = reading.UnusableOutlineLine();
+            const bool buildable = unusable.empty();
+            // A real board that loads has an outline that closes a loop, or none.
+            EXPECT_TRUE(!loads || buildable) << unusable;
             const TBuilt before = built;
             const auto start = std::chrono::steady_clock::now();
             const auto r = RunScriptedImport(options);

@@ -122,7 +122,7 @@ TEST_F(ScriptedImportTool, AfterASettingsFileItCannotUseItNamesTheSavedAssembly)
     EXPECT_EQ(sys::ReadFileBytes(settings), garbage);
 }
 
-TEST_F(ScriptedImportTool, ABoardWhoseOutlineCouldNotBeReadLeavesTheAssemblyOfTheGoodOneAsItWas)
+TEST_F(ScriptedImportTool, ABoardWhoseOutlineGivesNoBoardPartLeavesTheFilesOfTheGoodOneAsTheyWere)
 {
     const std::string good = import_testing::SmallBoard();
     const std::string board = SmallPair();
@@ -130,13 +130,26 @@ TEST_F(ScriptedImportTool, ABoardWhoseOutlineCouldNotBeReadLeavesTheAssemblyOfTh
     const std::string arguments = Quoted(board) + " " + Quoted(assy) + " " + Quoted(folder->Path("settings.reg"));
     ASSERT_EQ(Run(arguments).Status, 0);
     const std::string assembly = sys::ReadFileBytes(assy + "/demo.KR_ASM");
+    const std::string boardPart = sys::ReadFileBytes(assy + "/demoOutline.KR_PRT");
+    ASSERT_FALSE(boardPart.empty());
+    const std::string points = "\n0 0 0 0\n0 50 0 0\n0 50 40 0\n0 0 40 0\n0 0 0 0\n";
     struct TCase {
         const char* What;
         std::string From, To;
+        std::string Named;  // the line the refusal names
     };
-    const TCase cases[] = {{"thickness", "\n1.6\n", "\nnan\n"},
-                           {"loop label", "\n0 50 0 0\n", "\nx 50 0 0\n"},
-                           {"hexadecimal number", "\n0 50 40 0\n", "\n0 0x10 40 0\n"}};
+    // The outline's keyword is line 5 of the tokenised board, its points lines 7 to 11.
+    const std::string noLoop = "BOARD_OUTLINE>Line:5 Board Outline section holds no closed loop";
+    const TCase cases[] = {
+        {"thickness", "\n1.6\n", "\nnan\n", "BOARD_OUTLINE>Line:5 Board file entry for Board Outline section"},
+        {"loop label", "\n0 50 0 0\n", "\nx 50 0 0\n",
+         "BOARD_OUTLINE> Line:8 Board file entry for Board Outline section"},
+        {"hexadecimal number", "\n0 50 40 0\n", "\n0 0x10 40 0\n",
+         "BOARD_OUTLINE> Line:9 Board file entry for Board Outline section"},
+        {"one point line", points, "\n0 0 0 0\n", noLoop},
+        {"no point line", points, "\n", noLoop},
+        {"every arc dropped", points, "\n0 0 0 0\n0 50 0 720\n0 50 40 720\n0 0 0 720\n", noLoop},
+    };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
         std::string damaged = good;
@@ -144,18 +157,15 @@ TEST_F(ScriptedImportTool, ABoardWhoseOutlineCouldNotBeReadLeavesTheAssemblyOfTh
         folder->Touch("boards/demo.emn", damaged);
         const TRun run = Run(arguments);
         EXPECT_EQ(run.Status, 1) << run.Out;
-        // Refused as a board that could not be read, naming the first error line.
-        const std::string logHead = " lines):\n  ";
-        const std::size_t log = run.Out.find(logHead, run.Out.find("\nError log ("));
-        ASSERT_NE(log, std::string::npos) << run.Out;
-        const std::size_t first = log + logHead.size();
-        const std::string firstError = run.Out.substr(first, run.Out.find('\n', first) - first);
-        EXPECT_EQ(firstError.rfind("BOARD_OUTLINE>", 0), 0u) << run.Out;
+        // Refused as a board that could not be read, naming the line that
+        // made the outline unusable; nothing is written.
         EXPECT_NE(
-            run.Out.find("No usable board is loaded: pick a board file that can be read\n" + firstError + "\" -> OK"),
+            run.Out.find("No usable board is loaded: pick a board file that can be read\n" + c.Named + "\" -> OK"),
             std::string::npos)
             << run.Out;
+        EXPECT_NE(run.Out.find("\n  auto-part files written: none\n"), std::string::npos) << run.Out;
         EXPECT_EQ(sys::ReadFileBytes(assy + "/demo.KR_ASM"), assembly);
+        EXPECT_EQ(sys::ReadFileBytes(assy + "/demoOutline.KR_PRT"), boardPart);
         EXPECT_FALSE(sys::FileExists(assy + "/Board.KR_PRT"));
     }
     // Without any outline section the board still imports, as a board part without a body.
@@ -166,6 +176,8 @@ TEST_F(ScriptedImportTool, ABoardWhoseOutlineCouldNotBeReadLeavesTheAssemblyOfTh
     EXPECT_NE(run.Out.find("  board part: " + assy + "/Board.KR_PRT (0 features, 0 cuts, 0 bodies)\n"),
               std::string::npos)
         << run.Out;
+    EXPECT_NE(run.Out.find("  auto-part files written in " + assy + "/demoAutoParts/: "), std::string::npos) << run.Out;
+    EXPECT_EQ(sys::ReadFileBytes(assy + "/demoOutline.KR_PRT"), boardPart);
 }
 
 // A text of the run that holds a NUL (here a package name read from the

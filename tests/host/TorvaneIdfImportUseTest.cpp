@@ -337,9 +337,7 @@ TEST_F(HostDialogUse, ToolReportsOnlyTheDocumentsOfItsOwnRun)
     const std::string second = RunTool(args);
     EXPECT_NE(second.find("  assembly: not saved"), std::string::npos) << second;
     EXPECT_NE(second.find("  board part: not saved"), std::string::npos) << second;
-    EXPECT_NE(second.find("auto-part files written in " + folder->Path("assy/demoAutoParts/") + ": 0"),
-              std::string::npos)
-        << second;
+    EXPECT_NE(second.find("\n  auto-part files written: none\n"), std::string::npos) << second;
     EXPECT_TRUE(std::filesystem::exists(folder->Path("assy/demo.KR_ASM")));
 }
 

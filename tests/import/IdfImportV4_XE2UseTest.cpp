@@ -541,7 +541,7 @@ TEST_F(ImportDialogUse, FoldersThatCannotBeUsedAreToldAndNothingIsWritten)
     EXPECT_TRUE(std::filesystem::is_empty(locked));
 }
 
-TEST_F(ImportDialogUse, CreateAssemblyAfterAFailedOrEmptyLoadIsRefusedAndWritesNothing)
+TEST_F(ImportDialogUse, CreateAndUpdateAssemblyAfterAFailedLoadOrAnOpenOutlineAreRefusedAndWriteNothing)
 {
     struct TCase {
         const char* Name;
@@ -550,9 +550,9 @@ TEST_F(ImportDialogUse, CreateAssemblyAfterAFailedOrEmptyLoadIsRefusedAndWritesN
     const TCase cases[] = {{"empty", ""},
                            {"binary", std::string("\x01\x02\xff\x00\x10", 5)},
                            {"no-outline", idf_testing::Board3(".BOARD_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n")},
-                           // loads, but gives neither an outline nor a placement
-                           {"nothing-usable", idf_testing::Board3(".DRILLED_HOLES\n1.0 10 10 PTH BOARD PIN ECAD\n"
-                                                                  ".END_DRILLED_HOLES\n.PLACEMENT\n.END_PLACEMENT\n")}};
+                           // loads, but its outline does not close
+                           {"open-outline", idf_testing::Board3(".BOARD_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n"
+                                                                "0 50 40 0\n.END_BOARD_OUTLINE\n")}};
     for (const TCase& c : cases) {
         auto& f = MakeForm();
         services->AutoAnswer = true;  // the reading report
@@ -566,6 +566,10 @@ TEST_F(ImportDialogUse, CreateAssemblyAfterAFailedOrEmptyLoadIsRefusedAndWritesN
         f.ImportButton->Click();
         EXPECT_FALSE(f.OkToContinue()) << c.Name;
         EXPECT_EQ(f.ModalResult(), sys::mrNone) << c.Name;
+        // Update Assembly refuses the same pair.
+        services->ExpectMessage("No usable board is loaded", sys::mrOk);
+        f.UpdateButton->Click();
+        EXPECT_FALSE(f.OkToContinue()) << c.Name;
         EXPECT_TRUE(std::filesystem::is_empty(assembly)) << c.Name;
     }
     EXPECT_FALSE(std::filesystem::exists(folder->Path("settings.reg")));
