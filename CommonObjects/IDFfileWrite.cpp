@@ -36,38 +36,33 @@ std::string Num(double value, int precision)
     return sys::FormatFixed(value, precision);
 }
 
-// True when the reader would end a section at a line holding the text: it
-// looks for ".END_" and a section keyword anywhere in a line, quoted or not.
-bool HoldsSectionEnd(std::string_view text)
+// True when the reader would end a section of the kind at a line holding the
+// text: it looks for ".END_" and the section's keyword anywhere in a line,
+// quoted or not, in any case. Another kind's end is read as any text is.
+bool HoldsSectionEnd(std::string_view text, TSectionType in)
 {
-    if (text.size() < 5) return false;
-    const std::string upper = sys::AsciiUpperCase(text);
-    for (std::size_t at = upper.find(".END_"); at != std::string::npos; at = upper.find(".END_", at + 1))
-        for (std::size_t t = stHEADER; t < TSectionTypeNames.size(); ++t)
-            if (upper.compare(at + 5, TSectionTypeNames[t].size() - 2, TSectionTypeNames[t].substr(2)) == 0)
-                return true;
-    return false;
+    return sys::AsciiUpperCase(text).find(".END_" + IdfKeyword(in)) != std::string::npos;
 }
 
-// The text as a writer writes it (WrittenText); raised for one that would end
-// its section.
-std::string Writable(std::string_view text)
+// The text as a writer writes it (WrittenText) in a section of the kind;
+// raised for one that would end the section.
+std::string Writable(std::string_view text, TSectionType in)
 {
     std::string written = WrittenText(text);
-    if (HoldsSectionEnd(written))
+    if (HoldsSectionEnd(written, in))
         throw TUnwritable("the text \"" + written + "\", which would read as the end of a section");
     return written;
 }
 
 // A name or text field as the reader takes it back: quoted when it is empty
 // or holds a blank or a comma (ApplyQuotes).
-std::string Text(std::string_view text) { return IdfStrUtils::ApplyQuotes(Writable(text)); }
+std::string Text(std::string_view text, TSectionType in) { return IdfStrUtils::ApplyQuotes(Writable(text, in)); }
 
 // A text written as the first field of its line: one that begins with "#"
 // would make the line a comment.
-std::string FirstText(std::string_view text)
+std::string FirstText(std::string_view text, TSectionType in)
 {
-    std::string written = Writable(text);
+    std::string written = Writable(text, in);
     if (!written.empty() && written[0] == '#')
         throw TUnwritable("the name \"" + written + "\", which would make its line a comment");
     return IdfStrUtils::ApplyQuotes(written);
@@ -120,7 +115,7 @@ struct TWriteArgs {
 std::string HeaderFileLine(const std::string& fileType, int version, const std::string& source,
                            const std::string& release)
 {
-    return fileType + " " + Int(version) + ".0 " + Text(source) + " " + BuildDateString() + " " + release;
+    return fileType + " " + Int(version) + ".0 " + Text(source, stHEADER) + " " + BuildDateString() + " " + release;
 }
 
 void HeaderLines(TSearchStringList& out, const TSection& s, const std::string& fileType, const std::string& source,
@@ -128,7 +123,7 @@ void HeaderLines(TSearchStringList& out, const TSection& s, const std::string& f
 {
     Guarded(s, [&] {
         std::string fileLine = HeaderFileLine(fileType, a.Version, source, release);
-        std::string nameLine = HeaderNameLine(Writable(s.GeometryName), Kw(a.Units), ' ');
+        std::string nameLine = HeaderNameLine(Writable(s.GeometryName, stHEADER), Kw(a.Units), ' ');
         out.Add(".HEADER");
         out.Add(std::move(fileLine));
         out.Add(std::move(nameLine));
@@ -146,10 +141,10 @@ void HoleLines(TSearchStringList& out, const TSection& s, const TWriteArgs& a)
                                Len(r->X, s.Units, a.Units, a.Precision) + " " +
                                Len(r->Y, s.Units, a.Units, a.Precision) + " " + Kw(r->PlatingStyle()) + " ";
             // A designator with a blank is quoted, or the line would gain a field.
-            line += (r->AssocPart() == apDESIGNATOR ? Text(r->Designator()) : Kw(r->AssocPart())) + " ";
+            line += (r->AssocPart() == apDESIGNATOR ? Text(r->Designator(), s.SectType) : Kw(r->AssocPart())) + " ";
             if (a.Version > 2) {
                 const bool userType = r->HoleType() == htOTHER && !r->UserHoleType().empty();
-                line += (userType ? Text(r->UserHoleType()) : Kw(r->HoleType())) + " " + Kw(r->HoleOwner());
+                line += (userType ? Text(r->UserHoleType(), s.SectType) : Kw(r->HoleType())) + " " + Kw(r->HoleOwner());
             }
             out.Add(line);
         }
@@ -165,7 +160,7 @@ void NoteLines(TSearchStringList& out, const TSection& s, const TWriteArgs& a)
         for (const auto& r : s.Records())
             out.Add(Len(r->X, s.Units, a.Units, a.Precision) + " " + Len(r->Y, s.Units, a.Units, a.Precision) + " " +
                     Len(r->TextHeight, s.Units, a.Units, a.Precision) + " " +
-                    Len(r->TextLength, s.Units, a.Units, a.Precision) + " " + Text(r->Designator()));
+                    Len(r->TextLength, s.Units, a.Units, a.Precision) + " " + Text(r->Designator(), s.SectType));
         out.Add(".END_NOTES");
     });
 }
@@ -186,9 +181,10 @@ void PlacementLines(TSearchStringList& out, TSection& s, const TWriteArgs& a, bo
         for (const auto& rp : s.Records()) {
             TDataRec& r = *rp;
             CompletePlacement(r);
-            const std::string package = exchange ? Text(r.PackageName()) : FirstText(r.PackageName());
-            const std::string part = exchange ? FirstText(r.PartNo()) : Text(r.PartNo());
-            out.Add((exchange ? part + " " + package : package + " " + part) + " " + Text(r.Designator()));
+            const std::string package =
+                exchange ? Text(r.PackageName(), s.SectType) : FirstText(r.PackageName(), s.SectType);
+            const std::string part = exchange ? FirstText(r.PartNo(), s.SectType) : Text(r.PartNo(), s.SectType);
+            out.Add((exchange ? part + " " + package : package + " " + part) + " " + Text(r.Designator(), s.SectType));
             std::string line =
                 Len(r.X, s.Units, a.Units, a.Precision) + " " + Len(r.Y, s.Units, a.Units, a.Precision) + " ";
             if (a.Version > 2) line += Len(r.Offset, s.Units, a.Units, a.Precision) + " ";
@@ -201,7 +197,7 @@ void PlacementLines(TSearchStringList& out, TSection& s, const TWriteArgs& a, bo
 }
 
 // Twice the signed area of the first loop of a section, the segment of each
-// arc included: positive counter-clockwise. A loop with a circle counts in
+// arc included: positive counter-clockwise. A loop with a circle counts as
 // counter-clockwise, the way every circle is written.
 double FirstLoopArea(const TSection& s)
 {
@@ -286,7 +282,8 @@ T2DFloatPoint Turned(const T2DFloatPoint& P, const T2DFloatPoint& Origin, double
 // they do; else its end on the radius of the written start about the centre
 // and the sweep from there, with as many more digits as make them read right;
 // an arc that no digits make read right (ends that meet, a sweep that is a
-// whole turn in a double) is written as its two halves. Every circle is
+// whole turn in a double, a near-full turn whose short chord the rounding of
+// doubles would swing about) is written as its two halves. Every circle is
 // written counter-clockwise (+360): the reader takes -360 as the same circle,
 // other readers refuse it.
 class TOutlineLines {
@@ -523,7 +520,7 @@ void TIDFfile::WriteOutlineLines(const TSection& Section, int IDFVersion, int Fl
     case stBOARD_OUTLINE:
     case stPANEL_OUTLINE: BoardStrings.Add(len(Section.Thickness)); break;
     case stOTHER_OUTLINE:
-        BoardStrings.Add(FirstText(Section.GeometryName) + " " + len(Section.Thickness) + (v3 ? " " + layer : ""));
+        BoardStrings.Add(FirstText(Section.GeometryName, t) + " " + len(Section.Thickness) + (v3 ? " " + layer : ""));
         break;
     case stROUTE_OUTLINE:
         if (v3) BoardStrings.Add(layer);
@@ -537,7 +534,7 @@ void TIDFfile::WriteOutlineLines(const TSection& Section, int IDFVersion, int Fl
         // Version 2 adds the minimum height, 0.
         BoardStrings.Add(layer + " " + len(Section.Thickness) + (v3 ? "" : " " + Num(0.0, FloatPrecision)));
         break;
-    case stPLACE_REGION: BoardStrings.Add(layer + " " + Text(Section.GeometryName)); break;
+    case stPLACE_REGION: BoardStrings.Add(layer + " " + Text(Section.GeometryName, t)); break;
     default: break;
     }
     AddSectionData(Section, BoardStrings, FloatPrecision, Section.Units, SaveUnits);
@@ -631,7 +628,8 @@ void TIDFfile::WriteLibraryEntryLines(const TSection& Section, int IDFVersion, i
 {
     const std::string keyword = IdfKeyword(Section.SectType);
     LibStrings.Add("." + keyword);
-    std::string first = FirstText(Section.GeometryName) + " " + Text(Section.PartNumber) + " " + Kw(SaveUnits) + " " +
+    std::string first = FirstText(Section.GeometryName, Section.SectType) + " " +
+                        Text(Section.PartNumber, Section.SectType) + " " + Kw(SaveUnits) + " " +
                         Len(Section.Thickness, Section.Units, SaveUnits, FloatPrecision);
     if (Section.SectType == stALTIUMBODYELEMENT) {
         first += " " + Len(Section.Offset, Section.Units, SaveUnits, FloatPrecision) + " " + Int(Section.BodyColour);
@@ -645,7 +643,7 @@ void TIDFfile::WriteLibraryEntryLines(const TSection& Section, int IDFVersion, i
         for (const std::string& property : Section.Properties) {
             std::string line;
             for (const std::string& field : IdfStrUtils::SplitFields(property))
-                line += (line.empty() ? FirstText(field) : " " + Text(field));
+                line += (line.empty() ? FirstText(field, Section.SectType) : " " + Text(field, Section.SectType));
             LibStrings.Add(line);
         }
     LibStrings.Add(".END_" + keyword);

@@ -791,9 +791,9 @@ TEST(IdfWriter, TextsTheReaderWouldMisreadAreRefused)
         {"a package name that ends the placement", stPLACEMENT, "P", "x.end_placement", "U1",
          "IDF text not written: the PLACEMENT section holds the text \"x.end_placement\", which would read as the end "
          "of a section"},
-        {"a designator that ends another kind", stPLACEMENT, "P", "PKG", "U.END_NOTES",
-         "IDF text not written: the PLACEMENT section holds the text \"U.END_NOTES\", which would read as the end of a "
-         "section"},
+        {"a designator that ends its section in another case", stPLACEMENT, "P", "PKG", "U.End_Placement",
+         "IDF text not written: the PLACEMENT section holds the text \"U.End_Placement\", which would read as the end "
+         "of a section"},
         {"a package name first on its line that begins with #", stPLACEMENT, "P", "#pkg", "U1",
          "IDF text not written: the PLACEMENT section holds the name \"#pkg\", which would make its line a comment"},
         {"a package name that begins with # once its control characters are left out", stPLACEMENT, "P", "\x01#pkg",
@@ -828,6 +828,32 @@ TEST(IdfWriter, TextsTheReaderWouldMisreadAreRefused)
         EXPECT_TRUE(b.Empty());
         EXPECT_TRUE(l.Empty());
     }
+}
+
+// A text that holds the end of another kind of section is written and read
+// back as it is: the reader ends a section at its own end line only.
+TEST(IdfWriter, TextsHoldingAnotherSectionsEndReadBack)
+{
+    TIDFfile g;
+    std::shared_ptr<TSection> s;
+    g.AddSection(s, stHEADER, "b.END_ROUTE_OUTLINE", utMM);
+    g.AddSection(s, stPLACEMENT, "P", utMM);
+    s->Add(PlacementRecord("U.END_NOTES", 1, 2, 0, ltTOP, "x.END_HEADER"));
+    g.AddSection(s, stELECTRICAL, "e.END_MECHANICAL", utMM);
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {2.0, 0.0}, {2.0, 2.0}}) s->Add(PointRecord(0, x, y));
+    sys::TStringList b, l;
+    g.SaveIDFToLists(3, utMM, 3, b, l);
+    auto back = Load(b.Text(), l.Text());
+    EXPECT_TRUE(back->ErrorLog.Empty()) << back->ErrorLog.Text();
+    EXPECT_EQ(back->IdfBoardName, "b.END_ROUTE_OUTLINE");
+    const auto placed = SectionsOf(*back, stPLACEMENT);
+    ASSERT_EQ(placed.size(), 1u);
+    ASSERT_EQ(placed[0]->Count(), 1);
+    EXPECT_EQ((*placed[0])[0].Designator(), "U.END_NOTES");
+    EXPECT_EQ((*placed[0])[0].PackageName(), "x.END_HEADER");
+    const auto entries = SectionsOf(*back, stELECTRICAL);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]->GeometryName, "e.END_MECHANICAL");
 }
 
 // Every name and text field is written with its line breaks and other
@@ -947,14 +973,16 @@ TEST(WriteToIdf, HeaderSections)
 
 // Both header writers write a board name by one rule: every name reads back
 // as a header in millimetres with the name as the reader can take it (it
-// keeps no double quote, and reads an empty name as UNKNOWN).
+// keeps no double quote, reads an empty name as UNKNOWN, and a line break
+// would end the line).
 TEST(HeaderNameLine, EveryNameReadsBackFromBothWritersWithItsUnits)
 {
     const struct {
         std::string name, read;
     } cases[] = {
-        {"Board7", "Board7"},       {"My Board", "My Board"}, {"#1", "#1"},    {"#1 top", "#1 top"},
-        {"Board \"A\"", "Board A"}, {"\"#2\"", "#2"},         {"", "UNKNOWN"},
+        {"Board7", "Board7"}, {"My Board", "My Board"},   {"#1", "#1"},
+        {"#1 top", "#1 top"}, {"Board \"A\"", "Board A"}, {"\"#2\"", "#2"},
+        {"", "UNKNOWN"},      {"Board\n7", "Board7"},     {"\r\n\x01#3", "#3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("name [" + c.name + "]");
