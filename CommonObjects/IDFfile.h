@@ -440,9 +440,13 @@ struct TFilePath {
 
 // The local date and time as IDF headers carry it: yyyy/mm/dd.hh:nn:ss.
 std::string BuildDateString();
+// A name or text as every IDF writer writes it: its control characters left
+// out, as a line break would end its line (and the reader trims the others
+// from the ends of a line or field).
+std::string WrittenText(std::string_view Text);
 // The name line of a board header, the one rule of every writer of a header:
-// the name as one field that the reader takes back (its double quotes left
-// out, quoted where it must be, a leading "#" kept from making the line a
+// the name as one field that the reader takes back (its double quotes and
+// control characters left out, quoted where it must be, a leading "#" kept from making the line a
 // comment), the separator and the units.
 std::string HeaderNameLine(std::string_view BoardName, std::string_view Units, char Separator);
 

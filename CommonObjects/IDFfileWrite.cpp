@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 #include <system_error>
 
@@ -35,48 +36,36 @@ std::string Num(double value, int precision)
     return sys::FormatFixed(value, precision);
 }
 
-// True when the reader would end a section at a line holding the text: it
-// looks for ".END_" and a section keyword anywhere in a line, quoted or not.
-bool HoldsSectionEnd(std::string_view text)
+// True when the reader would end a section of the kind at a line holding the
+// text: it looks for ".END_" and the section's keyword anywhere in a line,
+// quoted or not, in any case. Another kind's end is read as any text is.
+bool HoldsSectionEnd(std::string_view text, TSectionType in)
 {
-    if (text.size() < 5) return false;
-    const std::string upper = sys::AsciiUpperCase(text);
-    for (std::size_t at = upper.find(".END_"); at != std::string::npos; at = upper.find(".END_", at + 1))
-        for (std::size_t t = stHEADER; t < TSectionTypeNames.size(); ++t)
-            if (upper.compare(at + 5, TSectionTypeNames[t].size() - 2, TSectionTypeNames[t].substr(2)) == 0)
-                return true;
-    return false;
+    return sys::AsciiUpperCase(text).find(".END_" + IdfKeyword(in)) != std::string::npos;
 }
 
-// The text, where a writer can write it; raised for one that would end its
-// section, or that holds a NUL (read as a blank inside quotes).
-std::string_view Writable(std::string_view text)
+// The text as a writer writes it (WrittenText) in a section of the kind;
+// raised for one that would end the section.
+std::string Writable(std::string_view text, TSectionType in)
 {
-    if (HoldsSectionEnd(text))
-        throw TUnwritable("the text \"" + std::string(text) + "\", which would read as the end of a section");
-    if (text.find('\0') != std::string_view::npos) throw TUnwritable("a text with a NUL character");
-    return text;
+    std::string written = WrittenText(text);
+    if (HoldsSectionEnd(written, in))
+        throw TUnwritable("the text \"" + written + "\", which would read as the end of a section");
+    return written;
 }
 
 // A name or text field as the reader takes it back: quoted when it is empty
-// or holds a blank or a comma (ApplyQuotes), and when it holds a control
-// character, which the reader trims from the ends of an unquoted line.
-std::string Quoted(std::string_view text)
-{
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) < ' ') return "\"" + std::string(text) + "\"";
-    return IdfStrUtils::ApplyQuotes(text);
-}
-
-std::string Text(std::string_view text) { return Quoted(Writable(text)); }
+// or holds a blank or a comma (ApplyQuotes).
+std::string Text(std::string_view text, TSectionType in) { return IdfStrUtils::ApplyQuotes(Writable(text, in)); }
 
 // A text written as the first field of its line: one that begins with "#"
 // would make the line a comment.
-std::string FirstText(std::string_view text)
+std::string FirstText(std::string_view text, TSectionType in)
 {
-    if (!text.empty() && text[0] == '#')
-        throw TUnwritable("the name \"" + std::string(text) + "\", which would make its line a comment");
-    return Text(text);
+    std::string written = Writable(text, in);
+    if (!written.empty() && written[0] == '#')
+        throw TUnwritable("the name \"" + written + "\", which would make its line a comment");
+    return IdfStrUtils::ApplyQuotes(written);
 }
 
 // Runs the writing of one section; what cannot be written is raised with the
@@ -126,7 +115,7 @@ struct TWriteArgs {
 std::string HeaderFileLine(const std::string& fileType, int version, const std::string& source,
                            const std::string& release)
 {
-    return fileType + " " + Int(version) + ".0 " + Text(source) + " " + BuildDateString() + " " + release;
+    return fileType + " " + Int(version) + ".0 " + Text(source, stHEADER) + " " + BuildDateString() + " " + release;
 }
 
 void HeaderLines(TSearchStringList& out, const TSection& s, const std::string& fileType, const std::string& source,
@@ -134,7 +123,7 @@ void HeaderLines(TSearchStringList& out, const TSection& s, const std::string& f
 {
     Guarded(s, [&] {
         std::string fileLine = HeaderFileLine(fileType, a.Version, source, release);
-        std::string nameLine = HeaderNameLine(Writable(s.GeometryName), Kw(a.Units), ' ');
+        std::string nameLine = HeaderNameLine(Writable(s.GeometryName, stHEADER), Kw(a.Units), ' ');
         out.Add(".HEADER");
         out.Add(std::move(fileLine));
         out.Add(std::move(nameLine));
@@ -152,10 +141,10 @@ void HoleLines(TSearchStringList& out, const TSection& s, const TWriteArgs& a)
                                Len(r->X, s.Units, a.Units, a.Precision) + " " +
                                Len(r->Y, s.Units, a.Units, a.Precision) + " " + Kw(r->PlatingStyle()) + " ";
             // A designator with a blank is quoted, or the line would gain a field.
-            line += (r->AssocPart() == apDESIGNATOR ? Text(r->Designator()) : Kw(r->AssocPart())) + " ";
+            line += (r->AssocPart() == apDESIGNATOR ? Text(r->Designator(), s.SectType) : Kw(r->AssocPart())) + " ";
             if (a.Version > 2) {
                 const bool userType = r->HoleType() == htOTHER && !r->UserHoleType().empty();
-                line += (userType ? Text(r->UserHoleType()) : Kw(r->HoleType())) + " " + Kw(r->HoleOwner());
+                line += (userType ? Text(r->UserHoleType(), s.SectType) : Kw(r->HoleType())) + " " + Kw(r->HoleOwner());
             }
             out.Add(line);
         }
@@ -171,7 +160,7 @@ void NoteLines(TSearchStringList& out, const TSection& s, const TWriteArgs& a)
         for (const auto& r : s.Records())
             out.Add(Len(r->X, s.Units, a.Units, a.Precision) + " " + Len(r->Y, s.Units, a.Units, a.Precision) + " " +
                     Len(r->TextHeight, s.Units, a.Units, a.Precision) + " " +
-                    Len(r->TextLength, s.Units, a.Units, a.Precision) + " " + Text(r->Designator()));
+                    Len(r->TextLength, s.Units, a.Units, a.Precision) + " " + Text(r->Designator(), s.SectType));
         out.Add(".END_NOTES");
     });
 }
@@ -192,9 +181,10 @@ void PlacementLines(TSearchStringList& out, TSection& s, const TWriteArgs& a, bo
         for (const auto& rp : s.Records()) {
             TDataRec& r = *rp;
             CompletePlacement(r);
-            const std::string package = exchange ? Text(r.PackageName()) : FirstText(r.PackageName());
-            const std::string part = exchange ? FirstText(r.PartNo()) : Text(r.PartNo());
-            out.Add((exchange ? part + " " + package : package + " " + part) + " " + Text(r.Designator()));
+            const std::string package =
+                exchange ? Text(r.PackageName(), s.SectType) : FirstText(r.PackageName(), s.SectType);
+            const std::string part = exchange ? FirstText(r.PartNo(), s.SectType) : Text(r.PartNo(), s.SectType);
+            out.Add((exchange ? part + " " + package : package + " " + part) + " " + Text(r.Designator(), s.SectType));
             std::string line =
                 Len(r.X, s.Units, a.Units, a.Precision) + " " + Len(r.Y, s.Units, a.Units, a.Precision) + " ";
             if (a.Version > 2) line += Len(r.Offset, s.Units, a.Units, a.Precision) + " ";
@@ -207,8 +197,8 @@ void PlacementLines(TSearchStringList& out, TSection& s, const TWriteArgs& a, bo
 }
 
 // Twice the signed area of the first loop of a section, the segment of each
-// arc included: positive counter-clockwise. A loop with a circle counts in
-// the circle's direction, the way the circle is written.
+// arc included: positive counter-clockwise. A loop with a circle counts as
+// counter-clockwise, the way every circle is written.
 double FirstLoopArea(const TSection& s)
 {
     const TDataRec* first = nullptr;
@@ -218,7 +208,7 @@ double FirstLoopArea(const TSection& s)
         if (r->RecType != rtLINE && r->RecType != rtARC && r->RecType != rtCIRCLE) continue;
         if (!first) first = r;
         if (r->Loop != first->Loop) break;
-        if (r->RecType == rtCIRCLE) return r->Direction < 0 ? -1.0 : 1.0;
+        if (r->RecType == rtCIRCLE) return 1.0;
         if (previous) {
             area += previous->X * r->Y - r->X * previous->Y;
             if (r->RecType == rtARC) {
@@ -268,7 +258,9 @@ double SweepOf(const T2DFloatPoint& Start, const T2DFloatPoint& Origin, const T2
 {
     const T2DFloatPoint a{Start.X - Origin.X, Start.Y - Origin.Y};
     const T2DFloatPoint b{End.X - Origin.X, End.Y - Origin.Y};
-    double turn = Rotation * std::atan2(MathUtils::Cross(a, b), MathUtils::Dot(a, b)) * 180.0 / MathUtils::Pi;
+    // The cross product from the chord: of two long radii a small turn would be lost.
+    const T2DFloatPoint chord{End.X - Start.X, End.Y - Start.Y};
+    double turn = Rotation * std::atan2(MathUtils::Cross(a, chord), MathUtils::Dot(a, b)) * 180.0 / MathUtils::Pi;
     if (turn <= 0.0) turn += 360.0;
     return Rotation * turn;
 }
@@ -285,10 +277,15 @@ T2DFloatPoint Turned(const T2DFloatPoint& P, const T2DFloatPoint& Origin, double
 // The record lines of one outline section: loop label, x, y and the angle
 // field, with the point of the line written last as written, since the
 // reader starts an arc there. An arc is written so that it reads back as an
-// arc: a sweep text that read as 0 (a line) or 360 or -360 (a circle), or that
-// gave the reader no centre, and an end that read as the start, are written
-// with as many more digits as make them read right, and an arc that no digits
-// make read right is written as its two halves.
+// arc about its centre with its radius, each within one unit of the last
+// digit written: its end and the sweep ArcAngle gives, at the precision, where
+// they do; else its end on the radius of the written start about the centre
+// and the sweep from there, with as many more digits as make them read right;
+// an arc that no digits make read right (ends that meet, a sweep that is a
+// whole turn in a double, a near-full turn whose short chord the rounding of
+// doubles would swing about) is written as its two halves. Every circle is
+// written counter-clockwise (+360): the reader takes -360 as the same circle,
+// other readers refuse it.
 class TOutlineLines {
 public:
     TOutlineLines(TSearchStringList& Out, int Precision, TUnitsType From, TUnitsType To)
@@ -301,7 +298,7 @@ public:
             AddArc(Label, r);
         } else {
             // An arc that opens its section has no start point: a line record.
-            const double angle = r.RecType != rtCIRCLE ? 0.0 : r.Direction < 0 ? -360.0 : 360.0;
+            const double angle = r.RecType == rtCIRCLE ? 360.0 : 0.0;
             Write(Label, {Num(Saved(r.X), precision_), Num(Saved(r.Y), precision_), Num(angle, precision_)});
         }
         previous_ = &r;
@@ -312,7 +309,14 @@ private:
         std::string X, Y, Angle;
     };
 
+    // An arc in the save unit: start, centre, end, sense (+1 counter-clockwise).
+    struct TArc {
+        T2DFloatPoint Start, Origin, End;
+        int Rotation;
+    };
+
     double Saved(double value) const { return value * MathUtils::IdfUnitFactor(from_) / MathUtils::IdfUnitFactor(to_); }
+    T2DFloatPoint Saved(double X, double Y) const { return {Saved(X), Saved(Y)}; }
 
     // True when `fits` takes a number of digits from the precision on, up to
     // the most "%0.*f" writes, then the exact text.
@@ -326,48 +330,80 @@ private:
 
     void AddArc(int Label, const TDataRec& r)
     {
-        const T2DFloatPoint start{previous_->X, previous_->Y}, origin{r.Xorig, r.Yorig}, end{r.X, r.Y};
-        const int rotation = r.Direction < 0 ? -1 : 1;
+        const TArc arc{Saved(previous_->X, previous_->Y), Saved(r.Xorig, r.Yorig), Saved(r.X, r.Y),
+                       r.Direction < 0 ? -1 : 1};
         const T2DFloatPoint from{ReadBack(lastX_), ReadBack(lastY_)};
         TLine whole;
-        if (ArcLine(from, start, origin, end, rotation, whole)) {
+        if (ArcLine(from, arc, whole)) {
             Write(Label, std::move(whole));
             return;
         }
-        const T2DFloatPoint middle = Turned(start, origin, SweepOf(start, origin, end, rotation) / 2.0);
+        const T2DFloatPoint middle =
+            Turned(arc.Start, arc.Origin, SweepOf(arc.Start, arc.Origin, arc.End, arc.Rotation) / 2.0);
         TLine first, second;
-        if (!ArcLine(from, start, origin, middle, rotation, first) ||
-            !ArcLine({ReadBack(first.X), ReadBack(first.Y)}, middle, origin, end, rotation, second))
+        if (!ArcLine(from, {arc.Start, arc.Origin, middle, arc.Rotation}, first) ||
+            !ArcLine({ReadBack(first.X), ReadBack(first.Y)}, {middle, arc.Origin, arc.End, arc.Rotation}, second))
             throw TUnwritable("an arc that would not read back as an arc");
         Write(Label, std::move(first));
         Write(Label, std::move(second));
     }
 
     // The texts of an arc line from the point `from` (what the line before
-    // reads back as) to End: the sweep ArcAngle gives at the precision where
-    // it reads back as an arc, else its exact sweep with the fewest digits
-    // that do. False when no digits do.
-    bool ArcLine(const T2DFloatPoint& from, const T2DFloatPoint& Start, const T2DFloatPoint& Origin,
-                 const T2DFloatPoint& End, int Rotation, TLine& line) const
+    // reads back as) that read back as the arc. False when no digits do.
+    bool ArcLine(const T2DFloatPoint& from, const TArc& arc, TLine& line) const
     {
-        T2DFloatPoint to;
-        const bool apart = AnyDigits([&](int digits) {
-            line.X = Digits(Saved(End.X), digits);
-            line.Y = Digits(Saved(End.Y), digits);
-            to = {ReadBack(line.X), ReadBack(line.Y)};
-            return to.X != from.X || to.Y != from.Y;
-        });
-        if (!apart) return false;
-        const auto readsAsArc = [&] {
-            return MathUtils::IsFinitePoint(MathUtils::ArcOrigin(from, to, MathUtils::Radians(ReadBack(line.Angle))));
-        };
-        line.Angle = Num(MathUtils::ArcAngle(Start, Origin, End, Rotation), precision_);
-        if (readsAsArc()) return true;
-        const double sweep = SweepOf(Start, Origin, End, Rotation);
+        line = {Num(arc.End.X, precision_), Num(arc.End.Y, precision_),
+                Num(MathUtils::ArcAngle(arc.Start, arc.Origin, arc.End, arc.Rotation), precision_)};
+        if (ReadsBackAs(from, arc, line)) return true;
+        // The end at its angle on the radius of `from`, so the centre can stay
+        // where it is whatever the rounding of the start.
+        const double toEnd = MathUtils::VectMag(arc.Origin, arc.End);
+        if (!(toEnd > 0.0)) return false;
+        // How much further `from` lies from the centre than the start, as a
+        // difference of squares over a sum, and the end moved by as much from
+        // where it is: a centre far away would lose both to rounding.
+        const T2DFloatPoint off{from.X - arc.Start.X, from.Y - arc.Start.Y};
+        const T2DFloatPoint across{2.0 * (arc.Start.X - arc.Origin.X) + off.X,
+                                   2.0 * (arc.Start.Y - arc.Origin.Y) + off.Y};
+        const double further = MathUtils::Dot(off, across) /
+                               (MathUtils::VectMag(arc.Origin, from) + MathUtils::VectMag(arc.Origin, arc.Start));
+        const double grow = further / toEnd;
+        if (!std::isfinite(grow)) return false;
+        const T2DFloatPoint end{arc.End.X + (arc.End.X - arc.Origin.X) * grow,
+                                arc.End.Y + (arc.End.Y - arc.Origin.Y) * grow};
+        const double sweep = SweepOf(from, arc.Origin, end, arc.Rotation);
+        // A start rounded past the end of a near-full turn would make it another arc.
+        if (std::fabs(sweep - SweepOf(arc.Start, arc.Origin, arc.End, arc.Rotation)) > 180.0) return false;
         return AnyDigits([&](int digits) {
-            line.Angle = Digits(sweep, digits);
-            return readsAsArc();
+            line = {Digits(end.X, digits), Digits(end.Y, digits), Digits(sweep, digits)};
+            return ReadsBackAs(from, arc, line);
         });
+    }
+
+    // True when the reader takes the line after `from` for an arc whose
+    // centre and radius are those of `arc` within one unit of the last digit
+    // written, beyond what doubles round of the centre and the radius and, up
+    // to a half turn, of the ends through the sine of the half sweep. Beyond
+    // a half turn, where that rounding would leave more than a quarter unit,
+    // the arc's halves are written instead: they read back right.
+    bool ReadsBackAs(const T2DFloatPoint& from, const TArc& arc, const TLine& line) const
+    {
+        const T2DFloatPoint to{ReadBack(line.X), ReadBack(line.Y)};
+        const T2DFloatPoint centre = MathUtils::ArcOrigin(from, to, MathUtils::Radians(ReadBack(line.Angle)));
+        if (!MathUtils::IsFinitePoint(centre)) return false;
+        const double radius = MathUtils::VectMag(arc.Origin, arc.Start);
+        const double sweep = std::fabs(SweepOf(arc.Start, arc.Origin, arc.End, arc.Rotation));
+        const double rounding = 16.0 * std::numeric_limits<double>::epsilon();
+        const double ends = std::hypot(arc.Start.X, arc.Start.Y) + std::hypot(arc.End.X, arc.End.Y);
+        const double spread = rounding * ends / std::fabs(std::sin(MathUtils::Radians(sweep) / 2.0));
+        const double unit = std::pow(10.0, -precision_);
+        double allowed = unit + rounding * (std::hypot(arc.Origin.X, arc.Origin.Y) + radius);
+        if (sweep <= 180.0)
+            allowed += spread;
+        else if (!(spread <= unit / 4.0))
+            return false;
+        return MathUtils::VectMag(centre, arc.Origin) <= allowed &&
+               std::fabs(MathUtils::VectMag(centre, from) - radius) <= allowed;
     }
 
     void Write(int Label, TLine&& line)
@@ -394,15 +430,22 @@ std::string BuildDateString()
     return sys::IntToStr(y) + "/" + two(mo) + "/" + two(d) + "." + two(h) + ":" + two(mi) + ":" + two(sec);
 }
 
+std::string WrittenText(std::string_view Text)
+{
+    std::string written(Text);
+    std::erase_if(written, [](char c) { return static_cast<unsigned char>(c) < ' '; });
+    return written;
+}
+
 std::string HeaderNameLine(std::string_view BoardName, std::string_view Units, char Separator)
 {
     // The reader keeps no double quote of a field, and takes a line whose
     // first field begins with "#" for a comment; a board name it reads after
     // its folder part, so "./" keeps such a name whole.
-    std::string name(BoardName);
+    std::string name = WrittenText(BoardName);
     std::erase(name, '"');
     if (!name.empty() && name[0] == '#') name.insert(0, "./");
-    return Quoted(name) + Separator + std::string(Units);
+    return IdfStrUtils::ApplyQuotes(name) + Separator + std::string(Units);
 }
 
 std::string TIDFfile::FileVersionField() const
@@ -477,7 +520,7 @@ void TIDFfile::WriteOutlineLines(const TSection& Section, int IDFVersion, int Fl
     case stBOARD_OUTLINE:
     case stPANEL_OUTLINE: BoardStrings.Add(len(Section.Thickness)); break;
     case stOTHER_OUTLINE:
-        BoardStrings.Add(FirstText(Section.GeometryName) + " " + len(Section.Thickness) + (v3 ? " " + layer : ""));
+        BoardStrings.Add(FirstText(Section.GeometryName, t) + " " + len(Section.Thickness) + (v3 ? " " + layer : ""));
         break;
     case stROUTE_OUTLINE:
         if (v3) BoardStrings.Add(layer);
@@ -491,7 +534,7 @@ void TIDFfile::WriteOutlineLines(const TSection& Section, int IDFVersion, int Fl
         // Version 2 adds the minimum height, 0.
         BoardStrings.Add(layer + " " + len(Section.Thickness) + (v3 ? "" : " " + Num(0.0, FloatPrecision)));
         break;
-    case stPLACE_REGION: BoardStrings.Add(layer + " " + Text(Section.GeometryName)); break;
+    case stPLACE_REGION: BoardStrings.Add(layer + " " + Text(Section.GeometryName, t)); break;
     default: break;
     }
     AddSectionData(Section, BoardStrings, FloatPrecision, Section.Units, SaveUnits);
@@ -585,7 +628,8 @@ void TIDFfile::WriteLibraryEntryLines(const TSection& Section, int IDFVersion, i
 {
     const std::string keyword = IdfKeyword(Section.SectType);
     LibStrings.Add("." + keyword);
-    std::string first = FirstText(Section.GeometryName) + " " + Text(Section.PartNumber) + " " + Kw(SaveUnits) + " " +
+    std::string first = FirstText(Section.GeometryName, Section.SectType) + " " +
+                        Text(Section.PartNumber, Section.SectType) + " " + Kw(SaveUnits) + " " +
                         Len(Section.Thickness, Section.Units, SaveUnits, FloatPrecision);
     if (Section.SectType == stALTIUMBODYELEMENT) {
         first += " " + Len(Section.Offset, Section.Units, SaveUnits, FloatPrecision) + " " + Int(Section.BodyColour);
@@ -599,7 +643,7 @@ void TIDFfile::WriteLibraryEntryLines(const TSection& Section, int IDFVersion, i
         for (const std::string& property : Section.Properties) {
             std::string line;
             for (const std::string& field : IdfStrUtils::SplitFields(property))
-                line += (line.empty() ? FirstText(field) : " " + Text(field));
+                line += (line.empty() ? FirstText(field, Section.SectType) : " " + Text(field, Section.SectType));
             LibStrings.Add(line);
         }
     LibStrings.Add(".END_" + keyword);

@@ -5,15 +5,19 @@
 #include "IdfImportLists.h"
 #include "IdfPartPlacementObject.h"
 #include "IdfWrittenSections.h"
+#include "MathUtils.h"
 #include "NumText.h"
 #include "PcbObjectList.h"
 #include "StringList.h"
 #include "SysUtils.h"
 #include "TextFile.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -140,26 +144,69 @@ bool NameIsWritten(TSectionType t)
            t == stALTIUMBODYELEMENT;
 }
 
-// True when the records of b are those of a in kind and order, but for arcs
-// the writer wrote as two halves: each run of arcs of a reads back as a run of
-// one to two times as many.
-bool SameKindsWithArcsInHalves(const TSection& a, const TSection& b)
+// The sweep in degrees of arc record i of s from the record before it, and
+// its radius from that start.
+double SweepOf(const TSection& s, int i)
+{
+    const TDataRec &start = s[i - 1], &end = s[i];
+    const double ax = start.X - end.Xorig, ay = start.Y - end.Yorig, bx = end.X - end.Xorig, by = end.Y - end.Yorig;
+    const int rotation = end.Direction < 0 ? -1 : 1;
+    // The cross product from the chord: of two long radii a small turn would be lost.
+    const double cx = end.X - start.X, cy = end.Y - start.Y;
+    double turn = rotation * std::atan2(ax * cy - ay * cx, ax * bx + ay * by) * 180.0 / MathUtils::Pi;
+    if (turn <= 0.0) turn += 360.0;
+    return turn;
+}
+
+double RadiusOf(const TSection& s, int i) { return std::hypot(s[i].Xorig - s[i - 1].X, s[i].Yorig - s[i - 1].Y); }
+
+double EndDistance(const TDataRec& a, const TDataRec& b) { return std::hypot(a.X - b.X, a.Y - b.Y); }
+
+// How arc record j of b differs from arc record i of a: its centre or its
+// radius further apart than one unit of the last digit written (`unit`),
+// beyond what doubles round of the centre and the radius, and of the ends
+// through the sine of the half sweep.
+std::string ArcDiffers(const TSection& a, int i, const TSection& b, int j, double unit)
+{
+    const double radius = RadiusOf(a, i);
+    const double rounding = 64.0 * std::numeric_limits<double>::epsilon();
+    const double ends = std::hypot(a[i - 1].X, a[i - 1].Y) + std::hypot(a[i].X, a[i].Y);
+    const double halfSine = std::fabs(std::sin(SweepOf(a, i) * MathUtils::Pi / 360.0));
+    const double allowed =
+        1.01 * unit + rounding * (std::hypot(a[i].Xorig, a[i].Yorig) + radius) + rounding * ends / halfSine;
+    const double moved = std::hypot(b[j].Xorig - a[i].Xorig, b[j].Yorig - a[i].Yorig);
+    const double grown = std::fabs(RadiusOf(b, j) - radius);
+    if (moved <= allowed && grown <= allowed) return "";
+    return "record " + std::to_string(i) + ", an arc of " + sys::FloatToStr(SweepOf(a, i)) + " degrees, read back " +
+           sys::FloatToStr(moved) + " from its centre and " + sys::FloatToStr(grown) + " off its radius " +
+           sys::FloatToStr(radius) + " (allowed " + sys::FloatToStr(allowed) + ")";
+}
+
+// How the records of b differ from those of a ("" when they do not): the same
+// kinds in order, but for an arc that may read back as its two halves, each
+// arc and half about the arc's centre with its radius (ArcDiffers).
+std::string RecordsDiffer(const TSection& a, const TSection& b, double unit)
 {
     int i = 0, j = 0;
-    while (i < a.Count() && j < b.Count()) {
-        const TRecordType kind = a[i].RecType;
-        int n = 0, m = 0;
-        while (i + n < a.Count() && a[i + n].RecType == kind) ++n;
-        while (j + m < b.Count() && b[j + m].RecType == kind) ++m;
-        if (kind == rtARC ? m < n || m > 2 * n : m != n) return false;
-        i += n;
-        j += m;
+    for (; i < a.Count() && j < b.Count(); ++i, ++j) {
+        if (a[i].RecType != b[j].RecType)
+            return "record " + std::to_string(i) + " of kind " + IdfKeyword(a[i].RecType) + " read back as " +
+                   IdfKeyword(b[j].RecType);
+        if (a[i].RecType != rtARC || i == 0 || j == 0) continue;
+        // Two halves: b has records to spare, and the second ends nearer the arc's end.
+        const bool halves = b.Count() - j > a.Count() - i && b[j + 1].RecType == rtARC &&
+                            EndDistance(b[j + 1], a[i]) < EndDistance(b[j], a[i]);
+        for (int k = j; k <= j + (halves ? 1 : 0); ++k)
+            if (const std::string fault = ArcDiffers(a, i, b, k, unit); !fault.empty()) return fault;
+        if (halves) ++j;
     }
-    return i == a.Count() && j == b.Count();
+    if (i != a.Count() || j != b.Count())
+        return std::to_string(a.Count()) + " record(s) written, " + std::to_string(b.Count()) + " read back";
+    return "";
 }
 
 // How the second load's written sections differ from the first's ("" when they do not).
-std::string SectionsDiffer(const TIDFfile& a, const TIDFfile& b, int version)
+std::string SectionsDiffer(const TIDFfile& a, const TIDFfile& b, int version, double unit)
 {
     const auto sa = idf_tools::WrittenSections(a, version);
     const auto sb = idf_tools::WrittenSections(b, version);
@@ -173,17 +220,9 @@ std::string SectionsDiffer(const TIDFfile& a, const TIDFfile& b, int version)
             const TSection& x = *list[i];
             const TSection& y = *it->second[i];
             const std::string what = IdfKeyword(type) + " " + Quoted(x.GeometryName);
-            if (NameIsWritten(type) && x.GeometryName != y.GeometryName)
+            if (NameIsWritten(type) && WrittenText(x.GeometryName) != y.GeometryName)
                 return what + " read back as " + Quoted(y.GeometryName);
-            if (x.Count() != y.Count()) {
-                if (SameKindsWithArcsInHalves(x, y)) continue;
-                return what + ": " + std::to_string(x.Count()) + " record(s) written, " + std::to_string(y.Count()) +
-                       " read back";
-            }
-            for (int k = 0; k < x.Count(); ++k)
-                if (x[k].RecType != y[k].RecType)
-                    return what + ": record " + std::to_string(k) + " of kind " + IdfKeyword(x[k].RecType) +
-                           " read back as " + IdfKeyword(y[k].RecType);
+            if (const std::string fault = RecordsDiffer(x, y, unit); !fault.empty()) return what + ": " + fault;
         }
     }
     for (const auto& [type, list] : sb)
@@ -264,11 +303,13 @@ std::string RoundTripFault(const std::uint8_t* Data, std::size_t Size)
     if (!loaded || !first->FirstSection(stHEADER)) return "";
     const int version = first->BrdFileVersion == 2 ? 2 : 3;
     const TUnitsType units = sys::SameText(first->IDFBoardUnits, "THOU") ? utTHOU : utMM;
+    // The precision, 0 to 8, from the input's length.
+    const int precision = static_cast<int>(Size % 9);
     sys::TStringList board, library;
     try {
-        first->SaveIDFToLists(version, units, 6, board, library);
-    } catch (const std::exception&) {
-        return "";  // a write the writer refuses, with its reason
+        first->SaveIDFToLists(version, units, precision, board, library);
+    } catch (const std::exception& e) {
+        return std::string("the writer refused what the reader accepted: ") + e.what();
     }
     auto second = NewFileObject();
     bool again = false;
@@ -282,7 +323,9 @@ std::string RoundTripFault(const std::uint8_t* Data, std::size_t Size)
         for (int i = 0; i < second->ErrorLog.Count() && i < 3; ++i) why += " | " + second->ErrorLog[i];
         return why;
     }
-    return SectionsDiffer(*first, *second, version);
+    // One unit of the last digit written, in the output unit of both loads.
+    const double unit = std::pow(10.0, -precision) * MathUtils::IdfUnitFactor(units) / MathUtils::IdfUnitFactor(utCM);
+    return SectionsDiffer(*first, *second, version, unit);
 }
 
 int FuzzRoundTrip(const std::uint8_t* Data, std::size_t Size)

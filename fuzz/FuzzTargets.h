@@ -22,11 +22,13 @@ int FuzzLibraryLoad(const std::uint8_t* Data, std::size_t Size);
 int FuzzImportLists(const std::uint8_t* Data, std::size_t Size);
 
 // The input as for FuzzImportLists. A pair that loads is written with the
-// project's writer (its own version, MM or THOU, precision 6) and the text
-// loaded again: the second load succeeds and reads back the sections the
-// writer writes (kinds, the names it writes, record counts and kinds). The fault found, or
-// "" (also when the first load fails or has no header section, or the writer
-// refuses the data).
+// project's writer (its own version, MM or THOU, at a precision of 0 to 8
+// digits taken from the input's length) and the text loaded again: the writer
+// takes what the reader accepted, the second load succeeds and reads back the
+// sections the writer writes (kinds, the names it writes, record counts and
+// kinds, each arc about its centre with its radius within the written
+// precision). The fault found, or "" (also when the first load fails or has
+// no header section).
 std::string RoundTripFault(const std::uint8_t* Data, std::size_t Size);
 // RoundTripFault for libFuzzer: a fault is printed and aborts the process.
 int FuzzRoundTrip(const std::uint8_t* Data, std::size_t Size);

@@ -299,16 +299,21 @@ TEST(IdfWriter, RecordLines)
 }
 
 // Full turns, sweeps whose text at the precision would read as a circle or a
-// line, and arcs whose ends meet, in a board section and a library entry: each
-// reads as its kind (or is dropped with its line's error), and what is read is
-// written at 3 and at 6 digits and reads back as the same kinds without an
-// error, -360 written for the clockwise circle alone.
-TEST(IdfRoundTrip, FullTurnsAndSweepsThatPrintAsAnotherKind)
+// line, arcs whose centre the rounding of their ends or sweep would move, and
+// board names the header line could not hold, in a board section and a
+// library entry: each reads as its kind (or is dropped with its line's error),
+// and what is read is written at 3 and at 6 digits, in MM and in THOU, and
+// reads back without an error or warning as the same kinds, each arc (or its
+// two halves) about the same centre with the same radius within the written
+// precision, every circle written with +360.
+TEST(IdfRoundTrip, ArcsCirclesAndNamesReadBackWithinTheWrittenPrecision)
 {
     const struct {
         std::string point;  // the line after the point (10, 10), in millimetres
         TRecordType kind;   // rtNONE: no centre, the record dropped
         int direction;
+        std::string name = "";      // the board name given before writing ("": as read)
+        std::string read = "demo";  // the board name read back
     } cases[] = {
         {"0 12 10 360", rtCIRCLE, 1},
         {"0 12 10 -360", rtCIRCLE, -1},
@@ -321,9 +326,22 @@ TEST(IdfRoundTrip, FullTurnsAndSweepsThatPrintAsAnotherKind)
         {"0 20 10 -0.0000004", rtARC, -1},
         {"0 10 10 90", rtNONE, 0},  // start = end
         {"0 10 10 -359.9999996", rtNONE, 0},
+        // Near-full turns about a 5 mm radius: rounded, the short chord moves the centre.
+        {"0 9.999947640122 10.000000000274 359.9994", rtARC, 1},
+        {"0 10.000052359878 10.000000000274 -359.9994", rtARC, -1},
+        // A shallow arc of a 400 mm radius: the rounded sweep changes the radius.
+        {"0 15.343565189481 10.035693703718 0.7654321", rtARC, 1},
+        // Names that would break the header line: the line breaks and control characters are left out.
+        {"0 20 10 90", rtARC, 1, "two\nlines", "twolines"},
+        {"0 20 10 90", rtARC, 1, "cr\r\nlf\x01", "crlf"},
+    };
+    // The centre and the radius (from its start, the record before) of record i.
+    const auto centre = [](const TSection& s, int i) { return std::pair{s[i].Xorig, s[i].Yorig}; };
+    const auto radius = [](const TSection& s, int i) {
+        return std::hypot(s[i].Xorig - s[i - 1].X, s[i].Yorig - s[i - 1].Y);
     };
     // One case; a failed assertion ends that case only.
-    const auto check = [](const auto& c) {
+    const auto check = [&](const auto& c) {
         auto f = Load(Board3(".BOARD_OUTLINE ECAD\n1.6\n0 10 10 0\n" + c.point + "\n.END_BOARD_OUTLINE\n"),
                       Library(".ELECTRICAL\nP PN MM 1\n0 10 10 0\n" + c.point + "\n.END_ELECTRICAL\n"));
         std::vector<std::string> errors;
@@ -341,30 +359,58 @@ TEST(IdfRoundTrip, FullTurnsAndSweepsThatPrintAsAnotherKind)
             if (c.kind == rtCIRCLE) {
                 EXPECT_NEAR(r.Radius, 0.2, 1e-12);
             } else {  // a centre as far from one end as from the other
-                const double radius = std::hypot(r.Xorig - 1.0, r.Yorig - 1.0);
-                EXPECT_NEAR(std::hypot(r.Xorig - r.X, r.Yorig - r.Y), radius, 1e-9 * radius);
+                const double rad = radius(*s[0], 1);
+                EXPECT_NEAR(std::hypot(r.Xorig - r.X, r.Yorig - r.Y), rad, 1e-9 * rad);
             }
         }
         if (c.kind == rtNONE) return;  // a section of one record is not written
-        for (const int precision : {3, 6}) {
-            SCOPED_TRACE(precision);
-            sys::TStringList brd, lib;
-            f->SaveIDFToLists(3, utMM, precision, brd, lib);
-            const std::string text = brd.Text() + lib.Text();
-            EXPECT_EQ(text.find(" -360.") != std::string::npos, c.kind == rtCIRCLE && c.direction < 0) << text;
-            auto back = Load(brd.Text(), lib.Text());
-            EXPECT_TRUE(back->ErrorLog.Empty()) << back->ErrorLog.Text() << text;
-            for (const TSectionType type : {stBOARD_OUTLINE, stELECTRICAL}) {
-                const auto s = SectionsOf(*back, type);
-                ASSERT_EQ(s.size(), 1u);
-                ASSERT_EQ(s[0]->Count(), 2) << text;
-                EXPECT_EQ((*s[0])[1].RecType, c.kind);
-                EXPECT_EQ((*s[0])[1].Direction, c.direction);
+        if (!c.name.empty()) f->FirstSection(stHEADER)->GeometryName = c.name;
+        for (const auto& [units, unitCm] : {std::pair{utMM, 0.1}, {utTHOU, 0.00254}})
+            for (const int precision : {3, 6}) {
+                SCOPED_TRACE(IdfKeyword(units) + " at " + std::to_string(precision));
+                const double unit = std::pow(10.0, -precision) * unitCm;
+                sys::TStringList brd, lib;
+                try {
+                    f->SaveIDFToLists(3, units, precision, brd, lib);
+                } catch (const sys::Exception& e) {
+                    ADD_FAILURE() << e.Message();
+                    continue;
+                }
+                const std::string text = brd.Text() + lib.Text();
+                EXPECT_EQ(text.find(" -360"), std::string::npos) << text;
+                auto back = Load(brd.Text(), lib.Text());
+                EXPECT_TRUE(back->ErrorLog.Empty()) << back->ErrorLog.Text() << text;
+                EXPECT_TRUE(back->WarningLog.Empty()) << back->WarningLog.Text() << text;
+                EXPECT_EQ(back->IdfBoardName, c.read);
+                for (const TSectionType type : {stBOARD_OUTLINE, stELECTRICAL}) {
+                    const auto s = SectionsOf(*f, type);
+                    const auto b = SectionsOf(*back, type);
+                    ASSERT_EQ(b.size(), 1u);
+                    EXPECT_NEAR(b[0]->Thickness, s[0]->Thickness, unit);
+                    // One unit of the last digit written; of a centre kilometres away, what doubles hold of it.
+                    const double tolerance = unit + 1e-12 * (1.0 + std::hypot((*s[0])[1].Xorig, (*s[0])[1].Yorig));
+                    const int count = b[0]->Count();
+                    ASSERT_TRUE(count == 2 || (count == 3 && c.kind == rtARC)) << text;  // an arc may be two halves
+                    for (int i = 1; i < count; ++i) {
+                        const TDataRec& r = (*b[0])[i];
+                        EXPECT_EQ(r.RecType, c.kind);
+                        EXPECT_EQ(r.Direction, c.kind == rtCIRCLE ? 1 : c.direction);
+                        if (c.kind == rtCIRCLE) {
+                            EXPECT_NEAR(r.Radius, (*s[0])[1].Radius, 1.5 * tolerance);
+                            continue;
+                        }
+                        const auto [x, y] = centre(*b[0], i);
+                        const auto [x0, y0] = centre(*s[0], 1);
+                        EXPECT_LE(std::hypot(x - x0, y - y0), tolerance) << text;
+                        EXPECT_NEAR(radius(*b[0], i), radius(*s[0], 1), tolerance) << text;
+                    }
+                    const TDataRec& last = (*b[0])[count - 1];
+                    EXPECT_LE(std::hypot(last.X - (*s[0])[1].X, last.Y - (*s[0])[1].Y), tolerance) << text;
+                }
             }
-        }
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.point);
+        SCOPED_TRACE(c.point + " named [" + c.name + "]");
         check(c);
     }
 }
@@ -662,12 +708,12 @@ TEST(IdfWriter, LoopsAreLabelledInTheOrderWritten)
          "ELECTRICAL",
          1,
          {"1", "1", "1", "1", "1"}},
-        {"a clockwise circle in a library outline",
+        {"a clockwise circle in a library outline, written counter-clockwise as every circle",
          "",
          ".ELECTRICAL\nCWC PN MM 1\n0 1 1 0\n0 2 1 -360\n.END_ELECTRICAL\n",
          "ELECTRICAL",
          1,
-         {"1", "1"}},
+         {"0", "0"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -745,16 +791,14 @@ TEST(IdfWriter, TextsTheReaderWouldMisreadAreRefused)
         {"a package name that ends the placement", stPLACEMENT, "P", "x.end_placement", "U1",
          "IDF text not written: the PLACEMENT section holds the text \"x.end_placement\", which would read as the end "
          "of a section"},
-        {"a designator that ends another kind", stPLACEMENT, "P", "PKG", "U.END_NOTES",
-         "IDF text not written: the PLACEMENT section holds the text \"U.END_NOTES\", which would read as the end of a "
-         "section"},
+        {"a designator that ends its section in another case", stPLACEMENT, "P", "PKG", "U.End_Placement",
+         "IDF text not written: the PLACEMENT section holds the text \"U.End_Placement\", which would read as the end "
+         "of a section"},
         {"a package name first on its line that begins with #", stPLACEMENT, "P", "#pkg", "U1",
          "IDF text not written: the PLACEMENT section holds the name \"#pkg\", which would make its line a comment"},
-        {"a designator with a NUL", stPLACEMENT, "P", "PKG",
-         std::string("U\0"
-                     "1",
-                     3),
-         "IDF text not written: the PLACEMENT section holds a text with a NUL character"},
+        {"a package name that begins with # once its control characters are left out", stPLACEMENT, "P", "\x01#pkg",
+         "U1",
+         "IDF text not written: the PLACEMENT section holds the name \"#pkg\", which would make its line a comment"},
         {"an outline name first on its line that begins with #", stOTHER_OUTLINE, "#fence", "", "",
          "IDF text not written: the OTHER_OUTLINE section \"#fence\" holds the name \"#fence\", which would make its "
          "line a comment"},
@@ -786,25 +830,102 @@ TEST(IdfWriter, TextsTheReaderWouldMisreadAreRefused)
     }
 }
 
-// A text with control characters is quoted, so that its line keeps its fields.
-TEST(IdfWriter, ControlCharactersAreQuoted)
+// A text that holds the end of another kind of section is written and read
+// back as it is: the reader ends a section at its own end line only.
+TEST(IdfWriter, TextsHoldingAnotherSectionsEndReadBack)
 {
     TIDFfile g;
     std::shared_ptr<TSection> s;
-    g.AddSection(s, stHEADER, "demo", utMM);
+    g.AddSection(s, stHEADER, "b.END_ROUTE_OUTLINE", utMM);
     g.AddSection(s, stPLACEMENT, "P", utMM);
-    TDataRec placed = PlacementRecord("U1\x01", 1, 2);
-    placed.SetPartNo("P\x02N");
-    s->Add(placed);
+    s->Add(PlacementRecord("U.END_NOTES", 1, 2, 0, ltTOP, "x.END_HEADER"));
+    g.AddSection(s, stELECTRICAL, "e.END_MECHANICAL", utMM);
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {2.0, 0.0}, {2.0, 2.0}}) s->Add(PointRecord(0, x, y));
     sys::TStringList b, l;
     g.SaveIDFToLists(3, utMM, 3, b, l);
     auto back = Load(b.Text(), l.Text());
     EXPECT_TRUE(back->ErrorLog.Empty()) << back->ErrorLog.Text();
-    const auto read = SectionsOf(*back, stPLACEMENT);
-    ASSERT_EQ(read.size(), 1u);
-    ASSERT_EQ(read[0]->Count(), 1);
-    EXPECT_EQ((*read[0])[0].Designator(), "U1\x01");
-    EXPECT_EQ((*read[0])[0].PartNo(), "P\x02N");
+    EXPECT_EQ(back->IdfBoardName, "b.END_ROUTE_OUTLINE");
+    const auto placed = SectionsOf(*back, stPLACEMENT);
+    ASSERT_EQ(placed.size(), 1u);
+    ASSERT_EQ(placed[0]->Count(), 1);
+    EXPECT_EQ((*placed[0])[0].Designator(), "U.END_NOTES");
+    EXPECT_EQ((*placed[0])[0].PackageName(), "x.END_HEADER");
+    const auto entries = SectionsOf(*back, stELECTRICAL);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]->GeometryName, "e.END_MECHANICAL");
+}
+
+// Every name and text field is written with its line breaks and other
+// control characters left out, in the board file and the library file: the
+// lines keep their fields, the header its name line, and each field reads
+// back without those characters.
+TEST(IdfWriter, ControlCharactersAreLeftOut)
+{
+    const std::string breaks("\r\n\x01\x1f\0", 5);
+    const auto marked = [&](const std::string& text) { return text.substr(0, 1) + breaks + text.substr(1); };
+    TIDFfile g;
+    g.Source = marked("Tool");
+    std::shared_ptr<TSection> s;
+    g.AddSection(s, stHEADER, marked("Board 7"), utMM);
+    g.AddSection(s, stBOARD_OUTLINE, "", utMM);
+    s->Thickness = 1.6;
+    for (const std::string& name : {std::string("Fence"), std::string("Group")}) {
+        g.AddSection(s, name == "Fence" ? stOTHER_OUTLINE : stPLACE_REGION, marked(name), utMM);
+        for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}}) s->Add(PointRecord(0, x, y));
+    }
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {50.0, 0.0}, {50.0, 50.0}, {0.0, 0.0}})
+        g.SectionList[1]->Add(PointRecord(0, x, y));
+    g.AddSection(s, stDRILLED_HOLES, "", utMM);
+    TDataRec hole = PointRecord(0, 1, 1, rtDRILLED_HOLE);
+    hole.Radius = 0.5;
+    hole.SetAssocPart(apDESIGNATOR);
+    hole.SetDesignator(marked("U7"));
+    hole.SetHoleType(htOTHER);
+    hole.SetUserHoleType(marked("SLOT"));
+    s->Add(hole);
+    g.AddSection(s, stNOTES, "", utMM);
+    TDataRec note = PointRecord(0, 1, 2, rtNOTE);
+    note.SetDesignator(marked("A note"));
+    s->Add(note);
+    g.AddSection(s, stPLACEMENT, "", utMM);
+    TDataRec placed = PlacementRecord(marked("U1"), 1, 2, 0, ltTOP, marked("PKG"));
+    placed.SetPartNo(marked("P N"));
+    s->Add(placed);
+    g.AddSection(s, stELECTRICAL, marked("SOIC"), utMM);
+    s->PartNumber = marked("PN1");
+    s->Properties.Add("PROP,\"" + marked("Rating") + "\",\"" + marked("0.1W") + "\"");  // comma text
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {2.0, 0.0}, {2.0, 2.0}}) s->Add(PointRecord(0, x, y));
+
+    sys::TStringList b, l;
+    g.SaveIDFToLists(3, utMM, 3, b, l);
+    auto back = Load(b.Text(), l.Text());
+    EXPECT_TRUE(back->ErrorLog.Empty()) << back->ErrorLog.Text() << b.Text();
+    EXPECT_TRUE(back->WarningLog.Empty()) << back->WarningLog.Text() << b.Text();
+    EXPECT_EQ(back->Source, "Tool");
+    EXPECT_EQ(back->IdfBoardName, "Board 7");
+    EXPECT_EQ(back->IDFBoardUnits, "MM");
+    const auto only = [&](TSectionType type) -> const TSection& {
+        const auto list = SectionsOf(*back, type);
+        EXPECT_EQ(list.size(), 1u) << IdfKeyword(type);
+        static const TSection none;
+        return list.empty() ? none : *list[0];
+    };
+    EXPECT_NEAR(only(stBOARD_OUTLINE).Thickness, 0.16, 1e-12);
+    EXPECT_EQ(only(stOTHER_OUTLINE).GeometryName, "Fence");
+    EXPECT_EQ(only(stPLACE_REGION).GeometryName, "Group");
+    ASSERT_EQ(only(stDRILLED_HOLES).Count(), 1);
+    EXPECT_EQ(only(stDRILLED_HOLES)[0].Designator(), "U7");
+    EXPECT_EQ(only(stDRILLED_HOLES)[0].UserHoleType(), "SLOT");
+    ASSERT_EQ(only(stNOTES).Count(), 1);
+    EXPECT_EQ(only(stNOTES)[0].Designator(), "A note");
+    ASSERT_EQ(only(stPLACEMENT).Count(), 1);
+    EXPECT_EQ(only(stPLACEMENT)[0].Designator(), "U1");
+    EXPECT_EQ(only(stPLACEMENT)[0].PackageName(), "PKG");
+    EXPECT_EQ(only(stPLACEMENT)[0].PartNo(), "P N");
+    EXPECT_EQ(only(stELECTRICAL).GeometryName, "SOIC");
+    EXPECT_EQ(only(stELECTRICAL).PartNumber, "PN1");
+    EXPECT_EQ(LinesOf(only(stELECTRICAL).Properties), (std::vector<std::string>{"PROP,Rating,0.1W"}));
 }
 
 TEST(IdfReader, EachBodyStartsWithoutShapeText)
@@ -852,14 +973,16 @@ TEST(WriteToIdf, HeaderSections)
 
 // Both header writers write a board name by one rule: every name reads back
 // as a header in millimetres with the name as the reader can take it (it
-// keeps no double quote, and reads an empty name as UNKNOWN).
+// keeps no double quote, reads an empty name as UNKNOWN, and a line break
+// would end the line).
 TEST(HeaderNameLine, EveryNameReadsBackFromBothWritersWithItsUnits)
 {
     const struct {
         std::string name, read;
     } cases[] = {
-        {"Board7", "Board7"},       {"My Board", "My Board"}, {"#1", "#1"},    {"#1 top", "#1 top"},
-        {"Board \"A\"", "Board A"}, {"\"#2\"", "#2"},         {"", "UNKNOWN"},
+        {"Board7", "Board7"}, {"My Board", "My Board"},   {"#1", "#1"},
+        {"#1 top", "#1 top"}, {"Board \"A\"", "Board A"}, {"\"#2\"", "#2"},
+        {"", "UNKNOWN"},      {"Board\n7", "Board7"},     {"\r\n\x01#3", "#3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("name [" + c.name + "]");

@@ -1,8 +1,10 @@
 // Every committed fuzz input (the seed corpus and each reproducer of a
 // finding) run through its fuzz target as an ordinary test, so that the
-// normal and the sanitizer builds check them on every run.
+// normal and the sanitizer builds check them on every run; and every real
+// sample pair through the round trip at each precision it can draw.
 
 #include "FuzzTargets.h"
+#include "SampleFilesTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -75,4 +77,24 @@ TEST(FuzzReplay, RoundTrip)
         EXPECT_EQ(fuzz_targets::RoundTripFault(Data(bytes), bytes.size()), "") << file.string();
     }
     EXPECT_EQ(fuzz_targets::RoundTripFault(nullptr, 0), "");
+}
+
+// Every sample pair as a round-trip input (board, zero byte, library), with
+// 0 to 8 blank lines after it, which the reader drops: so at each precision
+// the round trip draws from the input's length.
+TEST(FuzzReplay, RoundTripOfEverySamplePairAtEveryPrecision)
+{
+    const fs::path dir = sample_testing::SamplesDir();
+    if (!fs::is_directory(dir)) GTEST_SKIP() << "IDF samples folder " << dir.string() << " not found";
+    const auto pairs = sample_testing::SamplePairs(dir);
+    ASSERT_FALSE(pairs.empty()) << dir.string();
+    for (const auto& pair : pairs) {
+        const std::string input =
+            BytesOf(pair.Board) + (pair.Library.empty() ? "" : std::string(1, '\0') + BytesOf(pair.Library));
+        for (int blank = 0; blank < 9; ++blank) {
+            const std::string bytes = input + std::string(blank, '\n');
+            EXPECT_EQ(fuzz_targets::RoundTripFault(Data(bytes), bytes.size()), "")
+                << pair.Name << " at precision " << bytes.size() % 9;
+        }
+    }
 }
