@@ -511,7 +511,7 @@ bool TIdfImportFormV4_XE2::PreCreateAssemblyActions()
     // outline section that loads is imported: its components are placed
     // beside a board part without a body.
     if (!fPairLoaded || ImportIDF->OutlineDropped || !HasSomethingToBuild(*ImportIDF)) {
-        const TSearchStringList& errors = ImportIDF->ErrorLog;
+        const TIdfLog& errors = ImportIDF->ErrorLog;
         ErrorBox("No usable board is loaded: pick a board file that can be read" +
                  (errors.Empty() ? std::string() : "\n" + errors[0]));
         return false;
@@ -622,13 +622,13 @@ void TIdfImportFormV4_XE2::AdviseErrorsOrCloseExt(bool BeforeImport, bool Update
     PageControl1->SetActivePage(StatusTab);
     if (!errors) {
         SummaryRadioButton->SetChecked(true);
-        LogMemo->Lines->Assign(ImportIDF->SummaryLog);
+        LogMemo->Lines->Assign(ImportIDF->SummaryLog.List());
         sys::MessageDlg((Update ? "Update Completed Without Errors" : "Import Completed Without Errors") + details,
                         sys::TMsgDlgType::mtInformation, sys::TMsgDlgButtons::OK);
         return;
     }
     ErrorRadioButton->SetChecked(true);
-    LogMemo->Lines->Assign(ImportIDF->ErrorLog);
+    LogMemo->Lines->Assign(ImportIDF->ErrorLog.List());
     const std::string pointer = "\n\rGo to the Status tab for details.";
     std::string text;
     const std::string errorsText = "There were errors during the Import process.";
