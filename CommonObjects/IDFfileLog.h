@@ -64,7 +64,8 @@ public:
     // The place, the file's text quoted, then the system's own text.
     void Add(const TLogPlace& Place, std::string_view FileText, std::string_view After);
     // The same with two texts of the file, Between (own text) between them.
-    void Add(const TLogPlace& Place, std::string_view FileText, std::string_view Between, std::string_view MoreFileText);
+    void Add(const TLogPlace& Place, std::string_view FileText, std::string_view Between,
+             std::string_view MoreFileText);
     // The place, then a file line's fields in comma text, quoted (built no further than the quote needs).
     void Add(const TLogPlace& Place, const IdfStrUtils::TIdfFields& FileFields);
     // A label/value line of own texts: every element but the last through TabString(element, 3), then the last.

@@ -144,29 +144,54 @@ TEST(IdfLog, LongFileTextsStayShortInEveryLog)
                   ".PLACEMENT\n" +
                   v("package", "PKG1") + " \"" + v("part number", "PN1") + "\" " + v("designator", "U1") +
                   (field == "extra field" ? " " + big : std::string()) + "\n30 30 0 0 TOP PLACED\n.END_PLACEMENT\n";
-        c.library = ".HEADER\nLIBRARY_FILE 3.0 \"" + v("library source", "Gen 1.0") + "\" " +
-                    v("library date", "2026/01/01.12:00:00") + " " + v("library release", "1") +
-                    "\n.END_HEADER\n"
-                    ".ELECTRICAL\n" +
-                    v("library name", "PKG1") + " \"" + v("library part number", "PN1") + "\" " +
-                    v("library units", "MM") + " " + v("library height", "2.0") +
-                    (field == "library extra field" ? " " + big : std::string()) +
-                    "\n0 -5 -3 0\n0 5 -3 0\n0 5 3 0\n0 -5 -3 0\nPROP VALUE \"" + v("prop value", "10k") +
-                    "\"\n.END_ELECTRICAL\n"
-                    ".ALTIUMBODYELEMENT\n" +
-                    v("body name", "PKG1") + " \"PN1\" MM 2.0 " + v("body offset", "0.0") + " " +
-                    v("body colour", "255") + " " + v("body shape", "shape") +
-                    "\n0 -5 -3 0\n0 5 -3 0\n0 5 3 0\n0 -5 -3 0\n.END_ALTIUMBODYELEMENT\n";
+        c.library =
+            ".HEADER\nLIBRARY_FILE 3.0 \"" + v("library source", "Gen 1.0") + "\" " +
+            v("library date", "2026/01/01.12:00:00") + " " + v("library release", "1") +
+            "\n.END_HEADER\n"
+            ".ELECTRICAL\n" +
+            v("library name", "PKG1") + " \"" + v("library part number", "PN1") + "\" " + v("library units", "MM") +
+            " " + v("library height", "2.0") + (field == "library extra field" ? " " + big : std::string()) +
+            "\n0 -5 -3 0\n0 5 -3 0\n0 5 3 0\n0 -5 -3 0\nPROP VALUE \"" + v("prop value", "10k") +
+            "\"\n.END_ELECTRICAL\n"
+            ".ALTIUMBODYELEMENT\n" +
+            v("body name", "PKG1") + " \"PN1\" MM 2.0 " + v("body offset", "0.0") + " " + v("body colour", "255") +
+            " " + v("body shape", "shape") + "\n0 -5 -3 0\n0 5 -3 0\n0 5 3 0\n0 -5 -3 0\n.END_ALTIUMBODYELEMENT\n";
         return c;
     };
-    const char* const fields[] = {
-        "board version",  "source",          "date",           "release",          "board name",
-        "units",          "thickness",       "other name",     "other thickness",  "other side",
-        "region side",    "region group",    "keepout owner",  "keepout height",   "hole designator",
-        "hole type",      "note",            "package",        "part number",      "designator",
-        "extra field",    "library source",  "library date",   "library release",  "library name",
-        "library part number", "library units", "library height", "library extra field", "prop value",
-        "body name",      "body offset",     "body colour",    "body shape"};
+    const char* const fields[] = {"board version",
+                                  "source",
+                                  "date",
+                                  "release",
+                                  "board name",
+                                  "units",
+                                  "thickness",
+                                  "other name",
+                                  "other thickness",
+                                  "other side",
+                                  "region side",
+                                  "region group",
+                                  "keepout owner",
+                                  "keepout height",
+                                  "hole designator",
+                                  "hole type",
+                                  "note",
+                                  "package",
+                                  "part number",
+                                  "designator",
+                                  "extra field",
+                                  "library source",
+                                  "library date",
+                                  "library release",
+                                  "library name",
+                                  "library part number",
+                                  "library units",
+                                  "library height",
+                                  "library extra field",
+                                  "prop value",
+                                  "body name",
+                                  "body offset",
+                                  "body colour",
+                                  "body shape"};
     for (const char* field : fields) {
         const TCase c = pair(field);
         auto f = Load(c.board, c.library);
