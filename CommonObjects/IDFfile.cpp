@@ -194,7 +194,8 @@ void TIDFfile::ReportErrors(const std::string& aErrorDetail) { ErrorLog.Add(aErr
 
 void TIDFfile::ReportException(const std::string& aComment, const std::string& aErrorDetail)
 {
-    ErrorLog.Add("Exception : " + aComment + " | " + aErrorDetail);
+    // Both may echo the file's text (a name, a path made of it).
+    ErrorLog.Add("Exception : ", aComment, " | ", aErrorDetail);
 }
 
 std::string TIDFfile::CurrentStatus() const { return StatusLog.Last(); }

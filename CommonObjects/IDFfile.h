@@ -5,6 +5,7 @@
 // Themes and the files that hold them:
 //   construction, file pairing, dialogs, logs, time stamps           IDFfile.cpp
 //   the reader's status trail                                        IDFfileStatusTrail.cpp
+//   the logs (summary, verify, error, warning, a section's log)       IDFfileLog.h, IDFfileLog.cpp
 //   one section: data lines read into records, the section's log     IDFfileSection.cpp
 //   reading a file pair: pre-check, section walk, summary            IDFfileLoad.cpp
 //   writing IDF text in version 2 or 3                               IDFfileWrite.cpp
@@ -14,6 +15,7 @@
 //   naming tables: section, layer, feature and hole names            IDFfileNames.cpp
 
 #include "DateTime.h"
+#include "IDFfileLog.h"
 #include "IdfStrUtils.h"
 #include "MathUtils.h"
 #include "PcbObjectList.h"
@@ -314,7 +316,7 @@ public:
     int NumLoops = 0;
     int NumDrilledHoles = 0;
     int NumPlacements = 0;
-    TSearchStringList Log;
+    TIdfLog Log;
     TSearchStringList Properties;
     // The number (from 1) of the section's keyword line in its tokenised file,
     // as the status trail counts it; 0 for a section made in memory.
@@ -472,7 +474,13 @@ public:
     // Every line followed by "\n".
     std::string Text() const;
 
+    // The current status as the place of a log line: the last line, a
+    // numbered one as its prefix and number (views valid until the trail changes).
+    TLogPlace Place() const;
+
     void Add(std::string_view Line);
+    // Before, the file's text quoted (IdfStrUtils::AppendQuoted), After.
+    void Add(std::string_view Before, std::string_view FileText, std::string_view After);
     // Prefix followed by Number in decimal.
     void AddNumbered(std::string_view Prefix, int Number);
     void Clear();
@@ -526,10 +534,10 @@ public:
     TFilePath LibFile;
     TSearchStringList BoardStrings;
     TSearchStringList LibStrings;
-    TSearchStringList SummaryLog;
-    TSearchStringList VerifyLog;
-    TSearchStringList ErrorLog;
-    TSearchStringList WarningLog;
+    TIdfLog SummaryLog;
+    TIdfLog VerifyLog;
+    TIdfLog ErrorLog;
+    TIdfLog WarningLog;
     TStatusTrail StatusLog;
     // The parsed sections of both files in reading order (board file first).
     std::vector<std::shared_ptr<TSection>> SectionList;
@@ -808,6 +816,8 @@ public:
     static std::string FindFileIgnoringCase(const std::string& Path);
     // The current status entry (the last StatusLog line).
     std::string CurrentStatus() const;
+    // The same as the place that log lines begin with.
+    TLogPlace CurrentPlace() const { return StatusLog.Place(); }
 
 private:
     enum class TPairMode { WithDialog, NoDialogue };
@@ -862,6 +872,9 @@ private:
     void LoadLibraryPart(TSearchStringList& DataStrings, const TSectionHead& Section, TSectionRunning& Running);
     void LoadBodyElement(TSearchStringList& DataStrings, const TSectionHead& Section, TSectionRunning& Running);
     void LoadBoardSection(TSearchStringList& DataStrings, const TSectionHead& Section, TSectionRunning& Running);
+    // A BOARD_OUTLINE or PANEL_OUTLINE section just dropped is kept in UnreadOutlines with the error line
+    // that dropped it (the log's last line).
+    void NoteUnreadOutline(TSectionType Kind);
 
     std::string fileVersion_ = "1.0";
     TSectionType findType_ = stNONE;

@@ -82,12 +82,13 @@ int LibraryEntryEnd(const TSearchStringList& DataStrings, int r, const std::stri
 }
 
 // The error line that reports a board section that could not be created.
-std::string BoardSectionFailure(TSectionType kind, const std::string& name)
+// An OTHER_OUTLINE's line goes on with the section's name.
+std::string BoardSectionFailure(TSectionType kind)
 {
     switch (kind) {
     case stBOARD_OUTLINE: return " Board file entry for Board Outline section";
     case stPANEL_OUTLINE: return " Board file entry for Panel Outline section";
-    case stOTHER_OUTLINE: return " Board file entry for Other Outline section : " + name;
+    case stOTHER_OUTLINE: return " Board file entry for Other Outline section : ";
     case stROUTE_OUTLINE: return " Board file entry for Route Outline section";
     case stPLACE_OUTLINE: return " Board file entry for Place Outline section";
     case stROUTE_KEEPOUT: return " Board file entry for Route Keepout section";
@@ -176,7 +177,7 @@ bool TIDFfile::LoadFiles()
         libHadLines_ = library == TReadResult::Lines;
         return PreFormatIdfData() && LoadIdfData();
     } catch (const std::exception& e) {
-        ErrorLog.Add(CurrentStatus() + " " + ErrorText(e));
+        ErrorLog.Add(CurrentStatus() + " ", ErrorText(e), "");
         return false;
     }
 }
@@ -202,7 +203,7 @@ bool TIDFfile::LoadFiles(const sys::TStringList& BoardLines, const sys::TStringL
         libHadLines_ = LibStrings.SetTokenisedLines(LibLines) > 0;
         return PreFormatIdfData() && LoadIdfData();
     } catch (const std::exception& e) {
-        ErrorLog.Add(CurrentStatus() + " " + ErrorText(e));
+        ErrorLog.Add(CurrentStatus() + " ", ErrorText(e), "");
         return false;
     }
 }
@@ -408,7 +409,7 @@ bool TIDFfile::LoadIdfData()
         }
         return true;
     } catch (const std::exception& e) {
-        ErrorLog.Add(CurrentStatus() + " " + ErrorText(e));
+        ErrorLog.Add(CurrentStatus() + " ", ErrorText(e), "");
         return false;
     }
 }
@@ -436,9 +437,7 @@ void TIDFfile::ReadHeader(TSearchStringList& DataStrings, int r, const TIdfField
         const bool hasMM = upper.find("MM") != std::string::npos;
         const bool hasTHOU = upper.find("THOU") != std::string::npos;
         if (!hasMM && !hasTHOU) {
-            std::string line = "The units defined in the Board File Header section are incorrect : ";
-            IdfStrUtils::AppendQuoted(line, Units);
-            WarningLog.Add(std::move(line));
+            WarningLog.Add("The units defined in the Board File Header section are incorrect : ", Units, "");
             WarningLog.Add("They can either be mm or thou");
             Units = second.back();
             if (!sys::SameText(Units, "MM") && !sys::SameText(Units, "THOU")) Units = "mm";
@@ -456,9 +455,9 @@ void TIDFfile::ReadHeader(TSearchStringList& DataStrings, int r, const TIdfField
         SummaryLog.AddTabbed({"Lib File:      ", LibFile.Path});
         SummaryLog.AddTabbed({"Board Units:   ", IDFBoardUnits});
         SummaryLog.AddTabbed({"Board IDF Ver:", sys::IntToStr(BrdFileVersion) + ".0"});
-        SummaryLog.AddTabbed({"Board Source:  ", Source});
-        SummaryLog.AddTabbed({"Board Created: ", BrdCreated});
-        SummaryLog.AddTabbed({"Board Release: ", BrdRelease});
+        SummaryLog.AddTabbedFileText("Board Source:  ", Source);
+        SummaryLog.AddTabbedFileText("Board Created: ", BrdCreated);
+        SummaryLog.AddTabbedFileText("Board Release: ", BrdRelease);
         SummaryLog.AddTabbed({"Target Units: ", IdfKeyword(OutputUnits)});
     } else if (fileType == ftLIBRARY_FILE) {
         const std::string_view release = Field(Head, 5);
@@ -548,7 +547,7 @@ void TIDFfile::ReadSectionHead(TSearchStringList& DataStrings, TSectionHead& Sec
             if (head.size() >= 3)
                 layer = IdfEnumValue<TLayerType>(head[2]);
             else
-                ErrorLog.Add(CurrentStatus() + " Other Outline missing Layer Data - assuming Top Layer");
+                ErrorLog.Add(CurrentPlace(), " Other Outline missing Layer Data - assuming Top Layer");
         }
         break;
     case stROUTE_OUTLINE:
@@ -567,7 +566,7 @@ void TIDFfile::ReadSectionHead(TSearchStringList& DataStrings, TSectionHead& Sec
                 thickness = head[1];
             } else {
                 thickness = "0";
-                ErrorLog.Add(CurrentStatus() + " No Height entry");
+                ErrorLog.Add(CurrentPlace(), " No Height entry");
             }
         } else {
             Section.FirstData = r + 1;
@@ -617,14 +616,14 @@ bool TIDFfile::TakeLibraryHead(const TSectionHead& Section, TSectionRunning& Run
     Running.PartNumber = Section.Head[1];
     Running.Units = Section.Head[2];
     Running.Thickness = Section.Head[3];
-    StatusLog.Add("Library file : " + Section.Keyword + " | Package Name: " + Running.Name + ">" +
-                  "Line:" + sys::IntToStr(Section.Line + 1));
+    StatusLog.Add("Library file : " + Section.Keyword + " | Package Name: ", Running.Name,
+                  ">Line:" + sys::IntToStr(Section.Line + 1));
     double height = 0.0;
     if (!sys::TryStrToFloat(IdfStrUtils::FixDecimalSeparator(Running.Thickness), height) || std::fabs(height) < 5e-5)
         Running.Thickness.assign(1, '0');
     if (Section.NextSection < 0) return true;
-    ErrorLog.Add(CurrentStatus() + " Section end .END_" + Section.Keyword + " not found before the next section at " +
-                 "Line:" + sys::IntToStr(Section.NextSection + 1));
+    ErrorLog.Add(CurrentPlace(), " Section end .END_" + Section.Keyword + " not found before the next section at " +
+                                     "Line:" + sys::IntToStr(Section.NextSection + 1));
     return false;
 }
 
@@ -643,9 +642,7 @@ void TIDFfile::LoadLibraryPart(TSearchStringList& DataStrings, const TSectionHea
         ErrorLog.Add("Library File Line: " + sys::IntToStr(Section.Line) +
                      " > Incorrect number of fields (should be 4 - there are " +
                      sys::IntToStr(static_cast<long long>(head.size())) + ")");
-        std::string fields(12, ' ');
-        head.AppendQuotedCommaText(fields);
-        ErrorLog.Add(std::move(fields));
+        ErrorLog.Add(std::string(12, ' '), head);
         return;
     }
     if (!TakeLibraryHead(Section, Running)) return;
@@ -654,9 +651,9 @@ void TIDFfile::LoadLibraryPart(TSearchStringList& DataStrings, const TSectionHea
         SectionList.push_back(section);
         ++(Section.Kind == stELECTRICAL ? ElecPartCount : MechPartCount);
     } catch (const std::bad_alloc&) {
-        ErrorLog.Add(CurrentStatus() + kOutOfMemory);
+        ErrorLog.Add(CurrentPlace(), kOutOfMemory);
     } catch (const std::exception&) {
-        ErrorLog.Add("Exception creating Library file entry for " + Running.Name);
+        ErrorLog.Add("Exception creating Library file entry for ", Running.Name, "");
     }
 }
 
@@ -678,10 +675,16 @@ void TIDFfile::LoadBodyElement(TSearchStringList& DataStrings, const TSectionHea
         SectionList.push_back(section);
         ++AltiumBodyCount;
     } catch (const std::bad_alloc&) {
-        ErrorLog.Add(CurrentStatus() + kOutOfMemory);
+        ErrorLog.Add(CurrentPlace(), kOutOfMemory);
     } catch (const std::exception&) {
-        ErrorLog.Add("Exception creating Library file Altium Body element entry for " + Running.Name);
+        ErrorLog.Add("Exception creating Library file Altium Body element entry for ", Running.Name, "");
     }
+}
+
+void TIDFfile::NoteUnreadOutline(TSectionType Kind)
+{
+    if (IsBoardOrPanelOutline(Kind) && !ErrorLog.Empty())
+        UnreadOutlines.push_back({Kind, ErrorLog[ErrorLog.Count() - 1]});
 }
 
 void TIDFfile::LoadBoardSection(TSearchStringList& DataStrings, const TSectionHead& Section, TSectionRunning& Running)
@@ -700,12 +703,13 @@ void TIDFfile::LoadBoardSection(TSearchStringList& DataStrings, const TSectionHe
             SummaryLog.AddTabbed({"Parts:         ", PartsOnPCB});
         }
     } catch (const std::bad_alloc&) {
-        ErrorLog.Add(CurrentStatus() + kOutOfMemory);
-        if (IsBoardOrPanelOutline(Section.Kind))
-            UnreadOutlines.push_back({Section.Kind, CurrentStatus() + kOutOfMemory});
+        ErrorLog.Add(CurrentPlace(), kOutOfMemory);
+        NoteUnreadOutline(Section.Kind);
     } catch (const std::exception&) {
-        ErrorLog.Add(CurrentStatus() + BoardSectionFailure(Section.Kind, Running.Name));
-        if (IsBoardOrPanelOutline(Section.Kind))
-            UnreadOutlines.push_back({Section.Kind, CurrentStatus() + BoardSectionFailure(Section.Kind, Running.Name)});
+        if (Section.Kind == stOTHER_OUTLINE)
+            ErrorLog.Add(CurrentStatus() + BoardSectionFailure(Section.Kind), Running.Name, "");
+        else
+            ErrorLog.Add(CurrentPlace(), BoardSectionFailure(Section.Kind));
+        NoteUnreadOutline(Section.Kind);
     }
 }

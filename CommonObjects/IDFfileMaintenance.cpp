@@ -155,7 +155,7 @@ void TIDFfile::DeleteSectionByType(TSectionType aSectionType)
 
 void TIDFfile::ClearAllLogs()
 {
-    for (TSearchStringList* log : {&SummaryLog, &VerifyLog, &ErrorLog, &WarningLog}) log->Clear();
+    for (TIdfLog* log : {&SummaryLog, &VerifyLog, &ErrorLog, &WarningLog}) log->Clear();
     StatusLog.Clear();
 }
 
@@ -192,18 +192,18 @@ void TIDFfile::CreateIdfSummary()
     SummaryLog.AddTabbed({"IDF Import Log ", sys::DateTimeToStr(sys::Now())});
     SummaryLog.AddTabbed({"Board File:    ", BoardFile.Path});
     SummaryLog.AddTabbed({"Lib File:      ", LibFile.Path});
-    SummaryLog.AddTabbed({"Board Name:    ", IdfBoardName});
+    SummaryLog.AddTabbedFileText("Board Name:    ", IdfBoardName);
     SummaryLog.AddTabbed({"Board Units:   ", IDFBoardUnits});
     SummaryLog.AddTabbed({"Board IDF Ver:", sys::IntToStr(BrdFileVersion) + ".0"});
-    SummaryLog.AddTabbed({"Board Source:  ", Source});
-    SummaryLog.AddTabbed({"Board Created: ", BrdCreated});
-    SummaryLog.AddTabbed({"Board Release: ", BrdRelease});
+    SummaryLog.AddTabbedFileText("Board Source:  ", Source);
+    SummaryLog.AddTabbedFileText("Board Created: ", BrdCreated);
+    SummaryLog.AddTabbedFileText("Board Release: ", BrdRelease);
     SummaryLog.AddTabbed({"Parts:         ", PartsOnPCB});
     SummaryLog.AddTabbed({"Drilled Holes  ", DrilledHolesInPCB});
-    SummaryLog.AddTabbed({"Lib Name:   ", IDFLibraryName});
+    SummaryLog.AddTabbedFileText("Lib Name:   ", IDFLibraryName);
     SummaryLog.AddTabbed({"Lib IDF Ver:  ", sys::IntToStr(LibFileVersion) + ".0"});
-    SummaryLog.AddTabbed({"Lib Created:  ", LibCreated});
-    SummaryLog.AddTabbed({"Lib Release:  ", LibRelease});
+    SummaryLog.AddTabbedFileText("Lib Created:  ", LibCreated);
+    SummaryLog.AddTabbedFileText("Lib Release:  ", LibRelease);
     SummaryLog.AddTabbed({"Elec Parts   ", sys::IntToStr(ElecPartCount)});
     SummaryLog.AddTabbed({"Mech Parts   ", sys::IntToStr(MechPartCount)});
     if (AltiumBodyCount > 0) SummaryLog.AddTabbed({"Altium Body Parts   ", sys::IntToStr(AltiumBodyCount)});

@@ -254,7 +254,10 @@ void TIDFfile::CutOutsToList(TOutlineListList& aLists)
 
 void TIDFfile::OutlineListToVerifyLog(const TBoardOutlineObjectList& aList)
 {
-    aList.ShowOutlineObjectsToList(VerifyLog);
+    // An element's description carries its name, which may come from the file.
+    sys::TStringList lines;
+    aList.ShowOutlineObjectsToList(lines);
+    for (int i = 0; i < lines.Count(); ++i) VerifyLog.Add("", lines.View(i), "");
 }
 
 void TIDFfile::AddDrilledHoleCirclesToList(const TOutlineListList& aShapes, TIdfHoleType aHoleType,

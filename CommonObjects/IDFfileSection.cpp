@@ -220,9 +220,8 @@ void TSection::CheckThickness(TIDFfile& IDFParent, const std::string& Text)
     if (std::fabs(Thickness) <= 1e-7) return;
     const double metres = Thickness * MathUtils::ConvertToUnits(IDFParent.OutputUnits, utMETRE, 1.0);
     if (std::isfinite(metres) && metres > 0.0 && metres < kLargestThicknessMetres) return;
-    std::string line = IDFParent.CurrentStatus() + " thickness ";
-    IdfStrUtils::AppendQuoted(line, Text);
-    IDFParent.WarningLog.Add(line + " is not a finite positive number below 1 m");
+    IDFParent.WarningLog.Add(IDFParent.CurrentStatus() + " thickness ", Text,
+                             " is not a finite positive number below 1 m");
 }
 
 TDataRec& TSection::operator[](int index)
@@ -304,7 +303,7 @@ double TSection::Length(std::string_view field) const { return Finite(Number(fie
 bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStrings, int DataStart, int DataEnd)
 {
     if (DataEnd <= DataStart) {
-        IDFParent.WarningLog.Add(IDFParent.CurrentStatus() + " No outline data");
+        IDFParent.WarningLog.Add(IDFParent.CurrentPlace(), " No outline data");
         return false;
     }
     if (std::fabs(Thickness) <= 1e-7) {
@@ -313,14 +312,14 @@ bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStr
         case stPANEL_OUTLINE:
         case stOTHER_OUTLINE:
         case stELECTRICAL:
-        case stMECHANICAL: IDFParent.WarningLog.Add(IDFParent.CurrentStatus() + " thickness is zero"); break;
+        case stMECHANICAL: IDFParent.WarningLog.Add(IDFParent.CurrentPlace(), " thickness is zero"); break;
         case stPLACE_OUTLINE:
-            IDFParent.VerifyLog.Add(IDFParent.CurrentStatus() + " thickness is zero, no height restriction");
+            IDFParent.VerifyLog.Add(IDFParent.CurrentPlace(), " thickness is zero, no height restriction");
             Thickness = 0.0;
             break;
         case stPLACE_KEEPOUT:
         case stPLACE_REGION:
-            IDFParent.VerifyLog.Add(IDFParent.CurrentStatus() + " thickness is zero, applies to all Parts");
+            IDFParent.VerifyLog.Add(IDFParent.CurrentPlace(), " thickness is zero, applies to all Parts");
             Thickness = 1e-5;
             break;
         default: break;
@@ -337,7 +336,7 @@ bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStr
         AddLineStatus(IDFParent, prefix, i + 1);
         const TIdfFields fields(DataStrings.View(i));
         if (fields.empty()) {
-            IDFParent.ErrorLog.Add(IDFParent.CurrentStatus() + " No outline data");
+            IDFParent.ErrorLog.Add(IDFParent.CurrentPlace(), " No outline data");
             return false;
         }
         if (sys::SameText(fields[0], "PROP")) {
@@ -380,14 +379,14 @@ bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStr
                     rec.Yorig = centre.Y;
                     ++NumArcs;
                 } else {
-                    IDFParent.ErrorLog.Add(IDFParent.CurrentStatus() + " invalid arc definition");
+                    IDFParent.ErrorLog.Add(IDFParent.CurrentPlace(), " invalid arc definition");
                     keep = false;
                 }
             }
             if (!keep) DropLastRecord();
             previousGaveRecord = keep;
         } else {
-            IDFParent.ErrorLog.Add(IDFParent.CurrentStatus() + " incorrect number of fields");
+            IDFParent.ErrorLog.Add(IDFParent.CurrentPlace(), " incorrect number of fields");
             previousGaveRecord = false;
         }
     }
@@ -419,7 +418,7 @@ void TSection::ReadDrilledHoles(TIDFfile& IDFParent, const TSearchStringList& Da
         AddLineStatus(IDFParent, prefix, i + 1);
         const TIdfFields f(DataStrings.View(i));
         if (f.size() != (v3 ? 7u : 5u)) {
-            IDFParent.ErrorLog.Add(IDFParent.CurrentStatus() + " incorrect number of fields");
+            IDFParent.ErrorLog.Add(IDFParent.CurrentPlace(), " incorrect number of fields");
             continue;
         }
         TDataRec& rec = NewRecord();
@@ -463,7 +462,7 @@ void TSection::ReadNotes(TIDFfile& IDFParent, const TSearchStringList& DataStrin
         AddLineStatus(IDFParent, prefix, i + 1);
         const TIdfFields f(DataStrings.View(i));
         if (f.size() != 5) {
-            IDFParent.ErrorLog.Add(IDFParent.CurrentStatus() + " incorrect number of fields");
+            IDFParent.ErrorLog.Add(IDFParent.CurrentPlace(), " incorrect number of fields");
             continue;
         }
         TDataRec& rec = NewRecord();
@@ -507,11 +506,8 @@ void TSection::ReadPlacement(TIDFfile& IDFParent, const TSearchStringList& DataS
             IDFParent.ErrorLog.Add(
                 check == 1 ? "Part Ommitted from Placement Section - incorrect number of fields in first line:"
                            : "Part Ommitted from Placement Section - incorrect number of fields in second line:");
-            for (const auto& [label, fields] : {std::pair{"Line 1: ", &f1}, std::pair{"Line 2: ", &f2}}) {
-                std::string line(label);
-                fields->AppendQuotedCommaText(line);
-                IDFParent.ErrorLog.Add(std::move(line));
-            }
+            IDFParent.ErrorLog.Add("Line 1: ", f1);
+            IDFParent.ErrorLog.Add("Line 2: ", f2);
             continue;
         }
         TDataRec& rec = NewRecord();
@@ -560,7 +556,7 @@ void TSection::WriteLog(const TIDFfile& IDFParent, const std::string& NameHanded
     switch (SectType) {
     case stBOARD_OUTLINE:
     case stPANEL_OUTLINE:
-        Log.AddTabbed({"Name:        ", NameHandedIn});
+        Log.AddTabbedFileText("Name:        ", NameHandedIn);
         Log.AddTabbed({"Owner:       ", owner});
         Log.AddTabbed({"Thickness:", thickness});
         Log.AddTabbed({"Lines:       ", lines});
@@ -568,7 +564,7 @@ void TSection::WriteLog(const TIDFfile& IDFParent, const std::string& NameHanded
         Log.AddTabbed({"Circles:     ", circles});
         break;
     case stOTHER_OUTLINE:
-        Log.AddTabbed({"Name:   ", NameHandedIn});
+        Log.AddTabbedFileText("Name:   ", NameHandedIn);
         Log.AddTabbed({"Owner:  ", owner});
         Log.AddTabbed({"Side:   ", layer});
         shortCounts();
@@ -593,7 +589,7 @@ void TSection::WriteLog(const TIDFfile& IDFParent, const std::string& NameHanded
     case stPLACE_REGION:
         Log.AddTabbed({"Owner:  ", owner});
         Log.AddTabbed({"Side:   ", layer});
-        Log.AddTabbed({"Group:  ", NameHandedIn});
+        Log.AddTabbedFileText("Group:  ", NameHandedIn);
         shortCounts();
         break;
     case stDRILLED_HOLES: Log.AddTabbed({"Drilled holes:   ", sys::IntToStr(NumDrilledHoles)}); break;
@@ -601,8 +597,8 @@ void TSection::WriteLog(const TIDFfile& IDFParent, const std::string& NameHanded
     case stPLACEMENT: Log.AddTabbed({"Parts:     ", sys::IntToStr(NumPlacements)}); break;
     case stELECTRICAL:
     case stMECHANICAL:
-        Log.AddTabbed({"Name:    ", GeometryName});
-        Log.AddTabbed({"Part Num:", PartNumber});
+        Log.AddTabbedFileText("Name:    ", GeometryName);
+        Log.AddTabbedFileText("Part Num:", PartNumber);
         Log.AddTabbed({"Input:   ", IdfKeyword(Units)});
         Log.AddTabbed({"Height   ", height});
         Log.AddTabbed({"Lines:   ", lines});
@@ -610,7 +606,7 @@ void TSection::WriteLog(const TIDFfile& IDFParent, const std::string& NameHanded
         Log.AddTabbed({"Circles: ", circles});
         Log.AddTabbed({"Loops:   ", sys::IntToStr(NumLoops)});
         Log.AddTabbed({"Type:    ", IdfKeyword(SectType)});
-        Log.AddStrings(Properties);
+        for (int i = 0; i < Properties.Count(); ++i) Log.Add("", Properties.View(i), "");
         break;
     default: break;
     }

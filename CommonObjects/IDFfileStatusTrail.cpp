@@ -82,6 +82,23 @@ void TStatusTrail::Append(std::string_view Text, bool Numbered, int First)
 
 void TStatusTrail::Add(std::string_view Line) { Append(Line, false, 0); }
 
+void TStatusTrail::Add(std::string_view Before, std::string_view FileText, std::string_view After)
+{
+    std::string line(Before);
+    IdfStrUtils::AppendQuoted(line, FileText);
+    line += After;
+    Append(line, false, 0);
+}
+
+TLogPlace TStatusTrail::Place() const
+{
+    if (entries_.empty()) return {};
+    const TEntry& e = entries_.back();
+    const std::string_view text = TextOf(entries_.size() - 1);
+    if (!e.Numbered) return TLogPlace(text);
+    return TLogPlace(text, static_cast<int>(e.First + e.Step * static_cast<long long>(e.Count - 1)));
+}
+
 void TStatusTrail::AddNumbered(std::string_view Prefix, int Number)
 {
     if (!entries_.empty() && entries_.back().Numbered && TextOf(entries_.size() - 1) == Prefix) {

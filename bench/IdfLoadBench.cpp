@@ -7,8 +7,11 @@
 // the ratio reader / limit. BM_LoadPeak gives the peak memory of one load
 // beside the files' size: the 100x pair, a board of one OTHER_OUTLINE of the
 // shortest record lines ("0 0 0 0") of about 100 MB, boards of short hole
-// lines and of short placement pairs of about 50 MB each, and a board of one
-// placement line with an extra field of 50 MB.
+// lines and of short placement pairs of about 50 MB each, a board of one
+// placement line with an extra field of 50 MB, a valid pair with one text
+// field of 50 MB (each text field in turn: what the logs hold of it is
+// quoted, so it costs what the extra field costs), and a board of 10 million
+// hole lines of one field (20 MB, each an error line).
 
 #include "IDFfile.h"
 #include "NumText.h"
@@ -164,8 +167,62 @@ void BM_LoadFiles(benchmark::State& state)
     state.counters["records"] = static_cast<double>(records);
 }
 
-// The kinds of generated boards BM_LoadPeak reads besides the 100x pair.
-enum TBoardKind { bkShortLines = 1, bkHoles, bkPlacements, bkLongField };
+// The kinds of generated boards BM_LoadPeak reads besides the 100x pair:
+// records of one kind, and from bkLongText on a valid pair with one long text field.
+enum TBoardKind { bkShortLines = 1, bkHoles, bkPlacements, bkLongField, bkBadHoles, bkLongText };
+// The text fields of a pair that one long text stands in, after bkLongText.
+enum TTextField {
+    tfSource,
+    tfDate,
+    tfRelease,
+    tfBoardName,
+    tfSectionName,
+    tfPartNumber,
+    tfPackageName,
+    tfLibraryName,
+    tfPropValue,
+    tfNotesText,
+    tfDesignator,
+    tfCount
+};
+
+// A valid pair whose text field `field` is `count` characters long (written once, then kept).
+TPairFiles LongTextPair(int field, long count)
+{
+    static const char* const names[] = {"source",       "date",        "release",   "board_name",
+                                        "section_name", "part_number", "package",   "library_entry",
+                                        "prop_value",   "notes_text",  "designator"};
+    const fs::path dir = fs::current_path() / "IdfLoadBench.data";
+    fs::create_directories(dir);
+    const std::string name = std::string("long_") + names[field] + "_" + std::to_string(count);
+    TPairFiles p;
+    p.board = (dir / (name + ".emn")).string();
+    p.library = (dir / (name + ".emp")).string();
+    if (!fs::exists(p.board) || !fs::exists(p.library)) {
+        const std::string big(static_cast<std::size_t>(count), 'x');
+        auto v = [&](int which, const char* normal) { return which == field ? big : std::string(normal); };
+        const std::string board =
+            ".HEADER\nBOARD_FILE 3.0 \"" + v(tfSource, "Bench Writer 1.0") + "\" " + v(tfDate, "2026/01/01.12:00:00") +
+            " " + v(tfRelease, "1") + "\n\"" + v(tfBoardName, "bench") +
+            "\" MM\n.END_HEADER\n.BOARD_OUTLINE ECAD\n1.6\n0 0 0 0\n0 100 0 0\n0 100 80 0\n0 0 80 0\n0 0 0 0\n"
+            ".END_BOARD_OUTLINE\n.OTHER_OUTLINE ECAD\n\"" +
+            v(tfSectionName, "other") +
+            "\" 0.5 TOP\n0 10 10 0\n0 20 10 0\n0 20 20 0\n0 10 10 0\n.END_OTHER_OUTLINE\n"
+            ".DRILLED_HOLES\n3.0 50 40 NPTH BOARD MTG ECAD\n.END_DRILLED_HOLES\n.NOTES\n10 10 2 20 \"" +
+            v(tfNotesText, "a note") + "\"\n.END_NOTES\n.PLACEMENT\n" + v(tfPackageName, "PKG1") + " \"" +
+            v(tfPartNumber, "PN1") + "\" " + v(tfDesignator, "U1") +
+            "\n30 30 0 0 TOP PLACED\nPKG1 \"PN1\" U2\n60 30 0 90 TOP PLACED\n.END_PLACEMENT\n";
+        const std::string library =
+            ".HEADER\nLIBRARY_FILE 3.0 \"Bench Writer 1.0\" 2026/01/01.12:00:00 1\n.END_HEADER\n.ELECTRICAL\n"
+            "PKG1 \"PN1\" MM 2.0\n0 -5 -3 0\n0 5 -3 0\n0 5 3 0\n0 -5 -3 0\nPROP VALUE \"" +
+            v(tfPropValue, "10k") + "\"\n.END_ELECTRICAL\n.ELECTRICAL\n" + v(tfLibraryName, "PKG2") +
+            " \"PN2\" MM 2.0\n0 -5 -3 0\n0 5 -3 0\n0 5 3 0\n0 -5 -3 0\n.END_ELECTRICAL\n";
+        sys::WriteFileAtomic(p.board, board);
+        sys::WriteFileAtomic(p.library, library);
+    }
+    p.bytes = static_cast<std::size_t>(fs::file_size(p.board) + fs::file_size(p.library));
+    return p;
+}
 
 // A board of one section of `count` records of that kind, written in pieces of
 // 65536 records: an OTHER_OUTLINE of the shortest lines ("0 0 0 0"), a
@@ -176,7 +233,7 @@ enum TBoardKind { bkShortLines = 1, bkHoles, bkPlacements, bkLongField };
 // error log).
 TPairFiles GeneratedBoard(TBoardKind kind, long count)
 {
-    static const char* const names[] = {"", "short_lines_", "holes_", "placements_", "long_field_"};
+    static const char* const names[] = {"", "short_lines_", "holes_", "placements_", "long_field_", "bad_holes_"};
     const fs::path dir = fs::current_path() / "IdfLoadBench.data";
     fs::create_directories(dir);
     TPairFiles p;
@@ -185,7 +242,8 @@ TPairFiles GeneratedBoard(TBoardKind kind, long count)
         p.bytes = static_cast<std::size_t>(fs::file_size(p.board));
         return p;
     }
-    static const char* const sections[] = {"", "OTHER_OUTLINE", "DRILLED_HOLES", "PLACEMENT", "PLACEMENT"};
+    static const char* const sections[] = {"",          "OTHER_OUTLINE", "DRILLED_HOLES",
+                                           "PLACEMENT", "PLACEMENT",     "DRILLED_HOLES"};
     constexpr long kPiece = 65536;
     std::vector<std::string> records(kPiece);
     for (long i = 0; i < kPiece; ++i) {
@@ -197,6 +255,8 @@ TPairFiles GeneratedBoard(TBoardKind kind, long count)
             break;
         case bkPlacements:
         case bkLongField: records[i] = "P" + n + " \"N " + n + "\" U" + n + "\n1.5 2.5 0 90 TOP PLACED\n"; break;
+        case bkBadHoles: records[i] = "1\n"; break;
+        default: break;
         }
     }
     {
@@ -272,12 +332,14 @@ long LoadPeakInChild(const TPairFiles& files)
     return peak;
 }
 
-// Args: 0 and a scale for a pair; else a TBoardKind and its record count.
+// Args: 0 and a scale for a pair; a TBoardKind and its record count; or
+// bkLongText + a TTextField and the length of that field.
 void BM_LoadPeak(benchmark::State& state)
 {
-    const TPairFiles files = state.range(0) == 0
-                                 ? Pair(static_cast<int>(state.range(1)))
-                                 : GeneratedBoard(static_cast<TBoardKind>(state.range(0)), state.range(1));
+    const long kind = state.range(0);
+    const TPairFiles files = kind == 0            ? Pair(static_cast<int>(state.range(1)))
+                             : kind >= bkLongText ? LongTextPair(static_cast<int>(kind - bkLongText), state.range(1))
+                                                  : GeneratedBoard(static_cast<TBoardKind>(kind), state.range(1));
     long peak = -1;
     for (auto _ : state) peak = LoadPeakInChild(files);
     if (peak < 0) state.SkipWithError("the load failed or its peak could not be read");
@@ -296,6 +358,10 @@ BENCHMARK(BM_LoadPeak)
     ->Args({bkHoles, 2000000})
     ->Args({bkPlacements, 1000000})
     ->Args({bkLongField, 50000000})
+    ->Args({bkBadHoles, 10000000})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (int field = 0; field < tfCount; ++field) b->Args({bkLongText + field, 50000000});
+    })
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -306,7 +306,7 @@ public:
     }
     std::string FirstError() const
     {
-        const sys::TStringList& log = form_->ImportIDF->ErrorLog;
+        const TIdfLog& log = form_->ImportIDF->ErrorLog;
         return log.Empty() ? std::string() : log[0];
     }
     // The page chosen as the user chooses it (its tab), and painted.

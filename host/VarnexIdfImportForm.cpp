@@ -263,11 +263,6 @@ void TTorvaneIdfImport::EndHostInstance(TTorvaneHookPtr& Hook, TRootPtr& Root)
     Hook.reset();
 }
 
-std::string TTorvaneIdfImport::ExceptionLine(const std::string& aComment, const std::string& aErrorDetail)
-{
-    return "Exception : " + aComment + " | " + aErrorDetail;
-}
-
 void TTorvaneIdfImport::ReportNotConnected(const std::string& Comment)
 {
     ImportIDF->ReportException(Comment, "Torvane is not connected");

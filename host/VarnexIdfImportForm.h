@@ -197,10 +197,8 @@ public:
     // Placer is the pass's placer for the assembly.
     static TPlacedEntry PlacePlacementEntry(TorvanePartUtils::TPartPlacer& Placer,
                                             const TIdfPartPlacementObjectList& List, int Index,
-                                            const TPlacementSettings& Settings, sys::TStringList& ErrorLines);
+                                            const TPlacementSettings& Settings, TIdfLog& ErrorLines);
 
-    // The error-log line of an exception, as the IDF object's ReportException writes it.
-    static std::string ExceptionLine(const std::string& aComment, const std::string& aErrorDetail);
     // After the placing: a warning line per package whose components were
     // left out (no library entry, or no part file) with their number, and the
     // summary lines of components placed and left out.
@@ -324,7 +322,7 @@ public:
     // Runs on the thread after each entry with the entry's index (tests).
     std::function<void(int)> OnPartPlaced;
     // The error lines of placing, in order.
-    sys::TStringList ErrorLog;
+    TIdfLog ErrorLog;
 
     void Start();
     void WaitFor();

@@ -79,7 +79,7 @@ void TPlacePartsThread::PlaceAll()
 void TPlacePartsThread::AddFailure(const std::string& aMessage) noexcept
 {
     try {
-        ErrorLog.Add(TTorvaneIdfImport::ExceptionLine("Placing parts in thread", aMessage));
+        ErrorLog.Add("Exception : Placing parts in thread | ", aMessage, "");
     } catch (...) {
         // Out of memory while reporting: the line is lost, the thread still ends.
     }
@@ -123,7 +123,7 @@ void TTorvaneIdfImport::PlacePartsInAssemblyInThread(const TAssemblyPtr& aAssySe
         throw;
     }
     placing.WaitFor();
-    for (const std::string& line : placing.ErrorLog.Lines()) ImportIDF->ErrorLog.Add(line);
+    ImportIDF->ErrorLog.AddStrings(placing.ErrorLog);
     if (stopped) return;
     SetStepTime(false);
     ProgressReset();

@@ -161,7 +161,8 @@ void TTorvaneIdfImport::PlaceBoardOutlinePart(const TAssemblyPtr& AssySession)
             ImportIDF->ErrorLog.Add("Failed to Place Board Outline Part");
         }
     } else {
-        ImportIDF->ErrorLog.Add("Failed to Place Board Outline Part- " + file + " does not exist");
+        // The file is named after the board, whose name is the file's text.
+        ImportIDF->ErrorLog.Add("Failed to Place Board Outline Part- ", file, " does not exist");
     }
     UpDateCaption("");
 }
@@ -211,7 +212,7 @@ TPlacementSettings TTorvaneIdfImport::PlacementSettings()
 
 TPlacedEntry TTorvaneIdfImport::PlacePlacementEntry(TorvanePartUtils::TPartPlacer& Placer,
                                                     const TIdfPartPlacementObjectList& List, int Index,
-                                                    const TPlacementSettings& Settings, sys::TStringList& ErrorLines)
+                                                    const TPlacementSettings& Settings, TIdfLog& ErrorLines)
 {
     TPlacedEntry entry;
     const TIdfPartPlacementObject& placement = *List.GetPartRecord(Index);
@@ -224,10 +225,11 @@ TPlacedEntry TTorvaneIdfImport::PlacePlacementEntry(TorvanePartUtils::TPartPlace
     try {
         entry.Occurrence = PlaceOccurrence(Placer, placement, file, Settings.BoardThickness, entry.Colour,
                                            Settings.AnchorParts, &entry.Xform);
-        if (!entry.Occurrence)
-            ErrorLines.Add("Failed to place part : " + placement.Des + " | " + placement.PackageName);
+        if (!entry.Occurrence) ErrorLines.Add("Failed to place part : ", placement.Des, " | ", placement.PackageName);
     } catch (const std::exception& e) {
-        ErrorLines.Add(ExceptionLine("Exception placing : " + placement.Des + "  | " + placement.ActualPart, e.what()));
+        // As the IDF object's ReportException writes an exception's line.
+        ErrorLines.Add("Exception : Exception placing : ", placement.Des, "  | " + placement.ActualPart + " | ",
+                       e.what());
     }
     return entry;
 }
@@ -274,9 +276,9 @@ void TTorvaneIdfImport::ReportComponentsLeftOut()
     const auto library = IdfImportLists::LibraryPackageNames(*ImportIDF);
     for (const std::string& key : packages) {
         const auto& [name, count] = leftOut[key];
-        ImportIDF->ErrorLog.Add("Warning : package " + name + " " + IdfImportLists::LeftOutReason(library, name) +
-                                ", " + sys::IntToStr(count) + (count == 1 ? " component" : " components") +
-                                " left out");
+        ImportIDF->ErrorLog.Add("Warning : package ", name,
+                                " " + IdfImportLists::LeftOutReason(library, name) + ", " + sys::IntToStr(count) +
+                                    (count == 1 ? " component" : " components") + " left out");
     }
     ReportComponentsPlaced();
 }

@@ -81,7 +81,7 @@ bool TTorvaneIdfImport::CreateTorvanePartNew(int Index)
     TRootPtr root;
     TInstanceEnd end(hook, root);
     if (!LocalGetRootAndInit(hook, root, true)) {
-        ImportIDF->ErrorLog.Add("Failed to connect to Varnex for Auto Part : " + placement.PackageName);
+        ImportIDF->ErrorLog.Add("Failed to connect to Varnex for Auto Part : ", placement.PackageName, "");
         return true;
     }
     const bool vault = UseVaultCb->Checked();
@@ -95,11 +95,11 @@ bool TTorvaneIdfImport::CreateTorvanePartNew(int Index)
         outline->BodyHeight = placement.Height * fTorvaneFactor;
         if (placement.Height == 0.0) {
             outline->BodyHeight = DefaultAutoPartHeight;
-            ImportIDF->ErrorLog.Add("Warning : " + placement.PackageName + " height is zero, default used");
+            ImportIDF->ErrorLog.Add("Warning : ", placement.PackageName, " height is zero, default used");
         }
         UpDateCaption("Extruding: " + placement.PackageName);
         if (CreateBaseExtrude(part, PartOutlineFeature, *outline, false, false))
-            ImportIDF->VerifyLog.Add("Extrude created for : " + placement.PackageName);
+            ImportIDF->VerifyLog.Add("Extrude created for : ", placement.PackageName, "");
         UpDateCaption("");
         outline->FreeListObjects();
     }

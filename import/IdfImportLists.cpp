@@ -300,7 +300,7 @@ THoleCounts FilteredHoleCounts(const TIDFfile& Idf, const THoleFlags& Enabled, c
     return counts;
 }
 
-void AddHoleFilterDataToLog(const THoleCounts& Filtered, TSearchStringList& Log)
+void AddHoleFilterDataToLog(const THoleCounts& Filtered, TIdfLog& Log)
 {
     long long total = 0;
     for (int n : Filtered) total += n;
@@ -377,7 +377,7 @@ TKeepoutOutlineCheck CheckForIdfKeepoutsAndOutlines(const TIDFfile& Idf)
     return check;
 }
 
-void AddKeepoutAndOutlineCounts(const TKeepoutOutlineCheck& Check, TSearchStringList& Log)
+void AddKeepoutAndOutlineCounts(const TKeepoutOutlineCheck& Check, TIdfLog& Log)
 {
     static const char* texts[MiscOutlineKindCount] = {
         "Route Outlines : ", "Place Outlines : ", "Route Keepouts : ", "Via Keepouts : ",
@@ -486,14 +486,16 @@ void AddActualPartsToPlacementList(TIDFfile& Idf, const TPlacementState& State, 
             continue;
         }
         if (State.UseLibParts) {
-            const TPartLookupResult found = CheckIfPartExistsExt(key, lookup, Idf.VerifyLog);
+            sys::TStringList searched;
+            const TPartLookupResult found = CheckIfPartExistsExt(key, lookup, searched);
+            Idf.VerifyLog.AddStrings(searched);
             if (found.Found) {
                 part->ActualPart = found.FoundFile;
                 Idf.VerifyLog.Add("Part exists : " + part->ActualPart);
                 continue;
             }
             if (known.insert(folded).second) AutoParts.AutoPartsList.Add(key);
-            Idf.VerifyLog.Add("Auto part : " + key);
+            Idf.VerifyLog.Add("Auto part : ", key, "");
         }
         AutoParts.WeHaveAutoParts = true;
         part->AutoPart = true;

@@ -170,7 +170,7 @@ TDrilledHoleCheck CheckForDrilledHoles(const TIDFfile& Idf, const THoleFilterSta
 // Holes of each enabled class (matched exactly) that the filter keeps.
 THoleCounts FilteredHoleCounts(const TIDFfile& Idf, const THoleFlags& Enabled, const THoleFilterState& Filter);
 // The "Hole Filter Summary" block; nothing when the counts add up to 0 or less.
-void AddHoleFilterDataToLog(const THoleCounts& Filtered, TSearchStringList& Log);
+void AddHoleFilterDataToLog(const THoleCounts& Filtered, TIdfLog& Log);
 
 // ---------------------------------------------------------------------------
 // Copper features, keepouts and outlines
@@ -206,7 +206,7 @@ struct TKeepoutOutlineCheck {
 };
 TKeepoutOutlineCheck CheckForIdfKeepoutsAndOutlines(const TIDFfile& Idf);
 // One summary line per kind with sections ("Route Outlines : 2", ...).
-void AddKeepoutAndOutlineCounts(const TKeepoutOutlineCheck& Check, TSearchStringList& Log);
+void AddKeepoutAndOutlineCounts(const TKeepoutOutlineCheck& Check, TIdfLog& Log);
 
 // ---------------------------------------------------------------------------
 // Part selection

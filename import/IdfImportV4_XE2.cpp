@@ -502,7 +502,7 @@ bool TIdfImportFormV4_XE2::PreCreateAssemblyActions()
     // beside a board part without a body.
     const std::string unusable = fPairLoaded ? ImportIDF->UnusableOutlineLine() : std::string();
     if (!fPairLoaded || !unusable.empty()) {
-        const TSearchStringList& errors = ImportIDF->ErrorLog;
+        const TIdfLog& errors = ImportIDF->ErrorLog;
         const std::string why = fPairLoaded ? unusable : errors.Empty() ? std::string() : errors[0];
         ErrorBox("No usable board is loaded: pick a board file that can be read" +
                  (why.empty() ? std::string() : "\n" + why));
@@ -614,13 +614,13 @@ void TIdfImportFormV4_XE2::AdviseErrorsOrCloseExt(bool BeforeImport, bool Update
     PageControl1->SetActivePage(StatusTab);
     if (!errors) {
         SummaryRadioButton->SetChecked(true);
-        LogMemo->Lines->Assign(ImportIDF->SummaryLog);
+        LogMemo->Lines->Assign(ImportIDF->SummaryLog.List());
         sys::MessageDlg((Update ? "Update Completed Without Errors" : "Import Completed Without Errors") + details,
                         sys::TMsgDlgType::mtInformation, sys::TMsgDlgButtons::OK);
         return;
     }
     ErrorRadioButton->SetChecked(true);
-    LogMemo->Lines->Assign(ImportIDF->ErrorLog);
+    LogMemo->Lines->Assign(ImportIDF->ErrorLog.List());
     const std::string pointer = "\n\rGo to the Status tab for details.";
     std::string text;
     const std::string errorsText = "There were errors during the Import process.";

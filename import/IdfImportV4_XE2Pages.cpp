@@ -66,10 +66,10 @@ void TIdfImportFormV4_XE2::PageControl1Change(TObject*)
             if (SummaryRadioButton->Checked()) return;
         }
         LogMemo->Clear();
-        const TSearchStringList& log = SummaryRadioButton->Checked()  ? ImportIDF->SummaryLog
-                                       : DetailRadioButton->Checked() ? ImportIDF->VerifyLog
-                                                                      : ImportIDF->ErrorLog;
-        LogMemo->Lines->Assign(log);
+        const TIdfLog& log = SummaryRadioButton->Checked()  ? ImportIDF->SummaryLog
+                             : DetailRadioButton->Checked() ? ImportIDF->VerifyLog
+                                                            : ImportIDF->ErrorLog;
+        LogMemo->Lines->Assign(log.List());
         break;
     }
     case 6: {

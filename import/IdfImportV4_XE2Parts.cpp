@@ -135,15 +135,19 @@ bool TIdfImportFormV4_XE2::FileExistsRecursive(const std::string& FileNameNoPath
                                                bool recurse, std::string& Dir)
 {
     std::string found;
-    return IdfImportLists::FileExistsRecursive(FileNameNoPath, BaseDir, recurse, Dir, found, ImportIDF->VerifyLog);
+    sys::TStringList searched;
+    const bool exists = IdfImportLists::FileExistsRecursive(FileNameNoPath, BaseDir, recurse, Dir, found, searched);
+    ImportIDF->VerifyLog.AddStrings(searched);
+    return exists;
 }
 
 bool TIdfImportFormV4_XE2::CheckIfPartExistsExt(const std::string& PartName, const sys::TStringList& SearchPathList,
                                                 bool UseFpXref, std::string& LibPath, std::string& Ext)
 {
+    sys::TStringList searched;
     const IdfImportLists::TPartLookupResult r = IdfImportLists::CheckIfPartExistsExt(
-        PartName, {SearchFolders(SearchPathList), SearchSubDirs->Checked(), UseFpXref, PartExt, AssyExt},
-        ImportIDF->VerifyLog);
+        PartName, {SearchFolders(SearchPathList), SearchSubDirs->Checked(), UseFpXref, PartExt, AssyExt}, searched);
+    ImportIDF->VerifyLog.AddStrings(searched);
     LibPath = r.LibPath;
     Ext = r.Ext;
     return r.Found;

@@ -70,8 +70,9 @@ bool TIdfImportFormV4_XE2::CheckIfPartExists(const std::string& PartName, const 
     options.UseFpXref = UseFpXref;
     options.PartExt = PartExt;
     options.AssyExt = PartExt;
-    const IdfImportLists::TPartLookupResult r =
-        IdfImportLists::CheckIfPartExistsExt(PartName, options, ImportIDF->VerifyLog);
+    sys::TStringList searched;
+    const IdfImportLists::TPartLookupResult r = IdfImportLists::CheckIfPartExistsExt(PartName, options, searched);
+    ImportIDF->VerifyLog.AddStrings(searched);
     LibPath = r.LibPath;
     return r.Found;
 }

@@ -127,8 +127,8 @@ TEST(IDFfileHostileInput, LogLinesQuoteAtMostTheFirst200CharactersOfALine)
         SCOPED_TRACE(line.substr(0, 40));
         auto f = Load(Board3(".PLACEMENT\n" + line + "\n0 0 0 0 TOP PLACED\n.END_PLACEMENT\n"), "");
         ASSERT_EQ(f->ErrorLog.Count(), 3);
-        EXPECT_EQ(f->ErrorLog.View(1), "Line 1: " + quoted(line));
-        EXPECT_LE(f->ErrorLog.View(1).size(), 8 + 4 * 200 + 4);
+        EXPECT_EQ(f->ErrorLog.Line(1), "Line 1: " + quoted(line));
+        EXPECT_LE(f->ErrorLog.Line(1).size(), 8 + 4 * 200 + 4);
     }
     EXPECT_TRUE(sys::EndsText("z", quoted(placementLines[5])));
     EXPECT_TRUE(sys::EndsText(" ...", quoted(placementLines[6])));
@@ -136,12 +136,12 @@ TEST(IDFfileHostileInput, LogLinesQuoteAtMostTheFirst200CharactersOfALine)
     const std::string longLine = "0 0 0 0 TOP PLACED" + manyFields;
     auto second = Load(Board3(".PLACEMENT\nP1 PN1 R2\n" + longLine + "\n.END_PLACEMENT\n"), "");
     ASSERT_EQ(second->ErrorLog.Count(), 3);
-    EXPECT_EQ(second->ErrorLog.View(2), "Line 2: " + quoted(longLine));
+    EXPECT_EQ(second->ErrorLog.Line(2), "Line 2: " + quoted(longLine));
 
     const std::string head = "P PN MM 1" + manyFields;
     auto library = Load(Board3(""), Library(".ELECTRICAL\n" + head + "\n0 0 0 0\n0 1 0 0\n.END_ELECTRICAL\n"));
     ASSERT_EQ(library->ErrorLog.Count(), 2);
-    EXPECT_EQ(library->ErrorLog.View(1), std::string(12, ' ') + quoted(head));
+    EXPECT_EQ(library->ErrorLog.Line(1), std::string(12, ' ') + quoted(head));
 
     // Fields quoted alone: a thickness and the board's units.
     const std::string thickness = "-1." + std::string(300, '0');
@@ -152,7 +152,7 @@ TEST(IDFfileHostileInput, LogLinesQuoteAtMostTheFirst200CharactersOfALine)
     const std::string units(1000, 'u');
     auto header = Load(Board3("", "demo", units), "");
     ASSERT_GE(header->WarningLog.Count(), 1);
-    EXPECT_EQ(header->WarningLog.View(0),
+    EXPECT_EQ(header->WarningLog.Line(0),
               "The units defined in the Board File Header section are incorrect : " + units.substr(0, 200) + " ...");
 }
 
@@ -411,15 +411,14 @@ TEST(IDFfileHostileInput, ABoardWithoutAHeaderSectionSaysSo)
         auto f = Load(board, "", &ok);
         EXPECT_TRUE(ok) << f->ErrorLog.Text();
         EXPECT_TRUE(f->FirstSection(stHEADER) == nullptr);
-        EXPECT_NE(std::find(f->WarningLog.begin(), f->WarningLog.end(), warning), f->WarningLog.end())
-            << f->WarningLog.Text();
+        EXPECT_NE(f->WarningLog.IndexOf(warning), -1) << f->WarningLog.Text();
         // Written back, the copy has a header of its own and the lengths as they were read.
         sys::TStringList brd, lib;
         f->SaveIDFToLists(3, utMM, 3, brd, lib);
         auto back = Load(brd.Text(), lib.Text(), &ok);
         ASSERT_TRUE(ok) << brd.Text() << lib.Text() << back->ErrorLog.Text();
         EXPECT_TRUE(back->FirstSection(stHEADER) != nullptr);
-        EXPECT_EQ(std::find(back->WarningLog.begin(), back->WarningLog.end(), warning), back->WarningLog.end());
+        EXPECT_EQ(back->WarningLog.IndexOf(warning), -1);
         const auto kept = SectionsOf(*f, stPLACE_KEEPOUT), copied = SectionsOf(*back, stPLACE_KEEPOUT);
         ASSERT_EQ(copied.size(), kept.size());
         for (std::size_t i = 0; i < kept.size(); ++i) {

@@ -73,7 +73,7 @@ TEST(IDFfileLoad, WholePairReadsIntoSectionsInCentimetres)
     for (int i = 0; i < sum.Count(); ++i) EXPECT_EQ(ver[i], sum[i]);
     EXPECT_EQ(ver[sum.Count()], std::string(35, '-'));
     EXPECT_EQ(ver[sum.Count() + 1], "BOARD_OUTLINE");
-    EXPECT_EQ(std::count(ver.begin(), ver.end(), std::string(35, '-')), 4);
+    EXPECT_EQ(std::ranges::count(LinesOf(ver), std::string(35, '-')), 4);
     EXPECT_EQ(ver[ver.Count() - 1], "Type:    \t\tELECTRICAL");
 }
 
@@ -172,7 +172,7 @@ TEST(IDFfileLoad, HeaderWithoutSecondLineOrWithShortHeadLine)
     EXPECT_EQ(f->SectionList[0]->GeometryName, "");
     EXPECT_DOUBLE_EQ(f->SectionList[0]->Thickness, 160.0);  // no unit text: one metre per unit
     // The verify log then leaves out the board outline's log.
-    EXPECT_EQ(std::count(f->VerifyLog.begin(), f->VerifyLog.end(), "BOARD_OUTLINE"), 0);
+    EXPECT_EQ(std::ranges::count(LinesOf(f->VerifyLog), "BOARD_OUTLINE"), 0);
 
     bool ok = true;
     auto shortHead = Load(".HEADER\nBOARD_FILE 3.0 s d\nb MM\n.END_HEADER\n" + kOutline, "", &ok);

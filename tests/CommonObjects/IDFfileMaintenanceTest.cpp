@@ -181,8 +181,7 @@ TEST(IdfMaintenance, SectionsLogsAndPaths)
 
     ASSERT_FALSE(f->StatusLog.Empty());
     f->ClearAllLogs();
-    for (const TSearchStringList* log : {&f->SummaryLog, &f->VerifyLog, &f->ErrorLog, &f->WarningLog})
-        EXPECT_TRUE(log->Empty());
+    for (const TIdfLog* log : {&f->SummaryLog, &f->VerifyLog, &f->ErrorLog, &f->WarningLog}) EXPECT_TRUE(log->Empty());
     EXPECT_TRUE(f->StatusLog.Empty());
 
     f->BoardFile = TIDFfile::MakeFilePath("/a/b.emn");

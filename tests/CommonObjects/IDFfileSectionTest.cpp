@@ -124,7 +124,7 @@ TEST(IDFfileSection, UnitFactorsIntoCentimetres)
         EXPECT_NEAR((*s)[1].X, c.expected, 1e-9 * c.expected) << c.units;
         EXPECT_EQ(s->Units, utCM);
         const std::string input = "Input:   \t\t" + (c.parsed == utNONE ? std::string("NONE") : IdfKeyword(c.parsed));
-        EXPECT_EQ(std::count(s->Log.begin(), s->Log.end(), input), 1) << c.units;
+        EXPECT_EQ(std::ranges::count(LinesOf(s->Log), input), 1) << c.units;
     }
 }
 

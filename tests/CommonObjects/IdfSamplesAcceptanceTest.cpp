@@ -225,7 +225,7 @@ void CheckInvariants(const TIDFfile& f, bool ok, const std::string& what)
     std::map<std::string, int> badLines;
     int omitted = 0;
     std::set<std::string> droppedKinds;
-    for (const auto& e : f.ErrorLog) {
+    for (const auto& e : f.ErrorLog.Lines()) {
         const auto p = e.find("> Line:");
         if (p != std::string::npos && sys::EndsText(" incorrect number of fields", e)) ++badLines[e.substr(0, p)];
         if (e.rfind("Part Ommitted from Placement Section", 0) == 0) ++omitted;

@@ -409,6 +409,29 @@ TEST_F(ImportEndToEndTest, SmallBoardBuildsBoardPartAutoPartsAndAssembly)
     EXPECT_TRUE(warned);
 }
 
+// A board whose name, a designator and a package name are 1 MB long: the
+// board part cannot be saved under a name of that length, and every line
+// the run leaves in its logs and its boxes quotes the long texts, short.
+TEST_F(ImportEndToEndTest, LongFileTextsLeaveShortLinesInTheLogsAndTheEndReport)
+{
+    const std::string big(1'000'000, 'x');
+    folder->Touch("boards/long.emp", import_testing::SmallLibrary());
+    const std::string board =
+        folder->Touch("boards/long.emn",
+                      idf_testing::Board3(".BOARD_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n0 50 40 0\n0 0 40 0\n0 0 0 0\n"
+                                          ".END_BOARD_OUTLINE\n.PLACEMENT\nPKG1 PN1 " +
+                                              big + "\n10 10 0 0 TOP PLACED\n" + big +
+                                              " PN2 U2\n20 10 0 0 TOP PLACED\n.END_PLACEMENT\n",
+                                          big));
+    const auto r = RunScriptedImport(Options(board));
+    ASSERT_TRUE(r.Shown);
+    ASSERT_FALSE(r.ErrorLog.Empty());
+    constexpr std::size_t longest = 4 * IdfStrUtils::kQuotedCharacters + 300;
+    for (const sys::TStringList* log : {&r.ErrorLog, &r.SummaryLog, &r.VerifyLog})
+        for (int i = 0; i < log->Count(); ++i) EXPECT_LE(log->View(i).size(), longest) << log->View(i).substr(0, 300);
+    for (const auto& prompt : r.Prompts) EXPECT_LE(prompt.Text.size(), 2 * longest) << prompt.Text.substr(0, 300);
+}
+
 TEST_F(ImportEndToEndTest, WithoutHostConnectionThePartsAreBuiltAndTheAssemblyIsReported)
 {
     TorvaneServer().AddFault({"TTorvaneHook.Connect", fkRaise, "no server", 1});

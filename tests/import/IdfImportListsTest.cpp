@@ -122,14 +122,14 @@ TEST(HoleChecks, FilterDecidesEnablingAndFilteredCounts)
     // Size 0 with ">=": nothing passes, nothing is enabled and no summary is written.
     const TDrilledHoleCheck zero = CheckForDrilledHoles(*idf, Filter(true, "0", true));
     EXPECT_EQ(zero.Enabled, THoleFlags{});
-    TSearchStringList log;
+    TIdfLog log;
     AddHoleFilterDataToLog(FilteredHoleCounts(*idf, zero.Enabled, Filter(true, "0", true)), log);
     EXPECT_TRUE(log.Empty());
 }
 
 TEST(HoleChecks, SummaryBlockListsClassesWithHolesInItsOrder)
 {
-    TSearchStringList log;
+    TIdfLog log;
     THoleCounts counts{};
     counts[hcVia] = 7;
     counts[hcPlatedMtg] = 2;
@@ -232,7 +232,7 @@ TEST(KeepoutsAndOutlines, CountsSummaryAndEnabling)
     EXPECT_EQ(c.Counts, (std::array<int, MiscOutlineKindCount>{2, 1, 1, 1, 2, 2, 11}));
     // The first OTHER_OUTLINE is TopPads: the "Other" box stays disabled.
     EXPECT_EQ(c.Enabled, (std::array<bool, MiscOutlineKindCount>{true, true, true, true, true, true, false}));
-    TSearchStringList log;
+    TIdfLog log;
     AddKeepoutAndOutlineCounts(c, log);
     EXPECT_EQ(log.Text(), "Route Outlines : 2\nPlace Outlines : 1\nRoute Keepouts : 1\nVia Keepouts : 1\n"
                           "Place Keepouts : 2\nPlace Regions : 2\nOther Outlines : 11\n");
@@ -410,7 +410,7 @@ TEST(PcbFeatureLists, BoxesFlagAndThicknessDecide)
     EXPECT_EQ(lists[0]->BodyHeight, 0.0);
     // One error line per OTHER_OUTLINE section.
     int lines = 0;
-    for (const std::string& l : idf->ErrorLog) lines += l == "Problem reading Copper Thickness";
+    for (const std::string& l : idf->ErrorLog.Lines()) lines += l == "Problem reading Copper Thickness";
     EXPECT_EQ(lines, 11);
 
     lists.clear();

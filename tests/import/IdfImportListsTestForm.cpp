@@ -28,7 +28,7 @@ protected:
     static int Blocks(const TIDFfile& idf)
     {
         int n = 0;
-        for (const std::string& l : idf.SummaryLog) n += l == "Hole Filter Summary";
+        for (const std::string& l : idf.SummaryLog.Lines()) n += l == "Hole Filter Summary";
         return n;
     }
 };

@@ -41,7 +41,7 @@ protected:
     int VerifyLines(const std::string& line) const
     {
         int n = 0;
-        for (const std::string& l : idf->VerifyLog) n += l == line;
+        for (const std::string& l : idf->VerifyLog.Lines()) n += l == line;
         return n;
     }
 

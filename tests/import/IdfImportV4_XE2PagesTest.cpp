@@ -130,7 +130,7 @@ TEST_F(ImportDialogPages, DoubleClickOnAnErrorLineJumpsToTheFileItNames)
     for (const TCase& c : cases) {
         Activate(f, f.StatusTab);
         (c.ErrorView ? f.ErrorRadioButton : f.SummaryRadioButton)->Click();
-        f.LogMemo->Lines->Assign(f.ImportIDF->ErrorLog);
+        f.LogMemo->Lines->Assign(f.ImportIDF->ErrorLog.List());
         const std::string text = f.LogMemo->Text();
         int start = 0;
         for (int i = 0; i < c.Line; ++i) start = static_cast<int>(text.find('\n', static_cast<std::size_t>(start))) + 1;

@@ -55,7 +55,7 @@ TEST_F(ImportDialogWorkflow, ShowSequenceLoadsThePairAndFillsTheDialog)
     EXPECT_EQ(f.Caption(), "Torvane Platewright " + f.GetVer());
     EXPECT_EQ(f.StaticCaption, f.Caption());
     EXPECT_EQ(f.PageControl1->ActivePage(), f.TabSheet1);
-    const int font = f.ImportIDF->SummaryLog.FindFirst("Font Setting");
+    const int font = f.ImportIDF->SummaryLog.List().FindFirst("Font Setting");
     ASSERT_GE(font, 0);
     EXPECT_NE(f.ImportIDF->SummaryLog[font].find("Small"), std::string::npos);
     // No error: no report box (the scripted services would have failed the test).

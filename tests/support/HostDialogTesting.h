@@ -161,7 +161,7 @@ protected:
         return assembly;
     }
 
-    const TSearchStringList& Errors() const { return dialog->ImportIDF->ErrorLog; }
+    const TIdfLog& Errors() const { return dialog->ImportIDF->ErrorLog; }
     bool ErrorsContain(const std::string& line) const { return Errors().IndexOf(line) >= 0; }
 
     com::TComInitGuard com_;

@@ -111,6 +111,7 @@ inline std::vector<std::shared_ptr<TSection>> SectionsOf(const TIDFfile& f, TSec
 
 inline std::vector<std::string> LinesOf(const sys::TStringList& list) { return list.Lines(); }
 inline std::vector<std::string> LinesOf(const TStatusTrail& trail) { return trail.Lines(); }
+inline std::vector<std::string> LinesOf(const TIdfLog& log) { return log.Lines(); }
 
 // A scratch folder of its own for each test, emptied first.
 inline std::filesystem::path ScratchFolder() { return scratch_testing::ScratchFolder("scratch/idf"); }

@@ -1,0 +1,101 @@
+#pragma once
+// The logs of the IDF file object (TIDFfile's SummaryLog, VerifyLog, ErrorLog
+// and WarningLog, and a section's own Log): lines for the user, of which the
+// file's text is only ever a bounded part. A line is built by its add from
+// the system's own text and the file's text, given apart: the file's text is
+// quoted once, under the one cap (IdfStrUtils::AppendQuoted, at most
+// kQuotedCharacters characters and " ..."), so a field of any length costs a
+// log, and whatever shows the log, no more than a short one.
+//
+// Lines are held compactly: packed (their characters and a line end each);
+// consecutive lines at the numbered places of one status prefix (a section's
+// data lines) whose numbers step evenly and whose texts after the number are
+// equal are held as one run, so a file of a million equal bad lines costs one
+// entry. A line is handed out as text made for the caller; reading changes
+// nothing; an add that throws leaves the log as it was.
+
+#include "IdfStrUtils.h"
+#include "StringList.h"
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Where a log line begins: a text (a status line, or a text of the system's
+// own such as "Line 1: "), and for the status of a data line the number of
+// that line after it. Views: valid while the line is added.
+struct TLogPlace {
+    TLogPlace() = default;
+    TLogPlace(std::string_view text) : Text(text) {}
+    TLogPlace(const std::string& text) : Text(text) {}
+    TLogPlace(const char* text) : Text(text) {}
+    TLogPlace(std::string_view text, int line) : Text(text), Line(line), Numbered(true) {}
+
+    std::string_view Text;
+    int Line = 0;
+    bool Numbered = false;
+};
+
+class TIdfLog {
+public:
+    int Count() const { return lines_.Count() + static_cast<int>(runLines_); }
+    bool Empty() const { return lines_.Empty(); }
+    // The line at an index; raises sys::Exception ("List index out of bounds (n)") outside 0..Count-1.
+    std::string Line(int Index) const;
+    std::string operator[](int Index) const { return Line(Index); }
+    std::vector<std::string> Lines() const;
+    // Every line followed by "\n".
+    std::string Text() const;
+    // The index of the first line equal to s without regard to the case of a to z, -1 when none is.
+    int IndexOf(std::string_view s) const;
+    // The lines as a string list (packed), as a memo or a caller's copy takes them.
+    TSearchStringList List() const;
+    // The length of the longest line.
+    std::size_t LongestLine() const;
+
+    // After the place, the file's texts and the system's own texts alternate,
+    // a file's text first; each file text is quoted.
+    // A line of the system's own text only.
+    void Add(std::string_view Line);
+    // The place, then the system's own text.
+    void Add(const TLogPlace& Place, std::string_view After);
+    // The place, the file's text quoted, then the system's own text.
+    void Add(const TLogPlace& Place, std::string_view FileText, std::string_view After);
+    // The same with two texts of the file, Between (own text) between them.
+    void Add(const TLogPlace& Place, std::string_view FileText, std::string_view Between,
+             std::string_view MoreFileText);
+    // The place, then a file line's fields in comma text, quoted (built no further than the quote needs).
+    void Add(const TLogPlace& Place, const IdfStrUtils::TIdfFields& FileFields);
+    // A label/value line of own texts: every element but the last through TabString(element, 3), then the last.
+    void AddTabbed(std::initializer_list<std::string_view> Strings);
+    // A label (through TabString(label, 3)), then the file's text quoted.
+    void AddTabbedFileText(std::string_view Label, std::string_view FileText);
+    // Every line of another log (also of this one).
+    void AddStrings(const TIdfLog& Other);
+    // Every line of a list, each the system's own text (a search's trail of folders and files).
+    void AddStrings(const sys::TStringList& Lines);
+    // Room for the ends of n lines in all.
+    void Reserve(std::size_t n) { lines_.Reserve(n); }
+    void Clear();
+
+private:
+    // A run: lines From .. From+Count-1 at list line List, whose text is the
+    // place's text (its first HeadLength characters), then First + Step * k
+    // for the k-th line, then the rest of the list line.
+    struct TRun {
+        std::size_t List = 0, From = 0, Count = 1, HeadLength = 0;
+        long long Step = 0;
+        int First = 0;
+    };
+    // The place's text and the text after it: a numbered place starts or continues a run.
+    void AddLine(const TLogPlace& Place, std::string_view Tail);
+    // The run that holds line i, or null (a plain line: its list line in List).
+    const TRun* RunOf(std::size_t i, std::size_t& List) const;
+    void AppendRunLine(std::string& Out, const TRun& Run, std::size_t k) const;
+
+    TSearchStringList lines_;
+    std::vector<TRun> runs_;
+    std::size_t runLines_ = 0;  // lines held by runs beyond one each
+};
