@@ -249,27 +249,20 @@ TEST(StringList, AddsThatRunOutOfMemoryLeaveTheListAsItWas)
     };
     for (const bool sorted : {false, true}) {
         for (const auto& [name, add] : adds) {
-            for (int k = 0;; ++k) {
+            allocation_testing::EveryAllocationFailing([&](int k) {
                 TPackedList packed;
                 TStringList plain;
-                bool failed = false;
                 for (TStringList* l : {static_cast<TStringList*>(&packed), &plain}) {
                     for (int i = 0; i < 40; ++i) l->AddJoined({"a first line of the list ", std::to_string(i)});
                     l->SetSorted(sorted);
                     const std::vector<std::string> before = ViewsOf(*l);
-                    allocation_testing::FailAfter = k;
-                    try {
-                        add(*l);
-                    } catch (const std::bad_alloc&) {
-                        failed = true;
+                    if (allocation_testing::FailingAllocation(k, [&] { add(*l); }).Raised) {
                         EXPECT_EQ(ViewsOf(*l), before) << name << " " << k;
                     }
-                    allocation_testing::FailAfter = -1;
                     l->Add("the next line");
                     EXPECT_NE(l->IndexOf("the next line"), -1) << name << " " << k;
                 }
-                if (!failed) break;
-            }
+            });
         }
     }
 }
