@@ -159,6 +159,11 @@ TEST(StringList, PackedListsBehaveAsListsOfStrings)
              l.Clear();
              return std::to_string(l.Add("again")) + l.Text();
          }},
+        {"read, then own line",
+         [&](TStringList& l) {
+             const std::string first = static_cast<const TStringList&>(l)[0];
+             return first + ownLine(l);
+         }},
         {"large", [](TStringList& l) { return std::to_string(l.Add(std::string(100000, 'x'))); }},
         {"own line again", ownLine},
         {"sorted",
@@ -194,7 +199,9 @@ TEST(StringList, PackedListsBehaveAsListsOfStrings)
 }
 
 // A view of a line lives until the list changes: no const call writes the
-// list's text anew, also a lookup given a view of the list's own line.
+// list's text anew, also a lookup given a view of the list's own line, and
+// a line handed out as a string (by index, all lines, iteration) leaves the
+// views of the others and the lines handed out before it alone.
 TEST(StringList, ConstCallsLeaveViewsAlone)
 {
     TPackedList packed;
@@ -215,9 +222,17 @@ TEST(StringList, ConstCallsLeaveViewsAlone)
         EXPECT_EQ(c.Values("A"), "10");
         EXPECT_EQ(c.Text(), "a=10\nOUTLINE> Line:7\nOUTLINE> Line:8\nOUTLINE> Line:9\n");
         EXPECT_EQ(c.CommaText(), "a=10,\"OUTLINE> Line:7\",\"OUTLINE> Line:8\",\"OUTLINE> Line:9\"");
+        const std::string& second = c[1];
+        EXPECT_EQ(c.Strings(2), "OUTLINE> Line:8");
+        EXPECT_EQ(c.Lines().size(), 4u);
+        std::string all;
+        for (const std::string& line : c) all += line + "|";
+        EXPECT_EQ(all, "a=10|OUTLINE> Line:7|OUTLINE> Line:8|OUTLINE> Line:9|");
         EXPECT_EQ(first.data(), c.View(0).data());
         EXPECT_EQ(std::string(first), "a=10");
         EXPECT_EQ(std::string(last), "OUTLINE> Line:9");
+        EXPECT_EQ(second, "OUTLINE> Line:7");
+        EXPECT_EQ(&second, &c[1]);
     }
     EXPECT_TRUE(packed.Packed());
 }
@@ -247,22 +262,28 @@ TEST(StringList, AddsThatRunOutOfMemoryLeaveTheListAsItWas)
         {"packed strings", [&](TStringList& l) { l.AddStrings(packedOther); }},
         {"own strings", [](TStringList& l) { l.AddStrings(l); }},
     };
-    for (const bool sorted : {false, true}) {
-        for (const auto& [name, add] : adds) {
-            allocation_testing::EveryAllocationFailing([&](int k) {
-                TPackedList packed;
-                TStringList plain;
-                for (TStringList* l : {static_cast<TStringList*>(&packed), &plain}) {
-                    for (int i = 0; i < 40; ++i) l->AddJoined({"a first line of the list ", std::to_string(i)});
-                    l->SetSorted(sorted);
-                    const std::vector<std::string> before = ViewsOf(*l);
-                    if (allocation_testing::FailingAllocation(k, [&] { add(*l); }).Raised) {
-                        EXPECT_EQ(ViewsOf(*l), before) << name << " " << k;
+    // Also after a const call has handed out the lines as strings.
+    for (const bool read : {false, true}) {
+        for (const bool sorted : {false, true}) {
+            for (const auto& [name, add] : adds) {
+                allocation_testing::EveryAllocationFailing([&](int k) {
+                    TPackedList packed;
+                    TStringList plain;
+                    for (TStringList* l : {static_cast<TStringList*>(&packed), &plain}) {
+                        for (int i = 0; i < 40; ++i) l->AddJoined({"a first line of the list ", std::to_string(i)});
+                        l->SetSorted(sorted);
+                        if (read) {
+                            EXPECT_EQ(static_cast<const TStringList&>(*l).Lines().size(), 40u);
+                        }
+                        const std::vector<std::string> before = ViewsOf(*l);
+                        if (allocation_testing::FailingAllocation(k, [&] { add(*l); }).Raised) {
+                            EXPECT_EQ(ViewsOf(*l), before) << name << " " << k;
+                        }
+                        l->Add("the next line");
+                        EXPECT_NE(l->IndexOf("the next line"), -1) << name << " " << k;
                     }
-                    l->Add("the next line");
-                    EXPECT_NE(l->IndexOf("the next line"), -1) << name << " " << k;
-                }
-            });
+                });
+            }
         }
     }
 }
