@@ -8,9 +8,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace sys;
@@ -86,6 +88,49 @@ TEST(TextFile, DecodingRules)
     EXPECT_EQ(DecodeText("caf\xC3\xA9"), "caf\xC3\xA9");  // valid UTF-8 kept
     EXPECT_EQ(DecodeText("caf\xE9"), "caf\xC3\xA9");      // Windows-1252
     EXPECT_EQ(DecodeText("\x80"), "\xE2\x82\xAC");        // euro sign
+}
+
+// A file read in pieces of any size gives the lines of the whole text cut and
+// decoded at once: line ends, marks, UTF-16 units and surrogate pairs split
+// between pieces are joined.
+TEST(TextFile, LinesReadInPiecesAsInOne)
+{
+    const auto utf16 = [](std::u16string_view text, bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char16_t u : text) {
+            const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+            bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+        }
+        return bytes;
+    };
+    using TLines = std::vector<std::string>;
+    const std::pair<std::string, TLines> cases[] = {
+        {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        {"\r\r\n\n", {"", "", ""}},
+        {"x\r", {"x"}},
+        {"", {}},
+        {"\xEF\xBB\xBF"
+         "ab\ncaf\xC3\xA9",
+         {"ab", "caf\xC3\xA9"}},
+        {utf16(u"a\r\nb\u00E9\U0001F600\r", false), {"a", "b\xC3\xA9\xF0\x9F\x98\x80"}},
+        {utf16(u"\U0001F600\nx\xD83D", true), {"\xF0\x9F\x98\x80", "x\xEF\xBF\xBD"}},
+    };
+    const std::string path = std::string(PLATEWRIGHT_BUILD_DIR) + "/text-file-lines.txt";
+    for (const auto& [bytes, lines] : cases) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        EXPECT_EQ(SplitLines(DecodeText(bytes)), lines);
+        WriteFileAtomic(path, bytes);
+        for (std::size_t piece = 1; piece <= bytes.size() + 1; ++piece) {
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            ASSERT_GE(fd, 0);
+            TTextFileLines file(fd, piece);
+            TLines read;
+            for (std::string_view line; file.Next(line);) read.emplace_back(line);
+            ::close(fd);
+            EXPECT_EQ(read, lines) << "in pieces of " << piece;
+        }
+    }
+    std::remove(path.c_str());
 }
 
 TEST(TextFile, SaveAndLoadThroughFile)
