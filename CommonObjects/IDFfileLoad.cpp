@@ -253,103 +253,6 @@ bool TIDFfile::PreFormatIdfData()
 
 // ---------------------------------------------------------------- the kind of a board file
 
-namespace {
-
-// The lines of an open file from its start, read in pieces and cut as the
-// reader cuts them (CR LF, LF or CR; a last line without an end counts), for
-// a walk that stops early. Text with a UTF-16 mark gives every ASCII
-// character as it is and every other one as a byte above ASCII; any other
-// text is taken as its bytes. Either way the keywords and file types looked
-// for, all ASCII, read as they would after decoding.
-class THeadLines {
-public:
-    explicit THeadLines(int Fd) : fd_(Fd) {}
-    // The next line; false at the end of the file or where it cannot be read on.
-    bool Next(std::string& Line)
-    {
-        Line.clear();
-        while (true) {
-            if (pos_ == text_.size() && !Fill()) return !Line.empty();
-            const char* const begin = text_.data() + pos_;
-            const char* const end = text_.data() + text_.size();
-            if (afterCR_ && *begin == '\n') {
-                ++pos_;
-                afterCR_ = false;
-                continue;
-            }
-            afterCR_ = false;
-            const char* p = begin;
-            while (p < end && *p != '\r' && *p != '\n') ++p;
-            Line.append(begin, p);
-            pos_ = static_cast<std::size_t>(p - text_.data());
-            if (p == end) continue;
-            afterCR_ = *p == '\r';
-            ++pos_;
-            return true;
-        }
-    }
-
-private:
-    bool Fill()
-    {
-        char buffer[65536];
-        ssize_t n;
-        do n = ::read(fd_, buffer, sizeof buffer);
-        while (n < 0 && errno == EINTR);
-        if (n <= 0) return false;
-        std::string_view bytes(buffer, static_cast<std::size_t>(n));
-        if (!started_) {
-            started_ = true;
-            if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-                bytes.remove_prefix(3);
-            } else if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
-                twoByte_ = true;
-                bigEndian_ = bytes[0] == '\xFE';
-                bytes.remove_prefix(2);
-            }
-        }
-        text_.clear();
-        pos_ = 0;
-        if (!twoByte_) {
-            text_.assign(bytes);
-            return true;
-        }
-        std::string units = std::exchange(oddByte_, std::string()).append(bytes);
-        if (units.size() % 2) oddByte_ = units.back();
-        for (std::size_t i = 0; i + 1 < units.size(); i += 2) {
-            const unsigned char high = static_cast<unsigned char>(units[bigEndian_ ? i : i + 1]);
-            const unsigned char low = static_cast<unsigned char>(units[bigEndian_ ? i + 1 : i]);
-            text_.push_back(high == 0 && low < 0x80 ? static_cast<char>(low) : '\x80');
-        }
-        return true;
-    }
-
-    int fd_;
-    std::string text_;
-    std::size_t pos_ = 0;
-    bool started_ = false, twoByte_ = false, bigEndian_ = false, afterCR_ = false;
-    std::string oddByte_;
-};
-
-// Whether a line's tokenised form can hold ".HEADER": only when the line
-// does with its double quotes left out (the tokeniser drops them and writes
-// an empty quoted field as UNKNOWN, whose letters the keyword has none of).
-bool MayHoldHeaderKeyword(std::string_view Line)
-{
-    static constexpr std::string_view keyword = ".HEADER";
-    std::size_t matched = 0;
-    for (const char c : Line) {
-        if (c == '"') continue;
-        const char u = sys::AsciiUpper(c);
-        // The keyword's "." is its only one: a mismatch starts again there.
-        matched = u == keyword[matched] ? matched + 1 : u == '.' ? 1 : 0;
-        if (matched == keyword.size()) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 bool TIDFfile::HeaderNamesBoardOrPanel(const std::string& Path)
 {
     const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -359,9 +262,12 @@ bool TIDFfile::HeaderNamesBoardOrPanel(const std::string& Path)
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return true;
     if (st.st_size > static_cast<off_t>(LargestFileBytes)) return false;
     // As PreFormatList finds it: the line after the first that holds ".HEADER",
-    // else the first line, comment and empty lines left out.
-    THeadLines lines(fd);
-    std::string line, tokenised, first;
+    // else the first line, comment and empty lines left out. The file's lines
+    // are read in pieces only as far as that line, cut and decoded as the load
+    // does (the keywords and file types looked for are ASCII).
+    sys::TTextFileLines lines(fd);
+    std::string_view line;
+    std::string tokenised, first;
     bool haveFirst = false, headerNext = false;
     const sys::TTextFinder header(".HEADER");
     auto namesBoardOrPanel = [](std::string_view Tokenised) {
@@ -369,10 +275,9 @@ bool TIDFfile::HeaderNamesBoardOrPanel(const std::string& Path)
         return !fields.empty() && NamesBoardOrPanel(fields[0]);
     };
     while (lines.Next(line)) {
-        if (haveFirst && !headerNext && !MayHoldHeaderKeyword(line)) continue;
         tokenised.clear();
         IdfStrUtils::AppendDelimited(tokenised, line);
-        if (tokenised.size() <= 2 || tokenised[1] == '#') continue;
+        if (!IdfStrUtils::IsKeptLine(tokenised)) continue;
         if (headerNext) return namesBoardOrPanel(tokenised);
         if (!haveFirst) {
             first = tokenised;

@@ -3,6 +3,7 @@
 #include "NumText.h"
 #include "Paths.h"
 #include "SysUtils.h"
+#include "TextFile.h"
 
 #include <algorithm>
 #include <bit>
@@ -147,33 +148,20 @@ int TSearchStringList::SetTokenisedText(std::string_view Text)
     char* const packed = text_.data();
     char* out = packed;
     int count = 0;
-    const char* const text = Text.data();
-    const std::size_t n = Text.size();
-    // The next CR and LF at or after the line start, each found again only
-    // when the walk has passed it: a file of one kind of line end is searched
-    // once for the other.
-    auto next = [&](char c, std::size_t from) {
-        const void* p = from < n ? std::memchr(text + from, c, n - from) : nullptr;
-        return p ? static_cast<std::size_t>(static_cast<const char*>(p) - text) : n;
-    };
-    std::size_t cr = next('\r', 0), lf = next('\n', 0);
-    std::size_t start = 0;
-    while (start < n) {
-        if (cr < start) cr = next('\r', start);
-        if (lf < start) lf = next('\n', start);
-        std::size_t end = std::min(cr, lf);
-        const std::string_view line = Text.substr(start, end - start);
-        // A tokenised line starts with the double quote of its first field;
-        // empty and comment lines are not kept (the next line overwrites them).
+    auto take = [&](std::string_view line) {
+        // Lines that are not kept are written over by the next one.
         char* const last = IdfStrUtils::WriteTokenised(line, out);
-        if (last - out > 2 && out[1] != '#') {
+        if (IdfStrUtils::IsKeptLine(std::string_view(out, static_cast<std::size_t>(last - out)))) {
             out = last;
             ends_.Push(static_cast<std::size_t>(out - packed));
         }
         ++count;
-        if (end < n && text[end] == '\r' && end + 1 < n && text[end + 1] == '\n') ++end;
-        start = end + 1;
-    }
+    };
+    sys::TLineReader lines;
+    lines.Feed(Text);
+    std::string_view line;
+    while (lines.Next(line)) take(line);
+    if (lines.Last(line)) take(line);
     text_.resize(static_cast<std::size_t>(out - packed));
     // The bounds count every blank and quote: give the room back when it was far too large.
     if (text_.capacity() / 4 > text_.size() / 3 + 4096) text_.shrink_to_fit();
@@ -189,11 +177,10 @@ int TSearchStringList::SetTokenisedLines(const sys::TStringList& Lines)
     for (int i = 0; i < Lines.Count(); ++i) {
         const std::size_t base = text_.size();
         IdfStrUtils::AppendDelimited(text_, Lines.View(i));
-        // A tokenised line starts with the double quote of its first field.
-        if (text_.size() - base == 2 || text_[base + 1] == '#')
-            text_.resize(base);
-        else
+        if (IdfStrUtils::IsKeptLine(std::string_view(text_).substr(base)))
             ends_.Push(text_.size());
+        else
+            text_.resize(base);
     }
     return Lines.Count();
 }

@@ -35,9 +35,9 @@ public:
     void AddPadded(std::initializer_list<std::string_view> Strings);
     // Replaces every line by DelimitStr(line) and deletes the lines that come out empty.
     void DelimitStrings();
-    // Replaces the content by the tokenised lines of a text (lines ending in
-    // CR LF, LF or CR) or of a list of lines, in one pass: lines that come out
-    // empty and comment lines (a first field beginning with "#") are left out.
+    // Replaces the content by the tokenised lines of a text (cut by
+    // sys::TLineReader) or of a list of lines, in one pass: lines that are not
+    // kept (IsKeptLine: empty and comment lines) are left out.
     // Returns the number of lines before any was left out.
     int SetTokenisedText(std::string_view Text);
     int SetTokenisedLines(const sys::TStringList& Lines);
@@ -71,6 +71,9 @@ void AppendDelimited(std::string& Out, std::string_view InputStr);
 char* WriteTokenised(std::string_view InputStr, char* Out);
 // Room enough for the tokenised form of a line of Length characters.
 constexpr std::size_t TokenisedRoom(std::size_t Length) { return 4 * Length + 2; }
+// Whether a file's tokenised line is kept among its lines: not an empty line
+// (two double quotes) and not a comment (a first field beginning with "#").
+constexpr bool IsKeptLine(std::string_view Tokenised) { return Tokenised.size() > 2 && Tokenised[1] != '#'; }
 
 // The fields of one tokenised line as views of its characters, found in one
 // walk over the line: the first kKept are kept, the others counted (and found

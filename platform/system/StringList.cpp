@@ -81,7 +81,7 @@ TStringList::TStringList(std::initializer_list<std::string> lines) : lines_(line
 const std::string& TStringList::operator[](int index) const
 {
     CheckListIndex(index, Count());
-    Unpack();
+    CopyLines();
     return lines_[static_cast<std::size_t>(index)];
 }
 
@@ -98,18 +98,25 @@ void TStringList::PreferPacked()
     if (Empty()) packed_ = true;
 }
 
-void TStringList::Unpack() const
+void TStringList::CopyLines() const
 {
-    if (!packed_) return;
-    // The lines are made before the packed form is given up.
+    if (!packed_ || copied_) return;
     const std::size_t n = ends_.Size();
     std::vector<std::string> lines;
     lines.reserve(n);
     for (std::size_t i = 0; i < n; ++i) lines.emplace_back(PackedLine(i));
     lines_.swap(lines);
+    copied_ = true;
+}
+
+void TStringList::Unpack()
+{
+    if (!packed_) return;
+    // The lines are made before the packed form is given up.
+    CopyLines();
     std::string().swap(text_);
     ends_.Release();
-    packed_ = false;
+    packed_ = copied_ = false;
 }
 
 void TStringList::StartUnpacked()
@@ -126,6 +133,7 @@ void TStringList::Clear()
     text_.clear();
     ends_.Clear();
     packed_ = preferPacked_;
+    copied_ = false;
 }
 
 void TStringList::Reserve(std::size_t n)
@@ -150,11 +158,12 @@ void TStringList::Assign(const TStringList& other)
         lines_ = other.lines_;
         packed_ = false;
     }
+    copied_ = false;
 }
 
 int TStringList::AddJoined(std::initializer_list<std::string_view> Pieces)
 {
-    if (packed_ && !sorted_) {
+    if (packed_ && !sorted_ && !copied_) {
         // Appended piece by piece unless a piece is a line of this list.
         const std::less<const char*> before;
         const char* const start = text_.data();
@@ -186,17 +195,20 @@ int TStringList::Add(std::string&& s)
 {
     if (sorted_) return Add(static_cast<const std::string&>(s));
     // A line larger than the packed text is taken over rather than copied.
-    if (packed_ && s.size() > kLargeLine && s.size() > text_.size()) Unpack();
-    if (packed_) return Add(static_cast<const std::string&>(s));
+    if (packed_ && !copied_ && s.size() > kLargeLine && s.size() > text_.size()) Unpack();
+    if (packed_ && !copied_) return Add(static_cast<const std::string&>(s));
+    // The copy of a packed list's lines becomes its lines once the line is in.
     lines_.push_back(std::move(s));
+    Unpack();
     return Count() - 1;
 }
 
 int TStringList::Add(const std::string& s)
 {
     if (!sorted_) {
-        if (packed_) return AppendPacked([&](std::string& text) { text += s; });
+        if (packed_ && !copied_) return AppendPacked([&](std::string& text) { text += s; });
         lines_.push_back(s);
+        Unpack();
         return Count() - 1;
     }
     Unpack();
@@ -240,19 +252,23 @@ void TStringList::AddStrings(const TStringList& other)
         }
         return;
     }
+    // Into the packed text, or into the lines (a packed list's copy of them,
+    // which becomes its lines once all are in).
+    const bool intoText = packed_ && !copied_;
     const std::size_t count = static_cast<std::size_t>(Count()), size = text_.size();
     try {
-        if (packed_ && other.packed_) {
+        if (intoText && other.packed_) {
             text_.append(other.text_);
             ends_.Append(other.ends_, size);
-        } else if (packed_) {
+        } else if (intoText) {
             for (std::size_t i = 0; i < n; ++i) Add(other.lines_[i]);
         } else {
             lines_.reserve(count + n);
             for (std::size_t i = 0; i < n; ++i) lines_.emplace_back(other.View(static_cast<int>(i)));
+            Unpack();
         }
     } catch (...) {
-        if (packed_) {
+        if (intoText) {
             text_.resize(size);
             ends_.Truncate(count);
         } else {

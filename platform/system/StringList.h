@@ -7,12 +7,15 @@
 // A list may keep its lines packed: one text holding every line with the end
 // of each, so that a list of many short lines costs one allocation rather than
 // one per line. Count, View, appending (unsorted), searching, the whole text
-// and copying work on the packed form and leave it as it is; the first call
-// that hands out a line as a std::string (operator[], Strings, Lines,
-// begin/end) or changes lines in place turns the list into one string per
-// line for good (until Clear). That happens in const calls too: a packed list
-// read by several threads at once must be turned first (Lines()) by the
-// thread that filled it.
+// and copying work on the packed form and leave it as it is. Only a call that
+// changes the list changes its text: a const call that hands out a line as a
+// std::string (operator[], Strings, Lines, begin/end) makes a copy of every
+// line once, beside the text, so the views of the text live on; the list's
+// next change takes that copy as its lines and gives the text up, and so does
+// a change of lines in place, which turns the list into one string per line
+// for good (until Clear). Making the copy writes the list: a packed list read
+// by several threads at once must be read so first (Lines()) by the thread
+// that filled it.
 //
 // Every add (Add, AddJoined, AddWritten, AddStrings) leaves the list as it was
 // when it throws.
@@ -118,7 +121,7 @@ public:
     void SetStrings(int index, const std::string& value);
     const std::vector<std::string>& Lines() const
     {
-        Unpack();
+        CopyLines();
         return lines_;
     }
     bool Packed() const { return packed_; }
@@ -131,7 +134,7 @@ public:
     template <typename Writer>
     int AddWritten(std::size_t Size, Writer Write)
     {
-        if (packed_ && !sorted_) {
+        if (packed_ && !sorted_ && !copied_) {
             // Write may read lines of this list: the old text stays until the new line is written.
             const std::size_t base = text_.size();
             if (text_.capacity() - base < Size) {
@@ -220,7 +223,7 @@ protected:
     // From now on (and after each Clear) the list keeps its lines packed.
     void PreferPacked();
     // One string per line from now on (until Clear).
-    void Unpack() const;
+    void Unpack();
     // Empties the list and holds lines as strings until the next Clear.
     void StartUnpacked();
     // Line i of the text of a packed list (the i-th line held as text).
@@ -230,16 +233,21 @@ protected:
         return std::string_view(text_.data() + start, size);
     }
 
-    // Unpacked: lines_; packed: text_ with the end of each line held in ends_.
+    // Unpacked: lines_; packed: text_ with the end of each line held in ends_,
+    // and, once a const call has handed out a line as a string, a copy of
+    // every line in lines_ (copied_).
     mutable std::vector<std::string> lines_;
-    mutable std::string text_;
-    mutable TLineEnds ends_;
-    mutable bool packed_ = false;
+    std::string text_;
+    TLineEnds ends_;
+    bool packed_ = false;
+    mutable bool copied_ = false;
     bool preferPacked_ = false;
     bool sorted_ = false;
     bool caseSensitive_ = false;
 
 private:
+    // The copy of a packed list's lines that const calls hand out.
+    void CopyLines() const;
     // Appends one line to the packed text by Append(text_), or leaves the list as it was.
     template <typename Appender>
     int AppendPacked(Appender Append)

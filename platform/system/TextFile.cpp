@@ -99,72 +99,166 @@ std::string Windows1252ToUtf8(std::string_view bytes)
     return out;
 }
 
-static std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian)
+// ---------------------------------------------------------------- decoding
+
+namespace {
+
+// The byte-order marks a text may begin with, and their length in bytes.
+enum class TTextMark { None, Utf8, Utf16LE, Utf16BE };
+struct TTextStart {
+    TTextMark Mark = TTextMark::None;
+    std::size_t Length = 0;
+};
+
+// The mark the bytes of a text begin with (of a text of fewer than 3 bytes
+// when they are the whole text): the one mark rule of DecodeText,
+// DecodeOwnedText and TTextDecoder.
+TTextStart TextStartOf(std::string_view bytes)
 {
-    std::string out;
-    out.reserve(bytes.size());
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        auto unit = [&](std::size_t k) -> unsigned int {
-            const unsigned int a = static_cast<unsigned char>(bytes[k]);
-            const unsigned int b = static_cast<unsigned char>(bytes[k + 1]);
-            return bigEndian ? (a << 8) | b : (b << 8) | a;
-        };
-        unsigned int cp = unit(i);
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 3 < bytes.size()) {
-            const unsigned int lo = unit(i + 2);
-            if (lo >= 0xDC00 && lo <= 0xDFFF) {
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
-                i += 2;
-            } else {
-                cp = 0xFFFD;
-            }
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return {TTextMark::Utf8, 3};
+    if (bytes.substr(0, 2) == "\xFF\xFE") return {TTextMark::Utf16LE, 2};
+    if (bytes.substr(0, 2) == "\xFE\xFF") return {TTextMark::Utf16BE, 2};
+    return {};
+}
+
+bool IsUtf16(TTextMark mark) { return mark == TTextMark::Utf16LE || mark == TTextMark::Utf16BE; }
+
+}  // namespace
+
+void TUtf16Decoder::Unit(unsigned int unit, std::string& out)
+{
+    if (high_) {
+        const unsigned int high = high_;
+        high_ = 0;
+        if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            AppendUtf8(out, 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
+            return;
         }
-        AppendUtf8(out, cp);
+        AppendUtf8(out, 0xFFFD);
     }
-    return out;
+    if (unit >= 0xD800 && unit <= 0xDBFF)
+        high_ = unit;
+    else
+        AppendUtf8(out, unit >= 0xDC00 && unit <= 0xDFFF ? 0xFFFD : unit);
+}
+
+void TUtf16Decoder::Append(std::string_view bytes, std::string& out)
+{
+    auto unit = [this](unsigned char a, unsigned char b) -> unsigned int {
+        return bigEndian_ ? (unsigned(a) << 8) | b : (unsigned(b) << 8) | a;
+    };
+    const unsigned char* const p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    if (odd_ >= 0 && n) {
+        Unit(unit(static_cast<unsigned char>(odd_), p[0]), out);
+        odd_ = -1;
+        i = 1;
+    }
+    for (; i + 1 < n; i += 2) Unit(unit(p[i], p[i + 1]), out);
+    if (i < n) odd_ = p[i];
+}
+
+void TUtf16Decoder::Finish(std::string& out)
+{
+    if (high_) AppendUtf8(out, 0xFFFD);
+    high_ = 0;
+    odd_ = -1;
 }
 
 std::string DecodeText(std::string_view bytes)
 {
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
-    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE") return Utf16ToUtf8(bytes.substr(2), false);
-    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF") return Utf16ToUtf8(bytes.substr(2), true);
+    const TTextStart start = TextStartOf(bytes);
+    const std::string_view rest = bytes.substr(start.Length);
+    if (start.Mark == TTextMark::Utf8) return std::string(rest);
+    if (IsUtf16(start.Mark)) {
+        std::string out;
+        out.reserve(rest.size());
+        TUtf16Decoder utf16(start.Mark == TTextMark::Utf16BE);
+        utf16.Append(rest, out);
+        utf16.Finish(out);
+        return out;
+    }
     if (IsValidUtf8(bytes)) return std::string(bytes);
     return Windows1252ToUtf8(bytes);
 }
 
 std::string DecodeOwnedText(std::string&& bytes)
 {
-    const std::string_view view(bytes);
-    const bool utf8Mark = view.substr(0, 3) == "\xEF\xBB\xBF";
-    const bool utf16Mark = view.substr(0, 2) == "\xFF\xFE" || view.substr(0, 2) == "\xFE\xFF";
-    if (utf16Mark || (!utf8Mark && !IsValidUtf8(view))) return DecodeText(view);
+    const TTextStart start = TextStartOf(bytes);
+    if (IsUtf16(start.Mark) || (start.Mark == TTextMark::None && !IsValidUtf8(bytes))) return DecodeText(bytes);
     std::string text = std::move(bytes);
-    if (utf8Mark) text.erase(0, 3);
+    text.erase(0, start.Length);
     return text;
 }
+
+void TTextDecoder::Append(std::string_view bytes, std::string& out)
+{
+    if (started_) {
+        if (isUtf16_)
+            utf16_.Append(bytes, out);
+        else
+            out.append(bytes);
+        return;
+    }
+    if (head_.empty() && bytes.size() >= 3) return Start(bytes, out);
+    head_.append(bytes);
+    if (head_.size() >= 3) Start(std::string(std::move(head_)), out);
+}
+
+void TTextDecoder::Start(std::string_view bytes, std::string& out)
+{
+    const TTextStart start = TextStartOf(bytes);
+    started_ = true;
+    isUtf16_ = IsUtf16(start.Mark);
+    utf16_ = TUtf16Decoder(start.Mark == TTextMark::Utf16BE);
+    head_.clear();
+    Append(bytes.substr(start.Length), out);
+}
+
+void TTextDecoder::Finish(std::string& out)
+{
+    if (!started_) Start(std::string(std::move(head_)), out);
+    if (isUtf16_) utf16_.Finish(out);
+}
+
+// ---------------------------------------------------------------- lines
 
 std::vector<std::string> SplitLines(std::string_view text)
 {
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.emplace_back(text.substr(start, i - start));
-            if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-            ++i;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < n) lines.emplace_back(text.substr(start));
+    TLineReader reader;
+    reader.Feed(text);
+    std::string_view line;
+    while (reader.Next(line)) lines.emplace_back(line);
+    if (reader.Last(line)) lines.emplace_back(line);
     return lines;
+}
+
+bool TTextFileLines::Next(std::string_view& line)
+{
+    while (true) {
+        if (lines_.Next(line)) return true;
+        if (ended_) {
+            if (done_) return false;
+            done_ = true;
+            return lines_.Last(line);
+        }
+        // Decoded into the other piece: the line reader keeps the rest of this one first.
+        std::string& piece = pieces_[1 - current_];
+        piece.clear();
+        ssize_t n;
+        do n = ::read(fd_, buffer_.data(), buffer_.size());
+        while (n < 0 && errno == EINTR);
+        if (n > 0) {
+            decoder_.Append(std::string_view(buffer_.data(), static_cast<std::size_t>(n)), piece);
+        } else {
+            ended_ = true;
+            decoder_.Finish(piece);
+        }
+        lines_.Feed(piece);
+        current_ = 1 - current_;
+    }
 }
 
 std::string ReadFileBytes(const std::string& path)

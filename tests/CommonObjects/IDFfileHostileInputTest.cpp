@@ -465,17 +465,15 @@ TEST(IDFfileHostileInput, MemoryThatRunsOutIsTold)
         whole = f.StatusLog.Lines();
     }
     int sectionLines = 0;
-    for (int k = 0;; ++k) {
+    allocation_testing::EveryAllocationFailing([&](int k) {
         TIDFfile f;
         f.OutputUnits = utCM;
         bool ok = false;
-        allocation_testing::FailAfter = k;
-        EXPECT_NO_THROW(ok = f.LoadFiles(board, library)) << k;
-        const bool failed = allocation_testing::FailAfter < 0;
-        allocation_testing::FailAfter = -1;
-        if (!failed) {
+        const auto run = allocation_testing::FailingAllocation(k, [&] { ok = f.LoadFiles(board, library); });
+        EXPECT_FALSE(run.Raised) << k;
+        if (!run.Failed) {
             EXPECT_TRUE(ok) << f.ErrorLog.Text();
-            break;
+            return;
         }
         const std::string errors = f.ErrorLog.Text();
         EXPECT_EQ(errors.find("bad_alloc"), std::string::npos) << k << ": " << errors;
@@ -496,7 +494,7 @@ TEST(IDFfileHostileInput, MemoryThatRunsOutIsTold)
         } else if (!ok) {
             EXPECT_NE(errors.find("out of memory"), std::string::npos) << k << ": " << errors;
         }
-    }
+    });
     EXPECT_GT(sectionLines, 0);
 }
 

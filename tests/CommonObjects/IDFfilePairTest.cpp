@@ -253,9 +253,9 @@ TEST_F(IDFfilePair, TheHeaderAloneTellsABoardFileAsTheLoadDoes)
 {
     std::string comments;
     while (comments.size() < 1'050'000) comments += "# exported by a tool that writes long notes first\n";
-    const auto utf16 = [](const std::string& text) {
-        std::string bytes = "\xFF\xFE";
-        for (const char c : text) bytes += std::string{c, '\0'};
+    const auto utf16 = [](const std::string& text, bool bigEndian = false) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char c : text) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
         return bytes;
     };
     struct Case {
@@ -272,6 +272,8 @@ TEST_F(IDFfilePair, TheHeaderAloneTellsABoardFileAsTheLoadDoes)
         {"the keyword in a comment only", "# .HEADER\nBOARD_FILE 3.0 x y 1\n", true},
         {"the keyword in quotes", "notes\n.\"HEADER\"\nBOARD_FILE 3.0 x y 1\n", true},
         {"UTF-16, CR line ends", utf16(".HEADER\r\"BOARD_FILE\" 3.0 \"a tool\" y 1\r"), true},
+        {"UTF-16 big-endian after comments", utf16(comments + kBoard, true), true},
+        {"a UTF-8 mark, CR LF line ends", "\xEF\xBB\xBF.HEADER\r\nPANEL_FILE 3.0 x y 1\r\n", true},
         {"library", kLib, false},
         {"text of no IDF kind", "Some notes\nof no IDF kind\n", false},
         {"empty", "", false},

@@ -124,7 +124,7 @@ TEST(StatusTrail, AddsThatRunOutOfMemoryLeaveTheTrailAsItWas)
 {
     // A plain line, a new run and a line that continues it.
     const std::vector<std::string> tried = {std::string(200, 'L'), "PLACEMENT> Line:50", "PLACEMENT> Line:52"};
-    for (int k = 0;; ++k) {
+    allocation_testing::EveryAllocationFailing([&](int k) {
         TStatusTrail trail;
         std::vector<std::string> expected = {"LoadSections"};
         trail.Add("LoadSections");
@@ -133,22 +133,19 @@ TEST(StatusTrail, AddsThatRunOutOfMemoryLeaveTheTrailAsItWas)
             expected.push_back("BOARD_OUTLINE> Line:" + std::to_string(i));
         }
         std::size_t added = 0;
-        allocation_testing::FailAfter = k;
-        try {
+        allocation_testing::FailingAllocation(k, [&] {
             trail.Add(tried[0]);
             ++added;
             trail.AddNumbered("PLACEMENT> Line:", 50);
             ++added;
             trail.AddNumbered("PLACEMENT> Line:", 52);
             ++added;
-        } catch (const std::bad_alloc&) {}
-        allocation_testing::FailAfter = -1;
+        });
         expected.insert(expected.end(), tried.begin(), tried.begin() + static_cast<long>(added));
         EXPECT_EQ(trail.Lines(), expected) << k;
         trail.AddNumbered("PLACEMENT> Line:", 54);
         expected.push_back("PLACEMENT> Line:54");
         EXPECT_EQ(EveryLine(trail), expected) << k;
         EXPECT_EQ(trail.Last(), expected.back()) << k;
-        if (added == tried.size()) break;
-    }
+    });
 }

@@ -12,8 +12,6 @@
 #include <memory>
 #include <new>
 
-using allocation_testing::FailAfter;
-
 TEST(IdfPartPlacementObject, CreateWrapsNegativeRotationOnce)
 {
     struct Case {
@@ -144,24 +142,18 @@ TEST(IdfPartPlacementObject, RarelySetValuesAreCopiedNotSharedAndClearedByInit)
 TEST(IdfPartPlacementObject, AllocationFailurePropagatesWithoutAMessage)
 {
     outline_testing::TScriptedMessages messages;  // any message box fails the test
-    int failures = 0;
-    for (int n = 0; n < 1000; ++n) {
+    const int failures = allocation_testing::EveryAllocationFailing([](int k) {
         TIdfPartPlacementObjectPtr part;
-        FailAfter = n;
-        try {
+        const auto run = allocation_testing::FailingAllocation(k, [&] {
             part =
                 TIdfPartPlacementObject::Create("U1", "A_PACKAGE_NAME_LONGER_THAN_SMALL_STRINGS", "PN", 0, 0, 0, true);
-        } catch (const std::bad_alloc&) {
-            FailAfter = -1;
-            ++failures;
-            continue;
-        }
-        FailAfter = -1;
+        });
+        EXPECT_EQ(run.Raised, run.Failed) << k;
+        if (run.Raised) return;
         ASSERT_NE(part->OutlineList, nullptr);
         ASSERT_NE(part->SilkScreen, nullptr);
         EXPECT_EQ(part->SilkScreen->ListName, "SilkScreen");
-        break;
-    }
+    });
     EXPECT_GT(failures, 2);  // every allocation step of Create failed once
 }
 

@@ -8,9 +8,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace sys;
@@ -88,6 +90,49 @@ TEST(TextFile, DecodingRules)
     EXPECT_EQ(DecodeText("\x80"), "\xE2\x82\xAC");        // euro sign
 }
 
+// A file read in pieces of any size gives the lines of the whole text cut and
+// decoded at once: line ends, marks, UTF-16 units and surrogate pairs split
+// between pieces are joined.
+TEST(TextFile, LinesReadInPiecesAsInOne)
+{
+    const auto utf16 = [](std::u16string_view text, bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char16_t u : text) {
+            const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+            bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+        }
+        return bytes;
+    };
+    using TLines = std::vector<std::string>;
+    const std::pair<std::string, TLines> cases[] = {
+        {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        {"\r\r\n\n", {"", "", ""}},
+        {"x\r", {"x"}},
+        {"", {}},
+        {"\xEF\xBB\xBF"
+         "ab\ncaf\xC3\xA9",
+         {"ab", "caf\xC3\xA9"}},
+        {utf16(u"a\r\nb\u00E9\U0001F600\r", false), {"a", "b\xC3\xA9\xF0\x9F\x98\x80"}},
+        {utf16(u"\U0001F600\nx\xD83D", true), {"\xF0\x9F\x98\x80", "x\xEF\xBF\xBD"}},
+    };
+    const std::string path = std::string(PLATEWRIGHT_BUILD_DIR) + "/text-file-lines.txt";
+    for (const auto& [bytes, lines] : cases) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        EXPECT_EQ(SplitLines(DecodeText(bytes)), lines);
+        WriteFileAtomic(path, bytes);
+        for (std::size_t piece = 1; piece <= bytes.size() + 1; ++piece) {
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            ASSERT_GE(fd, 0);
+            TTextFileLines file(fd, piece);
+            TLines read;
+            for (std::string_view line; file.Next(line);) read.emplace_back(line);
+            ::close(fd);
+            EXPECT_EQ(read, lines) << "in pieces of " << piece;
+        }
+    }
+    std::remove(path.c_str());
+}
+
 TEST(TextFile, SaveAndLoadThroughFile)
 {
     const std::string path = std::string(PLATEWRIGHT_BUILD_DIR) + "/stringlist-test.txt";
@@ -159,6 +204,11 @@ TEST(StringList, PackedListsBehaveAsListsOfStrings)
              l.Clear();
              return std::to_string(l.Add("again")) + l.Text();
          }},
+        {"read, then own line",
+         [&](TStringList& l) {
+             const std::string first = static_cast<const TStringList&>(l)[0];
+             return first + ownLine(l);
+         }},
         {"large", [](TStringList& l) { return std::to_string(l.Add(std::string(100000, 'x'))); }},
         {"own line again", ownLine},
         {"sorted",
@@ -194,7 +244,9 @@ TEST(StringList, PackedListsBehaveAsListsOfStrings)
 }
 
 // A view of a line lives until the list changes: no const call writes the
-// list's text anew, also a lookup given a view of the list's own line.
+// list's text anew, also a lookup given a view of the list's own line, and
+// a line handed out as a string (by index, all lines, iteration) leaves the
+// views of the others and the lines handed out before it alone.
 TEST(StringList, ConstCallsLeaveViewsAlone)
 {
     TPackedList packed;
@@ -215,9 +267,17 @@ TEST(StringList, ConstCallsLeaveViewsAlone)
         EXPECT_EQ(c.Values("A"), "10");
         EXPECT_EQ(c.Text(), "a=10\nOUTLINE> Line:7\nOUTLINE> Line:8\nOUTLINE> Line:9\n");
         EXPECT_EQ(c.CommaText(), "a=10,\"OUTLINE> Line:7\",\"OUTLINE> Line:8\",\"OUTLINE> Line:9\"");
+        const std::string& second = c[1];
+        EXPECT_EQ(c.Strings(2), "OUTLINE> Line:8");
+        EXPECT_EQ(c.Lines().size(), 4u);
+        std::string all;
+        for (const std::string& line : c) all += line + "|";
+        EXPECT_EQ(all, "a=10|OUTLINE> Line:7|OUTLINE> Line:8|OUTLINE> Line:9|");
         EXPECT_EQ(first.data(), c.View(0).data());
         EXPECT_EQ(std::string(first), "a=10");
         EXPECT_EQ(std::string(last), "OUTLINE> Line:9");
+        EXPECT_EQ(second, "OUTLINE> Line:7");
+        EXPECT_EQ(&second, &c[1]);
     }
     EXPECT_TRUE(packed.Packed());
 }
@@ -247,28 +307,27 @@ TEST(StringList, AddsThatRunOutOfMemoryLeaveTheListAsItWas)
         {"packed strings", [&](TStringList& l) { l.AddStrings(packedOther); }},
         {"own strings", [](TStringList& l) { l.AddStrings(l); }},
     };
-    for (const bool sorted : {false, true}) {
-        for (const auto& [name, add] : adds) {
-            for (int k = 0;; ++k) {
-                TPackedList packed;
-                TStringList plain;
-                bool failed = false;
-                for (TStringList* l : {static_cast<TStringList*>(&packed), &plain}) {
-                    for (int i = 0; i < 40; ++i) l->AddJoined({"a first line of the list ", std::to_string(i)});
-                    l->SetSorted(sorted);
-                    const std::vector<std::string> before = ViewsOf(*l);
-                    allocation_testing::FailAfter = k;
-                    try {
-                        add(*l);
-                    } catch (const std::bad_alloc&) {
-                        failed = true;
-                        EXPECT_EQ(ViewsOf(*l), before) << name << " " << k;
+    // Also after a const call has handed out the lines as strings.
+    for (const bool read : {false, true}) {
+        for (const bool sorted : {false, true}) {
+            for (const auto& [name, add] : adds) {
+                allocation_testing::EveryAllocationFailing([&](int k) {
+                    TPackedList packed;
+                    TStringList plain;
+                    for (TStringList* l : {static_cast<TStringList*>(&packed), &plain}) {
+                        for (int i = 0; i < 40; ++i) l->AddJoined({"a first line of the list ", std::to_string(i)});
+                        l->SetSorted(sorted);
+                        if (read) {
+                            EXPECT_EQ(static_cast<const TStringList&>(*l).Lines().size(), 40u);
+                        }
+                        const std::vector<std::string> before = ViewsOf(*l);
+                        if (allocation_testing::FailingAllocation(k, [&] { add(*l); }).Raised) {
+                            EXPECT_EQ(ViewsOf(*l), before) << name << " " << k;
+                        }
+                        l->Add("the next line");
+                        EXPECT_NE(l->IndexOf("the next line"), -1) << name << " " << k;
                     }
-                    allocation_testing::FailAfter = -1;
-                    l->Add("the next line");
-                    EXPECT_NE(l->IndexOf("the next line"), -1) << name << " " << k;
-                }
-                if (!failed) break;
+                });
             }
         }
     }

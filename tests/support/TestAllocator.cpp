@@ -1,4 +1,5 @@
-// The global operator new and delete of the CommonObjects tests: see AllocationTesting.h.
+// The global operator new and delete of the tests that make allocations fail or weigh them: see
+// AllocationTesting.h.
 
 #include "AllocationTesting.h"
 
@@ -12,9 +13,12 @@ namespace allocation_testing {
 thread_local int FailAfter = -1;
 
 namespace {
+thread_local long long failed = 0;
 std::atomic<std::size_t> held{0};
 std::atomic<std::size_t> peak{0};
 }  // namespace
+
+long long FailedAllocations() { return failed; }
 
 std::size_t HeldBytes() { return held.load(); }
 std::size_t PeakBytes() { return peak.load(); }
@@ -45,6 +49,7 @@ void* operator new(std::size_t size)
 {
     if (FailAfter == 0) {
         FailAfter = -1;
+        ++allocation_testing::failed;
         throw std::bad_alloc();
     }
     if (FailAfter > 0) --FailAfter;
