@@ -117,10 +117,11 @@ TEST(Filters, FilterTextBecomesCaseInsensitiveQtNameFilters)
     QStringList q = QtNameFilters("Part Xref(*.xrf)|*.xrf");
     ASSERT_EQ(q.size(), 1);
     EXPECT_EQ(q[0].toStdString(), "Part Xref(*.xrf) (*.[xX][rR][fF])");
-    EXPECT_EQ(ApplyDefaultExt("/d/parts", "xrf"), "/d/parts.xrf");
-    EXPECT_EQ(ApplyDefaultExt("/d/parts", ".sp"), "/d/parts.sp");
-    EXPECT_EQ(ApplyDefaultExt("/d.x/parts.txt", "xrf"), "/d.x/parts.txt");
-    EXPECT_EQ(ApplyDefaultExt("/d.x/parts", "xrf"), "/d.x/parts.xrf");
+    EXPECT_EQ(sys::ApplyDefaultExt("/d/parts", "xrf"), "/d/parts.xrf");
+    EXPECT_EQ(sys::ApplyDefaultExt("/d/parts", ".sp"), "/d/parts.sp");
+    EXPECT_EQ(sys::ApplyDefaultExt("/d.x/parts.txt", "xrf"), "/d.x/parts.txt");
+    EXPECT_EQ(sys::ApplyDefaultExt("/d.x/parts", "xrf"), "/d.x/parts.xrf");
+    EXPECT_EQ(sys::ApplyDefaultExt("C:\\d.x\\parts", "xrf"), "C:\\d.x\\parts.xrf");
 }
 
 TEST(Colours, ColoursAreBlueGreenRed)
