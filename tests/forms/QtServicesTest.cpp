@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -166,6 +167,25 @@ TEST_F(QtServices, MessageBoxesShowKindButtonsAndReturnThePressedButton)
     }
     OnModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
     EXPECT_EQ(sys::MessageDlg("Copy?", sys::TMsgDlgType::mtConfirmation, sys::TMsgDlgButtons::YesNoCancel), sys::mrNo);
+}
+
+TEST_F(QtServices, AMessageBoxWithAShortTextIsWideEnoughForItsCaptionBesideTheTitleBarsButtons)
+{
+    // The window manager draws the caption beside an icon and three buttons,
+    // often in a bold face; a box as narrow as "Assembly field is empty" cut it.
+    for (const char* caption : {"Torvane Platewright", "Torvane Platewright - Import of a Board"}) {
+        int width = 0, needed = 0;
+        OnModal<QMessageBox>([&](QMessageBox* box) {
+            width = box->width();
+            QFont bold = box->font();
+            bold.setBold(true);
+            needed = QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(caption)) +
+                     4 * box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+            box->accept();
+        });
+        sys::MessageDlg("Assembly field is empty", sys::TMsgDlgType::mtError, sys::TMsgDlgButtons::OK, caption);
+        EXPECT_GE(width, needed) << caption;
+    }
 }
 
 TEST_F(QtServices, OpenDialogTakesFilterFolderFileNameAndTitle)
