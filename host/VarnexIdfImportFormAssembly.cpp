@@ -51,10 +51,13 @@ void TTorvaneIdfImport::EndOfImportReport(bool Stopped)
     // The report names only what is there when it is shown.
     RemoveEmptyFoldersMadeByRun();
     std::vector<std::string> lines;
-    if (Stopped)
+    if (Stopped) {
+        // Components count as saved only in an assembly that was saved.
+        const int savedPlaced = fAssemblySaved ? fPlacedCount : 0;
         lines.push_back("Saved before the stop : " + sys::IntToStr(fSavedCount) +
-                        (fSavedCount == 1 ? " document, " : " documents, ") + sys::IntToStr(fPlacedCount) +
-                        (fPlacedCount == 1 ? " component placed" : " components placed"));
+                        (fSavedCount == 1 ? " document, " : " documents, ") + sys::IntToStr(savedPlaced) +
+                        (savedPlaced == 1 ? " component placed" : " components placed"));
+    }
     if (fAutoPartsKept >= 0) lines.push_back("Auto parts kept from an earlier run : " + sys::IntToStr(fAutoPartsKept));
     if (sys::FileExists(AssemblyFilename))
         lines.push_back("Assembly file : " + AssemblyFilename + (fAssemblySaved ? "" : " (not saved)"));

@@ -176,7 +176,9 @@ void TSearchPath::AddButtonClick(TObject*)
             items.Add(folder);
         PathList->SetItemIndex(items.Count() - 1);
     }
-    AddButton->SetEnabled(false);
+    // Added, or listed already, there is nothing more to add; a folder the user
+    // declined stays in the field and can still be added.
+    AddButton->SetEnabled(HasTypedFolder());
 }
 
 void TSearchPath::RemoveButtonClick(TObject*)
@@ -287,6 +289,8 @@ void TSearchPath::PrepareFileDialog(sys::TFileDialog& Dialog, const std::string&
 void TSearchPath::SaveToClick(TObject*)
 {
     PrepareFileDialog(SaveDialog1, "Save ", "Path List");
+    // A name without extension gets the one the filter offers, from the dialog itself.
+    SaveDialog1.DefaultExt = PathListExt;
     if (!SaveDialog1.Execute()) return;
     const std::string path = SaveDialog1.FileName;
     const sys::TStringList folders = SortedPathList(PathList->Items->ToStringList());

@@ -257,6 +257,13 @@ void TPartXrefForm::AutoSizeCol(int Column)
     if (FootPrintGrid->ColWidths(Column) < widest + 5) FootPrintGrid->SetColWidths(Column, widest + 5);
 }
 
+void TPartXrefForm::FitPackageColumn()
+{
+    const int names = FootPrintGrid->ColWidths(0);
+    FootPrintGrid->WidenColToText(0);
+    if (FootPrintGrid->ColWidths(0) != names) CheckColWidths();
+}
+
 void TPartXrefForm::ClearGrid()
 {
     for (int col = 0; col < FootPrintGrid->ColCount(); ++col) FootPrintGrid->ClearCol(col);
@@ -354,10 +361,7 @@ void TPartXrefForm::LoadGridWithFootprints()
     BuildFootprintVPartList(rows);
     SetUpFpGrid();
     PopulateGridExt(rows);
-    // The package names open whole (within a share of the grid); the part column takes the rest.
-    const int names = FootPrintGrid->ColWidths(0);
-    FootPrintGrid->WidenColToText(0);
-    if (FootPrintGrid->ColWidths(0) != names) CheckColWidths();
+    FitPackageColumn();
     AutoSizeCol(FootPrintGrid->ColCount() - 1);
     FShowingAll = false;
     ShowAllButton->SetCaption("Show All");
@@ -372,6 +376,7 @@ void TPartXrefForm::ShowAllFootprints()
     SetUpFpGrid();
     FootPrintGrid->SetRowCount(std::max(2, PartXrefLib.Count() + 1));
     PopulateGridExt(rows);
+    FitPackageColumn();
     FShowingAll = true;
     ShowAllButton->SetCaption("Show this PCB");
 }
@@ -614,11 +619,11 @@ bool TPartXrefForm::SavePartXrefFile(const std::string& Title, bool SaveAs)
             const std::string ext = sys::AsciiUpperCase(PartXrefExt);
             SaveDialog1.Filter = "All Files (*.*)|*.*|Part Xref files (*" + ext + ")|*" + ext;
             SaveDialog1.FilterIndex = 2;
+            // A name without extension gets the one the filter offers, from the dialog itself.
+            SaveDialog1.DefaultExt = PartXrefExt;
             if (!SaveDialog1.Execute()) return false;
-            // A name without extension gets the one the filter offers.
-            const std::string chosen = AddXrefExt(SaveDialog1.FileName);
-            WriteXrefLines(chosen, PartXrefLib);
-            PartXrefLibFilename = chosen;
+            WriteXrefLines(SaveDialog1.FileName, PartXrefLib);
+            PartXrefLibFilename = SaveDialog1.FileName;
             return true;
         }
         // The name actually written goes back to the caller.

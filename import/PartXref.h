@@ -149,6 +149,8 @@ private:
     // The grid sized to the window's width less 21 and height less 119.
     void SizeGrid();
     int CellTextWidth(const std::string& text) const;
+    // Both views: the package names open whole (within a share of the grid), the part column takes the rest.
+    void FitPackageColumn();
 
     bool FShowingAll = false;
     bool FSortAsc = true;

@@ -295,6 +295,10 @@ bool TControlEvents::Key(TControl* c, QWidget* w, QKeyEvent* k)
         if (key == VK_F1 && form && form->HandleHelpKey(c)) return true;
     }
     QString text = k->text();
+    // Alt with a character is an access key; one that no control in view has (Qt delivers those
+    // as shortcuts, not as keys) types nothing. Alt with Ctrl is AltGr on some keyboards.
+    const Qt::KeyboardModifiers alt = k->modifiers() & (Qt::AltModifier | Qt::ControlModifier);
+    if (alt == Qt::AltModifier && !text.isEmpty() && text.at(0).isPrint()) return true;
     if (!text.isEmpty() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && k->key() != Qt::Key_Tab &&
         k->key() != Qt::Key_Backtab) {
         char32_t ch = text.toUcs4().value(0);

@@ -29,6 +29,9 @@
 //    set during OnShow closes the form too.
 //  - With KeyPreview the form's OnKeyDown/OnKeyPress see a key before the
 //    focused control and can refuse it (Key = 0).
+//  - Enter clicks the button made the default with SetDefault, and no other
+//    (a form without one ignores it); in a grid's cell editor it ends the edit.
+//    Alt with a letter that is no access key of a control in view types nothing.
 //  - F1 that no handler consumed shows the help context of the focused control
 //    (the first non-zero HelpContext up its parents) from the form's HelpFile,
 //    else Application().HelpFile, through the help-viewer service.
@@ -595,6 +598,8 @@ class TButton : public TCaptionedButton<QPushButton> {
 public:
     explicit TButton(QWidget* parent);
     int ModalResult = sys::mrNone;
+    // Enter on the form clicks the default button, and only it: no button
+    // becomes a default by being first or focused (Space clicks a focused one).
     bool Default() const;
     void SetDefault(bool v);
     // Escape on the form clicks the (first visible, enabled) Cancel button.
@@ -1044,6 +1049,10 @@ protected:
     int ColumnBorderAt(int x) const;
     void keyPressEvent(QKeyEvent* e) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    // Bringing a cell into view scrolls sideways only when the cell's left edge is out of view:
+    // a cell cut on the right shows its text's start where it is, and the columns before it
+    // (the names beside a column of values) stay in view.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     bool MouseDownEvent(QWidget* receiver, QEvent* e, TMouseButton button, TShiftState shift, int x, int y) override;
 
 private:

@@ -482,6 +482,15 @@ void TStringGrid::keyPressEvent(QKeyEvent* e)
     QTableWidget::keyPressEvent(e);
 }
 
+void TStringGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    const int left = index.isValid() ? columnViewportPosition(index.column()) : -1;
+    const bool leftInView = left >= 0 && left < viewport()->width();
+    const int sideways = horizontalScrollBar()->value();
+    QTableWidget::scrollTo(index, hint);
+    if (leftInView) horizontalScrollBar()->setValue(sideways);
+}
+
 QModelIndex TStringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     QModelIndex target = QTableWidget::moveCursor(action, modifiers);

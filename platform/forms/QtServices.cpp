@@ -15,12 +15,15 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -104,15 +107,6 @@ QStringList QtNameFilters(const std::string& filter)
     return r;
 }
 
-std::string ApplyDefaultExt(const std::string& fileName, const std::string& defaultExt)
-{
-    if (fileName.empty() || defaultExt.empty()) return fileName;
-    std::size_t slash = fileName.find_last_of('/');
-    std::string base = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-    if (base.find('.') != std::string::npos) return fileName;
-    return fileName + (defaultExt[0] == '.' ? defaultExt : "." + defaultExt);
-}
-
 namespace {
 
 QWidget* DialogParent()
@@ -120,6 +114,23 @@ QWidget* DialogParent()
     QWidget* w = QApplication::activeModalWidget();
     if (!w) w = QApplication::activeWindow();
     return w;
+}
+
+// The window manager draws a box's caption in its title bar, beside the window's
+// own buttons; a box as narrow as a short text would have the caption cut. The
+// box is made as wide as the caption in a bold face (title bars often use one)
+// and room for an icon, three buttons and their margins (five squares of the
+// title bar's height).
+void RoomForCaption(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int caption = QFontMetrics(bold).horizontalAdvance(box.windowTitle());
+    const int buttons = 5 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    grid->addItem(new QSpacerItem(caption + buttons, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
 }
 
 class TQtMessageService : public sys::IMessageService {
@@ -172,6 +183,7 @@ public:
         }
         box.setDefaultButton(def ? def : first);
         if (escape) box.setEscapeButton(escape);
+        RoomForCaption(box);
         box.exec();
         auto it = byButton.find(box.clickedButton());
         return it != byButton.end() ? it->second : escapeResult;
@@ -214,7 +226,7 @@ public:
         QStringList files = dlg.selectedFiles();
         if (files.isEmpty()) return false;
         d.Files.Clear();
-        for (const QString& f : files) d.Files.Add(save ? ApplyDefaultExt(S(f), d.DefaultExt) : S(f));
+        for (const QString& f : files) d.Files.Add(save ? sys::ApplyDefaultExt(S(f), d.DefaultExt) : S(f));
         d.FileName = d.Files[0];
         // The dialog names the chosen filter by its description (the patterns hidden).
         QString chosen = dlg.selectedNameFilter();

@@ -34,9 +34,6 @@ std::string CaseInsensitivePattern(const std::string& pattern);
 // The Qt name filters of a filter text ("Board (*.[eE][mM][nN])", ...); each
 // description is kept as given and followed by its case-insensitive patterns.
 QStringList QtNameFilters(const std::string& filter);
-// The file name a save dialog returns: DefaultExt (without or with its ".")
-// appended when the chosen name has no extension.
-std::string ApplyDefaultExt(const std::string& fileName, const std::string& defaultExt);
 
 // Colours 0x00BBGGRR <-> QColor.
 QColor ToQColor(int colour);

@@ -64,7 +64,10 @@ template class TCaptionedButton<QRadioButton>;
 
 TButton::TButton(QWidget* parent) : TCaptionedButton(parent)
 {
-    setAutoDefault(true);
+    // Enter clicks only the button made the default (SetDefault): Qt's
+    // automatic default would make a dialog's first button, or the focused
+    // one, take Enter and run whatever it does to the user's data.
+    setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] { Click(); });
 }
 

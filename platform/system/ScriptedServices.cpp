@@ -117,9 +117,10 @@ bool TScriptedServices::FileAnswer(TFileDialog& dialog)
               dialog.FileName},
              e)) {
         if (!e.Ok) return false;
-        dialog.FileName = e.Value;
+        // The name typed into a save dialog gets its default extension, as the platform's dialog gives it.
+        dialog.FileName = save ? ApplyDefaultExt(e.Value, dialog.DefaultExt) : e.Value;
         dialog.Files.Clear();
-        dialog.Files.Add(e.Value);
+        dialog.Files.Add(dialog.FileName);
         return true;
     }
     if (AutoAnswer && !save && !AutoOpenFile.empty()) {

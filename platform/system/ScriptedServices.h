@@ -39,6 +39,7 @@ public:
     // the prompt's text (message boxes) or title (dialogs).
     void ExpectMessage(const std::string& textContains, int result);
     void ExpectOpen(const std::string& fileName, const std::string& titleContains = "");  // "" answers Cancel
+    // The file name as the user types it: a save dialog appends its DefaultExt to a name without one.
     void ExpectSave(const std::string& fileName, const std::string& titleContains = "");  // "" answers Cancel
     void ExpectFolder(const std::string& folder);                                         // "" answers Cancel
     void ExpectColour(bool ok, int colour);

@@ -1,6 +1,14 @@
 #include "Services.h"
 
+#include "Paths.h"
+
 namespace sys {
+
+std::string ApplyDefaultExt(const std::string& fileName, const std::string& defaultExt)
+{
+    if (fileName.empty() || defaultExt.empty() || !ExtractFileExt(fileName).empty()) return fileName;
+    return fileName + (defaultExt[0] == '.' ? defaultExt : "." + defaultExt);
+}
 
 TFontMetrics FixedFontMetrics(int pixelHeight)
 {

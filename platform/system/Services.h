@@ -64,7 +64,9 @@ enum TOpenOption {
 
 // Properties of an open or save dialog. Filter is "description|pattern|..."
 // with patterns separated by ";"; FilterIndex counts from 1. Execute asks the
-// installed file-dialog service and, on OK, sets FileName (and Files).
+// installed file-dialog service and, on OK, sets FileName (and Files). A save
+// dialog gives back a name chosen without extension with DefaultExt appended
+// (ApplyDefaultExt), so a question about an existing file names the real one.
 class TFileDialog {
 public:
     virtual ~TFileDialog() = default;
@@ -97,6 +99,10 @@ public:
     TSaveDialog() : TFileDialog(true) {}
     bool Execute() override;
 };
+
+// The file name a save dialog gives back: DefaultExt (given without or with its
+// ".") appended when the chosen name has no extension.
+std::string ApplyDefaultExt(const std::string& fileName, const std::string& defaultExt);
 
 class IFileDialogService {
 public:

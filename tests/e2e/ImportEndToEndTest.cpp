@@ -542,8 +542,8 @@ TEST_F(ImportEndToEndTest, AStopMidRunOnALargeBoardReportsWhatWasWritten)
     ASSERT_GE(placed, 0) << r.SummaryLog.Text();
     const std::string box = EndBox(r);
     EXPECT_EQ(box.rfind("The Import process was stopped.", 0), 0u) << box;
-    EXPECT_NE(box.find("Saved before the stop : " + std::to_string(written) + " documents, " + std::to_string(placed) +
-                       (placed == 1 ? " component placed" : " components placed")),
+    // The assembly was not saved: none of its components counts as saved.
+    EXPECT_NE(box.find("Saved before the stop : " + std::to_string(written) + " documents, 0 components placed"),
               std::string::npos)
         << box;
     // Stopped among the auto parts: no component was reached, none is counted as left out.
@@ -575,7 +575,8 @@ TEST_F(ImportEndToEndTest, AStopWhilePlacingCountsTheComponentsNotReachedApartFr
     EXPECT_GE(r.SummaryLog.IndexOf("Components left out : 1"), 0);
     EXPECT_GE(r.SummaryLog.IndexOf("Components not reached : 2"), 0);
     const std::string box = EndBox(r);
-    EXPECT_NE(box.find("Saved before the stop : 3 documents, 1 component placed"), std::string::npos) << box;
+    // R1 was placed into an assembly the stop left unsaved: the saved documents hold no component.
+    EXPECT_NE(box.find("Saved before the stop : 3 documents, 0 components placed"), std::string::npos) << box;
     // The assembly was not saved and no earlier one is there: only the parts folder is named.
     const auto named = NamedInReport(box);
     EXPECT_EQ(named, std::vector<std::string>{folder->Path("assy/stopAutoParts/")}) << box;

@@ -1,5 +1,6 @@
 // The controls' properties and events with real widgets: grid, memo, lists,
 // radio group, progress bar, tree view, labels, geometry and tab order.
+#include "ControlMaking.h"
 #include "Forms.h"
 #include "FormsTesting.h"
 #include "QtServices.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextCursor>
@@ -151,6 +153,52 @@ TEST_F(Controls, GridEditingSendsTypedKeysThroughOnKeyPressAndTheCellFollows)
     EXPECT_EQ(enters, 1);
     EXPECT_FALSE(g->EditorMode());
     EXPECT_EQ(g->Cells[1][1].Str(), "12.5");
+}
+
+TEST_F(Controls, EnterInTheCellEditorEndsTheEditAndOnlyThenReachesTheDefaultButton)
+{
+    TStringGrid* g = MakeGrid(2, 3);
+    g->SetOptions(g->Options() | goEditing);
+    auto* ok = MakeCaptioned<TButton>(form.get(), "OkButton", "OK", 8, 300, 75, 25);
+    ok->ModalResult = sys::mrOk;
+    ok->SetDefault(true);
+    bool editingAfterEnter = true;
+    int resultAfterEnter = -1;
+    ft::WhileModal(*form, {[&] {
+                               ft::FocusControl(g);
+                               ft::TypeText(nullptr, "7");
+                               ft::PressKey(Qt::Key_Return, Qt::NoModifier, "\r");
+                               editingAfterEnter = g->EditorMode();
+                               resultAfterEnter = form->ModalResult();
+                           },
+                           [&] { ft::PressKey(Qt::Key_Return, Qt::NoModifier, "\r"); }});
+    EXPECT_EQ(form->ShowModal(), sys::mrOk);
+    EXPECT_FALSE(editingAfterEnter);
+    EXPECT_EQ(resultAfterEnter, sys::mrNone);
+    EXPECT_EQ(g->Cells[1][1].Str(), "7");
+}
+
+TEST_F(Controls, GridScrollsSidewaysToACellOnlyWhenItsLeftEdgeIsOutOfView)
+{
+    // Names beside a column of values: moving down the values keeps the names in view.
+    TStringGrid* g = MakeGrid(3, 30);
+    g->SetFixedCols(0);
+    g->SetOptions(g->Options() | goEditing);
+    g->SetColWidths(0, 330);
+    g->SetColWidths(1, 150);
+    g->SetColWidths(2, 150);
+    form->ShowForm();
+    g->SetCurrentCell(1, 1);
+    ft::FocusControl(g);
+    for (int i = 0; i < 3; ++i) ft::PressKey(Qt::Key_Down);
+    ft::TypeText(nullptr, "5");
+    EXPECT_EQ(g->Row(), 4);
+    EXPECT_EQ(g->horizontalScrollBar()->value(), 0);
+    ft::PressKey(Qt::Key_Escape);
+    // A column wholly out of view is brought into it.
+    ft::PressKey(Qt::Key_Right);
+    EXPECT_EQ(g->Col(), 2);
+    EXPECT_GT(g->horizontalScrollBar()->value(), 0);
 }
 
 TEST_F(Controls, GridDrawCellPaintsOverTheCellWithTheBrushColour)

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QTabBar>
+#include <QTest>
 
 #include <memory>
 #include <string>
@@ -250,6 +251,47 @@ TEST_F(FormBehaviour, EscapeClicksTheCancelButtonAndEnterTheDefaultButton)
         ft::PressKey(Qt::Key_Return, Qt::NoModifier, "\r");
     });
     EXPECT_EQ(form.ShowModal(), sys::mrOk);
+}
+
+TEST_F(FormBehaviour, EnterClicksOnlyTheButtonMadeTheDefault)
+{
+    // Neither the first button nor the focused one takes Enter: without a
+    // default the form ignores it, with one only the default is clicked.
+    for (TButton* b : {form.OkButton, form.CancelButton, form.PlainButton})
+        b->OnClick = form.Logger(b->Name() + " clicked");
+    std::vector<QWidget*> focused{form.PlainButton, form.OkButton, form.CancelButton,
+                                  form.Edit1,       form.Check,    form.Combo};
+    for (bool withDefault : {false, true}) {
+        form.OkButton->SetDefault(withDefault);
+        for (QWidget* w : focused) {
+            form.Log.clear();
+            ft::WhileModal(form, [&] {
+                ft::FocusControl(w);
+                ft::PressKey(Qt::Key_Return, Qt::NoModifier, "\r");
+            });
+            EXPECT_EQ(form.ShowModal(), withDefault ? sys::mrOk : sys::mrCancel) << w->objectName().toStdString();
+            EXPECT_EQ(form.Log, withDefault ? Log{"OkButton clicked"} : Log{}) << w->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(FormBehaviour, AltWithALetterTypesNothingAndAnAccessKeyClicksItsControl)
+{
+    int runs = 0;
+    form.PlainButton->OnClick = [&](TObject*) { ++runs; };
+    form.ShowForm();
+    ft::TypeText(form.Edit1, "ab");
+    QTest::keyClick(form.Edit1, Qt::Key_U, Qt::AltModifier);  // no control has U
+    QTest::keyClick(form.Edit1, Qt::Key_R, Qt::AltModifier);  // "&Run" (the click comes as the button's animation ends)
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 2000));
+    form.PlainButton->Hide();
+    QTest::keyClick(form.Edit1, Qt::Key_R, Qt::AltModifier);  // hidden: no access key any more
+    QTest::qWait(300);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(form.Edit1->Text(), "ab");
+    // AltGr, which comes as Ctrl and Alt on some keyboards, still types its character.
+    QTest::keyClick(form.Edit1, Qt::Key_At, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(form.Edit1->Text(), "ab@");
 }
 
 TEST_F(FormBehaviour, TheFocusedEditExitsBeforeTheClickOfTheButtonThatTakesTheFocus)

@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -117,10 +118,11 @@ TEST(Filters, FilterTextBecomesCaseInsensitiveQtNameFilters)
     QStringList q = QtNameFilters("Part Xref(*.xrf)|*.xrf");
     ASSERT_EQ(q.size(), 1);
     EXPECT_EQ(q[0].toStdString(), "Part Xref(*.xrf) (*.[xX][rR][fF])");
-    EXPECT_EQ(ApplyDefaultExt("/d/parts", "xrf"), "/d/parts.xrf");
-    EXPECT_EQ(ApplyDefaultExt("/d/parts", ".sp"), "/d/parts.sp");
-    EXPECT_EQ(ApplyDefaultExt("/d.x/parts.txt", "xrf"), "/d.x/parts.txt");
-    EXPECT_EQ(ApplyDefaultExt("/d.x/parts", "xrf"), "/d.x/parts.xrf");
+    EXPECT_EQ(sys::ApplyDefaultExt("/d/parts", "xrf"), "/d/parts.xrf");
+    EXPECT_EQ(sys::ApplyDefaultExt("/d/parts", ".sp"), "/d/parts.sp");
+    EXPECT_EQ(sys::ApplyDefaultExt("/d.x/parts.txt", "xrf"), "/d.x/parts.txt");
+    EXPECT_EQ(sys::ApplyDefaultExt("/d.x/parts", "xrf"), "/d.x/parts.xrf");
+    EXPECT_EQ(sys::ApplyDefaultExt("C:\\d.x\\parts", "xrf"), "C:\\d.x\\parts.xrf");
 }
 
 TEST(Colours, ColoursAreBlueGreenRed)
@@ -165,6 +167,25 @@ TEST_F(QtServices, MessageBoxesShowKindButtonsAndReturnThePressedButton)
     }
     OnModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
     EXPECT_EQ(sys::MessageDlg("Copy?", sys::TMsgDlgType::mtConfirmation, sys::TMsgDlgButtons::YesNoCancel), sys::mrNo);
+}
+
+TEST_F(QtServices, AMessageBoxWithAShortTextIsWideEnoughForItsCaptionBesideTheTitleBarsButtons)
+{
+    // The window manager draws the caption beside an icon and three buttons,
+    // often in a bold face; a box as narrow as "Assembly field is empty" cut it.
+    for (const char* caption : {"Torvane Platewright", "Torvane Platewright - Import of a Board"}) {
+        int width = 0, needed = 0;
+        OnModal<QMessageBox>([&](QMessageBox* box) {
+            width = box->width();
+            QFont bold = box->font();
+            bold.setBold(true);
+            needed = QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(caption)) +
+                     4 * box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+            box->accept();
+        });
+        sys::MessageDlg("Assembly field is empty", sys::TMsgDlgType::mtError, sys::TMsgDlgButtons::OK, caption);
+        EXPECT_GE(width, needed) << caption;
+    }
 }
 
 TEST_F(QtServices, OpenDialogTakesFilterFolderFileNameAndTitle)

@@ -3,6 +3,7 @@
 // update comparison and the further selection and lookup operations.
 
 #include "EditorsTesting.h"
+#include "EnterTesting.h"
 #include "IdfImportLists.h"
 #include "ImportDialogTesting.h"
 #include "ImportListsTesting.h"
@@ -70,6 +71,30 @@ TEST_F(NewEcadAssyTest, OkChecksTheFolderAndKeepsTheDialogOpenOnEachFault)
     }
     const std::string absolute = folder->Dir("assy");
     EXPECT_EQ(Run({[&] { form->AssembyPath->SetText(absolute); }, [&] { form->Button1->Click(); }}), sys::mrOk);
+}
+
+TEST_F(NewEcadAssyTest, EnterWithTheFocusOnAnyControlIsOksAndKeepsWhatTheUserEntered)
+{
+    const std::string assembly = folder->Dir("assy");
+    std::vector<std::string> names;
+    Run({[&] {
+        for (forms::TControl* control : enter_testing::FocusableControls(form.get())) names.push_back(control->Name());
+    }});
+    EXPECT_EQ(names.size(), 6u) << "two fields and four buttons";
+    for (const std::string& name : names) {
+        std::vector<std::string> entered;
+        EXPECT_EQ(Run({[&] {
+                      form->AssembyPath->SetText("");
+                      forms::testing::TypeText(form->AssembyPath, assembly);
+                      form->Boardname->SetText("");
+                      forms::testing::TypeText(form->Boardname, "B1");
+                      entered = enter_testing::EnteredData(form.get());
+                      enter_testing::PressEnterOn(form->FindControl(name));
+                  }}),
+                  sys::mrOk)
+            << name;
+        EXPECT_EQ(enter_testing::Changed(entered, enter_testing::EnteredData(form.get())), "") << name;
+    }
 }
 
 TEST_F(NewEcadAssyTest, SettingsAreReadAtShowAndWrittenWhenDestroyedAfterCancel)

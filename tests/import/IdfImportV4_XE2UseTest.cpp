@@ -6,6 +6,7 @@
 
 #include "CaptionsTesting.h"
 #include "EditorsTesting.h"
+#include "EnterTesting.h"
 #include "ImportDialogTesting.h"
 #include "NewEcadAssyForm.h"
 
@@ -280,6 +281,42 @@ TEST_F(ImportDialogUse, NoAccessKeyIsTakenTwiceOnAPage)
     }
 }
 
+TEST_F(ImportDialogUse, EnterWithTheFocusOnAnyControlOfAnyPageChangesNothingTheUserEntered)
+{
+    // No button of the dialog is a default: Enter re-picks no file, prepares no
+    // assembly and closes nothing, wherever the focus is.
+    auto& f = MakeForm();
+    services->ExpectOpen(WritePair("demo", SmallBoard(), SmallLibrary()), "Select IDF Board file");
+    std::size_t controls = 0;
+    WhileModal(f, [&] {
+        TypeText(f.AssemblyPathEdit, folder->Path("assy") + "/");  // as leaving the field makes it
+        f.ReUseCreatedParts->SetChecked(true);
+        for (int page = 0; page < f.PageControl1->PageCount(); ++page) {
+            ClickTab(f, f.PageControl1->Pages(page));
+            const std::vector<std::string> entered = enter_testing::EnteredData(&f);
+            for (forms::TControl* control : enter_testing::FocusableControls(&f)) {
+                enter_testing::PressEnterOn(control);
+                ++controls;
+                EXPECT_EQ(f.ModalResult(), sys::mrNone) << "page " << page << ", " << control->Name();
+                EXPECT_EQ(enter_testing::Changed(entered, enter_testing::EnteredData(&f)), "")
+                    << "page " << page << ", " << control->Name();
+            }
+        }
+    });
+    EXPECT_EQ(f.ShowModal(), sys::mrCancel);
+    EXPECT_GE(controls, 50u) << "every control of the eight pages";
+    EXPECT_FALSE(sys::DirectoryExists(folder->Path("assy")));
+}
+
+TEST_F(ImportDialogUse, AltWithALetterThatIsNoAccessKeyTypesNothingIntoTheField)
+{
+    auto& f = Shown();
+    ASSERT_FALSE(f.UpdateButton->isVisible());
+    TypeText(f.AssemblyPathEdit, "/assy");
+    for (Qt::Key key : {Qt::Key_U, Qt::Key_Q}) QTest::keyClick(f.AssemblyPathEdit, key, Qt::AltModifier);
+    EXPECT_EQ(f.AssemblyPathEdit->Text(), "/assy");
+}
+
 // ---- captions and grid columns -----------------------------------------------------------
 
 TEST_F(ImportDialogUse, CaptionsTabsPackageNamesAndDesignatorsFitAtTheDefaultFont)
@@ -466,6 +503,29 @@ TEST_F(ImportDialogUse, FirstColumnsOpenWideEnoughForTheLongestPackageNameWithin
         EXPECT_LE(pairs->ColWidths(0), pairs->width() * 3 / 4) << c.Name;
         form.reset();
     }
+}
+
+TEST_F(ImportDialogUse, EditingTheHeightsKeepsThePackageNamesInView)
+{
+    auto& f = MakeForm();
+    const std::string longName = "SOIC127P600X175-14N_LONG";
+    const std::string lib = idf_testing::Library(".ELECTRICAL\n" + longName +
+                                                 " PN1 MM 2.54\n0 0 0 0\n0 2 0 0\n0 2 1 0\n0 0 0 0\n.END_ELECTRICAL\n"
+                                                 ".ELECTRICAL\nPKG2 PN2 MM 1\n0 0 0 0\n0 1 0 0\n0 1 1 0\n0 0 0 0\n"
+                                                 ".END_ELECTRICAL\n");
+    Show(WritePair("long", SmallBoard("long"), lib));
+    ClickTab(f, f.TabSheet2);
+    forms::TStringGrid* grid = f.HeightGrid;
+    ASSERT_EQ(grid->Cell(0, 0), longName);
+    ASSERT_GT(grid->ColWidths(0) + grid->ColWidths(1), grid->viewport()->width()) << "the heights column is cut";
+    // A height typed, then the next one by the keyboard.
+    FocusControl(grid);
+    TypeText(nullptr, "5");
+    EXPECT_EQ(grid->columnViewportPosition(0), 0);
+    PressKey(Qt::Key_Down);
+    TypeText(nullptr, "7");
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->columnViewportPosition(0), 0);
 }
 
 // ---- the assembly folder and the preparation --------------------------------------------

@@ -5,6 +5,7 @@
 #include "OrderedPaths.h"
 
 #include "EditorsTesting.h"
+#include "EnterTesting.h"
 #include "Paths.h"
 
 #include <gtest/gtest.h>
@@ -146,10 +147,13 @@ TEST_F(OrderedPathsTest, AddTakesNewFoldersOnceAndAsksAboutMissingOnes)
                   TypeFolder(missing);
                   ft::ClickButton(form->AddButton);  // No
                   EXPECT_EQ(Items(), "[" + a + "]");
-                  EXPECT_FALSE(form->AddButton->Enabled());
-                  form->AddButtonClick(form->AddButton);  // Yes
+                  // Declined, the folder stays in the field and Add stays at hand for it.
+                  EXPECT_EQ(form->editFolder->Text(), missing);
+                  EXPECT_TRUE(form->AddButton->Enabled());
+                  ft::ClickButton(form->AddButton);  // Yes
                   EXPECT_EQ(Items(), "[" + a + "][" + missing + "]");
                   EXPECT_EQ(form->PathList->ItemIndex(), 1);
+                  EXPECT_FALSE(form->AddButton->Enabled());
                   // An empty edit only disables the buttons.
                   form->editFolder->Clear();
                   form->AddButtonClick(form->AddButton);
@@ -157,6 +161,31 @@ TEST_F(OrderedPathsTest, AddTakesNewFoldersOnceAndAsksAboutMissingOnes)
                   ft::ClickButton(form->CancelButton);
               }}),
               sys::mrCancel);
+}
+
+TEST_F(OrderedPathsTest, EnterWithTheFocusOnAnyControlIsOksAndKeepsTheListAsTheUserLeftIt)
+{
+    // The user picked the second folder (it shows in the field); Enter on any
+    // control closes the editor with OK and the list as it was, nothing else.
+    SetItems({b, a, c});
+    std::vector<std::string> names;
+    Run({[&] {
+        ClickItem(1);
+        for (forms::TControl* control : enter_testing::FocusableControls(form.get())) names.push_back(control->Name());
+    }});
+    EXPECT_GE(names.size(), 11u) << "the list, the field and every button";
+    for (const std::string& name : names) {
+        std::vector<std::string> entered;
+        EXPECT_EQ(Run({[&] {
+                      ClickItem(1);
+                      entered = enter_testing::EnteredData(form.get());
+                      enter_testing::PressEnterOn(form->FindControl(name));
+                  }}),
+                  sys::mrOk)
+            << name;
+        EXPECT_EQ(enter_testing::Changed(entered, enter_testing::EnteredData(form.get())), "") << name;
+        EXPECT_EQ(Items(), "[" + b + "][" + a + "][" + c + "]") << name;
+    }
 }
 
 TEST_F(OrderedPathsTest, AListOfOneEmptyItemTakesTheFirstFolderInItsPlace)
@@ -294,6 +323,23 @@ TEST_F(OrderedPathsTest, AnExistingFileIsOverwrittenAppendedToOrLeftAlone)
     EXPECT_EQ(contents[2], a + "\r\n" + b + "\r\n");
     EXPECT_EQ(services->Seen()[1].Title, "Path List File Exists");
     EXPECT_EQ(services->Seen()[1].Buttons, sys::ButtonsName(sys::TMsgDlgButtons::YesNoCancel));
+}
+
+TEST_F(OrderedPathsTest, ANameSavedWithoutExtensionGetsTheListsOneAndAnExistingFileIsAskedAbout)
+{
+    SetItems({b, a});
+    const std::string typed = folder->Path("paths");
+    services->ExpectSave(typed);
+    services->ExpectSave(typed);
+    services->ExpectMessage("Yes to OverWrite, No to Append, Cancel to do nothing", sys::mrCancel);
+    EXPECT_EQ(Run({[&] {
+                  ft::ClickButton(form->SaveTo);
+                  ft::ClickButton(form->SaveTo);  // the same name again: the file now exists
+                  ft::ClickButton(form->CancelButton);
+              }}),
+              sys::mrCancel);
+    EXPECT_EQ(ReadAll(typed + ".sp"), a + "\r\n" + b + "\r\n");
+    EXPECT_FALSE(sys::FileExists(typed));
 }
 
 TEST_F(OrderedPathsTest, LoadingKeepsEmptyLinesAndHonoursAByteOrderMark)

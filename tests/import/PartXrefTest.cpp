@@ -5,6 +5,7 @@
 #include "PartXref.h"
 
 #include "EditorsTesting.h"
+#include "EnterTesting.h"
 #include "Paths.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,47 @@ TEST_F(PartXrefTest, OpenAndOkWithoutEditsKeepsEveryEntryAndConfiguration)
               sys::mrOk);
     EXPECT_EQ(ReadAll(file), kXrefSorted);
     EXPECT_EQ(form->PartXrefLibFilename, file);
+}
+
+TEST_F(PartXrefTest, EnterWithTheFocusOnAnyControlChangesNothingTheUserEntered)
+{
+    // No button is the editor's default: Enter after picking a part, wherever
+    // the focus is, neither clears the entry nor saves, browses or closes.
+    const std::string file = folder->Touch("lib.xrf", kXref);
+    form->PartXrefLibFilename = file;
+    services->ExpectOpen("/parts/picked.KR_PRT", "Browsing Part for NEW");
+    std::size_t controls = 0;
+    EXPECT_EQ(Run({[&] { DoubleClickCell(1, 3); },
+                   [&] {
+                       ASSERT_EQ(Cell(1, 3), "/parts/picked.KR_PRT");
+                       const std::vector<std::string> entered = enter_testing::EnteredData(form.get());
+                       for (forms::TControl* control : enter_testing::FocusableControls(form.get())) {
+                           enter_testing::PressEnterOn(control);
+                           ++controls;
+                           EXPECT_EQ(form->ModalResult(), sys::mrNone) << control->Name();
+                           EXPECT_EQ(enter_testing::Changed(entered, enter_testing::EnteredData(form.get())), "")
+                               << control->Name();
+                       }
+                       Click(form->CancelButton);
+                   }}),
+              sys::mrCancel);
+    EXPECT_GE(controls, 10u) << "the grid, the box and the eight buttons";
+    EXPECT_EQ(ReadAll(file), kXref);
+}
+
+TEST_F(PartXrefTest, ShowAllFitsThePackageNamesOfEveryEntry)
+{
+    const std::string other = "A_PACKAGE_OF_ANOTHER_BOARD_WITH_A_LONG_NAME";
+    form->PartXrefLibFilename = folder->Touch("lib.xrf", other + "=/lib/other.KR_PRT\r\nPKG1=/lib/pkg1.KR_PRT\r\n");
+    int shown = 0, needed = 0;
+    Run({[&] {
+        Click(form->ShowAllButton);
+        ASSERT_EQ(Cell(0, 1), other);
+        shown = form->FootPrintGrid->ColWidths(0);
+        needed = QFontMetrics(form->FootPrintGrid->font()).horizontalAdvance(QString::fromStdString(other));
+        Click(form->CancelButton);
+    }});
+    EXPECT_GE(shown, needed);
 }
 
 TEST_F(PartXrefTest, ShowAllAndOkKeepsBothLinesOfAPackageListedTwice)
