@@ -82,6 +82,7 @@ void TTorvaneIdfImport::CreateAssembly()
         CreatedPartsPath = WinUtils::GetWindowsTempFolder() +
                            sys::ExtractFileName(WinUtils::RemoveExt(ImportIDF->BoardFile.Path)) + "AutoParts/";
     PrepareGlobalPlacementList();
+    CreateAutoPartsFolder();
 
     CreateAutoParts();
     if (MainStopCheck()) return;

@@ -75,6 +75,8 @@ public:
         form.LoadStatusLabel->SetVisible(true);
         form.SetCaption((form.StaticCaption.empty() ? caption_ : form.StaticCaption) + "  -  " + text);
         forms::Screen().SetCursor(forms::crHourGlass);
+        // The first read runs while the dialog is being shown: it is put on the screen first.
+        form.ShowNow();
         form.repaint();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
@@ -489,6 +491,7 @@ void TIdfImportFormV4_XE2::ImportButtonClick(TObject*)
         return;
     }
     PrepareGlobalPlacementList();
+    CreateAutoPartsFolder();
     StopButton->Show();
     fOkToContinue = true;
 }

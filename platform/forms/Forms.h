@@ -443,6 +443,11 @@ public:
     void ShowForm();
     // Asks OnCloseQuery, runs OnClose and hides the form (a modal form ends with mrCancel).
     void Close();
+    // While OnShow runs the window is not on the screen yet: this puts it
+    // there and paints it now, so that a long task of OnShow (reading a
+    // file) runs with the window and the busy pointer in view. Does nothing
+    // at other times.
+    void ShowNow();
     // Runs OnCreate once (when not run yet).
     void Loaded();
     // Runs OnDestroy once (when not run yet).
@@ -565,6 +570,8 @@ private:
     bool showDone_ = false;
     friend QImage RenderForm(TForm* form);
     bool quiet_ = false;  // no OnShow/OnHide (rendering a screenshot)
+    bool inOnShow_ = false;  // OnShow of a show runs (the window is not mapped before it returns)
+    bool showingNow_ = false;  // ShowNow maps the window: its show event is no new show
     int running_ = 0;
     int lastClientW_ = -1, lastClientH_ = -1;
     void ApplyWindowFlags();
