@@ -324,9 +324,9 @@ private:
 
 // The pages of the dialog by tab index, as the user chooses them.
 forms::TTabSheet* TIdfImportFormV4_XE2::*const kPages[] = {
-    &TIdfImportFormV4_XE2::TabSheet1,       &TIdfImportFormV4_XE2::TabSheet2, &TIdfImportFormV4_XE2::TabSheet3,
-    &TIdfImportFormV4_XE2::FilterTab,       &TIdfImportFormV4_XE2::FeatureNamesTab,
-    &TIdfImportFormV4_XE2::StatusTab,       &TIdfImportFormV4_XE2::BrdTab,    &TIdfImportFormV4_XE2::LibTab};
+    &TIdfImportFormV4_XE2::TabSheet1, &TIdfImportFormV4_XE2::TabSheet2,       &TIdfImportFormV4_XE2::TabSheet3,
+    &TIdfImportFormV4_XE2::FilterTab, &TIdfImportFormV4_XE2::FeatureNamesTab, &TIdfImportFormV4_XE2::StatusTab,
+    &TIdfImportFormV4_XE2::BrdTab,    &TIdfImportFormV4_XE2::LibTab};
 constexpr int kBoardPage = 6;
 
 // The page change from the page of tab index `from` to the Board page of the

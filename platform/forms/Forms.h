@@ -569,8 +569,8 @@ private:
     bool destroyed_ = false;
     bool showDone_ = false;
     friend QImage RenderForm(TForm* form);
-    bool quiet_ = false;  // no OnShow/OnHide (rendering a screenshot)
-    bool inOnShow_ = false;  // OnShow of a show runs (the window is not mapped before it returns)
+    bool quiet_ = false;       // no OnShow/OnHide (rendering a screenshot)
+    bool inOnShow_ = false;    // OnShow of a show runs (the window is not mapped before it returns)
     bool showingNow_ = false;  // ShowNow maps the window: its show event is no new show
     int running_ = 0;
     int lastClientW_ = -1, lastClientH_ = -1;
