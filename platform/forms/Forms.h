@@ -766,9 +766,15 @@ protected:
     void DoubleClickEvent(int x, int y) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    // A resize made while the memo was hidden arrives when it is shown again,
+    // without its old size: where the width is the one the text is laid out
+    // for, the text is not laid out again (a page of a long file, shown again
+    // after a page of another height, answers at once).
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     friend class TMemoLines;
+    int laidOutWidth_ = -1;  // the width of the last resize the memo saw
     // Sets the text: at once when short, else its first slice now and the rest by the fill timer.
     void AssignText(QString text);
     // Drops what is still to come.
