@@ -608,13 +608,21 @@ void TForm::ShowNow()
     showingNow_ = true;
     window->setVisible(true);
     showingNow_ = false;
-    // The window system maps and exposes it in a few turns of its events.
+    // The window system maps, frames and exposes it in a few turns of its
+    // events; the frame is taken in (as the frame watch takes it) before the
+    // task goes on, so what the task sets is placed with the real frame.
     QElapsedTimer clock;
     clock.start();
-    while (!window->isExposed() && clock.elapsed() < 1000) {
+    const auto turn = [&](bool done) {
+        if (done || clock.elapsed() >= 1000) return false;
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-        if (!window->isExposed()) QThread::msleep(2);
-    }
+        QThread::msleep(5);
+        return true;
+    };
+    while (turn(window->isExposed())) {}
+    // A window system without frames (offscreen) tells none.
+    while (turn(PlatformMargins(this).isNull() || ReadFrame())) {}
+    FrameCheck();
     repaint();
 }
 
