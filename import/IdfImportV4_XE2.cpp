@@ -56,6 +56,18 @@ bool HasSomethingToBuild(const TIDFfile& idf)
     return false;
 }
 
+// The busy pointer while the dialog works (and the pointer it had after).
+class TBusyPointer {
+public:
+    TBusyPointer() : was_(forms::Screen().Cursor()) { forms::Screen().SetCursor(forms::crHourGlass); }
+    ~TBusyPointer() { forms::Screen().SetCursor(was_); }
+    TBusyPointer(const TBusyPointer&) = delete;
+    TBusyPointer& operator=(const TBusyPointer&) = delete;
+
+private:
+    forms::TCursor was_;
+};
+
 // While a file pair is read: the busy cursor, what is read in the buttons'
 // row and in the caption, and the window painted once before reading starts.
 class TLoadingState {
@@ -329,6 +341,9 @@ bool TIdfImportFormV4_XE2::BrowseForIdfFiles()
 
 void TIdfImportFormV4_XE2::RunPostFileBrowseSetup()
 {
+    // The lists and checks of a large board take a while after its read;
+    // the report's box comes with the plain pointer.
+    auto busy = std::make_unique<TBusyPointer>();
     const std::string caption = Apptitle + " " + GetVer();
     SetCaption(caption);
     ImportIDF->VerifyLog.Add(caption);
@@ -352,6 +367,7 @@ void TIdfImportFormV4_XE2::RunPostFileBrowseSetup()
     SetHeight(ImportPageHeight);
     ImportIDF->SummaryLog.AddTabbed({"Font Setting", WeHaveLargeFonts ? "Large" : "Small"});
     ImportIDF->SummaryLog.Add("");
+    busy.reset();
     AdviseErrorsOrCloseExt(true, false);
 }
 
