@@ -4,8 +4,8 @@
 // outline box ticked. Reports the time per component and per hole and the
 // process's peak resident memory after each run; the growth should be close
 // to linear. And the import dialog's page change to the Board page with a
-// board of 200 copies read: the first show after the pair was read, and a
-// later one.
+// board of 200 copies read, from each other page: the first show after the
+// pair was read, and the first return after it.
 //
 // The synthetic boards are written at run time into a scratch folder from the
 // sample in place (IDF_SAMPLES_DIR, else the project's samples folder); the
@@ -322,15 +322,25 @@ private:
     std::unique_ptr<TIdfImportFormV4_XE2> form_;
 };
 
-// The page change from the Status page to the Board page of the import dialog
-// with a board of `copies` copies read: its first show after the pair was read
-// (argument 1), or a later one (0). Only the page change is timed, until the
-// page is painted; the counter whole_text_ms gives the time until the page's
-// memo holds the whole board text (the event loop turning meanwhile).
+// The pages of the dialog by tab index, as the user chooses them.
+forms::TTabSheet* TIdfImportFormV4_XE2::*const kPages[] = {
+    &TIdfImportFormV4_XE2::TabSheet1, &TIdfImportFormV4_XE2::TabSheet2,       &TIdfImportFormV4_XE2::TabSheet3,
+    &TIdfImportFormV4_XE2::FilterTab, &TIdfImportFormV4_XE2::FeatureNamesTab, &TIdfImportFormV4_XE2::StatusTab,
+    &TIdfImportFormV4_XE2::BrdTab,    &TIdfImportFormV4_XE2::LibTab};
+constexpr int kBoardPage = 6;
+
+// The page change from the page of tab index `from` to the Board page of the
+// import dialog with a board of `copies` copies read: its first show after
+// the pair was read (first 1), or its first return after it was shown once
+// (first 0), each in a dialog of its own. Only the page change is timed,
+// until the page is painted; the counter whole_text_ms gives the time until
+// the page's memo holds the whole board text (the event loop turning
+// meanwhile).
 void BM_BoardPageChange(benchmark::State& state)
 {
     const int copies = static_cast<int>(state.range(0));
     const bool first = state.range(1) != 0;
+    const int from = static_cast<int>(state.range(2));
     const std::string sample = SampleBoardOrSkip(state);
     if (sample.empty()) return;
     sys::TDecimalSeparatorGuard separator('.');
@@ -340,22 +350,20 @@ void BM_BoardPageChange(benchmark::State& state)
     double wholeText = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (first || !dialog) {
-            dialog.reset();
-            dialog = std::make_unique<TLoadedDialog>(board, scratch + "/settings.reg");
-            if (!dialog->Loaded()) {
-                state.SkipWithError(("the board was not read: " + dialog->FirstError()).c_str());
-                break;
-            }
-            if (!first) {
-                dialog->ShowPage(&TIdfImportFormV4_XE2::BrdTab);
-                dialog->AwaitBoardText();
-            }
+        dialog.reset();
+        dialog = std::make_unique<TLoadedDialog>(board, scratch + "/settings.reg");
+        if (!dialog->Loaded()) {
+            state.SkipWithError(("the board was not read: " + dialog->FirstError()).c_str());
+            break;
         }
-        dialog->ShowPage(&TIdfImportFormV4_XE2::StatusTab);
+        if (!first) {
+            dialog->ShowPage(kPages[kBoardPage]);
+            dialog->AwaitBoardText();
+        }
+        dialog->ShowPage(kPages[from]);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        dialog->ShowPage(&TIdfImportFormV4_XE2::BrdTab);
+        dialog->ShowPage(kPages[kBoardPage]);
         state.PauseTiming();
         dialog->AwaitBoardText();
         wholeText += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -365,10 +373,15 @@ void BM_BoardPageChange(benchmark::State& state)
     dialog.reset();
     fs::remove_all(scratch);
 }
+void BoardPageChangeArgs(benchmark::internal::Benchmark* b)
+{
+    for (int first : {1, 0})
+        for (int from = 0; from < 8; ++from)
+            if (from != kBoardPage) b->Args({200, first, from});
+}
 BENCHMARK(BM_BoardPageChange)
-    ->ArgNames({"copies", "first"})
-    ->Args({200, 1})
-    ->Args({200, 0})
+    ->ArgNames({"copies", "first", "from"})
+    ->Apply(BoardPageChangeArgs)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -85,6 +85,7 @@ void TTorvaneIdfImport::CreateAssembly()
         CreatedPartsPath = WinUtils::GetWindowsTempFolder() +
                            sys::ExtractFileName(WinUtils::RemoveExt(ImportIDF->BoardFile.Path)) + "AutoParts/";
     PrepareGlobalPlacementList();
+    CreateAutoPartsFolder();
 
     CreateAutoParts();
     if (MainStopCheck()) return;

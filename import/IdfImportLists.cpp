@@ -502,15 +502,17 @@ void AddActualPartsToPlacementList(TIDFfile& Idf, const TPlacementState& State, 
         part->ActualPart = State.CreatedPartsPath + part->PartName + State.PartExt;
         buildKeys.emplace(folded, part->ActualPart);
     }
+}
 
-    if (AutoParts.WeHaveAutoParts && !State.CreatedPartsPath.empty() && !sys::DirectoryExists(State.CreatedPartsPath)) {
-        std::error_code ec;
-        const bool made = fs::create_directory(fs::path(sys::ExcludeTrailingPathDelimiter(State.CreatedPartsPath)), ec);
-        if (made && !ec)
-            Idf.VerifyLog.Add("Created Auto Part directory : " + State.CreatedPartsPath);
-        else
-            Idf.ErrorLog.Add("Failed to create directory " + State.CreatedPartsPath);
-    }
+void CreateAutoPartsFolder(TIDFfile& Idf, const std::string& CreatedPartsPath, bool WeHaveAutoParts)
+{
+    if (!WeHaveAutoParts || CreatedPartsPath.empty() || sys::DirectoryExists(CreatedPartsPath)) return;
+    std::error_code ec;
+    const bool made = fs::create_directory(fs::path(sys::ExcludeTrailingPathDelimiter(CreatedPartsPath)), ec);
+    if (made && !ec)
+        Idf.VerifyLog.Add("Created Auto Part directory : " + CreatedPartsPath);
+    else
+        Idf.ErrorLog.Add("Failed to create directory " + CreatedPartsPath);
 }
 
 namespace {

@@ -261,6 +261,8 @@ struct TAutoPartRecord {
 };
 
 // Step by step (the dialog's operations of the same names) and as a whole.
+// A build makes no folder: the auto parts' folder is made by
+// CreateAutoPartsFolder, when an import is about to build them.
 void SetUpPartPlacementList(const TIDFfile& Idf, const TPlacementState& State, TIdfPartPlacementObjectList& List);
 void AddActualPartsToPlacementList(TIDFfile& Idf, const TPlacementState& State, TIdfPartPlacementObjectList& List,
                                    const TAutoPartRecord& AutoParts);
@@ -270,6 +272,11 @@ void SetMechPartFlag(const TIDFfile& Idf, TIdfPartPlacementObjectList& List);
 // once nobody else holds them).
 void BuildPlacementList(TIDFfile& Idf, const TPlacementState& State, TIdfPartPlacementObjectList& List,
                         const TAutoPartRecord& AutoParts);
+// Creates the auto parts' folder (one level) when a build made an auto part
+// and the folder is missing: "Created Auto Part directory : " and the path in
+// the detail log, or "Failed to create directory " and the path in the error
+// log.
+void CreateAutoPartsFolder(TIDFfile& Idf, const std::string& CreatedPartsPath, bool WeHaveAutoParts);
 // The package names of the library file's ELECTRICAL and MECHANICAL
 // sections, in ASCII upper case.
 std::unordered_set<std::string> LibraryPackageNames(const TIDFfile& Idf);

@@ -46,6 +46,18 @@ std::string LoadFailureReason(const std::string& path, const TIDFfile& idf)
     return reason;
 }
 
+// The busy pointer while the dialog works (and the pointer it had after).
+class TBusyPointer {
+public:
+    TBusyPointer() : was_(forms::Screen().Cursor()) { forms::Screen().SetCursor(forms::crHourGlass); }
+    ~TBusyPointer() { forms::Screen().SetCursor(was_); }
+    TBusyPointer(const TBusyPointer&) = delete;
+    TBusyPointer& operator=(const TBusyPointer&) = delete;
+
+private:
+    forms::TCursor was_;
+};
+
 // While a file pair is read: the busy cursor, what is read in the buttons'
 // row and in the caption, and the window painted once before reading starts.
 class TLoadingState {
@@ -65,6 +77,8 @@ public:
         form.LoadStatusLabel->SetVisible(true);
         form.SetCaption((form.StaticCaption.empty() ? caption_ : form.StaticCaption) + "  -  " + text);
         forms::Screen().SetCursor(forms::crHourGlass);
+        // The first read runs while the dialog is being shown: it is put on the screen first.
+        form.ShowNow();
         form.repaint();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
@@ -317,6 +331,9 @@ bool TIdfImportFormV4_XE2::BrowseForIdfFiles()
 
 void TIdfImportFormV4_XE2::RunPostFileBrowseSetup()
 {
+    // The lists and checks of a large board take a while after its read;
+    // the report's box comes with the plain pointer.
+    auto busy = std::make_unique<TBusyPointer>();
     const std::string caption = Apptitle + " " + GetVer();
     SetCaption(caption);
     ImportIDF->VerifyLog.Add(caption);
@@ -340,6 +357,7 @@ void TIdfImportFormV4_XE2::RunPostFileBrowseSetup()
     SetHeight(ImportPageHeight);
     ImportIDF->SummaryLog.AddTabbed({"Font Setting", WeHaveLargeFonts ? "Large" : "Small"});
     ImportIDF->SummaryLog.Add("");
+    busy.reset();
     AdviseErrorsOrCloseExt(true, false);
 }
 
@@ -479,6 +497,7 @@ void TIdfImportFormV4_XE2::ImportButtonClick(TObject*)
         return;
     }
     PrepareGlobalPlacementList();
+    CreateAutoPartsFolder();
     StopButton->Show();
     fOkToContinue = true;
 }

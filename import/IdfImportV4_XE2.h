@@ -520,6 +520,9 @@ public:
     void AddActualPartsToPlacementList();
     void AddOutlinesToPlacementList();
     void SetMechPartFlag();
+    // The auto parts' folder, made when an import is about to build auto
+    // parts (a build of the list alone makes no folder).
+    void CreateAutoPartsFolder();
     void RunShowPartUsingGlobalList();
     void DisplayPartUsageList(const sys::TStringList& List);
     // Outline, hole and feature lists for the host.

@@ -63,6 +63,11 @@ void TIdfImportFormV4_XE2::AddOutlinesToPlacementList()
 
 void TIdfImportFormV4_XE2::SetMechPartFlag() { IdfImportLists::SetMechPartFlag(*ImportIDF, *PartPlaceList); }
 
+void TIdfImportFormV4_XE2::CreateAutoPartsFolder()
+{
+    IdfImportLists::CreateAutoPartsFolder(*ImportIDF, CreatedPartsPath, WeHaveAutoParts);
+}
+
 void TIdfImportFormV4_XE2::RunShowPartUsingGlobalList()
 {
     AssignFileNames();

@@ -7,11 +7,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -584,13 +586,44 @@ void TForm::WatchFrame()
 void TForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    if (showingNow_) return;
     WatchFrame();
     if (e->spontaneous()) return;
     // Captions fit at the font in use, before OnShow and after what it changed.
     detail::FitToText(this);
     if (quiet_) return;
+    inOnShow_ = true;
     if (OnShow) Fire([this] { OnShow(this); });
+    inOnShow_ = false;
     detail::FitToText(this);
+}
+
+void TForm::ShowNow()
+{
+    QWindow* window = windowHandle();
+    if (!inOnShow_ || !window || window->isVisible()) return;
+    // Qt maps a window after its show event: the window is shown once more
+    // through its native window, which maps it (the show event that this
+    // sends is no new show).
+    showingNow_ = true;
+    window->setVisible(true);
+    showingNow_ = false;
+    // The window system maps, frames and exposes it in a few turns of its
+    // events; the frame is taken in (as the frame watch takes it) before the
+    // task goes on, so what the task sets is placed with the real frame.
+    QElapsedTimer clock;
+    clock.start();
+    const auto turn = [&](bool done) {
+        if (done || clock.elapsed() >= 1000) return false;
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        QThread::msleep(5);
+        return true;
+    };
+    while (turn(window->isExposed())) {}
+    // A window system without frames (offscreen) tells none.
+    while (turn(PlatformMargins(this).isNull() || ReadFrame())) {}
+    FrameCheck();
+    repaint();
 }
 
 void TForm::changeEvent(QEvent* e)

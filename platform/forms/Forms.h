@@ -446,6 +446,11 @@ public:
     void ShowForm();
     // Asks OnCloseQuery, runs OnClose and hides the form (a modal form ends with mrCancel).
     void Close();
+    // While OnShow runs the window is not on the screen yet: this puts it
+    // there and paints it now, so that a long task of OnShow (reading a
+    // file) runs with the window and the busy pointer in view. Does nothing
+    // at other times.
+    void ShowNow();
     // Runs OnCreate once (when not run yet).
     void Loaded();
     // Runs OnDestroy once (when not run yet).
@@ -567,7 +572,9 @@ private:
     bool destroyed_ = false;
     bool showDone_ = false;
     friend QImage RenderForm(TForm* form);
-    bool quiet_ = false;  // no OnShow/OnHide (rendering a screenshot)
+    bool quiet_ = false;       // no OnShow/OnHide (rendering a screenshot)
+    bool inOnShow_ = false;    // OnShow of a show runs (the window is not mapped before it returns)
+    bool showingNow_ = false;  // ShowNow maps the window: its show event is no new show
     int running_ = 0;
     int lastClientW_ = -1, lastClientH_ = -1;
     void ApplyWindowFlags();
@@ -764,9 +771,15 @@ protected:
     void DoubleClickEvent(int x, int y) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    // A resize made while the memo was hidden arrives when it is shown again,
+    // without its old size: where the width is the one the text is laid out
+    // for, the text is not laid out again (a page of a long file, shown again
+    // after a page of another height, answers at once).
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     friend class TMemoLines;
+    int laidOutWidth_ = -1;  // the width of the last resize the memo saw
     // Sets the text: at once when short, else its first slice now and the rest by the fill timer.
     void AssignText(QString text);
     // Drops what is still to come.

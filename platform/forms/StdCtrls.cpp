@@ -571,6 +571,19 @@ void TMemo::mousePressEvent(QMouseEvent* e)
     CompleteFill();
     QPlainTextEdit::mousePressEvent(e);
 }
+
+void TMemo::resizeEvent(QResizeEvent* e)
+{
+    const int width = e->size().width();
+    if (e->oldSize().isValid() || width != laidOutWidth_) {
+        laidOutWidth_ = width;
+        QPlainTextEdit::resizeEvent(e);
+        return;
+    }
+    // Only the height changed: the editor lays nothing out again for that.
+    QResizeEvent heightOnly(e->size(), QSize(width, -1));
+    QPlainTextEdit::resizeEvent(&heightOnly);
+}
 bool TMemo::ReadOnly() const { return isReadOnly(); }
 void TMemo::SetReadOnly(bool v) { setReadOnly(v); }
 bool TMemo::WordWrap() const { return lineWrapMode() != QPlainTextEdit::NoWrap; }

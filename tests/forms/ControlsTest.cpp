@@ -16,7 +16,9 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 
 #include <memory>
 #include <string>
@@ -295,6 +297,35 @@ TEST_F(Controls, AMemoTakesALongTextInSlicesAndAnythingThatReadsOrActsOnItFirstP
     QApplication::processEvents();
     EXPECT_EQ(m->Text(), "short\n");
     EXPECT_EQ(m->viewport()->cursor().shape(), own);
+}
+
+TEST_F(Controls, AMemoResizedWhileHiddenLaysItsTextOutAgainOnlyForANewWidth)
+{
+    auto* m = new TMemo(form.get());
+    m->SetBounds(8, 8, 400, 200);
+    form->ShowForm();
+    sys::TStringList file;
+    for (int i = 0; i < 5000; ++i) file.Add("PLACED COMPONENT " + std::to_string(i) + " AT 1250.000 830.500 TOP");
+    m->Lines->Assign(file);
+    m->SetCaretPos({0, 2500});
+    m->ScrollToCaret();
+    QApplication::processEvents();
+    const QTextBlock shown = m->document()->findBlockByNumber(2500);
+    ASSERT_GT(shown.layout()->lineCount(), 0);
+    const qreal lineWidth = shown.layout()->lineAt(0).width();
+    // Another height while hidden (a page shown after a page of another height).
+    m->hide();
+    m->SetBounds(8, 8, 400, 120);
+    m->show();
+    EXPECT_GT(shown.layout()->lineCount(), 0) << "the text was laid out again";
+    // Another width: the text is laid out for it.
+    m->hide();
+    m->SetBounds(8, 8, 300, 120);
+    m->show();
+    m->ScrollToCaret();
+    QApplication::processEvents();
+    ASSERT_GT(shown.layout()->lineCount(), 0);
+    EXPECT_EQ(shown.layout()->lineAt(0).width(), lineWidth - 100);
 }
 
 TEST_F(Controls, MemoSelectionAndCaret)

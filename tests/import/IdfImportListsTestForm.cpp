@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QTimer>
 
@@ -220,4 +222,49 @@ TEST_F(ImportDialogLists, EditButtonHandsTheEditorThePackagesAndSearchFolders)
     ASSERT_EQ(f.PartPlaceList->Count(), 10);
     EXPECT_EQ(f.PartPlaceList->Items()[0]->PartName, "soic8");
     EXPECT_EQ(f.PartPlaceList->Items()[0]->PartConfig, "Small");
+}
+
+// Listing the parts (Show Parts, the cross-reference editor's OK) makes no
+// folder and logs no folder error, also where the assembly folder is not
+// made yet or the field is empty (a name in the working folder); Create
+// Assembly makes the auto parts' folder.
+TEST_F(ImportDialogLists, ListingThePartsMakesNoFolderCreateAssemblyDoes)
+{
+    namespace fs = std::filesystem;
+    struct TInFolder {
+        explicit TInFolder(const std::string& dir) { fs::current_path(dir); }
+        ~TInFolder() { fs::current_path(previous); }
+        const fs::path previous = fs::current_path();
+    } working(folder->Dir("working"));
+    struct TCase {
+        const char* Name;
+        std::string Field;
+    };
+    for (const TCase& c : {TCase{"empty field", ""}, TCase{"folder not made yet", folder->Path("assy/new") + "/"}}) {
+        SCOPED_TRACE(c.Name);
+        auto& f = ShowFixture();
+        const std::string xref = folder->Touch("parts.xrf", "SOIC8=soic8.KR_PRT\n");
+        f.UseLibParts->SetChecked(true);
+        f.UseXrefCheckbox->SetChecked(true);
+        f.XrefEdit->SetText(xref);
+        f.AssemblyPathEdit->SetText(c.Field);
+        f.ShowPartUsageButton->Click();
+        ASSERT_TRUE(f.WeHaveAutoParts);
+        QTimer::singleShot(0, [] {
+            if (auto* editor = dynamic_cast<TPartXrefForm*>(QApplication::activeModalWidget()))
+                editor->OKButton->Click();
+        });
+        f.EditXrefButton->Click();
+        const std::string autoParts = c.Field + "fixtureAutoParts";
+        EXPECT_FALSE(fs::exists(autoParts)) << autoParts;
+        EXPECT_TRUE(fs::is_empty(fs::current_path()));
+        for (const std::string& line : f.ImportIDF->ErrorLog)
+            EXPECT_EQ(line.find("Failed to create directory"), std::string::npos) << line;
+        if (c.Field.empty()) continue;
+        services->ExpectMessage("The folder " + c.Field + " does not exist. Create it?", sys::mrYes);
+        f.ImportButton->Click();
+        EXPECT_TRUE(fs::is_directory(autoParts));
+        for (const std::string& line : f.ImportIDF->ErrorLog)
+            EXPECT_EQ(line.find("Failed to create directory"), std::string::npos) << line;
+    }
 }

@@ -89,6 +89,9 @@ TEST_F(PlacementList, EntriesCarryTheRecordsAndAutoPartsWithoutLibraryParts)
     EXPECT_TRUE(weHaveAutoParts);
     EXPECT_TRUE(autoParts.Empty());
     EXPECT_EQ(VerifyLines("Auto part : SOIC8"), 0);
+    // The build makes no folder; the folder step before an import does, once.
+    EXPECT_FALSE(fs::exists(state.CreatedPartsPath));
+    for (int i = 0; i < 2; ++i) CreateAutoPartsFolder(*idf, state.CreatedPartsPath, weHaveAutoParts);
     EXPECT_TRUE(fs::is_directory(state.CreatedPartsPath));
     EXPECT_EQ(VerifyLines("Created Auto Part directory : " + state.CreatedPartsPath), 1);
 }
@@ -251,9 +254,14 @@ TEST_F(PlacementList, AutoPartFolderIsCreatedOneLevelOnly)
 {
     state.CreatedPartsPath = folder.Path("missing/deeper") + "/";
     Build();
+    EXPECT_EQ(list.Count(), 10);
+    CreateAutoPartsFolder(*idf, state.CreatedPartsPath, weHaveAutoParts);
     EXPECT_FALSE(fs::exists(state.CreatedPartsPath));
     EXPECT_EQ(idf->ErrorLog[idf->ErrorLog.Count() - 1], "Failed to create directory " + state.CreatedPartsPath);
-    EXPECT_EQ(list.Count(), 10);  // the list is complete all the same
+    // Without an auto part there is nothing to make.
+    const std::string unused = folder.Path("unused") + "/";
+    CreateAutoPartsFolder(*idf, unused, false);
+    EXPECT_FALSE(fs::exists(unused));
 }
 
 TEST_F(PlacementList, MissingPlacementSectionGivesAnEmptyList)

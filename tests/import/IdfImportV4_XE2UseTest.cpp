@@ -17,6 +17,8 @@
 #include "Screenshot.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
+#include <QWindow>
 
 #include <filesystem>
 #include <functional>
@@ -754,7 +757,19 @@ TEST_F(ImportDialogUse, WhileAPairIsReadTheDialogIsBusyAndSaysWhatItReads)
     };
     // The dialog handles its events once before reading: the timer fires then.
     QTimer::singleShot(0, &f, watch);
+    // The first read runs while the dialog is being shown: the window is on
+    // the screen, with the busy pointer over it and the text in its row.
+    bool onScreenBusy = false;
+    QTimer screen;
+    QObject::connect(&screen, &QTimer::timeout, &f, [&] {
+        const QCursor* pointer = QApplication::overrideCursor();
+        onScreenBusy = onScreenBusy || (f.windowHandle() && f.windowHandle()->isExposed() && pointer &&
+                                        pointer->shape() == Qt::WaitCursor && f.LoadStatusLabel->isVisible());
+    });
+    screen.start(0);
     Show(large);
+    screen.stop();
+    EXPECT_TRUE(onScreenBusy);
     const std::string reading = "Reading " + large + " . . .";
     EXPECT_TRUE(seen.Busy);
     EXPECT_TRUE(seen.LabelShown);
