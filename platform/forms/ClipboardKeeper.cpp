@@ -70,8 +70,7 @@ bool ClipboardManagerRuns()
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     if (!c) return false;
     static const char name[] = "CLIPBOARD_MANAGER";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr);
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr);
     if (!atom) return false;
     const xcb_atom_t manager = atom->atom;
     std::free(atom);
@@ -126,10 +125,10 @@ void StartKeeper(const std::string& program, const std::string& content)
     if (devNull >= 0) ::close(devNull);
     if (child > 0) {
         int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
         // A keeper that has gone must not end this process through SIGPIPE.
-        struct sigaction ignore{}, before{};
+        struct sigaction ignore {
+        }, before{};
         ignore.sa_handler = SIG_IGN;
         ::sigaction(SIGPIPE, &ignore, &before);
         const bool handed = WriteAll(in[1], content);

@@ -167,6 +167,32 @@ void TClipboardManager::Serve()
     xcb_flush(c);
 }
 
+TNativeRect NativeFrame(unsigned window)
+{
+    xcb_screen_t* screen = nullptr;
+    TConnection connection = Connect(screen);
+    xcb_connection_t* c = connection.get();
+    if (!c) return {};
+    // The ancestor that is a child of the root window: the frame.
+    xcb_window_t w = window;
+    for (;;) {
+        TReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
+        if (!tree || tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) break;
+        w = tree->parent;
+    }
+    TReply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
+    if (!g) return {};
+    return {g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width};
+}
+
+TNativeRect NativeScreen()
+{
+    xcb_screen_t* screen = nullptr;
+    TConnection connection = Connect(screen);
+    if (!connection) return {};
+    return {0, 0, screen->width_in_pixels, screen->height_in_pixels};
+}
+
 bool SelectionHasOwner(const std::string& name)
 {
     xcb_screen_t* screen = nullptr;
@@ -216,8 +242,7 @@ bool PressKeyInWindowOf(pid_t pid, unsigned keysym, double seconds)
         key.event = target;
         key.child = XCB_WINDOW_NONE;
         key.same_screen = 1;
-        xcb_send_event(c, 1, target,
-                       type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+        xcb_send_event(c, 1, target, type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
                        reinterpret_cast<const char*>(&key));
     }
     xcb_flush(c);

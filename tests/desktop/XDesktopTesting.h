@@ -43,6 +43,21 @@ private:
 // such as 0xff0d, Return). False when no such window became active.
 bool PressKeyInWindowOf(pid_t pid, unsigned keysym, double seconds);
 
+// A rectangle in the X server's own pixels (the screen's pixels, whatever
+// scale Qt draws at).
+struct TNativeRect {
+    int X = 0, Y = 0, Width = 0, Height = 0;
+    bool Inside(const TNativeRect& outer) const
+    {
+        return X >= outer.X && Y >= outer.Y && X + Width <= outer.X + outer.Width &&
+               Y + Height <= outer.Y + outer.Height;
+    }
+};
+// The frame the window manager put around the window `window` (the window
+// itself when it has none), and the screen.
+TNativeRect NativeFrame(unsigned window);
+TNativeRect NativeScreen();
+
 // Whether some client owns the selection `name` (such as "CLIPBOARD_MANAGER").
 bool SelectionHasOwner(const std::string& name);
 
