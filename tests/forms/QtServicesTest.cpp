@@ -279,7 +279,7 @@ TEST(ClipboardKeeper, TheContentReachesTheKeeperWholeAndAGarbledOneIsRefused)
 {
     QMimeData copied;
     copied.setText(QStringLiteral("R1=RES\r\n\n12\n"));
-    copied.setData("image/png", QByteArray("\x89PNG\0\n7\n", 10));
+    copied.setData("image/png", QByteArray("\x89PNG\0\n7\n", 8));
     copied.setData("image/svg+xml", QByteArray());
     const std::string bytes = forms::EncodeClipboardData(copied);
     const std::unique_ptr<QMimeData> kept = forms::DecodeClipboardData(bytes);
