@@ -56,13 +56,6 @@ void TIdfImportFormV4_XE2::InitSelectionLists()
     SelectedPackageNamesCheckListBox->Items->EndUpdate();
     SelectedDesignatorsCheckListBox->SetVisible(DesignatorRadioButton->Checked());
     SelectedPackageNamesCheckListBox->SetVisible(PackageNameRadioButton->Checked());
-    // Up to four columns, fewer when the longest entry would be cut off.
-    for (TCheckListBox* box : {SelectedDesignatorsCheckListBox, SelectedPackageNamesCheckListBox}) {
-        const int widest = std::max(1, box->WidestItemWidth());
-        // The check mark and the margins beside the text.
-        const int column = widest + 40;
-        box->SetColumns(std::clamp((box->Width() - 20) / column, 1, 4));
-    }
 }
 
 void TIdfImportFormV4_XE2::GetPackageNameList(sys::TStringList& List)

@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace forms {
 
@@ -433,6 +434,22 @@ bool TControlEvents::eventFilter(QObject* o, QEvent* e)
 
 // ---------------------------------------------------------------- application and screen
 
+QRect detail::WholeScreenArea(const QScreen& screen)
+{
+    // At a fractional scale Qt rounds the device pixels of the area to the
+    // nearest unit (1024 pixels at 1.5 times are 683 units, and 683 units
+    // 1025 pixels): each edge is taken back to the last unit whose pixels all
+    // lie within the smallest pixel area that rounds so.
+    const QRect area = screen.availableGeometry();
+    const qreal ratio = screen.devicePixelRatio();
+    if (ratio <= 0 || ratio == std::floor(ratio)) return area;
+    const auto units = [ratio](int n) {
+        const qreal pixels = std::ceil((n - 0.5) * ratio - 1e-9);
+        return std::max(0, static_cast<int>(std::floor(pixels / ratio + 1e-9)));
+    };
+    return QRect(area.topLeft(), QSize(units(area.width()), units(area.height())));
+}
+
 QRect detail::InsideScreen(const QRect& frame)
 {
     // The screen the window opens on: the one under its centre, else the one
@@ -457,7 +474,7 @@ QRect detail::InsideScreen(const QRect& frame)
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return frame;
     // The whole frame lies in the screen's free area; a frame larger than it is made to fit.
-    const QRect area = screen->availableGeometry();
+    const QRect area = WholeScreenArea(*screen);
     QRect inside(frame.topLeft(), frame.size().boundedTo(area.size()));
     inside.moveLeft(std::clamp(inside.left(), area.left(), area.right() + 1 - inside.width()));
     inside.moveTop(std::clamp(inside.top(), area.top(), area.bottom() + 1 - inside.height()));

@@ -871,6 +871,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void KeepFrameInView();
+    QWidget* edges_[2] = {nullptr, nullptr};  // bottom and right line of the frame, at a fractional scale
     bool sorted_ = false;
     int columns_ = 0;
     int setting_ = 0;

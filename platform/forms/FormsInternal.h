@@ -10,6 +10,8 @@
 
 class QKeyEvent;
 
+class QScreen;
+
 namespace forms::detail {
 
 inline QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -40,6 +42,10 @@ int SortedPosition(const TStrings& items, const std::string& s);
 // it opens on (the one under its centre, else the one it overlaps most, else
 // the nearest), made smaller where it is larger than that area.
 QRect InsideScreen(const QRect& frame);
+// The screen's available area in units whose device pixels all lie on the
+// screen (one unit less than Qt tells where its rounding at a fractional
+// scale passes the edge).
+QRect WholeScreenArea(const QScreen& screen);
 
 // While a scope of this lives, focus changes run no OnEnter/OnExit (the
 // layer moves controls that may hold the focus and gives it back).

@@ -6,10 +6,13 @@
 
 #include <QAbstractItemView>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyleOptionFrame>
 
 #include <ext/pb_ds/assoc_container.hpp>
 #include <ext/pb_ds/tree_policy.hpp>
@@ -461,8 +464,54 @@ void TListBox::ApplyColumns()
 
 void TListBox::resizeEvent(QResizeEvent* e)
 {
+    KeepFrameInView();
     QListWidget::resizeEvent(e);
     if (columns_ > 0) ApplyColumns();
+}
+
+namespace {
+// The last line of a list's frame, drawn over its viewport and scroll bars.
+class TFrameEdge : public QWidget {
+public:
+    explicit TFrameEdge(QWidget* list) : QWidget(list) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    QColor Colour;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Colour); }
+};
+}  // namespace
+
+void TListBox::KeepFrameInView()
+{
+    // At a fractional device pixel ratio the viewport and the scroll bars,
+    // rounded to whole device pixels, can cover the last line of the frame
+    // (at 1.5 times the bottom border vanishes for every other height): the
+    // bottom and right lines are then drawn over them, in the colour the style
+    // gives the frame.
+    const qreal ratio = devicePixelRatioF();
+    const bool fractional = ratio != std::floor(ratio) && frameShape() != QFrame::NoFrame && frameWidth() > 0;
+    for (int i = 0; i < 2; ++i) {
+        if (!fractional) {
+            if (edges_[i]) edges_[i]->hide();
+            continue;
+        }
+        if (!edges_[i]) {
+            auto* edge = new TFrameEdge(this);
+            QImage sample(QSize(16, 16), QImage::Format_ARGB32);
+            sample.fill(palette().color(QPalette::Base));
+            QPainter painter(&sample);
+            QStyleOptionFrame option;
+            initStyleOption(&option);
+            option.rect = sample.rect();
+            style()->drawPrimitive(QStyle::PE_Frame, &option, &painter, this);
+            painter.end();
+            edge->Colour = sample.pixelColor(8, 15);
+            edges_[i] = edge;
+        }
+        edges_[i]->setGeometry(i == 0 ? QRect(0, height() - 1, width(), 1) : QRect(width() - 1, 0, 1, height()));
+        edges_[i]->raise();
+        edges_[i]->show();
+    }
 }
 
 int TListBox::TopIndex() const

@@ -1,6 +1,7 @@
 // The Qt implementations of the dialog services.
 #include "QtServices.h"
 
+#include "ClipboardKeeper.h"
 #include "Forms.h"
 #include "FormsInternal.h"
 #include "SysUtils.h"
@@ -286,7 +287,12 @@ public:
 
 class TQtClipboardService : public sys::IClipboardService {
 public:
-    void SetText(const std::string& text) override { QGuiApplication::clipboard()->setText(Q(text)); }
+    // What is copied stays on the clipboard after the program ends (ClipboardKeeper.h).
+    void SetText(const std::string& text) override
+    {
+        QGuiApplication::clipboard()->setText(Q(text));
+        KeepClipboardAtExit();
+    }
     std::string GetText() override { return S(QGuiApplication::clipboard()->text()); }
     // The drawing as SVG, and as PNG for programs that take only bitmaps.
     void SetPicture(const sys::TVectorPicture& picture) override
@@ -302,6 +308,7 @@ public:
         data->setData("image/svg+xml", svg);
         data->setData("image/png", png);
         QGuiApplication::clipboard()->setMimeData(data);
+        KeepClipboardAtExit();
     }
 };
 

@@ -10,6 +10,8 @@
 //   DesktopHighScale  1024 x 768 at a high scale (QT_SCALE_FACTOR or QT_FONT_DPI): the editors
 //                     keep their frame and layout; every control of every page, also of a long
 //                     Select Parts page, can be reached
+//   DesktopScaled     at 1.5 times on either screen: the Select Parts lists lie whole in their page
+//                     and the frame on the screen, in the screen's own pixels
 
 #include "CaptionsTesting.h"
 #include "EditorsTesting.h"
@@ -17,10 +19,12 @@
 #include "OrderedPaths.h"
 #include "PartXref.h"
 #include "QtServices.h"
+#include "XDesktopTesting.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -119,6 +123,8 @@ protected:
         WhileModal(f, [&] { script(f); });
         f.ShowModal();
     }
+
+    std::string WriteManyParts(int components, int packages);
 };
 
 // The editors as the dialog opens them, each three times, closed by OK,
@@ -162,6 +168,7 @@ using DesktopFrames = TEditorsFixture;
 using DesktopScreen = TDesktopFixture;
 using DesktopPages = TDesktopFixture;
 using DesktopHighScale = TEditorsFixture;
+using DesktopScaled = TDesktopFixture;
 
 TEST_F(DesktopFrames, TheImportDialogReopensWithTheFrameItWasClosedWith)
 {
@@ -393,25 +400,30 @@ TEST_F(DesktopHighScale, EveryControlOfEveryPageCanBeReached)
     });
 }
 
+// A board of `components` components R1, R2, ... over `packages` packages.
+std::string TDesktopFixture::WriteManyParts(int components, int packages)
+{
+    std::string placement = ".PLACEMENT\n", library;
+    for (int i = 1; i <= components; ++i) {
+        const std::string package = "PKG" + std::to_string(i % packages + 1);
+        placement += package + " PN R" + std::to_string(i) + "\n" + std::to_string(i % 40) + " " +
+                     std::to_string(i / 40) + " 0 0 TOP PLACED\n";
+        if (i <= packages)
+            library += ".ELECTRICAL\n" + package + " PN MM 1\n0 0 0 0\n0 1 0 0\n0 1 1 0\n0 0 0 0\n.END_ELECTRICAL\n";
+    }
+    return WritePair("many",
+                     idf_testing::Board3(".BOARD_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n0 50 50 0\n0 0 50 0\n0 0 0 0\n"
+                                         ".END_BOARD_OUTLINE\n" +
+                                             placement + ".END_PLACEMENT\n",
+                                         "many"),
+                     idf_testing::Library(library));
+}
+
 TEST_F(DesktopHighScale, EveryControlOfALongSelectPartsPageCanBeReached)
 {
     ExpectHighScale();
     // More components and packages than the short page lists: both views take the long page.
-    std::string placement = ".PLACEMENT\n", library;
-    for (int i = 1; i <= 200; ++i) {
-        const std::string package = "PKG" + std::to_string(i % 100 + 1);
-        placement += package + " PN R" + std::to_string(i) + "\n" + std::to_string(i % 40) + " " +
-                     std::to_string(i / 40) + " 0 0 TOP PLACED\n";
-        if (i <= 100)
-            library += ".ELECTRICAL\n" + package + " PN MM 1\n0 0 0 0\n0 1 0 0\n0 1 1 0\n0 0 0 0\n.END_ELECTRICAL\n";
-    }
-    const std::string board =
-        WritePair("many",
-                  idf_testing::Board3(".BOARD_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n0 50 50 0\n0 0 50 0\n0 0 0 0\n"
-                                      ".END_BOARD_OUTLINE\n" +
-                                          placement + ".END_PLACEMENT\n",
-                                      "many"),
-                  idf_testing::Library(library));
+    const std::string board = WriteManyParts(200, 100);
     ShowDialog(
         [&](TIdfImportFormV4_XE2& f) {
             // As a user would, once the window has opened.
@@ -423,6 +435,58 @@ TEST_F(DesktopHighScale, EveryControlOfALongSelectPartsPageCanBeReached)
                                                                                    : f.SelectedPackageNamesCheckListBox;
                 ASSERT_GT(list->Count(), 80) << "the long page";
                 ExpectEveryControlInView(f, f.FilterTab);
+            }
+        },
+        board);
+}
+
+// Whether the window shows the bottom border of a framed control, as the X
+// server holds its pixels: one of the control's last two pixel rows, in the
+// middle of its width, is darker than its base and than the page under it.
+bool BottomBorderDrawn(QWidget& window, QWidget* control)
+{
+    const QImage pixels = window.screen()->grabWindow(window.winId()).toImage();
+    const double ratio = window.devicePixelRatioF();
+    const QPoint at = control->mapTo(&window, QPoint(control->width() / 2, control->height()));
+    const int x = static_cast<int>(at.x() * ratio), end = static_cast<int>(std::lround(at.y() * ratio));
+    const int light = std::min(qGray(control->palette().color(QPalette::Base).rgb()),
+                               qGray(control->parentWidget()->palette().color(QPalette::Window).rgb()));
+    for (int y = end - 2; y < end; ++y)
+        if (y >= 0 && y < pixels.height() && x < pixels.width() && qGray(pixels.pixel(x, y)) < light - 24) return true;
+    return false;
+}
+
+// At 1.5 times (run-on-desktop runs it so on both screens): the Select Parts
+// lists lie whole in their page, border included, in both views and on both
+// page heights, and the window's frame lies on the screen in the screen's own
+// pixels (where Qt's rounding of a fractional scale can pass the edge by one).
+TEST_F(DesktopScaled, TheSelectPartsListsLieWholeInTheirPageAndTheFrameOnTheScreen)
+{
+    // A long designator list and a short package list.
+    const std::string board = WriteManyParts(200, 30);
+    ShowDialog(
+        [&](TIdfImportFormV4_XE2& f) {
+            SettledFrame(&f);
+            f.PageControl1->setCurrentIndex(f.PageControl1->QtIndexOf(f.FilterTab));
+            for (forms::TRadioButton* view :
+                 {f.PackageNameRadioButton, f.DesignatorRadioButton, f.PackageNameRadioButton}) {
+                forms::testing::ClickButton(view);
+                SettledFrame(&f);
+                forms::TCheckListBox* list = view == f.DesignatorRadioButton ? f.SelectedDesignatorsCheckListBox
+                                                                             : f.SelectedPackageNamesCheckListBox;
+                const std::string name = view->Caption() + " (" + std::to_string(list->Count()) + " entries)";
+                const desktop_testing::TNativeRect frame = desktop_testing::NativeFrame(f.winId());
+                const desktop_testing::TNativeRect screen = desktop_testing::NativeScreen();
+                EXPECT_TRUE(frame.Inside(screen))
+                    << name << ": frame " << frame.X << "," << frame.Y << " " << frame.Width << "x" << frame.Height
+                    << " on " << screen.Width << "x" << screen.Height;
+                EXPECT_EQ(list->Columns(), 4) << name;
+                for (QWidget* w = list->parentWidget(); w && w != &f; w = w->parentWidget())
+                    if (auto* area = qobject_cast<QScrollArea*>(w)) area->ensureWidgetVisible(list, 0, 0);
+                QApplication::processEvents();
+                EXPECT_LE(list->geometry().bottom(), f.FilterTab->height() - 1) << name;
+                EXPECT_EQ(list->visibleRegion().boundingRect(), list->rect()) << name;
+                EXPECT_TRUE(BottomBorderDrawn(f, list)) << name;
             }
         },
         board);

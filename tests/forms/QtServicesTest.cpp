@@ -1,6 +1,7 @@
 // The Qt implementations of the dialog services, driven through their real
 // dialogs on the offscreen platform, and the screenshot helper.
 #include "QtServices.h"
+#include "ClipboardKeeper.h"
 #include "ControlMaking.h"
 #include "Forms.h"
 #include "FormsTesting.h"
@@ -19,6 +20,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStyle>
@@ -290,6 +292,26 @@ TEST_F(QtServices, ClipboardAndFontMetrics)
     sys::TFontMetrics chars = fm.Metrics("DejaVu Sans", -20);
     EXPECT_GT(chars.Height, cell.Height);
     EXPECT_GT(fm.TextWidth("DejaVu Sans", 20, "WWWW"), fm.TextWidth("DejaVu Sans", 20, "iiii"));
+}
+
+// What the clipboard keeper is handed: every format with its bytes as they
+// were (line feeds, zero bytes, digits after a count); a cut or garbled text is refused.
+TEST(ClipboardKeeper, TheContentReachesTheKeeperWholeAndAGarbledOneIsRefused)
+{
+    QMimeData copied;
+    copied.setText(QStringLiteral("R1=RES\r\n\n12\n"));
+    copied.setData("image/png", QByteArray("\x89PNG\0\n7\n", 8));
+    copied.setData("image/svg+xml", QByteArray());
+    const std::string bytes = forms::EncodeClipboardData(copied);
+    const std::unique_ptr<QMimeData> kept = forms::DecodeClipboardData(bytes);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->formats(), copied.formats());
+    for (const QString& format : copied.formats())
+        EXPECT_EQ(kept->data(format), copied.data(format)) << format.toStdString();
+    for (const std::string& garbled :
+         {bytes.substr(0, bytes.size() - 1), std::string("text/plain\n"), std::string("text/plain\n99\nabc"),
+          std::string("text/plain\n-1\nabc"), std::string("\n3\nabc"), std::string("text/plain\n3x\nabc")})
+        EXPECT_FALSE(forms::DecodeClipboardData(garbled)) << garbled;
 }
 
 TEST_F(QtServices, HelpViewerShowsHtmlAndSaysSoForOtherKinds)

@@ -10,7 +10,10 @@
 #include "Screenshot.h"
 
 #include <QImage>
+#include <QListWidget>
 #include <QTimer>
+
+#include <set>
 
 using import_testing::SmallBoard;
 using import_testing::SmallLibrary;
@@ -282,6 +285,48 @@ TEST_F(ImportDialogPages, SearchFolderButtonHandsTheFoldersToTheEditorAndTakesTh
         EXPECT_EQ(f.LibSearchPathCombobox->Items->Count(), result == sys::mrOk ? 2 : 1);
     }
     EXPECT_EQ(f.LibSearchPathCombobox->ItemIndex(), 0);
+}
+
+// Both check lists of Select Parts lay their entries in four columns, each a
+// quarter of the list wide, down one column and on into the next; with the
+// sample's 447 designators the first view shows four full columns.
+TEST_F(ImportDialogPages, BothSelectPartsListsShowFourColumns)
+{
+    const std::string samples = sample_testing::SamplesDir().string();
+    const std::string board = samples + "/idf-parser/beaglebone.emn";
+    if (!sys::FileExists(board)) GTEST_SKIP() << "sample board " << board << " is not there";
+    auto& f = MakeForm();
+    services->AutoAnswer = true;
+    services->ExpectOpen(board, "Select IDF Board file");
+    f.ShowForm();
+    QApplication::processEvents();
+    Activate(f, f.FilterTab);
+    for (forms::TRadioButton* view : {f.DesignatorRadioButton, f.PackageNameRadioButton}) {
+        view->SetChecked(true);
+        QApplication::processEvents();
+        forms::TCheckListBox* list =
+            view == f.DesignatorRadioButton ? f.SelectedDesignatorsCheckListBox : f.SelectedPackageNamesCheckListBox;
+        const std::string name = view->Caption();
+        ASSERT_TRUE(list->isVisible()) << name;
+        EXPECT_EQ(list->Columns(), 4) << name;
+        const int width = list->viewport()->width();
+        EXPECT_NEAR(list->gridSize().width() * 4, width, 3) << name;
+        // The columns wholly in view, by where their entries start.
+        std::set<int> columns;
+        int rows = 0;
+        for (int i = 0; i < list->Count(); ++i) {
+            const QRect at = list->visualItemRect(list->item(i));
+            if (at.left() == list->visualItemRect(list->item(0)).left()) ++rows;
+            if (at.left() + list->gridSize().width() <= width + 3) columns.insert(at.left());
+        }
+        ASSERT_GT(rows, 1) << name;
+        const int used = (list->Count() + rows - 1) / rows;
+        EXPECT_EQ(static_cast<int>(columns.size()), std::min(used, 4)) << name;
+        if (view == f.DesignatorRadioButton) {
+            EXPECT_EQ(list->Count(), 447);
+            EXPECT_EQ(columns.size(), 4u);
+        }
+    }
 }
 
 // A picture of every page, loaded with a real sample board, in the build folder.

@@ -322,7 +322,7 @@ TEST_F(ImportDialogUse, AltWithALetterThatIsNoAccessKeyTypesNothingIntoTheField)
 
 // ---- captions and grid columns -----------------------------------------------------------
 
-TEST_F(ImportDialogUse, CaptionsTabsPackageNamesAndDesignatorsFitAtTheDefaultFont)
+TEST_F(ImportDialogUse, CaptionsTabsAndPackageNamesFitAtTheDefaultFontAndTheListsKeepFourColumns)
 {
     auto& f = MakeForm();
     const std::string longName = "SOIC127P600X175-14N_LONG";
@@ -347,8 +347,9 @@ TEST_F(ImportDialogUse, CaptionsTabsPackageNamesAndDesignatorsFitAtTheDefaultFon
     ClickBox(f.PackageNameRadioButton);
     auto* list = f.SelectedPackageNamesCheckListBox;
     ASSERT_EQ(list->Count(), 1);
+    // The list keeps its four columns: a longer name is elided in its column.
     const QRect item = list->visualItemRect(list->item(0));
-    EXPECT_GE(item.width(), list->fontMetrics().horizontalAdvance(QString::fromStdString(longName)) + 20);
+    EXPECT_NEAR(item.width() * 4, list->viewport()->width(), 3);
 }
 
 TEST_F(ImportDialogUse, EveryFormsCaptionsFitAtTheDefaultFontAndAtOneAndAHalfTimesIt)
