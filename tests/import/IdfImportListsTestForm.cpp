@@ -258,13 +258,13 @@ TEST_F(ImportDialogLists, ListingThePartsMakesNoFolderCreateAssemblyDoes)
         const std::string autoParts = c.Field + "fixtureAutoParts";
         EXPECT_FALSE(fs::exists(autoParts)) << autoParts;
         EXPECT_TRUE(fs::is_empty(fs::current_path()));
-        for (const std::string& line : f.ImportIDF->ErrorLog)
+        for (const std::string& line : f.ImportIDF->ErrorLog.Lines())
             EXPECT_EQ(line.find("Failed to create directory"), std::string::npos) << line;
         if (c.Field.empty()) continue;
         services->ExpectMessage("The folder " + c.Field + " does not exist. Create it?", sys::mrYes);
         f.ImportButton->Click();
         EXPECT_TRUE(fs::is_directory(autoParts));
-        for (const std::string& line : f.ImportIDF->ErrorLog)
+        for (const std::string& line : f.ImportIDF->ErrorLog.Lines())
             EXPECT_EQ(line.find("Failed to create directory"), std::string::npos) << line;
     }
 }
