@@ -13,6 +13,9 @@
 // equal are held as one run, so a file of a million equal bad lines costs one
 // entry. A line is handed out as text made for the caller; reading changes
 // nothing; an add that throws leaves the log as it was.
+//
+// Also the reader's status trail (TIDFfile::StatusLog), whose current line
+// is the place that the logs' lines begin with.
 
 #include "IdfStrUtils.h"
 #include "StringList.h"
@@ -98,4 +101,58 @@ private:
     TSearchStringList lines_;
     std::vector<TRun> runs_;
     std::size_t runLines_ = 0;  // lines held by runs beyond one each
+};
+
+// ---------------------------------------------------------------- the status trail
+
+// The reader's status trail (TIDFfile::StatusLog): a line for every keyword
+// and data line read, in the order read; the last line is the current status
+// that error lines begin with. A data line's line is its section's prefix and
+// its line number (AddNumbered); consecutive numbered lines of one prefix
+// whose numbers step evenly are held as one run (prefix, first number, step,
+// count), so the data lines of a section cost one run whatever their number.
+// A line is handed out as text made for the caller, so reading the trail
+// changes nothing; an add that throws leaves the trail as it was.
+class TStatusTrail {
+public:
+    int Count() const { return entries_.empty() ? 0 : static_cast<int>(entries_.back().From + entries_.back().Count); }
+    bool Empty() const { return entries_.empty(); }
+    // The line at an index; raises sys::Exception ("List index out of bounds (n)") outside 0..Count-1.
+    std::string Line(int Index) const;
+    // The last line, empty when there is none.
+    std::string Last() const;
+    std::vector<std::string> Lines() const;
+    // Every line followed by "\n".
+    std::string Text() const;
+
+    // The current status as the place of a log line: the last line, a
+    // numbered one as its prefix and number (views valid until the trail changes).
+    TLogPlace Place() const;
+
+    void Add(std::string_view Line);
+    // Before, the file's text quoted (IdfStrUtils::AppendQuoted), After.
+    void Add(std::string_view Before, std::string_view FileText, std::string_view After);
+    // Prefix followed by Number in decimal.
+    void AddNumbered(std::string_view Prefix, int Number);
+    void Clear();
+
+private:
+    // Count lines from line From on: the entry's text when it is no numbered
+    // line, else its text (the prefix) followed by First + Step * k for the
+    // k-th of them. Its text ends at TextEnd in text_, where the one of the
+    // entry before ends it starts.
+    struct TEntry {
+        std::size_t TextEnd = 0, From = 0, Count = 1;
+        long long Step = 0;
+        int First = 0;
+        bool Numbered = false;
+    };
+    std::string_view TextOf(std::size_t Entry) const;
+    // The k-th line of an entry appended to Out.
+    void AppendLine(std::string& Out, std::size_t Entry, std::size_t k) const;
+    // A new entry of one line with this text.
+    void Append(std::string_view Text, bool Numbered, int First);
+
+    std::string text_;
+    std::vector<TEntry> entries_;
 };

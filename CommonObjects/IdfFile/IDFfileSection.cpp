@@ -1,6 +1,7 @@
 // One IDF section: the data lines of every section kind read into records,
 // with lengths converted into the output unit, and the section's own log.
 
+#include "IDFfileSection.h"
 #include "IDFfile.h"
 
 #include "NumText.h"

@@ -1,6 +1,6 @@
 // The reader's status trail: its lines held as entries of text and runs of numbered lines.
 
-#include "IDFfile.h"
+#include "IDFfileLog.h"
 
 #include "SysUtils.h"
 

@@ -2,7 +2,7 @@
 // that cost next to nothing, and adds that fail for want of memory.
 
 #include "AllocationTesting.h"
-#include "IDFfile.h"
+#include "IDFfileLog.h"
 #include "StringList.h"
 #include "SysUtils.h"
 
