@@ -58,7 +58,8 @@ void TIdfImportFormV4_XE2::InitSelectionLists()
     SelectedPackageNamesCheckListBox->SetVisible(PackageNameRadioButton->Checked());
     // Up to four columns, fewer when the longest entry would be cut off.
     for (TCheckListBox* box : {SelectedDesignatorsCheckListBox, SelectedPackageNamesCheckListBox}) {
-        const int widest = std::max(1, box->WidestItemWidth());
+        // Measured only as far as the box is wide: past that, one column.
+        const int widest = std::max(1, box->WidestItemWidth(box->Width()));
         // The check mark and the margins beside the text.
         const int column = widest + 40;
         box->SetColumns(std::clamp((box->Width() - 20) / column, 1, 4));
