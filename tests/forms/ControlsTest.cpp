@@ -250,7 +250,7 @@ TEST_F(Controls, AMemoTakesALongTextInSlicesAndAnythingThatReadsOrActsOnItFirstP
         EXPECT_EQ(m->Text(), file.Text());
         assign();
         ft::Activate(m);
-        ft::PressKey(Qt::Key_End, Qt::ControlModifier);
+        ft::PressKey(Qt::Key_End, Qt::ControlModifier, QString(), m);
         EXPECT_FALSE(m->Filling());
         EXPECT_EQ(m->CaretPos().Y, file.Count());
         // Clearing or another text drops what was still to come.
