@@ -428,7 +428,13 @@ std::vector<std::string> DesignatorItems(const TIDFfile& Idf)
     if (!placement) return items;
     const int count = std::min(placement->NumPlacements, placement->Count());
     items.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) items.push_back((*placement)[i].Designator() + "=" + (*placement)[i].PackageName());
+    // Each item made at its size at once: a designator of millions of characters is copied once.
+    for (int i = 0; i < count; ++i) {
+        const std::string_view designator = (*placement)[i].Designator(), package = (*placement)[i].PackageName();
+        std::string& item = items.emplace_back();
+        item.reserve(designator.size() + 1 + package.size());
+        item.append(designator).append(1, '=').append(package);
+    }
     return items;
 }
 

@@ -633,13 +633,13 @@ void TIdfImportFormV4_XE2::AdviseErrorsOrCloseExt(bool BeforeImport, bool Update
     PageControl1->SetActivePage(StatusTab);
     if (!errors) {
         SummaryRadioButton->SetChecked(true);
-        LogMemo->Lines->Assign(ImportIDF->SummaryLog.List());
+        ShowLog(ImportIDF->SummaryLog);
         sys::MessageDlg((Update ? "Update Completed Without Errors" : "Import Completed Without Errors") + details,
                         sys::TMsgDlgType::mtInformation, sys::TMsgDlgButtons::OK);
         return;
     }
     ErrorRadioButton->SetChecked(true);
-    LogMemo->Lines->Assign(ImportIDF->ErrorLog.List());
+    ShowLog(ImportIDF->ErrorLog);
     const std::string pointer = "\n\rGo to the Status tab for details.";
     std::string text;
     const std::string errorsText = "There were errors during the Import process.";
@@ -680,6 +680,12 @@ void TIdfImportFormV4_XE2::ProgressReset()
 void TIdfImportFormV4_XE2::UpDateCaption(const std::string& ProgStr)
 {
     SetCaption(ProgStr.empty() ? StaticCaption : StaticCaption + "  -  " + ProgStr + " . . .");
+}
+
+void TIdfImportFormV4_XE2::ShowLog(const TIdfLog& Log)
+{
+    auto shown = std::make_shared<const TIdfLog>(Log);
+    LogMemo->AssignLines(shown->Count(), [shown](int i) { return shown->Line(i); });
 }
 
 void TIdfImportFormV4_XE2::StopButtonClick(TObject*) { fStopRequest = true; }

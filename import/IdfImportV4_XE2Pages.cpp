@@ -69,7 +69,7 @@ void TIdfImportFormV4_XE2::PageControl1Change(TObject*)
         const TIdfLog& log = SummaryRadioButton->Checked()  ? ImportIDF->SummaryLog
                              : DetailRadioButton->Checked() ? ImportIDF->VerifyLog
                                                             : ImportIDF->ErrorLog;
-        LogMemo->Lines->Assign(log.List());
+        ShowLog(log);
         break;
     }
     case 6: {

@@ -21,7 +21,7 @@ void TickEverything(TTorvaneIdfImport& dialog)
         if (box->Enabled()) box->SetChecked(true);
 }
 
-std::map<std::string, int> HolesAdded(const sys::TStringList& verifyLog)
+std::map<std::string, int> HolesAdded(const TIdfLog& verifyLog)
 {
     std::map<std::string, int> added;
     for (int i = 0; i < verifyLog.Count(); ++i) {
@@ -101,9 +101,9 @@ TScriptedImportResult RunScriptedImport(const TScriptedImportOptions& options)
                                             std::make_pair(section->Thickness, section->Count()));
             }
             result.BoardFileVersion = dialog.ImportIDF->BrdFileVersion;
-            result.ErrorLog = dialog.ImportIDF->ErrorLog.List();
-            result.SummaryLog = dialog.ImportIDF->SummaryLog.List();
-            result.VerifyLog = dialog.ImportIDF->VerifyLog.List();
+            result.ErrorLog = dialog.ImportIDF->ErrorLog;
+            result.SummaryLog = dialog.ImportIDF->SummaryLog;
+            result.VerifyLog = dialog.ImportIDF->VerifyLog;
             for (const auto& p : dialog.PartPlaceList->Items())
                 result.Placements.push_back(
                     {p->Des, p->PackageName, p->PartName, p->ActualPart, p->X, p->Y, p->Rotation, p->Top, p->AutoPart});

@@ -5,6 +5,7 @@
 // share. Serves the ScriptedImport tool, the end-to-end and host tests and
 // the benchmarks; needs a QApplication.
 
+#include "IDFfileLog.h"
 #include "IdfImportLists.h"
 #include "ScriptedServices.h"
 #include "StringList.h"
@@ -22,7 +23,7 @@ namespace scripted_import {
 void TickEverything(TTorvaneIdfImport& dialog);
 
 // The holes cut per hole list, from the "Added N holes to L" lines of the detail log.
-std::map<std::string, int> HolesAdded(const sys::TStringList& verifyLog);
+std::map<std::string, int> HolesAdded(const TIdfLog& verifyLog);
 
 // ---- A scripted run of the whole program ----------------------------------------
 
@@ -73,7 +74,8 @@ struct TScriptedImportResult {
     int BoardFileVersion = 0;
     std::vector<TDrilledHole> DrilledHoles;
     std::array<bool, IdfImportLists::HoleClassCount> TickedHoleClasses{};  // the hole boxes at Create Assembly
-    sys::TStringList ErrorLog, SummaryLog, VerifyLog;
+    // Copies of the reader's logs, as compact as the logs.
+    TIdfLog ErrorLog, SummaryLog, VerifyLog;
     std::vector<TPlacedComponent> Placements;
     std::vector<sys::TPromptRecord> Prompts;
     std::vector<std::string> ServiceFailures;

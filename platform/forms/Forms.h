@@ -114,6 +114,7 @@
 
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -739,7 +740,11 @@ public:
     void AddLine(const std::string& line) override;
     TStrings* const Lines;
     // Part of an assigned text is still to come.
-    bool Filling() const { return fillAt_ < fill_.size(); }
+    bool Filling() const { return static_cast<bool>(fill_); }
+    // Sets the memo's lines to Count lines that Line hands out, line i when
+    // its slice goes in: as Lines->Assign puts a text of many lines, without
+    // the whole text made first.
+    void AssignLines(int Count, std::function<std::string(int)> Line);
     // Puts in at once what is still to come.
     void CompleteFill() const;
     std::string Text() const;
@@ -784,11 +789,14 @@ private:
     void AssignText(QString text);
     // Drops what is still to come.
     void CancelFill();
-    // Appends the text still to come up to the end of the line at or after `end`.
-    void PutUpTo(qsizetype end);
+    // Starts a fill from a source of its pieces: the first now, the rest by the fill timer.
+    void StartFill(std::function<QString(qsizetype, bool&)> pieces, qsizetype first);
+    // Appends the next piece still to come, of about n characters up to a line end.
+    void PutSlice(qsizetype n);
     void FillSlices();
-    QString fill_;
-    qsizetype fillAt_ = 0;
+    // The next piece of a fill (about n characters, ending with a line end)
+    // and whether more is to come; empty when nothing is being filled.
+    std::function<QString(qsizetype, bool&)> fill_;
     QTimer fillTimer_;
     QCursor pointer_;  // the viewport's own pointer, while the fill shows the busy one
 };
@@ -850,8 +858,9 @@ public:
     int Columns() const { return columns_; }
     void SetColumns(int n);
     // The width in pixels of the widest item text in the list's font, as
-    // QFontMetrics::horizontalAdvance gives it (0 for an empty list).
-    int WidestItemWidth() const;
+    // QFontMetrics::horizontalAdvance gives it (0 for an empty list); when an
+    // item is at least `limit` wide, some width of at least `limit`.
+    int WidestItemWidth(int limit = std::numeric_limits<int>::max()) const;
     int TopIndex() const;
     void SetTopIndex(int index);
     // The item at a point of the client area, or -1.

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -323,12 +324,17 @@ TListBox::~TListBox() { delete Items; }
 // rounding. Only texts whose estimate comes within two pixels of the largest
 // are measured whole, as is every text with a character outside the plain
 // ones; when a measured text is not as estimated (a font that shapes
-// otherwise), every text is measured.
-int TListBox::WidestItemWidth() const
+// otherwise), every text is measured. A text is followed only until it is
+// known to reach `limit`: its estimate stops there, and a long text is
+// measured piece by piece until the pieces reach it, so that a text of
+// millions of characters is never shaped whole.
+int TListBox::WidestItemWidth(int limit) const
 {
     Settle();
     const QFontMetrics metrics(font());
     const QFontMetricsF exact(font());
+    constexpr qreal margin = 2;
+    const qreal enough = qreal(limit) + margin;
     std::unordered_map<char16_t, qreal> advances;
     std::unordered_map<char32_t, qreal> kerning;  // the pair's two characters, 16 bits each
     const auto advance = [&](QChar c) {
@@ -341,6 +347,18 @@ int TListBox::WidestItemWidth() const
         if (added) it->second = exact.horizontalAdvance(QString(a) + b) - advance(a) - advance(b);
         return it->second;
     };
+    // The text's width, or a width of at least `limit` when the text's first
+    // pieces already reach that far.
+    const auto measure = [&](const QString& text) {
+        constexpr qsizetype piece = 4096;
+        if (text.size() > piece && limit < std::numeric_limits<int>::max()) {
+            qreal sum = 0;
+            for (qsizetype at = 0; at < text.size() && sum < enough; at += piece)
+                sum += metrics.horizontalAdvance(QStringView(text).mid(at, piece).toString());
+            if (sum >= enough) return static_cast<int>(std::min<qreal>(sum, std::numeric_limits<int>::max()));
+        }
+        return metrics.horizontalAdvance(text);
+    };
     const auto plain = [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x250; };
     std::vector<qreal> estimates(static_cast<std::size_t>(count()), -1);
     qreal largest = 0;
@@ -348,19 +366,19 @@ int TListBox::WidestItemWidth() const
         const QString text = item(i)->text();
         if (!std::all_of(text.begin(), text.end(), plain)) continue;
         qreal width = 0;
-        for (qsizetype k = 0; k < text.size(); ++k)
+        for (qsizetype k = 0; k < text.size() && width < enough; ++k)
             width += advance(text[k]) + (k > 0 ? kern(text[k - 1], text[k]) : 0);
         estimates[static_cast<std::size_t>(i)] = width;
         largest = std::max(largest, width);
     }
-    constexpr qreal margin = 2;
     int widest = 0;
     for (int i = 0; i < count(); ++i) {
         const qreal estimate = estimates[static_cast<std::size_t>(i)];
         if (estimate >= 0 && estimate < largest - margin) continue;
-        const int width = metrics.horizontalAdvance(item(i)->text());
-        if (estimate >= 0 && std::abs(width - estimate) > 1) {
-            for (int j = 0; j < count(); ++j) widest = std::max(widest, metrics.horizontalAdvance(item(j)->text()));
+        const int width = measure(item(i)->text());
+        const bool bothReach = estimate >= limit && width >= limit;
+        if (estimate >= 0 && !bothReach && std::abs(width - estimate) > 1) {
+            for (int j = 0; j < count(); ++j) widest = std::max(widest, measure(item(j)->text()));
             return widest;
         }
         widest = std::max(widest, width);

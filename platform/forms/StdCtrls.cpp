@@ -508,44 +508,73 @@ void TMemo::AssignText(QString text)
         setPlainText(text);
         return;
     }
-    fill_ = std::move(text);
-    fillAt_ = 0;
-    setPlainText(QString());
-    PutUpTo(kFillSlice);
+    StartFill(
+        [text = std::move(text), at = qsizetype(0)](qsizetype n, bool& more) mutable {
+            qsizetype stop = at + n < text.size() ? text.indexOf(QChar('\n'), at + n) : -1;
+            stop = stop < 0 ? text.size() : stop + 1;
+            QString piece = text.mid(at, stop - at);
+            at = stop;
+            more = at < text.size();
+            return piece;
+        },
+        kFillSlice);
+}
+
+void TMemo::AssignLines(int Count, std::function<std::string(int)> Line)
+{
+    CancelFill();
+    auto pieces = [Count, Line = std::move(Line), at = 0](qsizetype n, bool& more) mutable {
+        std::string piece;
+        while (at < Count && static_cast<qsizetype>(piece.size()) < n) piece.append(Line(at++)).push_back('\n');
+        more = at < Count;
+        return QString::fromStdString(piece);
+    };
+    bool more = false;
+    const QString first = pieces(kFillAtOnce, more);
+    setPlainText(first);
+    if (more) StartFill(std::move(pieces), 0);
+}
+
+void TMemo::StartFill(std::function<QString(qsizetype, bool&)> pieces, qsizetype first)
+{
+    fill_ = std::move(pieces);
+    if (first > 0) setPlainText(QString());
+    PutSlice(first);
+    if (!Filling()) return;
     pointer_ = viewport()->cursor();
     viewport()->setCursor(Qt::BusyCursor);
     fillTimer_.start();
 }
 
-void TMemo::PutUpTo(qsizetype end)
+void TMemo::PutSlice(qsizetype n)
 {
-    qsizetype stop = end < fill_.size() ? fill_.indexOf(QChar('\n'), end) : -1;
-    stop = stop < 0 ? fill_.size() : stop + 1;
-    if (stop <= fillAt_) return;
+    if (!fill_) return;
+    bool more = false;
+    const QString piece = n > 0 ? fill_(n, more) : QString();
+    if (n > 0 && !more) fill_ = nullptr;
+    if (piece.isEmpty()) return;
     QTextDocument* d = document();
     // No undo steps: the text is set, as setPlainText sets it.
     const bool undo = d->isUndoRedoEnabled();
     d->setUndoRedoEnabled(false);
     QTextCursor c(d);
     c.movePosition(QTextCursor::End);
-    c.insertText(fill_.mid(fillAt_, stop - fillAt_));
+    c.insertText(piece);
     d->setUndoRedoEnabled(undo);
-    fillAt_ = stop;
 }
 
 void TMemo::FillSlices()
 {
     const auto start = std::chrono::steady_clock::now();
-    while (Filling() && std::chrono::steady_clock::now() - start < kFillTurn) PutUpTo(fillAt_ + kFillSlice);
+    while (Filling() && std::chrono::steady_clock::now() - start < kFillTurn) PutSlice(kFillSlice);
     if (!Filling()) CancelFill();
 }
 
 void TMemo::CancelFill()
 {
-    if (fill_.isNull()) return;
+    fill_ = nullptr;
+    if (!fillTimer_.isActive()) return;
     fillTimer_.stop();
-    fill_ = QString();
-    fillAt_ = 0;
     viewport()->setCursor(pointer_);
 }
 
@@ -555,7 +584,7 @@ void TMemo::CompleteFill() const
     auto* self = const_cast<TMemo*>(this);
     const TCursor was = Screen().Cursor();
     Screen().SetCursor(crHourGlass);
-    self->PutUpTo(fill_.size());
+    while (self->Filling()) self->PutSlice(kFillAtOnce);
     self->CancelFill();
     Screen().SetCursor(was);
 }

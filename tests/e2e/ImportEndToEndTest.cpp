@@ -427,8 +427,8 @@ TEST_F(ImportEndToEndTest, LongFileTextsLeaveShortLinesInTheLogsAndTheEndReport)
     ASSERT_TRUE(r.Shown);
     ASSERT_FALSE(r.ErrorLog.Empty());
     constexpr std::size_t longest = 4 * IdfStrUtils::kQuotedCharacters + 300;
-    for (const sys::TStringList* log : {&r.ErrorLog, &r.SummaryLog, &r.VerifyLog})
-        for (int i = 0; i < log->Count(); ++i) EXPECT_LE(log->View(i).size(), longest) << log->View(i).substr(0, 300);
+    for (const TIdfLog* log : {&r.ErrorLog, &r.SummaryLog, &r.VerifyLog})
+        EXPECT_LE(log->LongestLine(), longest) << log->Text().substr(0, 300);
     for (const auto& prompt : r.Prompts) EXPECT_LE(prompt.Text.size(), 2 * longest) << prompt.Text.substr(0, 300);
 }
 

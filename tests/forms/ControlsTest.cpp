@@ -260,43 +260,62 @@ TEST_F(Controls, MemoLinesBehaveAsAStringListOfTheText)
     EXPECT_EQ(m->Lines->Count(), 0);
 }
 
+// A long text given whole (Lines->Assign) or line by line from a source
+// (AssignLines: each line asked for when its slice goes in) fills alike.
 TEST_F(Controls, AMemoTakesALongTextInSlicesAndAnythingThatReadsOrActsOnItFirstPutsTheRestIn)
 {
-    auto* m = new TMemo(form.get());
-    m->SetBounds(8, 8, 400, 200);
-    form->ShowForm();
-    const Qt::CursorShape own = m->viewport()->cursor().shape();
     sys::TStringList file;
     for (int i = 0; i < 60000; ++i) file.Add("PLACED COMPONENT " + std::to_string(i) + " AT 1250.000 830.500 TOP");
-    // The blocks the memo holds so far (its lines and the empty one after the last break).
-    auto held = [&] { return m->document()->blockCount() - 1; };
-    m->Lines->Assign(file);
-    EXPECT_TRUE(m->Filling());
-    EXPECT_GT(held(), 0);
-    EXPECT_LT(held(), file.Count());
-    EXPECT_EQ(m->viewport()->cursor().shape(), Qt::BusyCursor);
-    while (m->Filling()) QApplication::processEvents();
-    EXPECT_EQ(held(), file.Count());
-    EXPECT_EQ(m->Text(), file.Text());
-    EXPECT_EQ(m->viewport()->cursor().shape(), own);
-    // Reading a line, or a key in the memo, puts the rest in at once.
-    m->Lines->Assign(file);
-    EXPECT_EQ(m->Lines->Strings(59999), file[59999]);
-    EXPECT_FALSE(m->Filling());
-    m->Lines->Assign(file);
-    ft::Activate(m);
-    ft::PressKey(Qt::Key_End, Qt::ControlModifier);
-    EXPECT_FALSE(m->Filling());
-    EXPECT_EQ(m->CaretPos().Y, file.Count());
-    // Clearing or another text drops what was still to come.
-    m->Lines->Assign(file);
-    m->Clear();
-    m->Lines->Assign(file);
-    m->Lines->Assign(sys::TStringList{"short"});
-    EXPECT_FALSE(m->Filling());
-    QApplication::processEvents();
-    EXPECT_EQ(m->Text(), "short\n");
-    EXPECT_EQ(m->viewport()->cursor().shape(), own);
+    for (const bool fromSource : {false, true}) {
+        SCOPED_TRACE(fromSource ? "AssignLines" : "Lines->Assign");
+        auto* m = new TMemo(form.get());
+        m->SetBounds(8, 8, 400, 200);
+        form->ShowForm();
+        const Qt::CursorShape own = m->viewport()->cursor().shape();
+        int asked = 0;  // the lines the source handed out so far
+        const auto assign = [&] {
+            asked = 0;
+            if (!fromSource) return m->Lines->Assign(file);
+            m->AssignLines(file.Count(), [&](int i) {
+                ++asked;
+                return file[i];
+            });
+        };
+        // The blocks the memo holds so far (its lines and the empty one after the last break).
+        auto held = [&] { return m->document()->blockCount() - 1; };
+        assign();
+        EXPECT_TRUE(m->Filling());
+        EXPECT_GT(held(), 0);
+        EXPECT_LT(held(), file.Count());
+        if (fromSource) EXPECT_EQ(asked, held());
+        EXPECT_EQ(m->viewport()->cursor().shape(), Qt::BusyCursor);
+        while (m->Filling()) QApplication::processEvents();
+        EXPECT_EQ(held(), file.Count());
+        EXPECT_EQ(m->Text(), file.Text());
+        EXPECT_EQ(m->viewport()->cursor().shape(), own);
+        // Reading a line, or a key in the memo, puts the rest in at once.
+        assign();
+        EXPECT_EQ(m->Lines->Strings(59999), file[59999]);
+        EXPECT_FALSE(m->Filling());
+        EXPECT_EQ(m->Text(), file.Text());
+        assign();
+        ft::Activate(m);
+        ft::PressKey(Qt::Key_End, Qt::ControlModifier, QString(), m);
+        EXPECT_FALSE(m->Filling());
+        EXPECT_EQ(m->CaretPos().Y, file.Count());
+        // Clearing or another text drops what was still to come.
+        assign();
+        m->Clear();
+        assign();
+        const int before = asked;
+        m->Lines->Assign(sys::TStringList{"short"});
+        EXPECT_FALSE(m->Filling());
+        QApplication::processEvents();
+        EXPECT_EQ(m->Text(), "short\n");
+        EXPECT_EQ(asked, before);
+        EXPECT_EQ(m->viewport()->cursor().shape(), own);
+        delete m;
+    }
 }
 
 TEST_F(Controls, AMemoResizedWhileHiddenLaysItsTextOutAgainOnlyForANewWidth)
@@ -406,6 +425,41 @@ TEST_F(Controls, WidestItemWidthIsThatOfTheWidestItem)
             widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(text)));
         EXPECT_EQ(l->WidestItemWidth(), widest) << (texts.empty() ? "" : texts.front());
         l->Items->EndUpdate();
+    }
+}
+
+// Under a limit the widest item is measured exactly; an item past it, also
+// one of a million characters or one with characters outside the plain
+// ones, counts as at least the limit.
+TEST_F(Controls, WidestItemWidthStopsAtTheLimit)
+{
+    const std::string longPlain(1'000'000, 'x');
+    std::string longMarked;
+    for (int k = 0; k < 100'000; ++k) longMarked += "caf\xC3\xA9 ";
+    const struct {
+        std::vector<std::string> texts;
+        bool reaches;
+    } cases[] = {
+        {{"R1", "C12", "WAVAW_1"}, false},
+        {{"R1", longPlain, "C12"}, true},
+        {{longMarked, "U7"}, true},
+        {{"AV", std::string(300, 'W')}, true},
+    };
+    constexpr int limit = 400;
+    for (const auto& c : cases) {
+        auto* l = new TCheckListBox(form.get());
+        l->Items->BeginUpdate();
+        for (const auto& text : c.texts) l->Items->Add(text);
+        l->Items->EndUpdate();
+        const QFontMetrics metrics(l->font());
+        int widest = 0;
+        for (const auto& text : c.texts)
+            if (text.size() < 10'000)
+                widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(text)));
+        if (c.reaches)
+            EXPECT_GE(l->WidestItemWidth(limit), limit) << c.texts.back();
+        else
+            EXPECT_EQ(l->WidestItemWidth(limit), widest) << c.texts.back();
     }
 }
 
