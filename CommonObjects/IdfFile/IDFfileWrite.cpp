@@ -123,7 +123,10 @@ void HeaderLines(TSearchStringList& out, const TSection& s, const std::string& f
 {
     Guarded(s, [&] {
         std::string fileLine = HeaderFileLine(fileType, a.Version, source, release);
-        std::string nameLine = HeaderNameLine(Writable(s.GeometryName, stHEADER), Kw(a.Units), ' ');
+        // The name line is the header's last and is read by its place: an end keyword in the name
+        // ends the section at that line at the most, and the walk goes on after it, so the name
+        // is written as it is read.
+        std::string nameLine = HeaderNameLine(WrittenText(s.GeometryName), Kw(a.Units), ' ');
         out.Add(".HEADER");
         out.Add(std::move(fileLine));
         out.Add(std::move(nameLine));

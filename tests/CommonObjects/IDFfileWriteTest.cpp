@@ -856,6 +856,28 @@ TEST(IdfWriter, TextsHoldingAnotherSectionsEndReadBack)
     EXPECT_EQ(entries[0]->GeometryName, "e.END_MECHANICAL");
 }
 
+// The board name stands on the header's last line, which the reader takes by
+// its place: a name holding the header's own end is written and read back.
+TEST(IdfWriter, ABoardNameHoldingTheHeadersEndReadsBack)
+{
+    for (const char* name : {"b.END_HEADER2.brd", ".END_HEADERBOTTOM", ".end_header"}) {
+        TIDFfile g;
+        std::shared_ptr<TSection> s;
+        g.AddSection(s, stHEADER, name, utMM);
+        g.AddSection(s, stPLACEMENT, "P", utMM);
+        s->Add(PlacementRecord("U1", 1, 2, 0, ltTOP, "PKG"));
+        sys::TStringList b, l;
+        g.SaveIDFToLists(3, utMM, 3, b, l);
+        auto back = Load(b.Text(), l.Text());
+        EXPECT_TRUE(back->ErrorLog.Empty()) << name << "\n" << back->ErrorLog.Text();
+        EXPECT_EQ(back->IdfBoardName, name);
+        EXPECT_EQ(back->IDFBoardUnits, "MM") << name;
+        const auto placed = SectionsOf(*back, stPLACEMENT);
+        ASSERT_EQ(placed.size(), 1u) << name;
+        EXPECT_EQ((*placed[0])[0].Designator(), "U1");
+    }
+}
+
 // Every name and text field is written with its line breaks and other
 // control characters left out, in the board file and the library file: the
 // lines keep their fields, the header its name line, and each field reads
