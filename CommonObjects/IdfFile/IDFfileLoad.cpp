@@ -264,29 +264,40 @@ bool TIDFfile::HeaderNamesBoardOrPanel(const std::string& Path)
     // As PreFormatList finds it: the line after the first that holds ".HEADER",
     // else the first line, comment and empty lines left out. The file's lines
     // are read in pieces only as far as that line, cut and decoded as the load
-    // does (the keywords and file types looked for are ASCII).
+    // does (the keywords and file types looked for are ASCII). Of each line
+    // only the head of its tokenised form is made: whether a line is kept shows
+    // in its first characters, and a file type is its first field. A line
+    // longer than its head is tokenised whole only where the keyword could
+    // still follow.
+    constexpr std::size_t kHead = 64;
     sys::TTextFileLines lines(fd);
     std::string_view line;
-    std::string tokenised, first;
-    bool haveFirst = false, headerNext = false;
+    std::string tokenised;
+    bool haveFirst = false, firstNames = false, headerNext = false;
     const sys::TTextFinder header(".HEADER");
-    auto namesBoardOrPanel = [](std::string_view Tokenised) {
-        const TIdfFields fields(Tokenised);
-        return !fields.empty() && NamesBoardOrPanel(fields[0]);
+    // The first field of a tokenised line's head: every field is in double
+    // quotes; one cut off with the head is longer than any file type.
+    auto namesBoardOrPanel = [](std::string_view Head) {
+        const std::string_view field = Head.substr(1);
+        return NamesBoardOrPanel(field.substr(0, field.find('"')));
     };
     while (lines.Next(line)) {
-        tokenised.clear();
-        IdfStrUtils::AppendDelimited(tokenised, line);
-        if (!IdfStrUtils::IsKeptLine(tokenised)) continue;
-        if (headerNext) return namesBoardOrPanel(tokenised);
+        const std::string head = IdfStrUtils::TokenisedHead(line, kHead);
+        if (!IdfStrUtils::IsKeptLine(head)) continue;
+        if (headerNext) return namesBoardOrPanel(head);
         if (!haveFirst) {
-            first = tokenised;
+            firstNames = namesBoardOrPanel(head);
             haveFirst = true;
         }
-        headerNext = header.In(tokenised);
+        headerNext = header.In(head);
+        if (!headerNext && head.size() == kHead) {
+            tokenised.clear();
+            IdfStrUtils::AppendDelimited(tokenised, line);
+            headerNext = header.In(tokenised);
+        }
     }
     // A file of nothing but comments, or one that ends at its header keyword, has no header line.
-    return haveFirst && !headerNext && namesBoardOrPanel(first);
+    return haveFirst && !headerNext && firstNames;
 }
 
 // ---------------------------------------------------------------- section walk

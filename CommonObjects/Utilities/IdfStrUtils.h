@@ -69,6 +69,10 @@ void AppendDelimited(std::string& Out, std::string_view InputStr);
 // The same, written from Out on (TokenisedRoom(InputStr.size()) characters of
 // room always suffice); returns the end of what was written.
 char* WriteTokenised(std::string_view InputStr, char* Out);
+// The first Room characters of the tokenised form of a line (all of it when
+// it is shorter), tokenised no further than that: what a line begins with is
+// told without its whole tokenised copy.
+std::string TokenisedHead(std::string_view InputStr, std::size_t Room);
 // Room enough for the tokenised form of a line of Length characters.
 constexpr std::size_t TokenisedRoom(std::size_t Length) { return 4 * Length + 2; }
 // Whether a file's tokenised line is kept among its lines: not an empty line

@@ -98,6 +98,34 @@ TEST(IdfStrUtilsDelimitStr, TokenisedTextKeepsEachLineAsDelimitStrGivesIt)
     }
 }
 
+// The head of a line's tokenised form, made without the rest, is exactly the
+// start of the whole form at every length: word-wise runs, field breaks, quote
+// pairs and quoted blanks cut anywhere.
+TEST(IdfStrUtilsDelimitStr, TokenisedHeadIsTheStartOfTheWholeForm)
+{
+    std::vector<std::string> lines = {"",
+                                      "  ",
+                                      "BOARD_FILE 3.0 \"a tool\" 2026/01/01 1",
+                                      std::string(40, 'N') + "  x",
+                                      "\"\"\"\" \"",
+                                      std::string("a\0b c\t\x01 d", 12),
+                                      std::string(" q\0 \"r\"", 8)};
+    const char pieces[] = {'a', 'a', 'a', ' ', '\t', '"', '#', '\0', '\x01', 'x'};
+    std::mt19937 random(7);
+    for (int k = 0; k < 200; ++k) {
+        std::string line;
+        const int length = static_cast<int>(random() % 60);
+        for (int i = 0; i < length; ++i) line += pieces[random() % sizeof pieces];
+        lines.push_back(line);
+    }
+    for (const std::string& line : lines) {
+        const std::string whole = DelimitStr(line);
+        for (std::size_t room = 0; room <= whole.size() + 2; ++room)
+            ASSERT_EQ(TokenisedHead(line, room), whole.substr(0, room))
+                << testing::PrintToString(line) << " in " << room;
+    }
+}
+
 TEST(IdfStrUtilsSearch, FindAfterAndFindNextIgnoreCase)
 {
     TSearchStringList list;
