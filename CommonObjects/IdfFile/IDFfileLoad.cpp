@@ -330,8 +330,8 @@ bool TIDFfile::LoadIdfData()
     }
 }
 
-void TIDFfile::ReadHeader(TSearchStringList& DataStrings, int r, const TIdfFields& Head, std::string& Name,
-                          std::string& Units)
+void TIDFfile::ReadHeader(TSearchStringList& DataStrings, int r, const TIdfFields& Head, std::string_view& Name,
+                          std::string_view& Units)
 {
     SetDecimalSep();
     const TFileType fileType = IdfEnumValue<TFileType>(Field(Head, 1));
@@ -340,7 +340,7 @@ void TIDFfile::ReadHeader(TSearchStringList& DataStrings, int r, const TIdfField
         BrdFileVersion = VersionOf(Head[1]);
         Source = Head[2];
         FileCreated = BrdCreated = Head[3];
-        fileVersion_ = BrdRelease = release;
+        BrdRelease = release;
         const TIdfFields second = r + 2 < DataStrings.Count() ? TIdfFields(DataStrings.View(r + 2)) : TIdfFields();
         if (second.size() <= 1) return;
         if (second.size() != 2) {
@@ -357,7 +357,7 @@ void TIDFfile::ReadHeader(TSearchStringList& DataStrings, int r, const TIdfField
             WarningLog.Add("They can either be mm or thou");
             Units = second.back();
             if (!sys::SameText(Units, "MM") && !sys::SameText(Units, "THOU")) Units = "mm";
-            WarningLog.Add("Defaulting to : " + Units);
+            WarningLog.Add("Defaulting to : " + std::string(Units));
         } else if (!sys::SameText(Units, "MM") && !sys::SameText(Units, "THOU")) {
             // Accepted by the text it contains ("MMS", "THOUS"): name the unit itself,
             // or the sections would read it as no unit at all.
@@ -365,7 +365,7 @@ void TIDFfile::ReadHeader(TSearchStringList& DataStrings, int r, const TIdfField
         }
         IDFBoardUnits = Units;
         std::shared_ptr<TSection> header;
-        AddSection(header, stHEADER, Name, utMETRE);
+        AddSection(header, stHEADER, IdfBoardName, utMETRE);
         SummaryLog.AddTabbed({"IDF Import Log ", sys::DateTimeToStr(sys::Now())});
         SummaryLog.AddTabbed({"Board File:    ", BoardFile.Path});
         SummaryLog.AddTabbed({"Lib File:      ", LibFile.Path});
@@ -432,16 +432,16 @@ void TIDFfile::ReadSectionHead(TSearchStringList& DataStrings, TSectionHead& Sec
     const bool v3 = BrdFileVersion > 2;
     TOwnerType& owner = Section.Owner;
     TLayerType& layer = Section.Layer;
-    std::string& name = Running.Name;
-    std::string& thickness = Running.Thickness;
+    std::string_view& name = Running.Name;
+    std::string_view& thickness = Running.Thickness;
     auto ownerFromKeywordLine = [&] { owner = IdfEnumValue<TOwnerType>(Field(Section.KeyFields, 2)); };
     auto layerFromHeadLine = [&] { layer = IdfEnumValue<TLayerType>(Field(head, 1)); };
     if (kind != stHEADER && !IsLibraryKind(kind)) {
-        thickness.clear();
+        thickness = {};
         // A board section is named by its own head line only (OTHER_OUTLINE,
         // PLACE_REGION); the board or panel outline is the board and takes the
         // header's name; every other one has none, whatever came before it.
-        name = kind == stBOARD_OUTLINE || kind == stPANEL_OUTLINE ? IdfBoardName : std::string();
+        name = kind == stBOARD_OUTLINE || kind == stPANEL_OUTLINE ? std::string_view(IdfBoardName) : std::string_view();
     }
     Section.FirstData = r + 2;
     switch (kind) {
@@ -510,7 +510,7 @@ void TIDFfile::ReadSectionHead(TSearchStringList& DataStrings, TSectionHead& Sec
         if (head.size() >= 2)
             name = IdfStrUtils::NameField(head[1]);
         else
-            name = "Place_Region_" + sys::IntToStr(++missingPlaceRegionNames_);
+            name = Running.MadeName = "Place_Region_" + sys::IntToStr(++missingPlaceRegionNames_);
         if (v3) ownerFromKeywordLine();
         break;
     case stDRILLED_HOLES:
@@ -535,8 +535,7 @@ bool TIDFfile::TakeLibraryHead(const TSectionHead& Section, TSectionRunning& Run
     StatusLog.Add("Library file : " + Section.Keyword + " | Package Name: ", Running.Name,
                   ">Line:" + sys::IntToStr(Section.Line + 1));
     double height = 0.0;
-    if (!sys::TryStrToFloat(IdfStrUtils::FixDecimalSeparator(Running.Thickness), height) || std::fabs(height) < 5e-5)
-        Running.Thickness.assign(1, '0');
+    if (!IdfStrUtils::TryFixedNumber(Running.Thickness, height) || std::fabs(height) < 5e-5) Running.Thickness = "0";
     if (Section.NextSection < 0) return true;
     ErrorLog.Add(CurrentPlace(), " Section end .END_" + Section.Keyword + " not found before the next section at " +
                                      "Line:" + sys::IntToStr(Section.NextSection + 1));

@@ -612,9 +612,11 @@ bool TryFixedNumber(std::string_view aNumberStr, double& value)
 double FixedNumber(std::string_view aNumberStr)
 {
     double value = 0.0;
-    if (!TryFixedNumber(aNumberStr, value))
-        throw sys::EConvertError("'" + FixDecimalSeparator(aNumberStr) + "' is not a valid floating point value");
-    return value;
+    if (TryFixedNumber(aNumberStr, value)) return value;
+    // The text as a log quotes it: of a long one only the part quoted is read.
+    std::string message = "'";
+    AppendQuoted(message, FixDecimalSeparator(sys::Utf8Left(aNumberStr, kQuotedCharacters + 1)));
+    throw sys::EConvertError(message + "' is not a valid floating point value");
 }
 
 std::string ApplyQuotes(std::string_view InputStr)
@@ -689,10 +691,10 @@ std::string RemoveQuotes(std::string_view Text)
     return std::string(Text);
 }
 
-std::string NameField(std::string_view Field)
+std::string_view NameField(std::string_view Field)
 {
     for (const char c : Field)
-        if (!IsBlankOrBelow(c) || c == ' ') return std::string(Field);
+        if (!IsBlankOrBelow(c) || c == ' ') return Field;
     return "UNKNOWN";
 }
 

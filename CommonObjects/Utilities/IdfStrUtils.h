@@ -138,8 +138,9 @@ std::string DeleteAll(std::string_view InputStr, std::string_view DelStr);
 std::string ValidateFileName(std::string_view InFileName);
 // A name field as the IDF reader keeps it: one that is empty or made only of
 // control characters is no name and reads as "UNKNOWN", as an empty quoted
-// field does; any other text is kept as it is.
-std::string NameField(std::string_view Field);
+// field does; any other text is kept as it is. A view of Field (or of the
+// text "UNKNOWN"), valid as long as Field.
+std::string_view NameField(std::string_view Field);
 
 // A name table of an enumeration: the value names with their two-letter prefix, in order.
 using TEnumNameTable = std::span<const std::string_view>;
@@ -151,7 +152,8 @@ int EnumValue(TEnumNameTable Names, std::string_view Text);
 // Turns the first "." (separator ",") or "," (separator ".") into the separator.
 std::string FixDecimalSeparator(std::string_view aNumberStr);
 // The number FixDecimalSeparator then TryStrToFloat read, parsed from the
-// text's own characters; FixedNumber raises EConvertError where it fails.
+// text's own characters; FixedNumber raises EConvertError where it fails,
+// its message quoting the text as a log line does (AppendQuoted).
 bool TryFixedNumber(std::string_view aNumberStr, double& value);
 double FixedNumber(std::string_view aNumberStr);
 // Double quotes around an empty text or one holding "," or a blank.

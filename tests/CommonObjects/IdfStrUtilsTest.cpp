@@ -190,6 +190,30 @@ TEST(IdfStrUtilsText, FixDecimalSeparatorChangesOnlyTheFirstForeignCharacter)
     }
 }
 
+// A text that is no number is named in the failure as a log line quotes it,
+// with the separator fixed: a long one by its first characters only.
+TEST(IdfStrUtilsText, FixedNumberFailureQuotesTheTextAsALogDoes)
+{
+    const sys::TDecimalSeparatorGuard comma(',');
+    const std::string tail = "' is not a valid floating point value";
+    const std::string longText = std::string(199, '1') + ".5x" + std::string(100, '.');
+    const std::pair<std::string, std::string> cases[] = {
+        {"1.2.3", "'1,2.3" + tail},
+        {"", "'" + tail},
+        {longText, "'" + std::string(199, '1') + ", ..." + tail},
+        {std::string(300, 'N'), "'" + std::string(200, 'N') + " ..." + tail},
+    };
+    for (const auto& [text, message] : cases) {
+        try {
+            FixedNumber(text);
+            ADD_FAILURE() << text << " read as a number";
+        } catch (const sys::EConvertError& e) {
+            EXPECT_EQ(e.Message(), message);
+        }
+    }
+    EXPECT_EQ(FixedNumber("2.5"), 2.5);
+}
+
 TEST(IdfStrUtilsText, EnumNameAndValue)
 {
     static constexpr std::array<std::string_view, 3> names = {"xxNONE", "xxBOARD_OUTLINE", "xxPIN"};
