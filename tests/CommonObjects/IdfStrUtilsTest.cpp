@@ -108,8 +108,8 @@ TEST(IdfStrUtilsDelimitStr, TokenisedHeadIsTheStartOfTheWholeForm)
                                       "BOARD_FILE 3.0 \"a tool\" 2026/01/01 1",
                                       std::string(40, 'N') + "  x",
                                       "\"\"\"\" \"",
-                                      std::string("a\0b c\t\x01 d", 12),
-                                      std::string(" q\0 \"r\"", 8)};
+                                      std::string("a\0b c\t\x01 d", 9),
+                                      std::string(" q\0 \"r\"", 7)};
     const char pieces[] = {'a', 'a', 'a', ' ', '\t', '"', '#', '\0', '\x01', 'x'};
     std::mt19937 random(7);
     for (int k = 0; k < 200; ++k) {
