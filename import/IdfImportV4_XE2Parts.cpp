@@ -44,10 +44,8 @@ void TIdfImportFormV4_XE2::InitSelectionLists()
         box->SetSorted(true);
         box->Items->Clear();
     }
-    sys::TStringList designators;
-    for (const std::string& item : IdfImportLists::DesignatorItems(*ImportIDF)) designators.Add(item);
     SelectedDesignatorsCheckListBox->Items->BeginUpdate();
-    SelectedDesignatorsCheckListBox->Items->AddStrings(designators);
+    SelectedDesignatorsCheckListBox->Items->AddStrings(IdfImportLists::DesignatorItems(*ImportIDF));
     SelectedDesignatorsCheckListBox->Items->EndUpdate();
     sys::TStringList packages;
     GetPackageNameList(packages);

@@ -380,8 +380,8 @@ private:
     // Reads a file into tokenised lines; a failure is an ErrorLog line.
     TReadResult ReadFile(const std::string& Path, TSearchStringList& Lines);
     bool PreFormatList(TSearchStringList& Lines, bool Board);
-    void ReadHeader(TSearchStringList& DataStrings, int r, const IdfStrUtils::TIdfFields& Head, std::string& Name,
-                    std::string& Units);
+    void ReadHeader(TSearchStringList& DataStrings, int r, const IdfStrUtils::TIdfFields& Head, std::string_view& Name,
+                    std::string_view& Units);
     // The lines of one outline section and of one library entry (the callers
     // decide whether it is written at all).
     void WriteOutlineLines(const TSection& Section, int IDFVersion, int FloatPrecision, TUnitsType SaveUnits);
@@ -389,7 +389,7 @@ private:
     std::unique_ptr<TSection> MadeHeader() const;
     void WriteLibraryEntryLines(const TSection& Section, int IDFVersion, int FloatPrecision, TUnitsType SaveUnits);
     // The release field written on header lines: the leading digits of the
-    // file-version text, "1" when it has none.
+    // board header's file-version text (BrdRelease), "1" when it has none.
     std::string FileVersionField() const;
     // Appends a section; its index.
     int AddSectionToList(const std::shared_ptr<TSection>& Section);
@@ -397,8 +397,12 @@ private:
     // The walk over sections (LoadSections): values that carry over from one
     // section to the next (the thickness belongs to one section only), and
     // what the keyword and head lines of one section give.
+    // The name and the texts a section takes from the sections before it:
+    // views of the file's lines, read while those are held, or of a name
+    // the load made (MadeName) or keeps (IdfBoardName).
     struct TSectionRunning {
-        std::string Name, PartNumber, Units, Thickness;
+        std::string_view Name, PartNumber, Units, Thickness;
+        std::string MadeName;
     };
     struct TSectionHead {
         TSectionType Kind = stNONE;
@@ -428,7 +432,6 @@ private:
     // that dropped it (the log's last line).
     void NoteUnreadOutline(TSectionType Kind);
 
-    std::string fileVersion_ = "1.0";
     TSectionType findType_ = stNONE;
     int findIndex_ = 0;
     TSearchStringList extensionMap_;

@@ -264,29 +264,40 @@ bool TIDFfile::HeaderNamesBoardOrPanel(const std::string& Path)
     // As PreFormatList finds it: the line after the first that holds ".HEADER",
     // else the first line, comment and empty lines left out. The file's lines
     // are read in pieces only as far as that line, cut and decoded as the load
-    // does (the keywords and file types looked for are ASCII).
+    // does (the keywords and file types looked for are ASCII). Of each line
+    // only the head of its tokenised form is made: whether a line is kept shows
+    // in its first characters, and a file type is its first field. A line
+    // longer than its head is tokenised whole only where the keyword could
+    // still follow.
+    constexpr std::size_t kHead = 64;
     sys::TTextFileLines lines(fd);
     std::string_view line;
-    std::string tokenised, first;
-    bool haveFirst = false, headerNext = false;
+    std::string tokenised;
+    bool haveFirst = false, firstNames = false, headerNext = false;
     const sys::TTextFinder header(".HEADER");
-    auto namesBoardOrPanel = [](std::string_view Tokenised) {
-        const TIdfFields fields(Tokenised);
-        return !fields.empty() && NamesBoardOrPanel(fields[0]);
+    // The first field of a tokenised line's head: every field is in double
+    // quotes; one cut off with the head is longer than any file type.
+    auto namesBoardOrPanel = [](std::string_view Head) {
+        const std::string_view field = Head.substr(1);
+        return NamesBoardOrPanel(field.substr(0, field.find('"')));
     };
     while (lines.Next(line)) {
-        tokenised.clear();
-        IdfStrUtils::AppendDelimited(tokenised, line);
-        if (!IdfStrUtils::IsKeptLine(tokenised)) continue;
-        if (headerNext) return namesBoardOrPanel(tokenised);
+        const std::string head = IdfStrUtils::TokenisedHead(line, kHead);
+        if (!IdfStrUtils::IsKeptLine(head)) continue;
+        if (headerNext) return namesBoardOrPanel(head);
         if (!haveFirst) {
-            first = tokenised;
+            firstNames = namesBoardOrPanel(head);
             haveFirst = true;
         }
-        headerNext = header.In(tokenised);
+        headerNext = header.In(head);
+        if (!headerNext && head.size() == kHead) {
+            tokenised.clear();
+            IdfStrUtils::AppendDelimited(tokenised, line);
+            headerNext = header.In(tokenised);
+        }
     }
     // A file of nothing but comments, or one that ends at its header keyword, has no header line.
-    return haveFirst && !headerNext && namesBoardOrPanel(first);
+    return haveFirst && !headerNext && firstNames;
 }
 
 // ---------------------------------------------------------------- section walk
@@ -319,8 +330,8 @@ bool TIDFfile::LoadIdfData()
     }
 }
 
-void TIDFfile::ReadHeader(TSearchStringList& DataStrings, int r, const TIdfFields& Head, std::string& Name,
-                          std::string& Units)
+void TIDFfile::ReadHeader(TSearchStringList& DataStrings, int r, const TIdfFields& Head, std::string_view& Name,
+                          std::string_view& Units)
 {
     SetDecimalSep();
     const TFileType fileType = IdfEnumValue<TFileType>(Field(Head, 1));
@@ -329,7 +340,7 @@ void TIDFfile::ReadHeader(TSearchStringList& DataStrings, int r, const TIdfField
         BrdFileVersion = VersionOf(Head[1]);
         Source = Head[2];
         FileCreated = BrdCreated = Head[3];
-        fileVersion_ = BrdRelease = release;
+        BrdRelease = release;
         const TIdfFields second = r + 2 < DataStrings.Count() ? TIdfFields(DataStrings.View(r + 2)) : TIdfFields();
         if (second.size() <= 1) return;
         if (second.size() != 2) {
@@ -346,7 +357,7 @@ void TIDFfile::ReadHeader(TSearchStringList& DataStrings, int r, const TIdfField
             WarningLog.Add("They can either be mm or thou");
             Units = second.back();
             if (!sys::SameText(Units, "MM") && !sys::SameText(Units, "THOU")) Units = "mm";
-            WarningLog.Add("Defaulting to : " + Units);
+            WarningLog.Add("Defaulting to : " + std::string(Units));
         } else if (!sys::SameText(Units, "MM") && !sys::SameText(Units, "THOU")) {
             // Accepted by the text it contains ("MMS", "THOUS"): name the unit itself,
             // or the sections would read it as no unit at all.
@@ -354,7 +365,7 @@ void TIDFfile::ReadHeader(TSearchStringList& DataStrings, int r, const TIdfField
         }
         IDFBoardUnits = Units;
         std::shared_ptr<TSection> header;
-        AddSection(header, stHEADER, Name, utMETRE);
+        AddSection(header, stHEADER, IdfBoardName, utMETRE);
         SummaryLog.AddTabbed({"IDF Import Log ", sys::DateTimeToStr(sys::Now())});
         SummaryLog.AddTabbed({"Board File:    ", BoardFile.Path});
         SummaryLog.AddTabbed({"Lib File:      ", LibFile.Path});
@@ -421,16 +432,16 @@ void TIDFfile::ReadSectionHead(TSearchStringList& DataStrings, TSectionHead& Sec
     const bool v3 = BrdFileVersion > 2;
     TOwnerType& owner = Section.Owner;
     TLayerType& layer = Section.Layer;
-    std::string& name = Running.Name;
-    std::string& thickness = Running.Thickness;
+    std::string_view& name = Running.Name;
+    std::string_view& thickness = Running.Thickness;
     auto ownerFromKeywordLine = [&] { owner = IdfEnumValue<TOwnerType>(Field(Section.KeyFields, 2)); };
     auto layerFromHeadLine = [&] { layer = IdfEnumValue<TLayerType>(Field(head, 1)); };
     if (kind != stHEADER && !IsLibraryKind(kind)) {
-        thickness.clear();
+        thickness = {};
         // A board section is named by its own head line only (OTHER_OUTLINE,
         // PLACE_REGION); the board or panel outline is the board and takes the
         // header's name; every other one has none, whatever came before it.
-        name = kind == stBOARD_OUTLINE || kind == stPANEL_OUTLINE ? IdfBoardName : std::string();
+        name = kind == stBOARD_OUTLINE || kind == stPANEL_OUTLINE ? std::string_view(IdfBoardName) : std::string_view();
     }
     Section.FirstData = r + 2;
     switch (kind) {
@@ -499,7 +510,7 @@ void TIDFfile::ReadSectionHead(TSearchStringList& DataStrings, TSectionHead& Sec
         if (head.size() >= 2)
             name = IdfStrUtils::NameField(head[1]);
         else
-            name = "Place_Region_" + sys::IntToStr(++missingPlaceRegionNames_);
+            name = Running.MadeName = "Place_Region_" + sys::IntToStr(++missingPlaceRegionNames_);
         if (v3) ownerFromKeywordLine();
         break;
     case stDRILLED_HOLES:
@@ -524,8 +535,7 @@ bool TIDFfile::TakeLibraryHead(const TSectionHead& Section, TSectionRunning& Run
     StatusLog.Add("Library file : " + Section.Keyword + " | Package Name: ", Running.Name,
                   ">Line:" + sys::IntToStr(Section.Line + 1));
     double height = 0.0;
-    if (!sys::TryStrToFloat(IdfStrUtils::FixDecimalSeparator(Running.Thickness), height) || std::fabs(height) < 5e-5)
-        Running.Thickness.assign(1, '0');
+    if (!IdfStrUtils::TryFixedNumber(Running.Thickness, height) || std::fabs(height) < 5e-5) Running.Thickness = "0";
     if (Section.NextSection < 0) return true;
     ErrorLog.Add(CurrentPlace(), " Section end .END_" + Section.Keyword + " not found before the next section at " +
                                      "Line:" + sys::IntToStr(Section.NextSection + 1));

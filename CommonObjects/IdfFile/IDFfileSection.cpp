@@ -44,6 +44,14 @@ std::string_view Left(std::string_view Text, std::size_t Width, std::string& Cut
     return Cut;
 }
 
+// A package name as a file name (ValidateFileName), held to the width of a
+// record's package name; only that much of a longer one is read.
+std::string PartTextName(std::string_view Name)
+{
+    std::string cut;
+    return IdfStrUtils::ValidateFileName(Left(Name, kPartTextWidth, cut));
+}
+
 bool IsOutlineKind(TSectionType kind)
 {
     return (kind >= stBOARD_OUTLINE && kind <= stPLACE_REGION) || kind == stELECTRICAL || kind == stMECHANICAL ||
@@ -179,15 +187,16 @@ void TRecExtras::SetTexts(const std::string_view (&texts)[txCount])
 TSection::TSection() = default;
 
 TSection::TSection(TIDFfile& IDFParent, TSectionType SectionType, TOwnerType Owner, TLayerType LayerType_,
-                   const std::string& Name, const std::string& PartNumber_, const std::string& Units_,
-                   const std::string& aThickness, const TSearchStringList& DataStrings, int DataStart, int DataEnd)
-    : SectType(SectionType), OwnerType(Owner), GeometryName(IdfStrUtils::ValidateFileName(Name)),
+                   std::string_view Name, std::string_view PartNumber_, std::string_view Units_,
+                   std::string_view aThickness, const TSearchStringList& DataStrings, int DataStart, int DataEnd)
+    : SectType(SectionType), OwnerType(Owner),
+      // A package name is held to the width of a placement's package name, so
+      // that the same name, however long, is the same on both sides.
+      GeometryName(SectionType == stELECTRICAL || SectionType == stMECHANICAL || SectionType == stALTIUMBODYELEMENT
+                       ? PartTextName(Name)
+                       : IdfStrUtils::ValidateFileName(Name)),
       PartNumber(PartNumber_), Thickness(0.0), LayerType(LayerType_)
 {
-    // A package name is held to the width of a placement's package name, so
-    // that the same name, however long, is the same on both sides.
-    if (SectType == stELECTRICAL || SectType == stMECHANICAL || SectType == stALTIUMBODYELEMENT)
-        if (GeometryName.size() > kPartTextWidth) GeometryName = sys::Utf8Left(GeometryName, kPartTextWidth);
     SetUnitFactor(IDFParent, Units_);
     if (!aThickness.empty()) {
         Thickness = Finite(Number(aThickness) * unitFactor_, aThickness);
@@ -215,7 +224,7 @@ TSection::TSection(TIDFfile& IDFParent, TSectionType SectionType, TOwnerType Own
     Units = IDFParent.OutputUnits;
 }
 
-void TSection::CheckThickness(TIDFfile& IDFParent, const std::string& Text)
+void TSection::CheckThickness(TIDFfile& IDFParent, std::string_view Text)
 {
     // Zero has warnings of its own (see ReadOutline).
     if (std::fabs(Thickness) <= 1e-7) return;
@@ -291,7 +300,7 @@ void TSection::Delete(int index)
     records_.erase(records_.begin() + index);
 }
 
-void TSection::SetUnitFactor(TIDFfile& IDFParent, const std::string& UnitsText)
+void TSection::SetUnitFactor(TIDFfile& IDFParent, std::string_view UnitsText)
 {
     Units = IdfEnumValue<TUnitsType>(UnitsText);
     // The file units a section may name; any other reads as metres.
@@ -514,12 +523,11 @@ void TSection::ReadPlacement(TIDFfile& IDFParent, const TSearchStringList& DataS
         TDataRec& rec = NewRecord();
         rec.RecType = rtPLACEMENT;
         rec.Tag = false;
-        const std::string package = IdfStrUtils::ValidateFileName(IdfStrUtils::NameField(f1[0]));
+        const std::string package = PartTextName(IdfStrUtils::NameField(f1[0]));
         const TAssocPart ref = refDesignator(f1[2]);
         const std::string keyword = ref < 0 ? std::string() : IdfKeyword(ref);
-        std::string cutPackage, cutPart;
-        rec.SetTexts(ref < 0 ? f1[2] : std::string_view(keyword), {}, Left(package, kPartTextWidth, cutPackage),
-                     Left(f1[1], kPartTextWidth, cutPart));
+        std::string cutPart;
+        rec.SetTexts(ref < 0 ? f1[2] : std::string_view(keyword), {}, package, Left(f1[1], kPartTextWidth, cutPart));
         rec.SetRefDesignator(ref < 0 ? apDESIGNATOR : ref);
         rec.X = Length(f2[0]);
         rec.Y = Length(f2[1]);
@@ -538,7 +546,7 @@ void TSection::ReadPlacement(TIDFfile& IDFParent, const TSearchStringList& DataS
     }
 }
 
-void TSection::WriteLog(const TIDFfile& IDFParent, const std::string& NameHandedIn)
+void TSection::WriteLog(const TIDFfile& IDFParent, std::string_view NameHandedIn)
 {
     const bool part = SectType == stELECTRICAL || SectType == stMECHANICAL;
     Log.Add(part ? "PART" : IdfKeyword(SectType));

@@ -26,8 +26,8 @@ public:
     // IDFParent.OutputUnits and messages go to IDFParent's logs. Raises
     // sys::Exception when the section cannot be read; the caller drops it.
     TSection(TIDFfile& IDFParent, TSectionType SectionType, TOwnerType Owner, TLayerType LayerType,
-             const std::string& Name, const std::string& PartNumber, const std::string& Units,
-             const std::string& aThickness, const TSearchStringList& DataStrings, int DataStart, int DataEnd);
+             std::string_view Name, std::string_view PartNumber, std::string_view Units, std::string_view aThickness,
+             const TSearchStringList& DataStrings, int DataStart, int DataEnd);
     static std::shared_ptr<TSection> CreateNew() { return std::make_shared<TSection>(); }
     // The records point into the section's own storage, which a move takes along.
     TSection(const TSection&) = delete;
@@ -127,7 +127,7 @@ public:
     std::string TypeName() const;
 
 private:
-    void SetUnitFactor(TIDFfile& IDFParent, const std::string& Units);
+    void SetUnitFactor(TIDFfile& IDFParent, std::string_view Units);
     // A new empty record at the end, to be filled in place; the last one removed again.
     TDataRec& NewRecord();
     void DropLastRecord();
@@ -138,8 +138,8 @@ private:
     void ReadPlacement(TIDFfile& IDFParent, const TSearchStringList& DataStrings, int DataStart, int DataEnd);
     // -1 for a valid pair, 1 for a bad first line, 2 for a bad second line.
     static int PlacementSectionRecordValidation(int R1Count, int R2Count, int IdfVer);
-    void WriteLog(const TIDFfile& IDFParent, const std::string& NameHandedIn);
-    void CheckThickness(TIDFfile& IDFParent, const std::string& Text);
+    void WriteLog(const TIDFfile& IDFParent, std::string_view NameHandedIn);
+    void CheckThickness(TIDFfile& IDFParent, std::string_view Text);
     double Length(std::string_view field) const;
 
     std::size_t Size() const { return indexed_ ? records_.size() : chunks_.empty() ? 0 : chunks_[0].size(); }

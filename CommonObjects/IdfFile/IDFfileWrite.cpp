@@ -454,8 +454,8 @@ std::string HeaderNameLine(std::string_view BoardName, std::string_view Units, c
 std::string TIDFfile::FileVersionField() const
 {
     std::size_t n = 0;
-    while (n < fileVersion_.size() && fileVersion_[n] >= '0' && fileVersion_[n] <= '9') ++n;
-    return n == 0 ? std::string("1") : fileVersion_.substr(0, n);
+    while (n < BrdRelease.size() && BrdRelease[n] >= '0' && BrdRelease[n] <= '9') ++n;
+    return n == 0 ? std::string("1") : BrdRelease.substr(0, n);
 }
 
 // ---------------------------------------------------------------- record lines

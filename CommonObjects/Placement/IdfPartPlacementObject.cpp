@@ -34,8 +34,8 @@ TBoardOutlineObjectList& TOwnedOutlineList::Made()
     return *fList;
 }
 
-TIdfPartPlacementObject::TIdfPartPlacementObject(const std::string& aDes, const std::string& aPackageName,
-                                                 const std::string& aComment, double aX, double aY, double aRot,
+TIdfPartPlacementObject::TIdfPartPlacementObject(std::string_view aDes, std::string_view aPackageName,
+                                                 std::string_view aComment, double aX, double aY, double aRot,
                                                  bool aTop)
     : Des(aDes), PackageName(aPackageName), Comment(aComment), X(aX), Y(aY),
       // One wrap only: -90 becomes 270, -450 becomes -90; 360 and more stay.
@@ -45,9 +45,9 @@ TIdfPartPlacementObject::TIdfPartPlacementObject(const std::string& aDes, const 
     InitObject();
 }
 
-TIdfPartPlacementObjectPtr TIdfPartPlacementObject::Create(const std::string& aDes, const std::string& aPackageName,
-                                                           const std::string& aComment, double aX, double aY,
-                                                           double aRot, bool aTop)
+TIdfPartPlacementObjectPtr TIdfPartPlacementObject::Create(std::string_view aDes, std::string_view aPackageName,
+                                                           std::string_view aComment, double aX, double aY, double aRot,
+                                                           bool aTop)
 {
     return std::make_shared<TIdfPartPlacementObject>(aDes, aPackageName, aComment, aX, aY, aRot, aTop);
 }

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What an update must do with a component.
@@ -163,10 +164,10 @@ public:
 
     // A component at (aX, aY); a negative rotation is wrapped once by 360.
     // An allocation failure propagates to the caller.
-    TIdfPartPlacementObject(const std::string& aDes, const std::string& aPackageName, const std::string& aComment,
-                            double aX, double aY, double aRot, bool aTop);
-    static TIdfPartPlacementObjectPtr Create(const std::string& aDes, const std::string& aPackageName,
-                                             const std::string& aComment, double aX, double aY, double aRot, bool aTop);
+    TIdfPartPlacementObject(std::string_view aDes, std::string_view aPackageName, std::string_view aComment, double aX,
+                            double aY, double aRot, bool aTop);
+    static TIdfPartPlacementObjectPtr Create(std::string_view aDes, std::string_view aPackageName,
+                                             std::string_view aComment, double aX, double aY, double aRot, bool aTop);
 
     // The defaults that do not come from the arguments, and new owned lists.
     void InitObject();

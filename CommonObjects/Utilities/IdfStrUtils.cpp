@@ -225,7 +225,12 @@ void AppendDelimited(std::string& out, std::string_view InputStr)
     out.resize(static_cast<std::size_t>(last - out.data()));
 }
 
-char* WriteTokenised(std::string_view InputStr, char* o)
+namespace {
+
+// The tokeniser of WriteTokenised; when Capped, it stops once Stop is reached
+// (its last step may write up to 8 characters beyond it).
+template <bool Capped>
+char* Tokenise(std::string_view InputStr, char* o, const char* const Stop)
 {
     // As these steps in turn would read the line: trim, tabs to blanks; when
     // it holds a double quote, an empty quoted field "" becomes "UNKNOWN",
@@ -246,13 +251,15 @@ char* WriteTokenised(std::string_view InputStr, char* o)
         o += 3;
         skipping = true;
     };
+    // Whether the walk is to go on: always, or while the head asked for is not written.
+    const auto more = [&] { return !Capped || o < Stop; };
     if (!std::memchr(p, '"', static_cast<std::size_t>(end - p))) {
-        for (; p < end; ++p) {
+        for (; p < end && more(); ++p) {
             // Runs of characters above the blank are copied eight at a time; a
             // word is stored whole, which the room of the eight characters it
             // was read from always holds.
             if constexpr (std::endian::native == std::endian::little) {
-                while (end - p >= 8) {
+                while (end - p >= 8 && more()) {
                     constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
                     std::uint64_t word;
                     std::memcpy(&word, p, 8);
@@ -265,7 +272,7 @@ char* WriteTokenised(std::string_view InputStr, char* o)
                     p += run;
                     if (run < 8) break;
                 }
-                if (p == end) break;
+                if (p == end || !more()) break;
             }
             const char c = *p;
             if (!IsBlankOrBelow(c)) {
@@ -280,7 +287,7 @@ char* WriteTokenised(std::string_view InputStr, char* o)
         }
     } else {
         bool inQuotes = false;
-        for (; p < end; ++p) {
+        for (; p < end && more(); ++p) {
             char c = *p;
             if (c == '"') {
                 if (p + 1 < end && p[1] == '"') {
@@ -305,8 +312,20 @@ char* WriteTokenised(std::string_view InputStr, char* o)
             }
         }
     }
-    *o++ = '"';
+    if (more()) *o++ = '"';
     return o;
+}
+
+}  // namespace
+
+char* WriteTokenised(std::string_view InputStr, char* Out) { return Tokenise<false>(InputStr, Out, nullptr); }
+
+std::string TokenisedHead(std::string_view InputStr, std::size_t Room)
+{
+    std::string head(Room + 8, '\0');
+    const char* const last = Tokenise<true>(InputStr, head.data(), head.data() + Room);
+    head.resize(std::min(static_cast<std::size_t>(last - head.data()), Room));
+    return head;
 }
 
 std::vector<std::string> SplitFields(std::string_view TokenisedLine)
@@ -593,9 +612,11 @@ bool TryFixedNumber(std::string_view aNumberStr, double& value)
 double FixedNumber(std::string_view aNumberStr)
 {
     double value = 0.0;
-    if (!TryFixedNumber(aNumberStr, value))
-        throw sys::EConvertError("'" + FixDecimalSeparator(aNumberStr) + "' is not a valid floating point value");
-    return value;
+    if (TryFixedNumber(aNumberStr, value)) return value;
+    // The text as a log quotes it: of a long one only the part quoted is read.
+    std::string message = "'";
+    AppendQuoted(message, FixDecimalSeparator(sys::Utf8Left(aNumberStr, kQuotedCharacters + 1)));
+    throw sys::EConvertError(message + "' is not a valid floating point value");
 }
 
 std::string ApplyQuotes(std::string_view InputStr)
@@ -670,10 +691,10 @@ std::string RemoveQuotes(std::string_view Text)
     return std::string(Text);
 }
 
-std::string NameField(std::string_view Field)
+std::string_view NameField(std::string_view Field)
 {
     for (const char c : Field)
-        if (!IsBlankOrBelow(c) || c == ' ') return std::string(Field);
+        if (!IsBlankOrBelow(c) || c == ' ') return Field;
     return "UNKNOWN";
 }
 

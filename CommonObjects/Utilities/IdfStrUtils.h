@@ -69,6 +69,10 @@ void AppendDelimited(std::string& Out, std::string_view InputStr);
 // The same, written from Out on (TokenisedRoom(InputStr.size()) characters of
 // room always suffice); returns the end of what was written.
 char* WriteTokenised(std::string_view InputStr, char* Out);
+// The first Room characters of the tokenised form of a line (all of it when
+// it is shorter), tokenised no further than that: what a line begins with is
+// told without its whole tokenised copy.
+std::string TokenisedHead(std::string_view InputStr, std::size_t Room);
 // Room enough for the tokenised form of a line of Length characters.
 constexpr std::size_t TokenisedRoom(std::size_t Length) { return 4 * Length + 2; }
 // Whether a file's tokenised line is kept among its lines: not an empty line
@@ -134,8 +138,9 @@ std::string DeleteAll(std::string_view InputStr, std::string_view DelStr);
 std::string ValidateFileName(std::string_view InFileName);
 // A name field as the IDF reader keeps it: one that is empty or made only of
 // control characters is no name and reads as "UNKNOWN", as an empty quoted
-// field does; any other text is kept as it is.
-std::string NameField(std::string_view Field);
+// field does; any other text is kept as it is. A view of Field (or of the
+// text "UNKNOWN"), valid as long as Field.
+std::string_view NameField(std::string_view Field);
 
 // A name table of an enumeration: the value names with their two-letter prefix, in order.
 using TEnumNameTable = std::span<const std::string_view>;
@@ -147,7 +152,8 @@ int EnumValue(TEnumNameTable Names, std::string_view Text);
 // Turns the first "." (separator ",") or "," (separator ".") into the separator.
 std::string FixDecimalSeparator(std::string_view aNumberStr);
 // The number FixDecimalSeparator then TryStrToFloat read, parsed from the
-// text's own characters; FixedNumber raises EConvertError where it fails.
+// text's own characters; FixedNumber raises EConvertError where it fails,
+// its message quoting the text as a log line does (AppendQuoted).
 bool TryFixedNumber(std::string_view aNumberStr, double& value);
 double FixedNumber(std::string_view aNumberStr);
 // Double quotes around an empty text or one holding "," or a blank.

@@ -105,6 +105,13 @@ void TStrings::AddStrings(const sys::TStringList& list)
     EndUpdate();
 }
 
+void TStrings::AddStrings(std::vector<std::string>&& lines)
+{
+    BeginUpdate();
+    for (const auto& s : lines) Add(s);
+    EndUpdate();
+}
+
 sys::TStringList TStrings::ToStringList() const
 {
     sys::TStringList l;

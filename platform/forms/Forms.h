@@ -224,6 +224,8 @@ public:
     void SetText(const std::string& text);
     virtual void Assign(const sys::TStringList& list);
     virtual void AddStrings(const sys::TStringList& list);
+    // The same, taking the lines over: a list box keeps them as they are until it makes its items.
+    virtual void AddStrings(std::vector<std::string>&& lines);
     sys::TStringList ToStringList() const;
 };
 

@@ -161,7 +161,7 @@ public:
     }
     // An add whose position nobody asks for (AddStrings): kept in a plain
     // list and sorted once, unless an Add asks for a position after it.
-    void AddUnplaced(std::string_view s) { unplaced_.push_back({std::string(s), next_++}); }
+    void AddUnplaced(std::string s) { unplaced_.push_back({std::move(s), next_++}); }
     template <class F>
     void Drain(F&& each)
     {
@@ -234,12 +234,15 @@ public:
     }
     void AddStrings(const sys::TStringList& list) override
     {
-        BeginUpdate();
-        if (l_->sorted_ && (!adds_.Empty() || l_->count() == 0))
-            for (int i = 0; i < list.Count(); ++i) adds_.AddUnplaced(list.View(i));
-        else
-            TStrings::AddStrings(list);
-        EndUpdate();
+        AddAll(list, [&] {
+            for (int i = 0; i < list.Count(); ++i) adds_.AddUnplaced(std::string(list.View(i)));
+        });
+    }
+    void AddStrings(std::vector<std::string>&& lines) override
+    {
+        AddAll(std::move(lines), [&] {
+            for (std::string& s : lines) adds_.AddUnplaced(std::move(s));
+        });
     }
     int Add(const std::string& s) override
     {
@@ -284,6 +287,18 @@ public:
     }
 
 private:
+    // Adds the lines: kept back by Keep where a sorted list makes its items at
+    // the end, else one by one.
+    template <class TLines, class F>
+    void AddAll(TLines&& lines, F&& Keep)
+    {
+        BeginUpdate();
+        if (l_->sorted_ && (!adds_.Empty() || l_->count() == 0))
+            Keep();
+        else
+            TStrings::AddStrings(std::forward<TLines>(lines));
+        EndUpdate();
+    }
     QListWidgetItem* NewItem(const std::string& s) const
     {
         auto* it = new QListWidgetItem(Q(s));

@@ -235,6 +235,14 @@ std::vector<std::string> SplitLines(std::string_view text)
     return lines;
 }
 
+TTextFileLines::TTextFileLines(int Fd, std::size_t PieceBytes) : fd_(Fd), buffer_(PieceBytes ? PieceBytes : 1)
+{
+    struct stat st {};
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && at >= 0 && st.st_size > at)
+        unread_ = static_cast<std::size_t>(st.st_size - at);
+}
+
 bool TTextFileLines::Next(std::string_view& line)
 {
     while (true) {
@@ -252,11 +260,12 @@ bool TTextFileLines::Next(std::string_view& line)
         while (n < 0 && errno == EINTR);
         if (n > 0) {
             decoder_.Append(std::string_view(buffer_.data(), static_cast<std::size_t>(n)), piece);
+            unread_ -= std::min(unread_, static_cast<std::size_t>(n));
         } else {
             ended_ = true;
             decoder_.Finish(piece);
         }
-        lines_.Feed(piece);
+        lines_.Feed(piece, unread_);
         current_ = 1 - current_;
     }
 }

@@ -67,13 +67,16 @@ private:
 //
 // A line is a view of its piece, or of the reader's own copy where it began
 // in an earlier piece; it lives until the next call. A piece lives until the
-// next Feed or Last.
+// next Feed or Last. Later, where the feeder knows it, is about how many
+// characters the pieces still to come hold: a line that outgrows its copy is
+// then given room for all it can still become at once, so a long line is
+// copied once and never moved as it grows.
 class TLineReader {
 public:
-    void Feed(std::string_view Piece)
+    void Feed(std::string_view Piece, std::size_t Later = 0)
     {
         ReleaseLine();
-        if (pos_ < piece_.size()) carry_.append(piece_.substr(pos_));
+        if (pos_ < piece_.size()) Keep(piece_.substr(pos_), Piece.size() + Later);
         piece_ = Piece;
         pos_ = 0;
         if (afterCR_ && !piece_.empty()) {
@@ -116,6 +119,14 @@ public:
     }
 
 private:
+    // Adds the rest of a piece to the copy of the line; After characters may
+    // follow it. A line that already spans a whole piece gets its room at once.
+    void Keep(std::string_view Rest, std::size_t After)
+    {
+        const std::size_t size = carry_.size() + Rest.size();
+        if (size > carry_.capacity() && !carry_.empty()) carry_.reserve(size + After);
+        carry_.append(Rest);
+    }
     std::size_t Find(char C, std::size_t From) const
     {
         const std::size_t n = piece_.size();
@@ -152,7 +163,7 @@ std::vector<std::string> SplitLines(std::string_view text);
 // need. The file stays the caller's.
 class TTextFileLines {
 public:
-    explicit TTextFileLines(int Fd, std::size_t PieceBytes = 65536) : fd_(Fd), buffer_(PieceBytes ? PieceBytes : 1) {}
+    explicit TTextFileLines(int Fd, std::size_t PieceBytes = 65536);
     // The next line, as TLineReader gives it; false at the end of the file or
     // where it cannot be read on.
     bool Next(std::string_view& Line);
@@ -162,7 +173,8 @@ private:
     std::vector<char> buffer_;  // the bytes of one read
     TTextDecoder decoder_;
     TLineReader lines_;
-    std::string pieces_[2];  // the piece being cut and the one before it
+    std::size_t unread_ = 0;  // the bytes of a regular file after those read so far
+    std::string pieces_[2];   // the piece being cut and the one before it
     int current_ = 0;
     bool ended_ = false, done_ = false;
 };

@@ -280,6 +280,11 @@ TEST_F(IDFfilePair, TheHeaderAloneTellsABoardFileAsTheLoadDoes)
         {"comments only", comments, false},
         {"ends at its header keyword", comments + ".HEADER\n", false},
         {"the header line a comment's", ".HEADER\n#BOARD_FILE 3.0\nLIBRARY_FILE 3.0 x y 1\n", false},
+        {"a long header line", ".HEADER\nBOARD_FILE 3.0 \"" + std::string(200'000, 'N') + "\" y 1\n", true},
+        {"the keyword late in a long line", std::string(100, 'n') + " .HEADER\nPANEL_FILE 3.0 x y 1\n", true},
+        {"a long first line, no keyword", "BOARD_FILE " + std::string(200'000, 'N') + "\n", true},
+        {"a quote pair before the file type", ".HEADER\n\"\" BOARD_FILE 3.0 x y 1\n", false},
+        {"a long file type", ".HEADER\nBOARD_FILE" + std::string(100, '_') + " 3.0 x y 1\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

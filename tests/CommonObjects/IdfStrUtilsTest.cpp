@@ -98,6 +98,34 @@ TEST(IdfStrUtilsDelimitStr, TokenisedTextKeepsEachLineAsDelimitStrGivesIt)
     }
 }
 
+// The head of a line's tokenised form, made without the rest, is exactly the
+// start of the whole form at every length: word-wise runs, field breaks, quote
+// pairs and quoted blanks cut anywhere.
+TEST(IdfStrUtilsDelimitStr, TokenisedHeadIsTheStartOfTheWholeForm)
+{
+    std::vector<std::string> lines = {"",
+                                      "  ",
+                                      "BOARD_FILE 3.0 \"a tool\" 2026/01/01 1",
+                                      std::string(40, 'N') + "  x",
+                                      "\"\"\"\" \"",
+                                      std::string("a\0b c\t\x01 d", 9),
+                                      std::string(" q\0 \"r\"", 7)};
+    const char pieces[] = {'a', 'a', 'a', ' ', '\t', '"', '#', '\0', '\x01', 'x'};
+    std::mt19937 random(7);
+    for (int k = 0; k < 200; ++k) {
+        std::string line;
+        const int length = static_cast<int>(random() % 60);
+        for (int i = 0; i < length; ++i) line += pieces[random() % sizeof pieces];
+        lines.push_back(line);
+    }
+    for (const std::string& line : lines) {
+        const std::string whole = DelimitStr(line);
+        for (std::size_t room = 0; room <= whole.size() + 2; ++room)
+            ASSERT_EQ(TokenisedHead(line, room), whole.substr(0, room))
+                << testing::PrintToString(line) << " in " << room;
+    }
+}
+
 TEST(IdfStrUtilsSearch, FindAfterAndFindNextIgnoreCase)
 {
     TSearchStringList list;
@@ -160,6 +188,30 @@ TEST(IdfStrUtilsText, FixDecimalSeparatorChangesOnlyTheFirstForeignCharacter)
         sys::TDecimalSeparatorGuard other('#');
         EXPECT_EQ(FixDecimalSeparator("1,2.5"), "1,2.5");
     }
+}
+
+// A text that is no number is named in the failure as a log line quotes it,
+// with the separator fixed: a long one by its first characters only.
+TEST(IdfStrUtilsText, FixedNumberFailureQuotesTheTextAsALogDoes)
+{
+    const sys::TDecimalSeparatorGuard comma(',');
+    const std::string tail = "' is not a valid floating point value";
+    const std::string longText = std::string(199, '1') + ".5x" + std::string(100, '.');
+    const std::pair<std::string, std::string> cases[] = {
+        {"1.2.3", "'1,2.3" + tail},
+        {"", "'" + tail},
+        {longText, "'" + std::string(199, '1') + ", ..." + tail},
+        {std::string(300, 'N'), "'" + std::string(200, 'N') + " ..." + tail},
+    };
+    for (const auto& [text, message] : cases) {
+        try {
+            FixedNumber(text);
+            ADD_FAILURE() << text << " read as a number";
+        } catch (const sys::EConvertError& e) {
+            EXPECT_EQ(e.Message(), message);
+        }
+    }
+    EXPECT_EQ(FixedNumber("2.5"), 2.5);
 }
 
 TEST(IdfStrUtilsText, EnumNameAndValue)
