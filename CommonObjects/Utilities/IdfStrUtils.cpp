@@ -462,13 +462,6 @@ void AppendCommaField(std::string& out, std::string_view field)
     AppendCommaFieldAs(out, field, NeedsCommaQuotes(field));
 }
 
-void AppendQuoted(std::string& Out, std::string_view Text)
-{
-    const std::string quoted = sys::Utf8Left(Text, kQuotedCharacters);
-    Out += quoted;
-    if (quoted.size() < Text.size()) Out += " ...";
-}
-
 // ---------------------------------------------------------------- character and field helpers
 
 std::string TabString(std::string_view InputStr, int TabNumber)

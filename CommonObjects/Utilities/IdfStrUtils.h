@@ -117,11 +117,9 @@ std::string FieldsCommaText(const TIdfFields& Fields);
 // below the blank, "," or '"' is quoted).
 void AppendCommaField(std::string& Out, std::string_view Field);
 
-// A log line quotes at most this many characters of a file line.
-constexpr std::size_t kQuotedCharacters = 200;
-// Appends text of a file as a log line quotes it: the text when it has at
-// most kQuotedCharacters characters, else its first kQuotedCharacters and " ...".
-void AppendQuoted(std::string& Out, std::string_view Text);
+// A log line quotes a file's text under the system's one cap (SysUtils).
+using sys::AppendQuoted;
+using sys::kQuotedCharacters;
 
 std::string TabString(std::string_view InputStr, int TabNumber);
 std::string PadString(std::string_view InputStr, char PadChar, int PadLength);
