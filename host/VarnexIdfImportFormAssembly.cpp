@@ -41,6 +41,14 @@ const std::string& TTorvaneIdfImport::BoardPartFile(std::string& VaultFile) cons
     return VaultFile;
 }
 
+const std::string& TTorvaneIdfImport::BoardPartName(std::string& Scratch) const
+{
+    const std::string_view name = sys::ExtractFileNameView(sys::RemoveFileExtView(BoardPartFilename));
+    if (name == BoardNameFromIdfHeader) return BoardNameFromIdfHeader;
+    Scratch = name;
+    return Scratch;
+}
+
 void TTorvaneIdfImport::EndOfImportReport(bool Stopped)
 {
     if (Stopped) {

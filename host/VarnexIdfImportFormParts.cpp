@@ -216,7 +216,8 @@ void TTorvaneIdfImport::CreatePcbPartNew(bool aCloseWhenDone)
         TInstanceEnd end(hook, root);
         TBoardPartRelease release(*this, *list);
         if (LocalGetRootAndInit(hook, root, true)) {
-            const std::string name(sys::ExtractFileNameView(sys::RemoveFileExtView(BoardPartFilename)));
+            std::string scratch;
+            const std::string& name = BoardPartName(scratch);
             if (auto part = CreatePart(root, name)) {
                 GetBoardOutlineFromIdf(*list);
                 if (!list->Empty() && ExtrudeBoard(part, *list))
@@ -269,7 +270,8 @@ void TTorvaneIdfImport::CreatePcbPart()
 
 void TTorvaneIdfImport::BuildOlderPcbPart(const TRootPtr& Root, TBoardOutlineObjectList& List)
 {
-    const std::string name(sys::ExtractFileNameView(sys::RemoveFileExtView(BoardPartFilename)));
+    std::string scratch;
+    const std::string& name = BoardPartName(scratch);
     TPartPtr part;
     if (!ShowPartCreateCb->Checked()) {
         part = Root->CreateEmptyPart(name, false);

@@ -670,10 +670,11 @@ std::string NameField(std::string_view Field)
     return "UNKNOWN";
 }
 
-std::string ExtractFileNamePart(std::string_view Path)
+std::string_view ExtractFileNamePart(std::string_view Path)
 {
-    const std::size_t p = Path.find_last_of("/\\:");
-    return std::string(p == std::string_view::npos ? Path : Path.substr(p + 1));
+    std::size_t start = Path.size();
+    while (start > 0 && Path[start - 1] != '/' && Path[start - 1] != '\\' && Path[start - 1] != ':') --start;
+    return Path.substr(start);
 }
 
 std::string RemoveTrailingExtension(std::string_view Path) { return sys::RemoveFileExt(Path); }

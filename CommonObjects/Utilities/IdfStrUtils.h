@@ -167,8 +167,9 @@ std::string GetFieldValueFromDelimitedNameValueList(std::string_view InputStr, c
 // are double quotes, both go (a text of one double quote becomes empty).
 std::string RemoveQuotes(std::string_view Text);
 
-// The file-name part of a path: the text after the last "/", "\" or ":".
-std::string ExtractFileNamePart(std::string_view Path);
+// The file-name part of a path: the text after the last "/", "\" or ":" (a
+// view of Path).
+std::string_view ExtractFileNamePart(std::string_view Path);
 // Removes the trailing extension (from the last "." of the file-name part);
 // a path without one is returned unchanged: sys::RemoveFileExt, the one
 // "remove extension" rule of the system.

@@ -21,8 +21,9 @@ namespace {
 
 std::size_t NameStart(std::string_view path)
 {
-    const auto slash = path.rfind('/');
-    return slash == std::string_view::npos ? 0 : slash + 1;
+    // memrchr: a path may be as long as a file's line
+    const void* slash = path.empty() ? nullptr : ::memrchr(path.data(), '/', path.size());
+    return slash ? static_cast<std::size_t>(static_cast<const char*>(slash) - path.data()) + 1 : 0;
 }
 
 // Position of the "." that begins the name part's extension, or npos. A "\"
