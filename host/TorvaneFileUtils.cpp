@@ -14,8 +14,7 @@ void SaveAs(const SessionPtr& aSession, const std::string& aFileName)
 {
     if (!aSession) return;
     const std::string folder = sys::ExcludeTrailingPathDelimiter(sys::ExtractFilePath(aFileName));
-    const std::string name = sys::ExtractFileName(WinUtils::RemoveExt(aFileName));
-    aSession->SaveAs(folder, name);
+    aSession->SaveAs(folder, sys::ExtractFileNameView(sys::RemoveFileExtView(aFileName)));
 }
 
 void SaveAsAndClose(const SessionPtr& aSession, const std::string& aFilename, bool aClose)

@@ -215,8 +215,13 @@ public:
     // documents are (summary and end box; only a file or folder that is there
     // once the run's empty folders are removed), then the end report.
     void EndOfImportReport(bool Stopped);
-    // The board part's file as saved: in the temporary folder in vault mode.
-    std::string BoardPartFile() const;
+    // The board part's file as saved: BoardPartFilename, or in vault mode the
+    // file of its name in the temporary folder, made in VaultFile.
+    const std::string& BoardPartFile(std::string& VaultFile) const;
+    // The board part's document name: BoardPartFilename without folder and
+    // extension, which is the name kept in BoardNameFromIdfHeader (else made
+    // in Scratch).
+    const std::string& BoardPartName(std::string& Scratch) const;
     // The step and import timers: the IDF object's own stamps are set as
     // well; the times are given to the tenth of a second.
     void SetStepTime(bool Start);

@@ -34,10 +34,19 @@ bool TTorvaneIdfImport::MainStopCheck()
     return true;
 }
 
-std::string TTorvaneIdfImport::BoardPartFile() const
+const std::string& TTorvaneIdfImport::BoardPartFile(std::string& VaultFile) const
 {
-    return UseVaultCb->Checked() ? WinUtils::GetWindowsTempFolder() + sys::ExtractFileName(BoardPartFilename)
-                                 : BoardPartFilename;
+    if (!UseVaultCb->Checked()) return BoardPartFilename;
+    VaultFile = sys::Concat({WinUtils::GetWindowsTempFolder(), sys::ExtractFileNameView(BoardPartFilename)});
+    return VaultFile;
+}
+
+const std::string& TTorvaneIdfImport::BoardPartName(std::string& Scratch) const
+{
+    const std::string_view name = sys::ExtractFileNameView(sys::RemoveFileExtView(BoardPartFilename));
+    if (name == BoardNameFromIdfHeader) return BoardNameFromIdfHeader;
+    Scratch = name;
+    return Scratch;
 }
 
 void TTorvaneIdfImport::EndOfImportReport(bool Stopped)
@@ -155,7 +164,8 @@ void TTorvaneIdfImport::CreateAssembly()
 void TTorvaneIdfImport::PlaceBoardOutlinePart(const TAssemblyPtr& AssySession)
 {
     UpDateCaption("Placing PCB Part");
-    const std::string file = BoardPartFile();
+    std::string vaultFile;
+    const std::string& file = BoardPartFile(vaultFile);
     if (TorvaneFileUtils::PartFileExists(file)) {
         auto occurrence = TorvanePartUtils::PlacePartExt(file, AssySession, 0, 0, 0, 0, true);
         if (occurrence) {

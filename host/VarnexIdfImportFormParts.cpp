@@ -60,7 +60,9 @@ TTorvaneIdfImport::TPartPtr TTorvaneIdfImport::CreatePartNamed(const TRootPtr& a
                                                                const std::string& aLogName)
 {
     const bool visible = ShowPartCreateCb->Checked();
-    const std::string comment = visible ? "creating PCB: " + aLogName : "creating new part (invisible) : " + aLogName;
+    // The name may be the board's, as long as its file line: the comment quotes it.
+    const std::string comment =
+        sys::QuotedAfter(visible ? "creating PCB: " : "creating new part (invisible) : ", aLogName);
     const TRootPtr& root = visible ? TorvaneRoot : aRoot;
     if (!root) {
         if (visible) ReportNotConnected(comment);
@@ -214,22 +216,24 @@ void TTorvaneIdfImport::CreatePcbPartNew(bool aCloseWhenDone)
         TInstanceEnd end(hook, root);
         TBoardPartRelease release(*this, *list);
         if (LocalGetRootAndInit(hook, root, true)) {
-            const std::string name = sys::ExtractFileName(WinUtils::RemoveExt(BoardPartFilename));
+            std::string scratch;
+            const std::string& name = BoardPartName(scratch);
             if (auto part = CreatePart(root, name)) {
                 GetBoardOutlineFromIdf(*list);
                 if (!list->Empty() && ExtrudeBoard(part, *list))
                     ImportIDF->VerifyLog.Add("Board Outline feature created");
                 if (!StopCheck()) {
                     if (auto session = std::dynamic_pointer_cast<IKRSession>(part)) {
-                        UpDateCaption("Saving PCB Part: " + name);
+                        UpDateCaption(sys::QuotedAfter("Saving PCB Part: ", name));
                         try {
                             if (UseVaultCb->Checked())
                                 session->SaveAll(WinUtils::GetWindowsTempFolder());
                             else
                                 TorvaneFileUtils::SaveAsAndClose(session, BoardPartFilename, aCloseWhenDone);
-                            if (TorvaneFileUtils::PartFileExists(BoardPartFile())) ++fSavedCount;
+                            std::string vaultFile;
+                            if (TorvaneFileUtils::PartFileExists(BoardPartFile(vaultFile))) ++fSavedCount;
                         } catch (const std::exception& e) {
-                            ImportIDF->ReportException("Exception on Save for : " + name, e.what());
+                            ImportIDF->ReportException(sys::QuotedAfter("Exception on Save for : ", name), e.what());
                         }
                         UpDateCaption("");
                     }
@@ -266,14 +270,15 @@ void TTorvaneIdfImport::CreatePcbPart()
 
 void TTorvaneIdfImport::BuildOlderPcbPart(const TRootPtr& Root, TBoardOutlineObjectList& List)
 {
-    const std::string name = sys::ExtractFileName(WinUtils::RemoveExt(BoardPartFilename));
+    std::string scratch;
+    const std::string& name = BoardPartName(scratch);
     TPartPtr part;
     if (!ShowPartCreateCb->Checked()) {
         part = Root->CreateEmptyPart(name, false);
     } else if (TorvaneRoot) {
         part = TorvaneRoot->CreateEmptyPart(name, false);
     } else {
-        ReportNotConnected("creating PCB: " + name);
+        ReportNotConnected(sys::QuotedAfter("creating PCB: ", name));
         return;
     }
     if (!part) return;
@@ -291,19 +296,19 @@ void TTorvaneIdfImport::BuildOlderPcbPart(const TRootPtr& Root, TBoardOutlineObj
         }
     }
 
-    UpDateCaption("Saving PCB Part: " + name);
+    UpDateCaption(sys::QuotedAfter("Saving PCB Part: ", name));
     try {
         if (UseVaultCb->Checked())
             part->SaveAll(WinUtils::GetWindowsTempFolder());
         else
             TorvaneFileUtils::SaveAs(part, BoardPartFilename);
     } catch (const std::exception& e) {
-        ImportIDF->ReportException("Exception on Save for : " + name, e.what());
+        ImportIDF->ReportException(sys::QuotedAfter("Exception on Save for : ", name), e.what());
     }
     UpDateCaption("");
     try {
         part->Close(false);
     } catch (const std::exception& e) {
-        ImportIDF->ReportException("Exception on Close for : " + name, e.what());
+        ImportIDF->ReportException(sys::QuotedAfter("Exception on Close for : ", name), e.what());
     }
 }

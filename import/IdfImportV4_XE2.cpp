@@ -367,7 +367,7 @@ std::string TIdfImportFormV4_XE2::GetBoardName()
     if (ImportIDF->IsPanelFile) section = ImportIDF->FindFirstSection(stPANEL_OUTLINE);
     if (!section) section = ImportIDF->FindFirstSection(stBOARD_OUTLINE);
     if (!section) return "Board";
-    return sys::RemoveFileExt(sys::ExtractFileName(section->GeometryName)) + "Outline";
+    return sys::Concat({sys::RemoveFileExtView(sys::ExtractFileNameView(section->GeometryName)), "Outline"});
 }
 
 void TIdfImportFormV4_XE2::AssignFileNames()
@@ -375,8 +375,8 @@ void TIdfImportFormV4_XE2::AssignFileNames()
     // Names are made inside the folder, also before the field got its separator.
     const std::string text = AssemblyPathEdit->Text();
     const std::string folder = text.empty() ? text : sys::IncludeTrailingPathDelimiter(text);
-    const std::string boardBase = ImportIDF->BoardFile.FileName;
-    BoardPartFilename = folder + BoardNameFromIdfHeader + PartExt;
+    const std::string& boardBase = ImportIDF->BoardFile.FileName;
+    sys::AssignConcat(BoardPartFilename, {folder, BoardNameFromIdfHeader, PartExt});
     AssemblyFilename = folder + boardBase + AssyExt;
     CreatedPartsPath = sys::IncludeTrailingPathDelimiter(folder + boardBase + "AutoParts");
 }

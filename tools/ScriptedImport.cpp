@@ -92,7 +92,8 @@ std::string Key(const std::string& path) { return fs::path(Absolute(path)).lexic
 
 const TorvaneX::TSavedDocument* SavedAt(const std::vector<TorvaneX::TSavedDocument>& saved, const std::string& path)
 {
-    if (path.empty()) return nullptr;
+    // A file name longer than a file system takes names no saved document.
+    if (path.empty() || sys::ExtractFileNameView(path).size() > sys::kFileNameBytes) return nullptr;
     const std::string key = Key(path);
     for (const auto& d : saved)
         if (Key(d.Path) == key) return &d;
@@ -117,10 +118,10 @@ void PrintSummary(const scripted_import::TScriptedImportResult& result)
 {
     const auto saved = TorvaneX::TorvaneServer().SavedDocuments();
     Print("Summary (documents written by this run):");
-    const std::string boardPart =
-        result.Vault ? WinUtils::GetWindowsTempFolder() + sys::ExtractFileName(result.BoardPartFilename)
-                     : result.BoardPartFilename;
-    const std::string boardName = sys::ExtractFileName(boardPart);
+    const std::string vaultBoardPart =
+        result.Vault ? WinUtils::GetWindowsTempFolder() + sys::ExtractFileName(result.BoardPartFilename) : "";
+    const std::string& boardPart = result.Vault ? vaultBoardPart : result.BoardPartFilename;
+    const std::string_view boardName = sys::ExtractFileNameView(boardPart);
     // The assemblies saved: the one of the dialog's name first, else any.
     const TorvaneX::TSavedDocument* assembly = SavedAt(saved, result.AssemblyFilename);
     for (const auto& d : saved)

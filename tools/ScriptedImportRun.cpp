@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace scripted_import {
 
@@ -80,7 +81,9 @@ TScriptedImportResult RunScriptedImport(const TScriptedImportOptions& options)
             if (!options.ScreenshotAfterImport.empty())
                 forms::SaveFormScreenshot(&dialog, options.ScreenshotAfterImport);
             result.AssemblyFilename = dialog.AssemblyFilename;
-            result.BoardPartFilename = dialog.BoardPartFilename;
+            // The dialog is closed below and names no part after this: the
+            // name, as long as the board's, is taken over, not copied.
+            result.BoardPartFilename = std::move(dialog.BoardPartFilename);
             // The parts folder is made from the assembly folder only by a
             // preparation that went through; a refused one names none.
             if (dialog.OkToContinue()) result.CreatedPartsPath = dialog.CreatedPartsPath;

@@ -481,13 +481,6 @@ void AppendCommaField(std::string& out, std::string_view field)
     AppendCommaFieldAs(out, field, NeedsCommaQuotes(field));
 }
 
-void AppendQuoted(std::string& Out, std::string_view Text)
-{
-    const std::string quoted = sys::Utf8Left(Text, kQuotedCharacters);
-    Out += quoted;
-    if (quoted.size() < Text.size()) Out += " ...";
-}
-
 // ---------------------------------------------------------------- character and field helpers
 
 std::string TabString(std::string_view InputStr, int TabNumber)
@@ -698,10 +691,11 @@ std::string_view NameField(std::string_view Field)
     return "UNKNOWN";
 }
 
-std::string ExtractFileNamePart(std::string_view Path)
+std::string_view ExtractFileNamePart(std::string_view Path)
 {
-    const std::size_t p = Path.find_last_of("/\\:");
-    return std::string(p == std::string_view::npos ? Path : Path.substr(p + 1));
+    std::size_t start = Path.size();
+    while (start > 0 && Path[start - 1] != '/' && Path[start - 1] != '\\' && Path[start - 1] != ':') --start;
+    return Path.substr(start);
 }
 
 std::string RemoveTrailingExtension(std::string_view Path) { return sys::RemoveFileExt(Path); }

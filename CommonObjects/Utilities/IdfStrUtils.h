@@ -121,11 +121,9 @@ std::string FieldsCommaText(const TIdfFields& Fields);
 // below the blank, "," or '"' is quoted).
 void AppendCommaField(std::string& Out, std::string_view Field);
 
-// A log line quotes at most this many characters of a file line.
-constexpr std::size_t kQuotedCharacters = 200;
-// Appends text of a file as a log line quotes it: the text when it has at
-// most kQuotedCharacters characters, else its first kQuotedCharacters and " ...".
-void AppendQuoted(std::string& Out, std::string_view Text);
+// A log line quotes a file's text under the system's one cap (SysUtils).
+using sys::AppendQuoted;
+using sys::kQuotedCharacters;
 
 std::string TabString(std::string_view InputStr, int TabNumber);
 std::string PadString(std::string_view InputStr, char PadChar, int PadLength);
@@ -175,8 +173,9 @@ std::string GetFieldValueFromDelimitedNameValueList(std::string_view InputStr, c
 // are double quotes, both go (a text of one double quote becomes empty).
 std::string RemoveQuotes(std::string_view Text);
 
-// The file-name part of a path: the text after the last "/", "\" or ":".
-std::string ExtractFileNamePart(std::string_view Path);
+// The file-name part of a path: the text after the last "/", "\" or ":" (a
+// view of Path).
+std::string_view ExtractFileNamePart(std::string_view Path);
 // Removes the trailing extension (from the last "." of the file-name part);
 // a path without one is returned unchanged: sys::RemoveFileExt, the one
 // "remove extension" rule of the system.

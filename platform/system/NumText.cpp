@@ -41,14 +41,6 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view TrimmedView(std::string_view s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
-}
-
 // A plain decimal "[-]digits[separator digits]" of at most 19 digits whose
 // digits, read as a whole number, are exactly a double (below 2^53), so that
 // the power of ten is one too: the quotient of two exact doubles is

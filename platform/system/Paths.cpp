@@ -21,8 +21,9 @@ namespace {
 
 std::size_t NameStart(std::string_view path)
 {
-    const auto slash = path.rfind('/');
-    return slash == std::string_view::npos ? 0 : slash + 1;
+    // memrchr: a path may be as long as a file's line
+    const void* slash = path.empty() ? nullptr : ::memrchr(path.data(), '/', path.size());
+    return slash ? static_cast<std::size_t>(static_cast<const char*>(slash) - path.data()) + 1 : 0;
 }
 
 // Position of the "." that begins the name part's extension, or npos. A "\"
@@ -30,17 +31,22 @@ std::size_t NameStart(std::string_view path)
 // files, so that every "remove the extension" rule of the system agrees.
 std::size_t ExtStart(std::string_view path)
 {
-    const auto dot = path.rfind('.');
-    const auto sep = path.find_last_of("/\\");
-    if (dot == std::string_view::npos || (sep != std::string_view::npos && dot < sep)) return std::string_view::npos;
-    return dot;
+    // From the end: the first "." met before any separator.
+    for (std::size_t i = path.size(); i-- > 0;) {
+        const char c = path[i];
+        if (c == '.') return i;
+        if (c == '/' || c == '\\') break;
+    }
+    return std::string_view::npos;
 }
 
 }  // namespace
 
 std::string ExtractFilePath(std::string_view path) { return std::string(path.substr(0, NameStart(path))); }
 
-std::string ExtractFileName(std::string_view path) { return std::string(path.substr(NameStart(path))); }
+std::string ExtractFileName(std::string_view path) { return std::string(ExtractFileNameView(path)); }
+
+std::string_view ExtractFileNameView(std::string_view path) { return path.substr(NameStart(path)); }
 
 std::string ExtractFileExt(std::string_view path)
 {
@@ -48,7 +54,9 @@ std::string ExtractFileExt(std::string_view path)
     return dot == std::string_view::npos ? std::string() : std::string(path.substr(dot));
 }
 
-std::string RemoveFileExt(std::string_view path) { return std::string(path.substr(0, ExtStart(path))); }
+std::string RemoveFileExt(std::string_view path) { return std::string(RemoveFileExtView(path)); }
+
+std::string_view RemoveFileExtView(std::string_view path) { return path.substr(0, ExtStart(path)); }
 
 std::string ChangeFileExt(std::string_view path, std::string_view ext)
 {
@@ -143,7 +151,7 @@ bool ListFolder(const std::string& folder, std::vector<TFolderEntry>& entries)
 
 std::string FindFileInFolder(const std::string& folder, std::string_view name)
 {
-    if (name.empty()) return "";
+    if (name.empty() || name.size() > kFileNameBytes) return "";
     const std::string base = folder.empty() ? std::string() : IncludeTrailingPathDelimiter(folder);
     const std::string exact = base + std::string(name);
     if (FileExists(exact)) return exact;
@@ -156,9 +164,9 @@ std::string FindFileInFolder(const std::string& folder, std::string_view name)
 
 std::string ResolveFileName(const std::string& path)
 {
+    const std::string_view name = ExtractFileNameView(path);
+    if (name.empty() || name.size() > kFileNameBytes) return "";
     if (FileExists(path)) return path;
-    const std::string name = ExtractFileName(path);
-    if (name.empty()) return "";
     return FindFileInFolder(ExtractFilePath(path), name);
 }
 

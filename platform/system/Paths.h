@@ -18,6 +18,7 @@ namespace sys {
 std::string ExtractFilePath(std::string_view path);
 // The name part after the last "/".
 std::string ExtractFileName(std::string_view path);
+std::string_view ExtractFileNameView(std::string_view path);
 // The extension of the name part: from its last "." to the end ("" when the
 // name part has no "."). Folders never contribute an extension; for this
 // rule a "\" ends a folder as "/" does (Windows paths in the files read).
@@ -26,6 +27,7 @@ std::string ExtractFileExt(std::string_view path);
 // extension goes, never text elsewhere in the path ("/a.prt/r1.prt" gives
 // "/a.prt/r1"). A name without an extension comes back unchanged.
 std::string RemoveFileExt(std::string_view path);
+std::string_view RemoveFileExtView(std::string_view path);
 // The path with the extension of its name part replaced by ext ("" removes it).
 std::string ChangeFileExt(std::string_view path, std::string_view ext);
 std::string IncludeTrailingPathDelimiter(std::string_view path);
@@ -33,6 +35,10 @@ std::string IncludeTrailingPathDelimiter(std::string_view path);
 std::string ExcludeTrailingPathDelimiter(std::string_view path);
 // True for an absolute path other than "/" alone (the Linux form of "has a drive").
 bool HasDrive(std::string_view path);
+
+// The longest name of a file or folder (one part of a path) that a file
+// system takes, in bytes: a longer one names nothing and cannot be made.
+constexpr std::size_t kFileNameBytes = 255;
 
 // --- Disk ---
 

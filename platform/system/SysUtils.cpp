@@ -108,23 +108,49 @@ bool EndsText(std::string_view suffix, std::string_view text)
     return text.size() >= suffix.size() && SameText(text.substr(text.size() - suffix.size()), suffix);
 }
 
+std::string Concat(std::initializer_list<std::string_view> parts)
+{
+    std::string out;
+    AssignConcat(out, parts);
+    return out;
+}
+
+void AssignConcat(std::string& out, std::initializer_list<std::string_view> parts)
+{
+    std::size_t size = 0;
+    for (const std::string_view part : parts) size += part.size();
+    if (out.capacity() < size) {
+        std::string fresh;
+        fresh.reserve(size);
+        out.swap(fresh);
+    }
+    out.clear();
+    for (const std::string_view part : parts) out += part;
+}
+
 static bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-std::string TrimLeft(std::string_view s)
+static std::string_view TrimmedLeft(std::string_view s)
 {
     std::size_t i = 0;
     while (i < s.size() && IsTrimmed(s[i])) ++i;
-    return std::string(s.substr(i));
+    return s.substr(i);
 }
 
-std::string TrimRight(std::string_view s)
+static std::string_view TrimmedRight(std::string_view s)
 {
     std::size_t n = s.size();
     while (n > 0 && IsTrimmed(s[n - 1])) --n;
-    return std::string(s.substr(0, n));
+    return s.substr(0, n);
 }
 
-std::string Trim(std::string_view s) { return TrimLeft(TrimRight(s)); }
+std::string_view TrimmedView(std::string_view s) { return TrimmedLeft(TrimmedRight(s)); }
+
+std::string TrimLeft(std::string_view s) { return std::string(TrimmedLeft(s)); }
+
+std::string TrimRight(std::string_view s) { return std::string(TrimmedRight(s)); }
+
+std::string Trim(std::string_view s) { return std::string(TrimmedView(s)); }
 
 bool TryStrToInt64(std::string_view s, long long& value)
 {
@@ -182,6 +208,20 @@ std::string Utf8Left(std::string_view s, std::size_t characters)
         }
     }
     return std::string(s);
+}
+
+void AppendQuoted(std::string& Out, std::string_view Text)
+{
+    const std::string quoted = Utf8Left(Text, kQuotedCharacters);
+    Out += quoted;
+    if (quoted.size() < Text.size()) Out += " ...";
+}
+
+std::string QuotedAfter(std::string_view Own, std::string_view Text)
+{
+    std::string line(Own);
+    AppendQuoted(line, Text);
+    return line;
 }
 
 }  // namespace sys

@@ -1,6 +1,7 @@
 #pragma once
 // Basic text helpers and the exception types shared by the whole system.
 
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -55,7 +56,15 @@ private:
 bool StartsText(std::string_view prefix, std::string_view text);
 bool EndsText(std::string_view suffix, std::string_view text);
 
+// The texts one after the other, made at their length at once (a part may be
+// as long as a file's line). AssignConcat builds them into `out`, in the room
+// it has when that suffices; no part may be a view of `out`.
+std::string Concat(std::initializer_list<std::string_view> parts);
+void AssignConcat(std::string& out, std::initializer_list<std::string_view> parts);
+
 // Trimming removes characters at or below the blank (control characters included).
+// TrimmedView is the part of s that Trim gives, without a copy.
+std::string_view TrimmedView(std::string_view s);
 std::string Trim(std::string_view s);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
@@ -70,5 +79,14 @@ std::string IntToStr(long long value);
 // Number of UTF-8 characters (code points) in a text, and the first n of them.
 std::size_t Utf8Length(std::string_view s);
 std::string Utf8Left(std::string_view s, std::size_t characters);
+
+// A text the system did not make (a file's text, a name or path made from
+// one) in a line for the user quotes at most this many characters of it.
+constexpr std::size_t kQuotedCharacters = 200;
+// Appends such a text as a line quotes it: the text when it has at most
+// kQuotedCharacters characters, else its first kQuotedCharacters and " ...".
+void AppendQuoted(std::string& Out, std::string_view Text);
+// The system's own text Own, then Text quoted so.
+std::string QuotedAfter(std::string_view Own, std::string_view Text);
 
 }  // namespace sys

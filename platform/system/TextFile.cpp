@@ -311,13 +311,18 @@ TAtomicFileWriter::~TAtomicFileWriter()
     if (!tmp_.empty()) ::unlink(tmp_.c_str());
 }
 
+std::string CannotWriteFileText(std::string_view path, std::string_view error)
+{
+    return "Cannot write file \"" + std::string(path) + "\". " + std::string(error);
+}
+
 void TAtomicFileWriter::Fail(const std::string& error)
 {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     ::unlink(tmp_.c_str());
     tmp_.clear();
-    throw EFileError("Cannot write file \"" + path_ + "\". " + error);
+    throw EFileError(CannotWriteFileText(path_, error));
 }
 
 void TAtomicFileWriter::Write(std::string_view bytes)

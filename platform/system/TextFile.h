@@ -188,6 +188,10 @@ std::string ReadTextFile(const std::string& path);
 // target, so that a crash never leaves half a file. Raises EFileError.
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
 
+// The text of the error a write of the file at `path` ends in ("Cannot write
+// file ..." and why).
+std::string CannotWriteFileText(std::string_view path, std::string_view error);
+
 // WriteFileAtomic in pieces: the temporary file is made at construction, each
 // Write appends to it, and Commit puts it over the target. A writer that goes
 // without Commit (an exception on the way) removes its temporary file and

@@ -295,8 +295,11 @@ public:
     }
     void Text(std::string_view text)
     {
-        if (!sys::IsValidUtf8(text))
-            throw ETorvaneDocumentError("The text '" + std::string(text) + "' is not valid UTF-8");
+        if (!sys::IsValidUtf8(text)) {
+            std::string message = "The text '";
+            sys::AppendQuoted(message, text);
+            throw ETorvaneDocumentError(message + "' is not valid UTF-8");
+        }
         Separate();
         Out += '"';
         for (const char c : text) {
@@ -701,10 +704,8 @@ TTorvaneDocument DocumentFromJson(const std::string& text, const std::string& fi
         if (kind == "part") {
             doc.SessionType = KR_PART;
             doc.Part = r.Part(r.Member(j, "part"));
-            doc.Part.Name = doc.Name;
         } else if (kind == "assembly") {
             doc.SessionType = KR_ASSEMBLY;
-            doc.Assembly.Name = doc.Name;
             r.Occurrence(r.Member(r.Member(j, "assembly"), "root"), *doc.Assembly.Root, 0);
         } else {
             r.Fail("the document kind '" + kind + "' is unknown");

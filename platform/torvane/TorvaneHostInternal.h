@@ -70,7 +70,7 @@ struct TTorvaneServer::TImpl {
 };
 
 // Journal arguments.
-TCallArg ArgS(const std::string& value);
+TCallArg ArgS(std::string_view value);
 TCallArg ArgD(double value);
 TCallArg ArgI(int value);
 TCallArg ArgB(bool value);
@@ -97,7 +97,15 @@ int CheckedIndex(int index, std::size_t count, const char* collection);
 
 // The document's extension and file path for folder + name.
 std::string DocumentExtension(int sessionType);
-std::string JoinDocumentPath(const std::string& folder, const std::string& name, int sessionType);
+std::string JoinDocumentPath(std::string_view folder, std::string_view name, int sessionType);
+// A document path as the host's messages quote it (sys::AppendQuoted), made
+// from no more of the name than the quote shows.
+std::string QuotedDocumentPath(std::string_view folder, std::string_view name, int sessionType);
+// Before a document named `name` is saved in `folder`: a file name (the name
+// and the extension) longer than a file system takes is refused before any
+// path is made of it, with the refusal the save would end in (a missing
+// folder is named first, as the save names it); raises com::EOleException.
+void CheckDocumentFileName(const std::string& folder, std::string_view name, int sessionType);
 // Writes the document to `path` and binds it there; raises com::EOleException.
 void SaveDocument(TDocState& doc, const std::string& path);
 

@@ -243,7 +243,6 @@ struct TPlaneModel {
 };
 
 struct TPartModel {
-    std::string Name;
     int Colour = -1;
     std::vector<TPlaneModel> Planes;
     std::vector<TSketchModel> Sketches;
@@ -268,7 +267,6 @@ struct TOccurrenceModel {
 };
 
 struct TAssemblyModel {
-    std::string Name;
     std::shared_ptr<TOccurrenceModel> Root = std::make_shared<TOccurrenceModel>();
 };
 

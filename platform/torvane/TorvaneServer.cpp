@@ -2,12 +2,16 @@
 // the fault plan, the root and its session list.
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include <sys/stat.h>
 
 #include "NumText.h"
+#include "Paths.h"
 #include "SysUtils.h"
+#include "TextFile.h"
 #include "TorvaneDocument.h"
 #include "TorvaneHostInternal.h"
 
@@ -132,8 +136,8 @@ private:
     }
     static void CheckName(const std::string& name)
     {
-        if (sys::Trim(name).empty() || name.find('/') != std::string::npos)
-            RaiseHostError("Invalid document name '" + name + "'");
+        if (sys::TrimmedView(name).empty() || name.find('/') != std::string::npos)
+            RaiseHostError("Invalid document name '" + sys::QuotedAfter("", name) + "'");
     }
     TInstancePtr inst_;
 };
@@ -169,7 +173,7 @@ private:
 
 // ---- journal arguments ----
 
-TCallArg ArgS(const std::string& value) { return {.Kind = TCallArg::akString, .BorrowedText = &value}; }
+TCallArg ArgS(std::string_view value) { return {.Kind = TCallArg::akString, .BorrowedText = value}; }
 TCallArg ArgD(double value) { return {.Kind = TCallArg::akDouble, .Double = value}; }
 TCallArg ArgI(int value) { return {.Kind = TCallArg::akInt, .Int = value}; }
 TCallArg ArgB(bool value) { return {.Kind = TCallArg::akBool, .Bool = value}; }
@@ -229,10 +233,10 @@ const TFault* EnterCall(const char* name, const std::string& subject, int instan
         TCall call{name, subject, instance, std::vector<TCallArg>(args)};
         for (auto& a : call.Args) {
             if (a.Object) a.Text = InterfaceName(a.Object);
-            if (a.BorrowedText) a.Text = *a.BorrowedText;
+            if (a.Kind == TCallArg::akString) a.Text = std::string(a.BorrowedText);
             if (a.BorrowedVariant) a.Variant = *a.BorrowedVariant;
             a.Object = nullptr;
-            a.BorrowedText = nullptr;
+            a.BorrowedText = {};
             a.BorrowedVariant = nullptr;
         }
         s.Journal.push_back(std::move(call));
@@ -288,12 +292,39 @@ std::string DocumentExtension(int sessionType)
     return sessionType == KR_ASSEMBLY ? AssemblyExtension : PartExtension;
 }
 
-std::string JoinDocumentPath(const std::string& folder, const std::string& name, int sessionType)
+std::string JoinDocumentPath(std::string_view folder, std::string_view name, int sessionType)
 {
-    std::string f = folder;
-    while (f.size() > 1 && f.back() == '/') f.pop_back();
-    if (f != "/") f += '/';
-    return f + name + DocumentExtension(sessionType);
+    std::string_view f = folder;
+    while (f.size() > 1 && f.back() == '/') f.remove_suffix(1);
+    return sys::Concat({f, f == "/" ? "" : "/", name, DocumentExtension(sessionType)});
+}
+
+std::string QuotedDocumentPath(std::string_view folder, std::string_view name, int sessionType)
+{
+    // More bytes of the name than the quote's characters can take (4 each at most).
+    const std::string head = JoinDocumentPath(folder, name.substr(0, 4 * (sys::kQuotedCharacters + 1)), sessionType);
+    std::string quoted;
+    sys::AppendQuoted(quoted, head);
+    return quoted;
+}
+
+namespace {
+std::string CannotSave(const std::string& quotedPath, std::string_view why)
+{
+    return "Cannot save '" + quotedPath + "': " + std::string(why);
+}
+}  // namespace
+
+void CheckDocumentFileName(const std::string& folder, std::string_view name, int sessionType)
+{
+    if (name.size() + DocumentExtension(sessionType).size() <= sys::kFileNameBytes) return;
+    const std::string quoted = QuotedDocumentPath(folder, name, sessionType);
+    std::string_view f = folder;
+    while (f.size() > 1 && f.back() == '/') f.remove_suffix(1);
+    std::error_code ec;
+    if (f.empty() || !std::filesystem::is_directory(std::filesystem::path(f), ec))
+        RaiseHostError(CannotSave(quoted, "the folder does not exist"));
+    RaiseHostError(CannotSave(quoted, sys::CannotWriteFileText(quoted, std::strerror(ENAMETOOLONG))));
 }
 
 void SaveDocument(TDocState& doc, const std::string& path)
@@ -302,12 +333,17 @@ void SaveDocument(TDocState& doc, const std::string& path)
     std::error_code ec;
     const fs::path target(path);
     const fs::path folder = target.parent_path();
-    if (folder.empty() || !fs::is_directory(folder, ec))
-        RaiseHostError("Cannot save '" + path + "': the folder does not exist");
+    if (folder.empty() || !fs::is_directory(folder, ec)) {
+        std::string quoted;
+        sys::AppendQuoted(quoted, path);
+        RaiseHostError(CannotSave(quoted, "the folder does not exist"));
+    }
     try {
         WriteTorvaneDocument(path, doc.Doc);
     } catch (const sys::Exception& e) {
-        RaiseHostError("Cannot save '" + path + "': " + e.Message());
+        std::string quoted;
+        sys::AppendQuoted(quoted, path);
+        RaiseHostError(CannotSave(quoted, e.Message()));
     }
     doc.Path = path;
     doc.Modified = false;

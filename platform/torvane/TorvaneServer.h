@@ -26,7 +26,7 @@ struct TCallArg {
     // named only when the call is journalled (null in the journal): the
     // object (akObject), the text (akString) and the variant (akVariant).
     const IDispatch* Object = nullptr;
-    const std::string* BorrowedText = nullptr;
+    std::string_view BorrowedText{};
     const com::OleVariant* BorrowedVariant = nullptr;
     // "null", "IKRSketch", "true", "4", "0.16", "'Board'", "Double 0.16".
     std::string ToString() const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "TorvaneDocument.h"
 #include "TorvaneHostInternal.h"
@@ -35,21 +36,24 @@ public:
         EnterCall("IKRSession.Get_FullName", Doc->Doc.Name, inst, {});
         return Doc->Path;
     }
-    void SaveAs(const std::string& folder, const std::string& name) override
+    void SaveAs(const std::string& folder, std::string_view name) override
     {
         const int inst = Check();
         if (auto f = EnterCall("IKRSession.SaveAs", Doc->Doc.Name, inst, {ArgS(folder), ArgS(name)});
             f && f->Kind == fkReturnNull)
             return;
         if (folder.empty()) RaiseHostError("SaveAs: no folder given");
-        if (sys::Trim(name).empty() || name.find('/') != std::string::npos)
-            RaiseHostError("SaveAs: invalid document name '" + name + "'");
-        const std::string oldName = Doc->Doc.Name;
-        Rename(name);
+        if (sys::TrimmedView(name).empty() || name.find('/') != std::string_view::npos) {
+            std::string message = "SaveAs: invalid document name '";
+            sys::AppendQuoted(message, name);
+            RaiseHostError(message + "'");
+        }
+        CheckDocumentFileName(folder, name, Doc->Doc.SessionType);
+        std::string oldName = std::exchange(Doc->Doc.Name, std::string(name));
         try {
             SaveDocument(*Doc, JoinDocumentPath(folder, name, Doc->Doc.SessionType));
         } catch (...) {
-            Rename(oldName);
+            Doc->Doc.Name = std::move(oldName);
             throw;
         }
     }
@@ -69,6 +73,7 @@ public:
                         std::find(files.begin(), files.end(), other->Path) != files.end())
                         SaveDocument(*other, other->Path);
         }
+        CheckDocumentFileName(folder, Doc->Doc.Name, Doc->Doc.SessionType);
         SaveDocument(*Doc, JoinDocumentPath(folder, Doc->Doc.Name, Doc->Doc.SessionType));
     }
     void Close(bool save) override
@@ -99,12 +104,6 @@ protected:
     }
 
 private:
-    void Rename(const std::string& name)
-    {
-        Doc->Doc.Name = name;
-        Doc->Doc.Part.Name = name;
-        Doc->Doc.Assembly.Name = name;
-    }
     static void Collect(const TOccurrenceModel& node, std::vector<std::string>& files)
     {
         for (const auto& child : node.Children) {
@@ -292,8 +291,6 @@ TDocPtr NewDocument(const TInstancePtr& instance, const std::string& name, int t
     doc->InstanceId = instance->Id;
     doc->Doc.SessionType = type;
     doc->Doc.Name = name;
-    doc->Doc.Part.Name = name;
-    doc->Doc.Assembly.Name = name;
     instance->Docs.push_back(doc);
     return doc;
 }

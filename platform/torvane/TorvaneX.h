@@ -109,7 +109,7 @@ public:
     // trailing "/" of the folder is accepted), overwriting; the document is
     // then named `name` and bound to that file. Raises when the folder is
     // missing or unwritable.
-    virtual void SaveAs(const std::string& folder, const std::string& name) = 0;
+    virtual void SaveAs(const std::string& folder, std::string_view name) = 0;
     // Stores the document as folder + "/" + current name + extension, and
     // saves the modified documents of the same instance that it references.
     virtual void SaveAll(const std::string& folder) = 0;

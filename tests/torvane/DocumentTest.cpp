@@ -70,6 +70,66 @@ TEST_F(DocumentTest, SaveAsIntoAMissingFolderRaisesAndKeepsTheName)
     EXPECT_EQ(part->Get_FullName(), "");
 }
 
+// A file name (name and extension) of 255 bytes saves; one byte more is
+// refused as the file system refuses it, with the path quoted as a log line
+// quotes it, by SaveAs and SaveAll alike, into a folder that is there or not.
+TEST_F(DocumentTest, ADocumentNameLongerThanAFileNameIsRefusedWithTheQuotedPath)
+{
+    auto root = NewRoot();
+    const std::string missing = (folder / "missing").string();
+    const std::string folderText = folder.string() + "/";
+    // The quoted form of a path: its first 200 characters and " ...".
+    auto quoted = [](const std::string& path) { return path.substr(0, 200) + " ..."; };
+    struct Case {
+        int Kind;
+        bool SaveAll, FolderThere;
+        std::size_t NameBytes;  // of the document's name, 'N' each
+    };
+    const Case cases[] = {
+        {KR_PART, false, true, 255 - 7}, {KR_PART, false, true, 256 - 7}, {KR_ASSEMBLY, false, true, 256 - 7},
+        {KR_PART, true, true, 255 - 7},  {KR_PART, true, true, 100'000},  {KR_ASSEMBLY, true, true, 256 - 7},
+        {KR_PART, false, false, 4'096},
+    };
+    for (const Case& c : cases) {
+        const std::string name(c.NameBytes, 'N');
+        const std::string at = c.FolderThere ? folderText : missing + "/";
+        const std::string ext = c.Kind == KR_PART ? ".KR_PRT" : ".KR_ASM";
+        const std::string path = at + name + ext;
+        std::shared_ptr<IKRSession> doc;
+        if (c.Kind == KR_PART)
+            doc = root->CreateEmptyPart(c.SaveAll ? name : "Pkg", false);
+        else
+            doc = root->CreateEmptyAssembly(c.SaveAll ? name : "Assy");
+        const std::string before = doc->Get_Name();
+        std::string message;
+        try {
+            if (c.SaveAll)
+                doc->SaveAll(at);
+            else
+                doc->SaveAs(at, name);
+        } catch (const com::EOleException& e) {
+            message = e.Message();
+        }
+        const std::string what = std::to_string(c.Kind) + (c.SaveAll ? " SaveAll " : " SaveAs ") +
+                                 std::to_string(c.NameBytes) + (c.FolderThere ? "" : " missing folder");
+        if (c.NameBytes + 7 <= 255) {
+            EXPECT_EQ(message, "") << what;
+            EXPECT_TRUE(fs::is_regular_file(path)) << what;
+        } else {
+            const std::string why = c.FolderThere ? "Cannot write file \"" + quoted(path) + "\". File name too long"
+                                                  : std::string("the folder does not exist");
+            EXPECT_EQ(message, "Cannot save '" + quoted(path) + "': " + why) << what;
+            EXPECT_EQ(doc->Get_Name(), before) << what;
+            EXPECT_EQ(doc->Get_FullName(), "") << what;
+        }
+        doc->Close(false);
+    }
+    // Only the part of 255 bytes (saved twice) lies in the folder: nothing of a refused save.
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{std::string(255 - 7, 'N') + ".KR_PRT"});
+}
+
 TEST_F(DocumentTest, SaveAllStoresUnderTheCurrentNameAndSavesReferencedModifiedParts)
 {
     auto root = NewRoot();
