@@ -443,9 +443,18 @@ std::vector<std::string> DesignatorItems(const TIDFfile& Idf)
 
 void SetUpPartPlacementList(const TIDFfile& Idf, const TPlacementState& State, TIdfPartPlacementObjectList& List)
 {
+    std::vector<TIdfPartPlacementObjectPtr> earlier = List.Items();
     List.Clear();
     const auto placement = Idf.FirstSection(stPLACEMENT);
     if (!placement) return;
+    // The designators of the parts of an earlier build that nothing else
+    // holds, by placement line: a fresh part takes such a text over when it is
+    // the record's, instead of copying the record again.
+    std::vector<std::string> earlierDes(earlier.empty() ? 0 : static_cast<std::size_t>(placement->Count()));
+    for (const TIdfPartPlacementObjectPtr& part : earlier)
+        if (part.use_count() == 1 && part->PlaceSectionIndex >= 0 && part->PlaceSectionIndex < placement->Count())
+            earlierDes[static_cast<std::size_t>(part->PlaceSectionIndex)] = std::move(part->Des);
+    earlier.clear();
     TXrefIndex xref;
     xref.Build(State.XrefTable);
     const TPartNameOptions names{State.UseLibParts, State.UseXref, State.PartExt};
@@ -453,8 +462,11 @@ void SetUpPartPlacementList(const TIDFfile& Idf, const TPlacementState& State, T
         const TDataRec& rec = (*placement)[i];
         if (!State.Selection.IsSelected(rec.Designator(), rec.PackageName())) continue;
         const bool top = rec.Side != ltBOTTOM;
-        auto part = TIdfPartPlacementObject::Create(rec.Designator(), rec.PackageName(), rec.PartNo(), rec.X, rec.Y,
-                                                    rec.Rotation, top);
+        std::string* const taken = earlierDes.empty() ? nullptr : &earlierDes[static_cast<std::size_t>(i)];
+        const bool take = taken && !taken->empty() && *taken == rec.Designator();
+        auto part = TIdfPartPlacementObject::Create(take ? std::string_view() : rec.Designator(), rec.PackageName(),
+                                                    rec.PartNo(), rec.X, rec.Y, rec.Rotation, top);
+        if (take) part->Des = std::move(*taken);
         const int index = List.Add(part);
         const TPartNameData data = ConstructPartNameData(rec.PackageName(), names, xref);
         part->PartFolder = data.Folder;

@@ -107,9 +107,10 @@ TScriptedImportResult RunScriptedImport(const TScriptedImportOptions& options)
             result.ErrorLog = dialog.ImportIDF->ErrorLog;
             result.SummaryLog = dialog.ImportIDF->SummaryLog;
             result.VerifyLog = dialog.ImportIDF->VerifyLog;
+            // The last look at the placements before the dialog closes: their texts are taken over.
             for (const auto& p : dialog.PartPlaceList->Items())
-                result.Placements.push_back(
-                    {p->Des, p->PackageName, p->PartName, p->ActualPart, p->X, p->Y, p->Rotation, p->Top, p->AutoPart});
+                result.Placements.push_back({std::move(p->Des), std::move(p->PackageName), std::move(p->PartName),
+                                             std::move(p->ActualPart), p->X, p->Y, p->Rotation, p->Top, p->AutoPart});
             if (dialog.isVisible()) dialog.Close();
         }
     };

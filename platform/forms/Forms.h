@@ -859,9 +859,14 @@ public:
     // Items flow top to bottom in this many columns (0: one column, vertical scrolling).
     int Columns() const { return columns_; }
     void SetColumns(int n);
-    // The width in pixels of the widest item text in the list's font, as
-    // QFontMetrics::horizontalAdvance gives it (0 for an empty list); when an
-    // item is at least `limit` wide, some width of at least `limit`.
+    // Of an item's text the widget is given no more than this many bytes (cut
+    // before a character that would cross the bound), which is more than a
+    // list can ever show; Items, the selection and the order keep the whole text.
+    static constexpr std::size_t ShownTextBytes = 65536;
+    // The width in pixels of the widest item text as shown (ShownTextBytes)
+    // in the list's font, as QFontMetrics::horizontalAdvance gives it (0 for
+    // an empty list); when an item is at least `limit` wide, some width of at
+    // least `limit`.
     int WidestItemWidth(int limit = std::numeric_limits<int>::max()) const;
     int TopIndex() const;
     void SetTopIndex(int index);

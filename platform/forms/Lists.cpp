@@ -167,10 +167,10 @@ public:
     {
         if (keys_.empty()) {
             std::sort(unplaced_.begin(), unplaced_.end(), TBefore());
-            for (const TKey& key : unplaced_) each(key.Text);
+            for (TKey& key : unplaced_) each(std::move(key.Text));
         } else {
             Place();
-            for (const TKey& key : keys_) each(key.Text);
+            for (const TKey& key : keys_) each(std::string(key.Text));
         }
         keys_.clear();
         unplaced_.clear();
@@ -200,6 +200,34 @@ private:
     std::vector<TKey> unplaced_;
     std::size_t next_ = 0;
 };
+
+// An item of a list box: its whole text, and as Qt's text no more of it than
+// a list can ever show (TListBox::ShownTextBytes).
+class TListItem : public QListWidgetItem {
+public:
+    explicit TListItem(std::string text) { SetText(std::move(text)); }
+    const std::string& Text() const { return text_; }
+    void SetText(std::string text)
+    {
+        text_ = std::move(text);
+        const std::string_view shown = Shown(text_);
+        setText(QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())));
+    }
+
+private:
+    // The text up to the bound, cut before a character that would cross it.
+    static std::string_view Shown(std::string_view text)
+    {
+        if (text.size() <= TListBox::ShownTextBytes) return text;
+        std::size_t end = TListBox::ShownTextBytes;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        return text.substr(0, end);
+    }
+    std::string text_;
+};
+
+// The whole text of an item of a list box.
+const std::string& WholeText(const QListWidgetItem* it) { return static_cast<const TListItem*>(it)->Text(); }
 }  // namespace
 
 class TListItems : public TStrings {
@@ -216,12 +244,12 @@ public:
     {
         Settle();
         QListWidgetItem* it = l_->item(i);
-        return it ? S(it->text()) : std::string();
+        return it ? WholeText(it) : std::string();
     }
     void Put(int i, const std::string& s) override
     {
         Settle();
-        if (QListWidgetItem* it = l_->item(i)) it->setText(Q(s));
+        if (QListWidgetItem* it = l_->item(i)) static_cast<TListItem*>(it)->SetText(s);
     }
     void Insert(int i, const std::string& s) override
     {
@@ -281,7 +309,7 @@ public:
         if (adds_.Empty()) return;
         ++l_->setting_;
         const int before = l_->currentRow();
-        adds_.Drain([this](const std::string& s) { l_->addItem(NewItem(s)); });
+        adds_.Drain([this](std::string&& s) { l_->addItem(NewItem(std::move(s))); });
         if (before < 0) l_->setCurrentRow(-1);
         --l_->setting_;
     }
@@ -299,9 +327,9 @@ private:
             TStrings::AddStrings(std::forward<TLines>(lines));
         EndUpdate();
     }
-    QListWidgetItem* NewItem(const std::string& s) const
+    QListWidgetItem* NewItem(std::string s) const
     {
-        auto* it = new QListWidgetItem(Q(s));
+        auto* it = new TListItem(std::move(s));
         // The check state last seen (Qt::UserRole + 1) is not set: unset reads as unchecked.
         if (Checkable) {
             it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
@@ -465,7 +493,7 @@ void TListBox::SetSorted(bool v)
     std::vector<QListWidgetItem*> items;
     while (count()) items.push_back(takeItem(0));
     std::stable_sort(items.begin(), items.end(), [](QListWidgetItem* a, QListWidgetItem* b) {
-        return sys::CompareText(S(a->text()), S(b->text())) < 0;
+        return sys::CompareText(WholeText(a), WholeText(b)) < 0;
     });
     for (QListWidgetItem* it : items) addItem(it);
     if (current) setCurrentItem(current);

@@ -463,6 +463,46 @@ TEST_F(Controls, WidestItemWidthStopsAtTheLimit)
     }
 }
 
+// An item text longer than a list can ever show reaches the widget bounded,
+// cut before a character that would cross the bound; the list's strings, its
+// order, lookups and the ticked items keep the whole text.
+TEST_F(Controls, AListBoxGivesTheWidgetNoMoreOfAnItemThanCanBeShown)
+{
+    const std::size_t bound = TListBox::ShownTextBytes;
+    std::string marked = "x";
+    while (marked.size() <= bound) marked += "\xC3\xA9";  // the bound falls inside a character
+    const struct {
+        std::string text, shown;
+    } cases[] = {
+        {std::string(bound, 'N'), std::string(bound, 'N')},
+        {std::string(bound + 1, 'N'), std::string(bound, 'N')},
+        {marked, marked.substr(0, bound - 1)},
+    };
+    for (const auto& c : cases) {
+        auto* l = new TCheckListBox(form.get());
+        l->SetSorted(true);
+        // Two texts that differ only past the bound, in the order of adding and reversed.
+        l->Items->BeginUpdate();
+        l->Items->AddStrings(std::vector<std::string>{c.text + "B", "A", c.text + "A"});
+        l->Items->EndUpdate();
+        ASSERT_EQ(l->Count(), 3);
+        EXPECT_TRUE(l->Items->Get(1) == c.text + "A" && l->Items->Get(2) == c.text + "B") << c.text.size();
+        EXPECT_EQ(l->Items->IndexOf(c.text + "B"), 2);
+        EXPECT_EQ(l->Items->IndexOf(c.text), -1);
+        for (int i : {1, 2}) EXPECT_TRUE(l->item(i)->text() == QString::fromStdString(c.shown)) << c.text.size();
+        l->SetChecked(2, true);
+        EXPECT_TRUE(l->Checked(2));
+        EXPECT_TRUE(l->Items->Get(2) == c.text + "B");
+        // Sorting again and replacing an item keep the whole texts.
+        l->SetSorted(false);
+        l->Items->Put(0, c.text + "C");
+        l->SetSorted(true);
+        EXPECT_TRUE(l->Items->Text() == c.text + "A\n" + c.text + "B\n" + c.text + "C\n") << c.text.size();
+        EXPECT_TRUE(l->Checked(1));
+        EXPECT_TRUE(l->item(2)->text() == QString::fromStdString(c.shown)) << c.text.size();
+    }
+}
+
 TEST_F(Controls, CheckListBoxChecksByCodeSilentlyAndReportsTheUsersTicks)
 {
     auto* l = new TCheckListBox(form.get());

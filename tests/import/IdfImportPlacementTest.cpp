@@ -239,15 +239,25 @@ TEST_F(PlacementList, RebuildReleasesTheEntriesOfTheEarlierBuild)
 {
     Build();
     std::vector<std::weak_ptr<TIdfPartPlacementObject>> earlier;
-    for (const auto& p : list.Items()) earlier.push_back(p);
+    std::vector<std::string> designators;
+    for (const auto& p : list.Items()) {
+        earlier.push_back(p);
+        designators.push_back(p->Des);
+    }
+    // An earlier entry whose designator was changed is no source for the rebuilt one.
+    list.Items()[1]->Des = "CHANGED";
     Build();
     EXPECT_EQ(list.Count(), 10);
     for (const auto& w : earlier) EXPECT_TRUE(w.expired());
-    // A holder of an entry keeps it alive after the rebuild.
+    std::vector<std::string> rebuilt;
+    for (const auto& p : list.Items()) rebuilt.push_back(p->Des);
+    EXPECT_EQ(rebuilt, designators);
+    // A holder of an entry keeps it alive, and whole, after the rebuild.
     const auto kept = list.Items()[0];
     Build();
     EXPECT_EQ(kept->Des, "U1");
     EXPECT_NE(list.Items()[0], kept);
+    EXPECT_EQ(list.Items()[0]->Des, "U1");
 }
 
 TEST_F(PlacementList, AutoPartFolderIsCreatedOneLevelOnly)
