@@ -36,45 +36,56 @@ std::string Num(double value, int precision)
     return sys::FormatFixed(value, precision);
 }
 
-// True when the reader would end a section of the kind at a line holding the
-// text: it looks for ".END_" and the section's keyword anywhere in a line,
-// quoted or not, in any case. Another kind's end is read as any text is.
-bool HoldsSectionEnd(std::string_view text, TSectionType in)
-{
-    return sys::AsciiUpperCase(text).find(".END_" + IdfKeyword(in)) != std::string::npos;
-}
-
-// The text as a writer writes it (WrittenText) in a section of the kind;
-// raised for one that would end the section.
-std::string Writable(std::string_view text, TSectionType in)
-{
-    std::string written = WrittenText(text);
-    if (HoldsSectionEnd(written, in))
-        throw TUnwritable("the text \"" + written + "\", which would read as the end of a section");
-    return written;
-}
-
 // A name or text field as the reader takes it back: quoted when it is empty
 // or holds a blank or a comma (ApplyQuotes).
-std::string Text(std::string_view text, TSectionType in) { return IdfStrUtils::ApplyQuotes(Writable(text, in)); }
+std::string Text(std::string_view text) { return IdfStrUtils::ApplyQuotes(WrittenText(text)); }
 
 // A text written as the first field of its line: one that begins with "#"
 // would make the line a comment.
-std::string FirstText(std::string_view text, TSectionType in)
+std::string FirstText(std::string_view text)
 {
-    std::string written = Writable(text, in);
+    std::string written = WrittenText(text);
     if (!written.empty() && written[0] == '#')
         throw TUnwritable("the name \"" + written + "\", which would make its line a comment");
     return IdfStrUtils::ApplyQuotes(written);
 }
 
-// Runs the writing of one section; what cannot be written is raised with the
-// section named, so the caller writes no file.
+// Raised when the reader would not take the section written from line First
+// of Out on back whole, by the reader's own rules (TIDFfile::SectionEndLine,
+// BeginsSection) on the lines as it would hold them: it must end the section
+// at the section's end line; a header, whose lines it takes by their place,
+// may end earlier when no line after that begins a section (the walk goes on
+// there). A text's place in its line is the reader's to judge, whatever
+// section's end the text holds.
+void CheckReadBackWhole(const TSearchStringList& Out, int First, TSectionType Kind)
+{
+    sys::TStringList written;
+    for (int i = First; i < Out.Count(); ++i) written.Add(Out[i]);
+    TSearchStringList held;
+    held.SetTokenisedLines(written);
+    int next = -1;
+    const int end = TIDFfile::SectionEndLine(held, 0, Kind, next);
+    const int last = held.Count() - 1;
+    if (end == last && next < 0) return;
+    if (Kind == stHEADER && end >= 0 && next < 0) {
+        for (int i = end + 1; i < last; ++i)
+            if (TIDFfile::BeginsSection(held.View(i)))
+                throw TUnwritable("the line \"" + written[i] + "\", which would read as the start of a section");
+        return;
+    }
+    if (next >= 0) throw TUnwritable("the line \"" + written[next] + "\", which would read as the start of a section");
+    throw TUnwritable("the line \"" + written[end < 0 ? last : end] + "\", which would read as the end of the section");
+}
+
+// Runs the writing of one section into Out; what cannot be written is raised
+// with the section named, so the caller writes no file.
 template <typename F>
-void Guarded(const TSection& s, F&& write)
+void Guarded(TSearchStringList& Out, const TSection& s, F&& write)
 {
     try {
+        const int first = Out.Count();
         write();
+        if (Out.Count() > first) CheckReadBackWhole(Out, first, s.SectType);
     } catch (const TUnwritable& e) {
         std::string section = "the " + IdfKeyword(s.SectType) + " section";
         const bool named = s.SectType == stHEADER || s.SectType == stOTHER_OUTLINE || s.SectType == stPLACE_REGION ||
@@ -115,17 +126,18 @@ struct TWriteArgs {
 std::string HeaderFileLine(const std::string& fileType, int version, const std::string& source,
                            const std::string& release)
 {
-    return fileType + " " + Int(version) + ".0 " + Text(source, stHEADER) + " " + BuildDateString() + " " + release;
+    return fileType + " " + Int(version) + ".0 " + Text(source) + " " + BuildDateString() + " " + release;
 }
 
 void HeaderLines(TSearchStringList& out, const TSection& s, const std::string& fileType, const std::string& source,
                  const std::string& release, const TWriteArgs& a)
 {
-    Guarded(s, [&] {
+    Guarded(out, s, [&] {
         std::string fileLine = HeaderFileLine(fileType, a.Version, source, release);
-        // The name line is the header's last and is read by its place: an end keyword in the name
-        // ends the section at that line at the most, and the walk goes on after it, so the name
-        // is written as it is read.
+        // The file and name lines are read by their place: an end keyword in
+        // the source or the name ends the section there at the most, and the
+        // walk goes on after it (CheckReadBackWhole), so both are written as
+        // they are read.
         std::string nameLine = HeaderNameLine(WrittenText(s.GeometryName), Kw(a.Units), ' ');
         out.Add(".HEADER");
         out.Add(std::move(fileLine));
@@ -137,17 +149,17 @@ void HeaderLines(TSearchStringList& out, const TSection& s, const std::string& f
 void HoleLines(TSearchStringList& out, const TSection& s, const TWriteArgs& a)
 {
     if (s.Count() < 1) return;
-    Guarded(s, [&] {
+    Guarded(out, s, [&] {
         out.Add(".DRILLED_HOLES");
         for (const auto& r : s.Records()) {
             std::string line = Len(2.0 * r->Radius, s.Units, a.Units, a.Precision) + " " +
                                Len(r->X, s.Units, a.Units, a.Precision) + " " +
                                Len(r->Y, s.Units, a.Units, a.Precision) + " " + Kw(r->PlatingStyle()) + " ";
             // A designator with a blank is quoted, or the line would gain a field.
-            line += (r->AssocPart() == apDESIGNATOR ? Text(r->Designator(), s.SectType) : Kw(r->AssocPart())) + " ";
+            line += (r->AssocPart() == apDESIGNATOR ? Text(r->Designator()) : Kw(r->AssocPart())) + " ";
             if (a.Version > 2) {
                 const bool userType = r->HoleType() == htOTHER && !r->UserHoleType().empty();
-                line += (userType ? Text(r->UserHoleType(), s.SectType) : Kw(r->HoleType())) + " " + Kw(r->HoleOwner());
+                line += (userType ? Text(r->UserHoleType()) : Kw(r->HoleType())) + " " + Kw(r->HoleOwner());
             }
             out.Add(line);
         }
@@ -158,12 +170,12 @@ void HoleLines(TSearchStringList& out, const TSection& s, const TWriteArgs& a)
 void NoteLines(TSearchStringList& out, const TSection& s, const TWriteArgs& a)
 {
     if (a.Version <= 2 || s.Count() < 1) return;
-    Guarded(s, [&] {
+    Guarded(out, s, [&] {
         out.Add(".NOTES");
         for (const auto& r : s.Records())
             out.Add(Len(r->X, s.Units, a.Units, a.Precision) + " " + Len(r->Y, s.Units, a.Units, a.Precision) + " " +
                     Len(r->TextHeight, s.Units, a.Units, a.Precision) + " " +
-                    Len(r->TextLength, s.Units, a.Units, a.Precision) + " " + Text(r->Designator(), s.SectType));
+                    Len(r->TextLength, s.Units, a.Units, a.Precision) + " " + Text(r->Designator()));
         out.Add(".END_NOTES");
     });
 }
@@ -179,15 +191,14 @@ void CompletePlacement(TDataRec& r)
 void PlacementLines(TSearchStringList& out, TSection& s, const TWriteArgs& a, bool exchange, bool inlineForm)
 {
     if (s.Count() < 1) return;
-    Guarded(s, [&] {
+    Guarded(out, s, [&] {
         out.Add(".PLACEMENT");
         for (const auto& rp : s.Records()) {
             TDataRec& r = *rp;
             CompletePlacement(r);
-            const std::string package =
-                exchange ? Text(r.PackageName(), s.SectType) : FirstText(r.PackageName(), s.SectType);
-            const std::string part = exchange ? FirstText(r.PartNo(), s.SectType) : Text(r.PartNo(), s.SectType);
-            out.Add((exchange ? part + " " + package : package + " " + part) + " " + Text(r.Designator(), s.SectType));
+            const std::string package = exchange ? Text(r.PackageName()) : FirstText(r.PackageName());
+            const std::string part = exchange ? FirstText(r.PartNo()) : Text(r.PartNo());
+            out.Add((exchange ? part + " " + package : package + " " + part) + " " + Text(r.Designator()));
             std::string line =
                 Len(r.X, s.Units, a.Units, a.Precision) + " " + Len(r.Y, s.Units, a.Units, a.Precision) + " ";
             if (a.Version > 2) line += Len(r.Offset, s.Units, a.Units, a.Precision) + " ";
@@ -359,17 +370,24 @@ private:
                 Num(MathUtils::ArcAngle(arc.Start, arc.Origin, arc.End, arc.Rotation), precision_)};
         if (ReadsBackAs(from, arc, line)) return true;
         // The end at its angle on the radius of `from`, so the centre can stay
-        // where it is whatever the rounding of the start.
+        // where it is whatever the rounding of the start, and also where the
+        // end does not lie on the start's radius: the reader makes such an arc
+        // of a sweep of many turns, whose double has lost the digits that
+        // would put the centre midway between the ends.
         const double toEnd = MathUtils::VectMag(arc.Origin, arc.End);
         if (!(toEnd > 0.0)) return false;
-        // How much further `from` lies from the centre than the start, as a
-        // difference of squares over a sum, and the end moved by as much from
-        // where it is: a centre far away would lose both to rounding.
+        // How much further `from` lies from the centre than the end, as
+        // differences of squares (from the start, and from the end to the
+        // start) over a sum, and the end moved by as much from where it is: a
+        // centre far away would lose them to rounding.
         const T2DFloatPoint off{from.X - arc.Start.X, from.Y - arc.Start.Y};
         const T2DFloatPoint across{2.0 * (arc.Start.X - arc.Origin.X) + off.X,
                                    2.0 * (arc.Start.Y - arc.Origin.Y) + off.Y};
-        const double further = MathUtils::Dot(off, across) /
-                               (MathUtils::VectMag(arc.Origin, from) + MathUtils::VectMag(arc.Origin, arc.Start));
+        const T2DFloatPoint chord{arc.Start.X - arc.End.X, arc.Start.Y - arc.End.Y};
+        const T2DFloatPoint sum{arc.Start.X + arc.End.X - 2.0 * arc.Origin.X,
+                                arc.Start.Y + arc.End.Y - 2.0 * arc.Origin.Y};
+        const double further =
+            (MathUtils::Dot(off, across) + MathUtils::Dot(chord, sum)) / (MathUtils::VectMag(arc.Origin, from) + toEnd);
         const double grow = further / toEnd;
         if (!std::isfinite(grow)) return false;
         const T2DFloatPoint end{arc.End.X + (arc.End.X - arc.Origin.X) * grow,
@@ -435,8 +453,15 @@ std::string BuildDateString()
 
 std::string WrittenText(std::string_view Text)
 {
-    std::string written(Text);
-    std::erase_if(written, [](char c) { return static_cast<unsigned char>(c) < ' '; });
+    std::size_t b = 0, e = Text.size();
+    while (b < e && static_cast<unsigned char>(Text[b]) < ' ') ++b;
+    while (e > b && static_cast<unsigned char>(Text[e - 1]) < ' ') --e;
+    std::string written;
+    written.reserve(e - b);
+    for (const char c : Text.substr(b, e - b)) {
+        if (c == '\r' || c == '\n') continue;
+        written += c == '\t' || c == '\0' ? ' ' : c;
+    }
     return written;
 }
 
@@ -444,10 +469,14 @@ std::string HeaderNameLine(std::string_view BoardName, std::string_view Units, c
 {
     // The reader keeps no double quote of a field, and takes a line whose
     // first field begins with "#" for a comment; a board name it reads after
-    // its folder part, so "./" keeps such a name whole.
+    // its folder part, so "./" keeps such a name whole, and also one that
+    // would begin a section where the walk reads the name line (after a
+    // source that ends the header).
     std::string name = WrittenText(BoardName);
     std::erase(name, '"');
-    if (!name.empty() && name[0] == '#') name.insert(0, "./");
+    if (!name.empty() &&
+        (name[0] == '#' || TIDFfile::BeginsSection(IdfStrUtils::DelimitStr(IdfStrUtils::ApplyQuotes(name)))))
+        name.insert(0, "./");
     return IdfStrUtils::ApplyQuotes(name) + Separator + std::string(Units);
 }
 
@@ -506,7 +535,7 @@ void TIDFfile::WriteOutlines(const TSection& Section, int IDFVersion, int FloatP
 {
     const TSectionType t = Section.SectType;
     if (!IsOutlineSection(t) || Section.Count() < MinimumRecords(t)) return;
-    Guarded(Section, [&] { WriteOutlineLines(Section, IDFVersion, FloatPrecision, SaveUnits); });
+    Guarded(BoardStrings, Section, [&] { WriteOutlineLines(Section, IDFVersion, FloatPrecision, SaveUnits); });
 }
 
 void TIDFfile::WriteOutlineLines(const TSection& Section, int IDFVersion, int FloatPrecision, TUnitsType SaveUnits)
@@ -523,7 +552,7 @@ void TIDFfile::WriteOutlineLines(const TSection& Section, int IDFVersion, int Fl
     case stBOARD_OUTLINE:
     case stPANEL_OUTLINE: BoardStrings.Add(len(Section.Thickness)); break;
     case stOTHER_OUTLINE:
-        BoardStrings.Add(FirstText(Section.GeometryName, t) + " " + len(Section.Thickness) + (v3 ? " " + layer : ""));
+        BoardStrings.Add(FirstText(Section.GeometryName) + " " + len(Section.Thickness) + (v3 ? " " + layer : ""));
         break;
     case stROUTE_OUTLINE:
         if (v3) BoardStrings.Add(layer);
@@ -537,7 +566,7 @@ void TIDFfile::WriteOutlineLines(const TSection& Section, int IDFVersion, int Fl
         // Version 2 adds the minimum height, 0.
         BoardStrings.Add(layer + " " + len(Section.Thickness) + (v3 ? "" : " " + Num(0.0, FloatPrecision)));
         break;
-    case stPLACE_REGION: BoardStrings.Add(layer + " " + Text(Section.GeometryName, t)); break;
+    case stPLACE_REGION: BoardStrings.Add(layer + " " + Text(Section.GeometryName)); break;
     default: break;
     }
     AddSectionData(Section, BoardStrings, FloatPrecision, Section.Units, SaveUnits);
@@ -612,7 +641,7 @@ void TIDFfile::WriteBoardFileDataExt(int IDFVersion, int FloatPrecision, TUnitsT
 
 void TIDFfile::WriteLibraryHeader(const TSection& Section, int IDFVersion, int, TUnitsType)
 {
-    Guarded(Section, [&] {
+    Guarded(LibStrings, Section, [&] {
         std::string fileLine = HeaderFileLine("LIBRARY_FILE", IDFVersion, Source, FileVersionField());
         LibStrings.Add(".HEADER");
         LibStrings.Add(std::move(fileLine));
@@ -624,15 +653,14 @@ void TIDFfile::WriteLibElecOrMechSection(const TSection& Section, int IDFVersion
                                          TUnitsType SaveUnits)
 {
     if (Section.Count() < 2) return;
-    Guarded(Section, [&] { WriteLibraryEntryLines(Section, IDFVersion, FloatPrecision, SaveUnits); });
+    Guarded(LibStrings, Section, [&] { WriteLibraryEntryLines(Section, IDFVersion, FloatPrecision, SaveUnits); });
 }
 
 void TIDFfile::WriteLibraryEntryLines(const TSection& Section, int IDFVersion, int FloatPrecision, TUnitsType SaveUnits)
 {
     const std::string keyword = IdfKeyword(Section.SectType);
     LibStrings.Add("." + keyword);
-    std::string first = FirstText(Section.GeometryName, Section.SectType) + " " +
-                        Text(Section.PartNumber, Section.SectType) + " " + Kw(SaveUnits) + " " +
+    std::string first = FirstText(Section.GeometryName) + " " + Text(Section.PartNumber) + " " + Kw(SaveUnits) + " " +
                         Len(Section.Thickness, Section.Units, SaveUnits, FloatPrecision);
     if (Section.SectType == stALTIUMBODYELEMENT) {
         first += " " + Len(Section.Offset, Section.Units, SaveUnits, FloatPrecision) + " " + Int(Section.BodyColour);
@@ -646,7 +674,7 @@ void TIDFfile::WriteLibraryEntryLines(const TSection& Section, int IDFVersion, i
         for (const std::string& property : Section.Properties) {
             std::string line;
             for (const std::string& field : IdfStrUtils::SplitFields(property))
-                line += (line.empty() ? FirstText(field, Section.SectType) : " " + Text(field, Section.SectType));
+                line += (line.empty() ? FirstText(field) : " " + Text(field));
             LibStrings.Add(line);
         }
     LibStrings.Add(".END_" + keyword);
