@@ -55,8 +55,7 @@ std::string FirstText(std::string_view text)
 // BeginsSection) on the lines as it would hold them: it must end the section
 // at the section's end line; a header, whose lines it takes by their place,
 // may end earlier when no line after that begins a section (the walk goes on
-// there). A text's place in its line is the reader's to judge, whatever
-// section's end the text holds.
+// there). Another kind's end in a text is read as any text.
 void CheckReadBackWhole(const TSearchStringList& Out, int First, TSectionType Kind)
 {
     sys::TStringList written;

@@ -299,7 +299,8 @@ TEST(IdfWriter, RecordLines)
 }
 
 // Full turns, sweeps whose text at the precision would read as a circle or a
-// line, arcs whose centre the rounding of their ends or sweep would move, and
+// line, arcs whose centre the rounding of their ends or sweep would move, arcs
+// of many turns whose end the reader puts off the start's radius, and
 // board names the header line could not hold, in a board section and a
 // library entry: each reads as its kind (or is dropped with its line's error),
 // and what is read is written at 3 and at 6 digits, in MM and in THOU, and
