@@ -149,10 +149,15 @@ bool NameIsWritten(TSectionType t)
 double SweepOf(const TSection& s, int i)
 {
     const TDataRec &start = s[i - 1], &end = s[i];
-    const double ax = start.X - end.Xorig, ay = start.Y - end.Yorig, bx = end.X - end.Xorig, by = end.Y - end.Yorig;
+    // In units of the longer radius, whose products could overflow.
+    const double longer = std::max({std::fabs(start.X - end.Xorig), std::fabs(start.Y - end.Yorig),
+                                    std::fabs(end.X - end.Xorig), std::fabs(end.Y - end.Yorig)});
+    const double k = longer > 0.0 && std::isfinite(longer) ? 1.0 / longer : 1.0;
+    const double ax = (start.X - end.Xorig) * k, ay = (start.Y - end.Yorig) * k, bx = (end.X - end.Xorig) * k,
+                 by = (end.Y - end.Yorig) * k;
     const int rotation = end.Direction < 0 ? -1 : 1;
     // The cross product from the chord: of two long radii a small turn would be lost.
-    const double cx = end.X - start.X, cy = end.Y - start.Y;
+    const double cx = (end.X - start.X) * k, cy = (end.Y - start.Y) * k;
     double turn = rotation * std::atan2(ax * cy - ay * cx, ax * bx + ay * by) * 180.0 / MathUtils::Pi;
     if (turn <= 0.0) turn += 360.0;
     return turn;

@@ -269,10 +269,15 @@ std::string Digits(double value, int digits)
 // meet are a full turn.
 double SweepOf(const T2DFloatPoint& Start, const T2DFloatPoint& Origin, const T2DFloatPoint& End, int Rotation)
 {
-    const T2DFloatPoint a{Start.X - Origin.X, Start.Y - Origin.Y};
-    const T2DFloatPoint b{End.X - Origin.X, End.Y - Origin.Y};
+    // In units of the longer radius: the products of radii beyond 1e154 (a
+    // nearly straight arc, its centre that far away) would overflow.
+    const double unit = std::max({std::fabs(Start.X - Origin.X), std::fabs(Start.Y - Origin.Y),
+                                  std::fabs(End.X - Origin.X), std::fabs(End.Y - Origin.Y)});
+    const double scale = unit > 0.0 && std::isfinite(unit) ? 1.0 / unit : 1.0;
+    const T2DFloatPoint a{(Start.X - Origin.X) * scale, (Start.Y - Origin.Y) * scale};
+    const T2DFloatPoint b{(End.X - Origin.X) * scale, (End.Y - Origin.Y) * scale};
     // The cross product from the chord: of two long radii a small turn would be lost.
-    const T2DFloatPoint chord{End.X - Start.X, End.Y - Start.Y};
+    const T2DFloatPoint chord{(End.X - Start.X) * scale, (End.Y - Start.Y) * scale};
     double turn = Rotation * std::atan2(MathUtils::Cross(a, chord), MathUtils::Dot(a, b)) * 180.0 / MathUtils::Pi;
     if (turn <= 0.0) turn += 360.0;
     return Rotation * turn;

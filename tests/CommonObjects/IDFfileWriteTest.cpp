@@ -333,6 +333,9 @@ TEST(IdfRoundTrip, ArcsCirclesAndNamesReadBackWithinTheWrittenPrecision)
         {"0 10 10 -359.9999996", rtNONE, 0},
         {"0 10 11 -4444444444444490", rtARC, -1, "", "demo", true},
         {"0 20 10 4444444444444444", rtARC, 1, "", "demo", true},
+        // Nearly straight: the centre 1e298 mm away, beyond what products of its radii hold.
+        {"0 20 10 1e-296", rtARC, 1},
+        {"0 20 10 -1e-296", rtARC, -1},
         // Near-full turns about a 5 mm radius: rounded, the short chord moves the centre.
         {"0 9.999947640122 10.000000000274 359.9994", rtARC, 1},
         {"0 10.000052359878 10.000000000274 -359.9994", rtARC, -1},
