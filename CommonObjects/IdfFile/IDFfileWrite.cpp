@@ -15,6 +15,7 @@
 #include <limits>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -350,20 +351,38 @@ private:
     {
         const TArc arc{Saved(previous_->X, previous_->Y), Saved(r.Xorig, r.Yorig), Saved(r.X, r.Y),
                        r.Direction < 0 ? -1 : 1};
-        const T2DFloatPoint from{ReadBack(lastX_), ReadBack(lastY_)};
-        TLine whole;
-        if (ArcLine(from, arc, whole)) {
-            Write(Label, std::move(whole));
-            return;
+        std::vector<TLine> lines;
+        if (!ArcLines(arc, lines)) {
+            // The start rounded at the precision may lie past the end of an
+            // arc shorter than a unit: the line before, when it is a line
+            // record (no arc depends on its digits), is written again with as
+            // many more digits as make the arc read right.
+            const bool again = previous_->RecType == rtLINE && AnyDigits([&](int digits) {
+                                   if (digits == precision_) return false;
+                                   lastX_ = Digits(Saved(previous_->X), digits);
+                                   lastY_ = Digits(Saved(previous_->Y), digits);
+                                   return ArcLines(arc, lines);
+                               });
+            if (!again) throw TUnwritable("an arc that would not read back as an arc");
+            out_.Delete(out_.Count() - 1);
+            Write(lastLabel_, {lastX_, lastY_, lastAngle_});
         }
+        for (TLine& line : lines) Write(Label, std::move(line));
+    }
+
+    // The lines of an arc from the point of the line written last that read
+    // back as the arc: one, or its two halves. False when neither does.
+    bool ArcLines(const TArc& arc, std::vector<TLine>& lines) const
+    {
+        const T2DFloatPoint from{ReadBack(lastX_), ReadBack(lastY_)};
+        lines.assign(1, {});
+        if (ArcLine(from, arc, lines[0])) return true;
         const T2DFloatPoint middle =
             Turned(arc.Start, arc.Origin, SweepOf(arc.Start, arc.Origin, arc.End, arc.Rotation) / 2.0);
-        TLine first, second;
-        if (!ArcLine(from, {arc.Start, arc.Origin, middle, arc.Rotation}, first) ||
-            !ArcLine({ReadBack(first.X), ReadBack(first.Y)}, {middle, arc.Origin, arc.End, arc.Rotation}, second))
-            throw TUnwritable("an arc that would not read back as an arc");
-        Write(Label, std::move(first));
-        Write(Label, std::move(second));
+        lines.assign(2, {});
+        return ArcLine(from, {arc.Start, arc.Origin, middle, arc.Rotation}, lines[0]) &&
+               ArcLine({ReadBack(lines[0].X), ReadBack(lines[0].Y)}, {middle, arc.Origin, arc.End, arc.Rotation},
+                       lines[1]);
     }
 
     // The texts of an arc line from the point `from` (what the line before
@@ -434,15 +453,19 @@ private:
     void Write(int Label, TLine&& line)
     {
         out_.Add(Int(Label) + " " + line.X + " " + line.Y + " " + line.Angle);
+        lastLabel_ = Label;
         lastX_ = std::move(line.X);
         lastY_ = std::move(line.Y);
+        lastAngle_ = std::move(line.Angle);
     }
 
     TSearchStringList& out_;
     const int precision_;
     const TUnitsType from_, to_;
     const TDataRec* previous_ = nullptr;  // the record of the line written last
-    std::string lastX_, lastY_;           // its point as written
+    int lastLabel_ = 0;                   // its label,
+    std::string lastX_, lastY_;           // its point
+    std::string lastAngle_;               // and its angle field as written
 };
 
 }  // namespace
