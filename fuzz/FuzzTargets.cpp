@@ -187,11 +187,46 @@ std::string ArcDiffers(const TSection& a, int i, const TSection& b, int j, doubl
            sys::FloatToStr(radius) + " (allowed " + sys::FloatToStr(allowed) + ")";
 }
 
-// How the records of b differ from those of a ("" when they do not): the same
-// kinds in order, but for an arc that may read back as its two halves, each
-// arc and half about the arc's centre with its radius (ArcDiffers).
+// Whether the records of b read back as those of a: the same kinds in order,
+// each arc of a as one arc or as its two halves, each about the arc's centre
+// with its radius (ArcDiffers). Which arcs were halved is found by trying
+// both from the end backwards: at a coarse precision the end of a whole arc
+// may lie further from the arc's end than the next arc's end does.
+bool RecordsMatch(const TSection& a, const TSection& b, double unit)
+{
+    const int n = a.Count(), m = b.Count(), spare = m - n;
+    if (spare < 0) return false;
+    // matches[i][k]: a from record i reads back as b from record i + k.
+    std::vector<std::vector<char>> matches(static_cast<std::size_t>(n) + 1,
+                                           std::vector<char>(static_cast<std::size_t>(spare) + 1, 0));
+    matches[static_cast<std::size_t>(n)][static_cast<std::size_t>(spare)] = 1;
+    const auto at = [&](int i, int k) -> bool {
+        return k <= spare && matches[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)];
+    };
+    for (int i = n - 1; i >= 0; --i)
+        for (int k = spare; k >= 0; --k) {
+            const int j = i + k;
+            bool match = false;
+            if (a[i].RecType == b[j].RecType) {
+                if (a[i].RecType != rtARC || i == 0 || j == 0) {
+                    match = at(i + 1, k);
+                } else if (ArcDiffers(a, i, b, j, unit).empty()) {
+                    match = at(i + 1, k) || (j + 1 < m && b[j + 1].RecType == rtARC && at(i + 1, k + 1) &&
+                                             ArcDiffers(a, i, b, j + 1, unit).empty());
+                }
+            }
+            matches[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] = match ? 1 : 0;
+        }
+    return at(0, 0);
+}
+
+// How the records of b differ from those of a ("" when they do not, see
+// RecordsMatch); a difference is told of the first record where the records
+// part, each arc taken as its two halves where b has records to spare and the
+// second ends nearer the arc's end.
 std::string RecordsDiffer(const TSection& a, const TSection& b, double unit)
 {
+    if (RecordsMatch(a, b, unit)) return "";
     int i = 0, j = 0;
     for (; i < a.Count() && j < b.Count(); ++i, ++j) {
         if (a[i].RecType != b[j].RecType)
@@ -207,7 +242,7 @@ std::string RecordsDiffer(const TSection& a, const TSection& b, double unit)
     }
     if (i != a.Count() || j != b.Count())
         return std::to_string(a.Count()) + " record(s) written, " + std::to_string(b.Count()) + " read back";
-    return "";
+    return "the records read back in another order of whole arcs and halves";
 }
 
 // How the second load's written sections differ from the first's ("" when they do not).
