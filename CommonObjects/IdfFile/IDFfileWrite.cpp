@@ -433,6 +433,11 @@ private:
     bool ReadsBackAs(const T2DFloatPoint& from, const TArc& arc, const TLine& line) const
     {
         const T2DFloatPoint to{ReadBack(line.X), ReadBack(line.Y)};
+        // Ends a few units of the last bit of a double apart: read into
+        // another unit, they may meet, and the reader then finds no centre.
+        if (!(MathUtils::VectMag(from, to) >
+              64.0 * std::numeric_limits<double>::epsilon() * (std::hypot(from.X, from.Y) + std::hypot(to.X, to.Y))))
+            return false;
         const T2DFloatPoint centre = MathUtils::ArcOrigin(from, to, MathUtils::Radians(ReadBack(line.Angle)));
         if (!MathUtils::IsFinitePoint(centre)) return false;
         const double radius = MathUtils::VectMag(arc.Origin, arc.Start);

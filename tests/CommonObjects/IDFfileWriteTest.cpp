@@ -466,6 +466,22 @@ TEST(IdfWriter, AnArcShorterThanAUnitStartsFromALineWithMoreDigits)
     // In the output unit, centimetres: one unit of the last digit is 0.1.
     EXPECT_LE(std::hypot(arc.Xorig - 0.16671281819617634, arc.Yorig - 0.096712818196176831), 0.1);
     EXPECT_NEAR(std::hypot(arc.Xorig - (*read[0])[1].X, arc.Yorig - (*read[0])[1].Y), 0.0814413, 0.1);
+
+    // A start that rounds onto the end (5.5 to 6): an end a bit of a double
+    // beside it would meet it in the reader's unit and give no arc.
+    TSection flat;
+    flat.SectType = stELECTRICAL;
+    flat.Add(PointRecord(0, 0, 0));
+    flat.Add(PointRecord(0, 5.5000000000000004, 5));
+    flat.Add(ArcRecord(0, 6.000000000000001, 5, 5.75, 50.472382733546866, 1));
+    TSearchStringList lines;
+    f.AddSectionData(flat, lines, 0, utMM, utMM);
+    auto flatBack = Load(Board3(""), Library(".ELECTRICAL\nP PN MM 1\n" + lines.Text() + ".END_ELECTRICAL\n"));
+    EXPECT_TRUE(flatBack->ErrorLog.Empty()) << flatBack->ErrorLog.Text() << lines.Text();
+    const auto flatRead = SectionsOf(*flatBack, stELECTRICAL);
+    ASSERT_EQ(flatRead.size(), 1u);
+    ASSERT_EQ(flatRead[0]->Count(), 3) << lines.Text();
+    EXPECT_EQ((*flatRead[0])[2].RecType, rtARC) << lines.Text();
 }
 
 TEST(IdfWriter, ArcsWhoseEndsMeetAreWrittenAsTwoHalves)
