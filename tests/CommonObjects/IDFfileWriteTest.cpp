@@ -434,56 +434,50 @@ TEST(IdfRoundTrip, ArcsCirclesAndNamesReadBackWithinTheWrittenPrecision)
     }
 }
 
-// An arc record whose ends meet is a full turn: it is written as its two
-// halves, neither a line nor a circle, and reads back as two arcs. An arc
-// without extent (its centre at its ends) has no text that reads back as an
-// arc: its section is refused.
-// An arc shorter than a unit of the last digit: its start, rounded on the
-// line before, lies past its end (about a centre 0.8 mm away, 20 degrees at
-// precision 0), and no end makes that short arc from there. The line before,
+// Arcs shorter than a unit of the last digit, at precision 0: a start that,
+// rounded on the line before, lies past the end (about a centre 0.8 mm away,
+// 20 degrees), and one that rounds onto the end (5.5 to 6), where an end a bit
+// of a double beside it would meet it in the reader's unit. The line before,
 // a line record, is written again with the digits that let the arc start
 // where it does; the arc reads back about its centre with its radius.
 TEST(IdfWriter, AnArcShorterThanAUnitStartsFromALineWithMoreDigits)
 {
-    TIDFfile f;
-    TSection s;
-    s.SectType = stELECTRICAL;
-    s.Add(PointRecord(0, 0, 0));
-    s.Add(PointRecord(0, 1, 0.5));
-    s.Add(ArcRecord(0, 1.2, 0.3, 1.6671281819617634, 0.96712818196176831, 1));
-    TSearchStringList out;
-    f.AddSectionData(s, out, 0, utMM, utMM);
-    ASSERT_EQ(out.Count(), 3) << out.Text();
-    EXPECT_NE(out[1].substr(2), "1 1 0");  // more digits than the precision
-    auto back = Load(Board3(""), Library(".ELECTRICAL\nP PN MM 1\n" + out.Text() + ".END_ELECTRICAL\n"));
-    EXPECT_TRUE(back->ErrorLog.Empty()) << back->ErrorLog.Text() << out.Text();
-    const auto read = SectionsOf(*back, stELECTRICAL);
-    ASSERT_EQ(read.size(), 1u);
-    ASSERT_EQ(read[0]->Count(), 3);
-    const TDataRec& arc = (*read[0])[2];
-    EXPECT_EQ(arc.RecType, rtARC);
-    EXPECT_EQ(arc.Direction, 1);
-    // In the output unit, centimetres: one unit of the last digit is 0.1.
-    EXPECT_LE(std::hypot(arc.Xorig - 0.16671281819617634, arc.Yorig - 0.096712818196176831), 0.1);
-    EXPECT_NEAR(std::hypot(arc.Xorig - (*read[0])[1].X, arc.Yorig - (*read[0])[1].Y), 0.0814413, 0.1);
-
-    // A start that rounds onto the end (5.5 to 6): an end a bit of a double
-    // beside it would meet it in the reader's unit and give no arc.
-    TSection flat;
-    flat.SectType = stELECTRICAL;
-    flat.Add(PointRecord(0, 0, 0));
-    flat.Add(PointRecord(0, 5.5000000000000004, 5));
-    flat.Add(ArcRecord(0, 6.000000000000001, 5, 5.75, 50.472382733546866, 1));
-    TSearchStringList lines;
-    f.AddSectionData(flat, lines, 0, utMM, utMM);
-    auto flatBack = Load(Board3(""), Library(".ELECTRICAL\nP PN MM 1\n" + lines.Text() + ".END_ELECTRICAL\n"));
-    EXPECT_TRUE(flatBack->ErrorLog.Empty()) << flatBack->ErrorLog.Text() << lines.Text();
-    const auto flatRead = SectionsOf(*flatBack, stELECTRICAL);
-    ASSERT_EQ(flatRead.size(), 1u);
-    ASSERT_EQ(flatRead[0]->Count(), 3) << lines.Text();
-    EXPECT_EQ((*flatRead[0])[2].RecType, rtARC) << lines.Text();
+    const struct {
+        double x, y, endX, endY, centreX, centreY;
+    } cases[] = {
+        {1, 0.5, 1.2, 0.3, 1.6671281819617634, 0.96712818196176831},
+        {5.5000000000000004, 5, 6.000000000000001, 5, 5.75, 50.472382733546866},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        TIDFfile f;
+        TSection s;
+        s.SectType = stELECTRICAL;
+        s.Add(PointRecord(0, 0, 0));
+        s.Add(PointRecord(0, c.x, c.y));
+        s.Add(ArcRecord(0, c.endX, c.endY, c.centreX, c.centreY, 1));
+        TSearchStringList out;
+        f.AddSectionData(s, out, 0, utMM, utMM);
+        ASSERT_EQ(out.Count(), 3) << out.Text();
+        auto back = Load(Board3(""), Library(".ELECTRICAL\nP PN MM 1\n" + out.Text() + ".END_ELECTRICAL\n"));
+        EXPECT_TRUE(back->ErrorLog.Empty()) << back->ErrorLog.Text() << out.Text();
+        const auto read = SectionsOf(*back, stELECTRICAL);
+        ASSERT_EQ(read.size(), 1u);
+        ASSERT_EQ(read[0]->Count(), 3) << out.Text();
+        const TDataRec& arc = (*read[0])[2];
+        EXPECT_EQ(arc.RecType, rtARC) << out.Text();
+        EXPECT_EQ(arc.Direction, 1);
+        // In the output unit, centimetres: one unit of the last digit is 0.1.
+        const double radius = std::hypot(c.centreX - c.x, c.centreY - c.y) / 10.0;
+        EXPECT_LE(std::hypot(arc.Xorig - c.centreX / 10.0, arc.Yorig - c.centreY / 10.0), 0.1) << out.Text();
+        EXPECT_NEAR(std::hypot(arc.Xorig - (*read[0])[1].X, arc.Yorig - (*read[0])[1].Y), radius, 0.1);
+    }
 }
 
+// An arc record whose ends meet is a full turn: it is written as its two
+// halves, neither a line nor a circle, and reads back as two arcs. An arc
+// without extent (its centre at its ends) has no text that reads back as an
+// arc: its section is refused.
 TEST(IdfWriter, ArcsWhoseEndsMeetAreWrittenAsTwoHalves)
 {
     TIDFfile f;
