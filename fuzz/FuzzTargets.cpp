@@ -149,10 +149,15 @@ bool NameIsWritten(TSectionType t)
 double SweepOf(const TSection& s, int i)
 {
     const TDataRec &start = s[i - 1], &end = s[i];
-    const double ax = start.X - end.Xorig, ay = start.Y - end.Yorig, bx = end.X - end.Xorig, by = end.Y - end.Yorig;
+    // In units of the longer radius, whose products could overflow.
+    const double longer = std::max({std::fabs(start.X - end.Xorig), std::fabs(start.Y - end.Yorig),
+                                    std::fabs(end.X - end.Xorig), std::fabs(end.Y - end.Yorig)});
+    const double k = longer > 0.0 && std::isfinite(longer) ? 1.0 / longer : 1.0;
+    const double ax = (start.X - end.Xorig) * k, ay = (start.Y - end.Yorig) * k, bx = (end.X - end.Xorig) * k,
+                 by = (end.Y - end.Yorig) * k;
     const int rotation = end.Direction < 0 ? -1 : 1;
     // The cross product from the chord: of two long radii a small turn would be lost.
-    const double cx = end.X - start.X, cy = end.Y - start.Y;
+    const double cx = (end.X - start.X) * k, cy = (end.Y - start.Y) * k;
     double turn = rotation * std::atan2(ax * cy - ay * cx, ax * bx + ay * by) * 180.0 / MathUtils::Pi;
     if (turn <= 0.0) turn += 360.0;
     return turn;
@@ -182,11 +187,46 @@ std::string ArcDiffers(const TSection& a, int i, const TSection& b, int j, doubl
            sys::FloatToStr(radius) + " (allowed " + sys::FloatToStr(allowed) + ")";
 }
 
-// How the records of b differ from those of a ("" when they do not): the same
-// kinds in order, but for an arc that may read back as its two halves, each
-// arc and half about the arc's centre with its radius (ArcDiffers).
+// Whether the records of b read back as those of a: the same kinds in order,
+// each arc of a as one arc or as its two halves, each about the arc's centre
+// with its radius (ArcDiffers). Which arcs were halved is found by trying
+// both from the end backwards: at a coarse precision the end of a whole arc
+// may lie further from the arc's end than the next arc's end does.
+bool RecordsMatch(const TSection& a, const TSection& b, double unit)
+{
+    const int n = a.Count(), m = b.Count(), spare = m - n;
+    if (spare < 0) return false;
+    // matches[i][k]: a from record i reads back as b from record i + k.
+    std::vector<std::vector<char>> matches(static_cast<std::size_t>(n) + 1,
+                                           std::vector<char>(static_cast<std::size_t>(spare) + 1, 0));
+    matches[static_cast<std::size_t>(n)][static_cast<std::size_t>(spare)] = 1;
+    const auto at = [&](int i, int k) -> bool {
+        return k <= spare && matches[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)];
+    };
+    for (int i = n - 1; i >= 0; --i)
+        for (int k = spare; k >= 0; --k) {
+            const int j = i + k;
+            bool match = false;
+            if (a[i].RecType == b[j].RecType) {
+                if (a[i].RecType != rtARC || i == 0 || j == 0) {
+                    match = at(i + 1, k);
+                } else if (ArcDiffers(a, i, b, j, unit).empty()) {
+                    match = at(i + 1, k) || (j + 1 < m && b[j + 1].RecType == rtARC && at(i + 1, k + 1) &&
+                                             ArcDiffers(a, i, b, j + 1, unit).empty());
+                }
+            }
+            matches[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] = match ? 1 : 0;
+        }
+    return at(0, 0);
+}
+
+// How the records of b differ from those of a ("" when they do not, see
+// RecordsMatch); a difference is told of the first record where the records
+// part, each arc taken as its two halves where b has records to spare and the
+// second ends nearer the arc's end.
 std::string RecordsDiffer(const TSection& a, const TSection& b, double unit)
 {
+    if (RecordsMatch(a, b, unit)) return "";
     int i = 0, j = 0;
     for (; i < a.Count() && j < b.Count(); ++i, ++j) {
         if (a[i].RecType != b[j].RecType)
@@ -202,7 +242,7 @@ std::string RecordsDiffer(const TSection& a, const TSection& b, double unit)
     }
     if (i != a.Count() || j != b.Count())
         return std::to_string(a.Count()) + " record(s) written, " + std::to_string(b.Count()) + " read back";
-    return "";
+    return "the records read back in another order of whole arcs and halves";
 }
 
 // How the second load's written sections differ from the first's ("" when they do not).

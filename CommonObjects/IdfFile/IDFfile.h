@@ -48,9 +48,13 @@ struct TFilePath {
 
 // The local date and time as IDF headers carry it: yyyy/mm/dd.hh:nn:ss.
 std::string BuildDateString();
-// A name or text as every IDF writer writes it: its control characters left
-// out, as a line break would end its line (and the reader trims the others
-// from the ends of a line or field).
+// A name or text as every IDF writer writes it, so that the reader takes it
+// back as written: the control characters at its ends and its line breaks
+// left out (the reader trims the former from a line and skips them after a
+// blank; a line break would end its line), a tab or NUL a blank (the reader
+// cuts a field at a tab and reads a NUL between quotes as a blank); the
+// others are kept, as the reader keeps them: leaving them out could make of
+// the text another one, even a section's end.
 std::string WrittenText(std::string_view Text);
 // The name line of a board header, the one rule of every writer of a header:
 // the name as one field that the reader takes back (its double quotes and
@@ -143,6 +147,14 @@ public:
     bool PreFormatIdfData();
     bool LoadIdfData();
     void LoadSections(TSearchStringList& DataStrings);
+    // The walk's rules, on lines as the reader holds them (tokenised): the
+    // line that ends the section of the kind whose keyword line is
+    // KeywordLine, -1 when there is none, with NextSection the line of a
+    // section that begins inside a library entry before its end (else -1);
+    // and whether the walk begins a section at a line. The writers ask the
+    // same rules of what they write.
+    static int SectionEndLine(TSearchStringList& Lines, int KeywordLine, TSectionType Kind, int& NextSection);
+    static bool BeginsSection(std::string_view HeldLine);
     int AddSection(std::shared_ptr<TSection>& Section, TSectionType SectionType, const std::string& GeometryName,
                    TUnitsType Units);
     std::shared_ptr<TSection> FindFirstSection(TSectionType SectionType);

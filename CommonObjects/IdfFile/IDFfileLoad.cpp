@@ -413,6 +413,23 @@ void TIDFfile::LoadSections(TSearchStringList& DataStrings)
     }
 }
 
+int TIDFfile::SectionEndLine(TSearchStringList& Lines, int KeywordLine, TSectionType Kind, int& NextSection)
+{
+    // A library entry without its end line ends where the next section begins
+    // (its entry is dropped, the next one read), not at the next entry's end.
+    NextSection = -1;
+    const std::string endKeyword = ".END_" + IdfKeyword(Kind);
+    return IsLibraryKind(Kind) ? LibraryEntryEnd(Lines, KeywordLine, endKeyword, NextSection)
+                               : Lines.FindAfter(endKeyword, KeywordLine);
+}
+
+bool TIDFfile::BeginsSection(std::string_view HeldLine)
+{
+    const TIdfFields fields(HeldLine);
+    const TSectionType kind = KeywordKind(fields.empty() ? std::string_view() : fields[0]);
+    return kind >= 0 && kind != stNONE;
+}
+
 void TIDFfile::ReadSectionHead(TSearchStringList& DataStrings, TSectionHead& Section, TSectionRunning& Running)
 {
     const int r = Section.Line;
@@ -422,11 +439,7 @@ void TIDFfile::ReadSectionHead(TSearchStringList& DataStrings, TSectionHead& Sec
     if (r + 1 >= DataStrings.Count()) throw sys::Exception("Head line missing");
     Section.Head = TIdfFields(DataStrings.View(r + 1));
     const TIdfFields& head = Section.Head;
-    // A library entry without its end line ends where the next section begins
-    // (its entry is dropped, the next one read), not at the next entry's end.
-    const std::string endKeyword = ".END_" + Section.Keyword;
-    Section.EndLine = IsLibraryKind(kind) ? LibraryEntryEnd(DataStrings, r, endKeyword, Section.NextSection)
-                                          : DataStrings.FindAfter(endKeyword, r);
+    Section.EndLine = SectionEndLine(DataStrings, r, kind, Section.NextSection);
     if (Section.EndLine < 0) throw sys::Exception("Section end not found!");
 
     const bool v3 = BrdFileVersion > 2;

@@ -403,16 +403,17 @@ bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStr
     const auto records = Records();
     if (records.empty()) throw sys::Exception("No outline points");
     // Labels count from the first one; a label or a loop count that does not
-    // fit in 32 bits cannot be read.
+    // fit in 32 bits cannot be read. Every label is counted as loops up to it
+    // (label + 1, as the element lists count them), wherever it stands, so
+    // none may be the highest 32-bit number.
     const long long firstLoop = records.front()->Loop;
     for (TDataRec* rec : records) {
         const long long relative = rec->Loop - firstLoop;
         if (relative < INT_MIN || relative > INT_MAX) throw sys::Exception("Loop label out of range");
+        if (relative == INT_MAX) throw sys::Exception("Too many loops");
         rec->Loop = static_cast<int>(relative);
     }
-    const long long loops = static_cast<long long>(records.back()->Loop) + 1;
-    if (loops > INT_MAX) throw sys::Exception("Too many loops");
-    NumLoops = static_cast<int>(loops);
+    NumLoops = records.back()->Loop + 1;
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <limits>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -36,45 +37,55 @@ std::string Num(double value, int precision)
     return sys::FormatFixed(value, precision);
 }
 
-// True when the reader would end a section of the kind at a line holding the
-// text: it looks for ".END_" and the section's keyword anywhere in a line,
-// quoted or not, in any case. Another kind's end is read as any text is.
-bool HoldsSectionEnd(std::string_view text, TSectionType in)
-{
-    return sys::AsciiUpperCase(text).find(".END_" + IdfKeyword(in)) != std::string::npos;
-}
-
-// The text as a writer writes it (WrittenText) in a section of the kind;
-// raised for one that would end the section.
-std::string Writable(std::string_view text, TSectionType in)
-{
-    std::string written = WrittenText(text);
-    if (HoldsSectionEnd(written, in))
-        throw TUnwritable("the text \"" + written + "\", which would read as the end of a section");
-    return written;
-}
-
 // A name or text field as the reader takes it back: quoted when it is empty
 // or holds a blank or a comma (ApplyQuotes).
-std::string Text(std::string_view text, TSectionType in) { return IdfStrUtils::ApplyQuotes(Writable(text, in)); }
+std::string Text(std::string_view text) { return IdfStrUtils::ApplyQuotes(WrittenText(text)); }
 
 // A text written as the first field of its line: one that begins with "#"
 // would make the line a comment.
-std::string FirstText(std::string_view text, TSectionType in)
+std::string FirstText(std::string_view text)
 {
-    std::string written = Writable(text, in);
+    std::string written = WrittenText(text);
     if (!written.empty() && written[0] == '#')
         throw TUnwritable("the name \"" + written + "\", which would make its line a comment");
     return IdfStrUtils::ApplyQuotes(written);
 }
 
-// Runs the writing of one section; what cannot be written is raised with the
-// section named, so the caller writes no file.
+// Raised when the reader would not take the section written from line First
+// of Out on back whole, by the reader's own rules (TIDFfile::SectionEndLine,
+// BeginsSection) on the lines as it would hold them: it must end the section
+// at the section's end line; a header, whose lines it takes by their place,
+// may end earlier when no line after that begins a section (the walk goes on
+// there). Another kind's end in a text is read as any text.
+void CheckReadBackWhole(const TSearchStringList& Out, int First, TSectionType Kind)
+{
+    sys::TStringList written;
+    for (int i = First; i < Out.Count(); ++i) written.Add(Out[i]);
+    TSearchStringList held;
+    held.SetTokenisedLines(written);
+    int next = -1;
+    const int end = TIDFfile::SectionEndLine(held, 0, Kind, next);
+    const int last = held.Count() - 1;
+    if (end == last && next < 0) return;
+    if (Kind == stHEADER && end >= 0 && next < 0) {
+        for (int i = end + 1; i < last; ++i)
+            if (TIDFfile::BeginsSection(held.View(i)))
+                throw TUnwritable("the line \"" + written[i] + "\", which would read as the start of a section");
+        return;
+    }
+    if (next >= 0) throw TUnwritable("the line \"" + written[next] + "\", which would read as the start of a section");
+    throw TUnwritable("the line \"" + written[end < 0 ? last : end] + "\", which would read as the end of the section");
+}
+
+// Runs the writing of one section into Out; what cannot be written is raised
+// with the section named, so the caller writes no file.
 template <typename F>
-void Guarded(const TSection& s, F&& write)
+void Guarded(TSearchStringList& Out, const TSection& s, F&& write)
 {
     try {
+        const int first = Out.Count();
         write();
+        if (Out.Count() > first) CheckReadBackWhole(Out, first, s.SectType);
     } catch (const TUnwritable& e) {
         std::string section = "the " + IdfKeyword(s.SectType) + " section";
         const bool named = s.SectType == stHEADER || s.SectType == stOTHER_OUTLINE || s.SectType == stPLACE_REGION ||
@@ -115,17 +126,18 @@ struct TWriteArgs {
 std::string HeaderFileLine(const std::string& fileType, int version, const std::string& source,
                            const std::string& release)
 {
-    return fileType + " " + Int(version) + ".0 " + Text(source, stHEADER) + " " + BuildDateString() + " " + release;
+    return fileType + " " + Int(version) + ".0 " + Text(source) + " " + BuildDateString() + " " + release;
 }
 
 void HeaderLines(TSearchStringList& out, const TSection& s, const std::string& fileType, const std::string& source,
                  const std::string& release, const TWriteArgs& a)
 {
-    Guarded(s, [&] {
+    Guarded(out, s, [&] {
         std::string fileLine = HeaderFileLine(fileType, a.Version, source, release);
-        // The name line is the header's last and is read by its place: an end keyword in the name
-        // ends the section at that line at the most, and the walk goes on after it, so the name
-        // is written as it is read.
+        // The file and name lines are read by their place: an end keyword in
+        // the source or the name ends the section there at the most, and the
+        // walk goes on after it (CheckReadBackWhole), so both are written as
+        // they are read.
         std::string nameLine = HeaderNameLine(WrittenText(s.GeometryName), Kw(a.Units), ' ');
         out.Add(".HEADER");
         out.Add(std::move(fileLine));
@@ -137,17 +149,17 @@ void HeaderLines(TSearchStringList& out, const TSection& s, const std::string& f
 void HoleLines(TSearchStringList& out, const TSection& s, const TWriteArgs& a)
 {
     if (s.Count() < 1) return;
-    Guarded(s, [&] {
+    Guarded(out, s, [&] {
         out.Add(".DRILLED_HOLES");
         for (const auto& r : s.Records()) {
             std::string line = Len(2.0 * r->Radius, s.Units, a.Units, a.Precision) + " " +
                                Len(r->X, s.Units, a.Units, a.Precision) + " " +
                                Len(r->Y, s.Units, a.Units, a.Precision) + " " + Kw(r->PlatingStyle()) + " ";
             // A designator with a blank is quoted, or the line would gain a field.
-            line += (r->AssocPart() == apDESIGNATOR ? Text(r->Designator(), s.SectType) : Kw(r->AssocPart())) + " ";
+            line += (r->AssocPart() == apDESIGNATOR ? Text(r->Designator()) : Kw(r->AssocPart())) + " ";
             if (a.Version > 2) {
                 const bool userType = r->HoleType() == htOTHER && !r->UserHoleType().empty();
-                line += (userType ? Text(r->UserHoleType(), s.SectType) : Kw(r->HoleType())) + " " + Kw(r->HoleOwner());
+                line += (userType ? Text(r->UserHoleType()) : Kw(r->HoleType())) + " " + Kw(r->HoleOwner());
             }
             out.Add(line);
         }
@@ -158,12 +170,12 @@ void HoleLines(TSearchStringList& out, const TSection& s, const TWriteArgs& a)
 void NoteLines(TSearchStringList& out, const TSection& s, const TWriteArgs& a)
 {
     if (a.Version <= 2 || s.Count() < 1) return;
-    Guarded(s, [&] {
+    Guarded(out, s, [&] {
         out.Add(".NOTES");
         for (const auto& r : s.Records())
             out.Add(Len(r->X, s.Units, a.Units, a.Precision) + " " + Len(r->Y, s.Units, a.Units, a.Precision) + " " +
                     Len(r->TextHeight, s.Units, a.Units, a.Precision) + " " +
-                    Len(r->TextLength, s.Units, a.Units, a.Precision) + " " + Text(r->Designator(), s.SectType));
+                    Len(r->TextLength, s.Units, a.Units, a.Precision) + " " + Text(r->Designator()));
         out.Add(".END_NOTES");
     });
 }
@@ -179,15 +191,14 @@ void CompletePlacement(TDataRec& r)
 void PlacementLines(TSearchStringList& out, TSection& s, const TWriteArgs& a, bool exchange, bool inlineForm)
 {
     if (s.Count() < 1) return;
-    Guarded(s, [&] {
+    Guarded(out, s, [&] {
         out.Add(".PLACEMENT");
         for (const auto& rp : s.Records()) {
             TDataRec& r = *rp;
             CompletePlacement(r);
-            const std::string package =
-                exchange ? Text(r.PackageName(), s.SectType) : FirstText(r.PackageName(), s.SectType);
-            const std::string part = exchange ? FirstText(r.PartNo(), s.SectType) : Text(r.PartNo(), s.SectType);
-            out.Add((exchange ? part + " " + package : package + " " + part) + " " + Text(r.Designator(), s.SectType));
+            const std::string package = exchange ? Text(r.PackageName()) : FirstText(r.PackageName());
+            const std::string part = exchange ? FirstText(r.PartNo()) : Text(r.PartNo());
+            out.Add((exchange ? part + " " + package : package + " " + part) + " " + Text(r.Designator()));
             std::string line =
                 Len(r.X, s.Units, a.Units, a.Precision) + " " + Len(r.Y, s.Units, a.Units, a.Precision) + " ";
             if (a.Version > 2) line += Len(r.Offset, s.Units, a.Units, a.Precision) + " ";
@@ -259,10 +270,15 @@ std::string Digits(double value, int digits)
 // meet are a full turn.
 double SweepOf(const T2DFloatPoint& Start, const T2DFloatPoint& Origin, const T2DFloatPoint& End, int Rotation)
 {
-    const T2DFloatPoint a{Start.X - Origin.X, Start.Y - Origin.Y};
-    const T2DFloatPoint b{End.X - Origin.X, End.Y - Origin.Y};
+    // In units of the longer radius: the products of radii beyond 1e154 (a
+    // nearly straight arc, its centre that far away) would overflow.
+    const double unit = std::max({std::fabs(Start.X - Origin.X), std::fabs(Start.Y - Origin.Y),
+                                  std::fabs(End.X - Origin.X), std::fabs(End.Y - Origin.Y)});
+    const double scale = unit > 0.0 && std::isfinite(unit) ? 1.0 / unit : 1.0;
+    const T2DFloatPoint a{(Start.X - Origin.X) * scale, (Start.Y - Origin.Y) * scale};
+    const T2DFloatPoint b{(End.X - Origin.X) * scale, (End.Y - Origin.Y) * scale};
     // The cross product from the chord: of two long radii a small turn would be lost.
-    const T2DFloatPoint chord{End.X - Start.X, End.Y - Start.Y};
+    const T2DFloatPoint chord{(End.X - Start.X) * scale, (End.Y - Start.Y) * scale};
     double turn = Rotation * std::atan2(MathUtils::Cross(a, chord), MathUtils::Dot(a, b)) * 180.0 / MathUtils::Pi;
     if (turn <= 0.0) turn += 360.0;
     return Rotation * turn;
@@ -335,20 +351,38 @@ private:
     {
         const TArc arc{Saved(previous_->X, previous_->Y), Saved(r.Xorig, r.Yorig), Saved(r.X, r.Y),
                        r.Direction < 0 ? -1 : 1};
-        const T2DFloatPoint from{ReadBack(lastX_), ReadBack(lastY_)};
-        TLine whole;
-        if (ArcLine(from, arc, whole)) {
-            Write(Label, std::move(whole));
-            return;
+        std::vector<TLine> lines;
+        if (!ArcLines(arc, lines)) {
+            // The start rounded at the precision may lie past the end of an
+            // arc shorter than a unit: the line before, when it is a line
+            // record (no arc depends on its digits), is written again with as
+            // many more digits as make the arc read right.
+            const bool again = previous_->RecType == rtLINE && AnyDigits([&](int digits) {
+                                   if (digits == precision_) return false;
+                                   lastX_ = Digits(Saved(previous_->X), digits);
+                                   lastY_ = Digits(Saved(previous_->Y), digits);
+                                   return ArcLines(arc, lines);
+                               });
+            if (!again) throw TUnwritable("an arc that would not read back as an arc");
+            out_.Delete(out_.Count() - 1);
+            Write(lastLabel_, {lastX_, lastY_, lastAngle_});
         }
+        for (TLine& line : lines) Write(Label, std::move(line));
+    }
+
+    // The lines of an arc from the point of the line written last that read
+    // back as the arc: one, or its two halves. False when neither does.
+    bool ArcLines(const TArc& arc, std::vector<TLine>& lines) const
+    {
+        const T2DFloatPoint from{ReadBack(lastX_), ReadBack(lastY_)};
+        lines.assign(1, {});
+        if (ArcLine(from, arc, lines[0])) return true;
         const T2DFloatPoint middle =
             Turned(arc.Start, arc.Origin, SweepOf(arc.Start, arc.Origin, arc.End, arc.Rotation) / 2.0);
-        TLine first, second;
-        if (!ArcLine(from, {arc.Start, arc.Origin, middle, arc.Rotation}, first) ||
-            !ArcLine({ReadBack(first.X), ReadBack(first.Y)}, {middle, arc.Origin, arc.End, arc.Rotation}, second))
-            throw TUnwritable("an arc that would not read back as an arc");
-        Write(Label, std::move(first));
-        Write(Label, std::move(second));
+        lines.assign(2, {});
+        return ArcLine(from, {arc.Start, arc.Origin, middle, arc.Rotation}, lines[0]) &&
+               ArcLine({ReadBack(lines[0].X), ReadBack(lines[0].Y)}, {middle, arc.Origin, arc.End, arc.Rotation},
+                       lines[1]);
     }
 
     // The texts of an arc line from the point `from` (what the line before
@@ -359,17 +393,24 @@ private:
                 Num(MathUtils::ArcAngle(arc.Start, arc.Origin, arc.End, arc.Rotation), precision_)};
         if (ReadsBackAs(from, arc, line)) return true;
         // The end at its angle on the radius of `from`, so the centre can stay
-        // where it is whatever the rounding of the start.
+        // where it is whatever the rounding of the start, and also where the
+        // end does not lie on the start's radius: the reader makes such an arc
+        // of a sweep of many turns, whose double has lost the digits that
+        // would put the centre midway between the ends.
         const double toEnd = MathUtils::VectMag(arc.Origin, arc.End);
         if (!(toEnd > 0.0)) return false;
-        // How much further `from` lies from the centre than the start, as a
-        // difference of squares over a sum, and the end moved by as much from
-        // where it is: a centre far away would lose both to rounding.
+        // How much further `from` lies from the centre than the end, as
+        // differences of squares (from the start, and from the end to the
+        // start) over a sum, and the end moved by as much from where it is: a
+        // centre far away would lose them to rounding.
         const T2DFloatPoint off{from.X - arc.Start.X, from.Y - arc.Start.Y};
         const T2DFloatPoint across{2.0 * (arc.Start.X - arc.Origin.X) + off.X,
                                    2.0 * (arc.Start.Y - arc.Origin.Y) + off.Y};
-        const double further = MathUtils::Dot(off, across) /
-                               (MathUtils::VectMag(arc.Origin, from) + MathUtils::VectMag(arc.Origin, arc.Start));
+        const T2DFloatPoint chord{arc.Start.X - arc.End.X, arc.Start.Y - arc.End.Y};
+        const T2DFloatPoint sum{arc.Start.X + arc.End.X - 2.0 * arc.Origin.X,
+                                arc.Start.Y + arc.End.Y - 2.0 * arc.Origin.Y};
+        const double further =
+            (MathUtils::Dot(off, across) + MathUtils::Dot(chord, sum)) / (MathUtils::VectMag(arc.Origin, from) + toEnd);
         const double grow = further / toEnd;
         if (!std::isfinite(grow)) return false;
         const T2DFloatPoint end{arc.End.X + (arc.End.X - arc.Origin.X) * grow,
@@ -392,6 +433,11 @@ private:
     bool ReadsBackAs(const T2DFloatPoint& from, const TArc& arc, const TLine& line) const
     {
         const T2DFloatPoint to{ReadBack(line.X), ReadBack(line.Y)};
+        // Ends a few units of the last bit of a double apart: read into
+        // another unit, they may meet, and the reader then finds no centre.
+        if (!(MathUtils::VectMag(from, to) >
+              64.0 * std::numeric_limits<double>::epsilon() * (std::hypot(from.X, from.Y) + std::hypot(to.X, to.Y))))
+            return false;
         const T2DFloatPoint centre = MathUtils::ArcOrigin(from, to, MathUtils::Radians(ReadBack(line.Angle)));
         if (!MathUtils::IsFinitePoint(centre)) return false;
         const double radius = MathUtils::VectMag(arc.Origin, arc.Start);
@@ -412,15 +458,19 @@ private:
     void Write(int Label, TLine&& line)
     {
         out_.Add(Int(Label) + " " + line.X + " " + line.Y + " " + line.Angle);
+        lastLabel_ = Label;
         lastX_ = std::move(line.X);
         lastY_ = std::move(line.Y);
+        lastAngle_ = std::move(line.Angle);
     }
 
     TSearchStringList& out_;
     const int precision_;
     const TUnitsType from_, to_;
     const TDataRec* previous_ = nullptr;  // the record of the line written last
-    std::string lastX_, lastY_;           // its point as written
+    int lastLabel_ = 0;                   // its label,
+    std::string lastX_, lastY_;           // its point
+    std::string lastAngle_;               // and its angle field as written
 };
 
 }  // namespace
@@ -435,8 +485,15 @@ std::string BuildDateString()
 
 std::string WrittenText(std::string_view Text)
 {
-    std::string written(Text);
-    std::erase_if(written, [](char c) { return static_cast<unsigned char>(c) < ' '; });
+    std::size_t b = 0, e = Text.size();
+    while (b < e && static_cast<unsigned char>(Text[b]) < ' ') ++b;
+    while (e > b && static_cast<unsigned char>(Text[e - 1]) < ' ') --e;
+    std::string written;
+    written.reserve(e - b);
+    for (const char c : Text.substr(b, e - b)) {
+        if (c == '\r' || c == '\n') continue;
+        written += c == '\t' || c == '\0' ? ' ' : c;
+    }
     return written;
 }
 
@@ -444,10 +501,14 @@ std::string HeaderNameLine(std::string_view BoardName, std::string_view Units, c
 {
     // The reader keeps no double quote of a field, and takes a line whose
     // first field begins with "#" for a comment; a board name it reads after
-    // its folder part, so "./" keeps such a name whole.
+    // its folder part, so "./" keeps such a name whole, and also one that
+    // would begin a section where the walk reads the name line (after a
+    // source that ends the header).
     std::string name = WrittenText(BoardName);
     std::erase(name, '"');
-    if (!name.empty() && name[0] == '#') name.insert(0, "./");
+    if (!name.empty() &&
+        (name[0] == '#' || TIDFfile::BeginsSection(IdfStrUtils::DelimitStr(IdfStrUtils::ApplyQuotes(name)))))
+        name.insert(0, "./");
     return IdfStrUtils::ApplyQuotes(name) + Separator + std::string(Units);
 }
 
@@ -506,7 +567,7 @@ void TIDFfile::WriteOutlines(const TSection& Section, int IDFVersion, int FloatP
 {
     const TSectionType t = Section.SectType;
     if (!IsOutlineSection(t) || Section.Count() < MinimumRecords(t)) return;
-    Guarded(Section, [&] { WriteOutlineLines(Section, IDFVersion, FloatPrecision, SaveUnits); });
+    Guarded(BoardStrings, Section, [&] { WriteOutlineLines(Section, IDFVersion, FloatPrecision, SaveUnits); });
 }
 
 void TIDFfile::WriteOutlineLines(const TSection& Section, int IDFVersion, int FloatPrecision, TUnitsType SaveUnits)
@@ -523,7 +584,7 @@ void TIDFfile::WriteOutlineLines(const TSection& Section, int IDFVersion, int Fl
     case stBOARD_OUTLINE:
     case stPANEL_OUTLINE: BoardStrings.Add(len(Section.Thickness)); break;
     case stOTHER_OUTLINE:
-        BoardStrings.Add(FirstText(Section.GeometryName, t) + " " + len(Section.Thickness) + (v3 ? " " + layer : ""));
+        BoardStrings.Add(FirstText(Section.GeometryName) + " " + len(Section.Thickness) + (v3 ? " " + layer : ""));
         break;
     case stROUTE_OUTLINE:
         if (v3) BoardStrings.Add(layer);
@@ -537,7 +598,7 @@ void TIDFfile::WriteOutlineLines(const TSection& Section, int IDFVersion, int Fl
         // Version 2 adds the minimum height, 0.
         BoardStrings.Add(layer + " " + len(Section.Thickness) + (v3 ? "" : " " + Num(0.0, FloatPrecision)));
         break;
-    case stPLACE_REGION: BoardStrings.Add(layer + " " + Text(Section.GeometryName, t)); break;
+    case stPLACE_REGION: BoardStrings.Add(layer + " " + Text(Section.GeometryName)); break;
     default: break;
     }
     AddSectionData(Section, BoardStrings, FloatPrecision, Section.Units, SaveUnits);
@@ -612,7 +673,7 @@ void TIDFfile::WriteBoardFileDataExt(int IDFVersion, int FloatPrecision, TUnitsT
 
 void TIDFfile::WriteLibraryHeader(const TSection& Section, int IDFVersion, int, TUnitsType)
 {
-    Guarded(Section, [&] {
+    Guarded(LibStrings, Section, [&] {
         std::string fileLine = HeaderFileLine("LIBRARY_FILE", IDFVersion, Source, FileVersionField());
         LibStrings.Add(".HEADER");
         LibStrings.Add(std::move(fileLine));
@@ -624,15 +685,14 @@ void TIDFfile::WriteLibElecOrMechSection(const TSection& Section, int IDFVersion
                                          TUnitsType SaveUnits)
 {
     if (Section.Count() < 2) return;
-    Guarded(Section, [&] { WriteLibraryEntryLines(Section, IDFVersion, FloatPrecision, SaveUnits); });
+    Guarded(LibStrings, Section, [&] { WriteLibraryEntryLines(Section, IDFVersion, FloatPrecision, SaveUnits); });
 }
 
 void TIDFfile::WriteLibraryEntryLines(const TSection& Section, int IDFVersion, int FloatPrecision, TUnitsType SaveUnits)
 {
     const std::string keyword = IdfKeyword(Section.SectType);
     LibStrings.Add("." + keyword);
-    std::string first = FirstText(Section.GeometryName, Section.SectType) + " " +
-                        Text(Section.PartNumber, Section.SectType) + " " + Kw(SaveUnits) + " " +
+    std::string first = FirstText(Section.GeometryName) + " " + Text(Section.PartNumber) + " " + Kw(SaveUnits) + " " +
                         Len(Section.Thickness, Section.Units, SaveUnits, FloatPrecision);
     if (Section.SectType == stALTIUMBODYELEMENT) {
         first += " " + Len(Section.Offset, Section.Units, SaveUnits, FloatPrecision) + " " + Int(Section.BodyColour);
@@ -646,7 +706,7 @@ void TIDFfile::WriteLibraryEntryLines(const TSection& Section, int IDFVersion, i
         for (const std::string& property : Section.Properties) {
             std::string line;
             for (const std::string& field : IdfStrUtils::SplitFields(property))
-                line += (line.empty() ? FirstText(field, Section.SectType) : " " + Text(field, Section.SectType));
+                line += (line.empty() ? FirstText(field) : " " + Text(field));
             LibStrings.Add(line);
         }
     LibStrings.Add(".END_" + keyword);

@@ -34,20 +34,26 @@ TEST(IDFfileHostileInput, LoopLabelsBeyond32BitsDropTheirSectionAndTheLoadGoesOn
     struct Case {
         const char* first;
         const char* last;
+        std::string after = "";  // a point after the last label's, in loop 0
     };
-    // The label made relative does not fit, or the loop count after it does not.
-    for (const Case& c : {Case{"-2147483648", "2147483647"}, Case{"0", "2147483647"}}) {
+    // The label made relative does not fit, or the loop count after it does
+    // not, also where that label is not the last one.
+    for (const Case& c :
+         {Case{"-2147483648", "2147483647"}, Case{"0", "2147483647"}, Case{"0", "2147483647", "0 1 1 0\n"}}) {
         bool ok = false;
-        auto board = Load(Board3(Outline(c.first, c.last) + kHoles), "", &ok);
+        std::string outline = Outline(c.first, c.last);
+        outline.insert(outline.find(".END_"), c.after);
+        auto board = Load(Board3(outline + kHoles), "", &ok);
         EXPECT_TRUE(ok) << c.first;
         EXPECT_EQ(LinesOf(board->ErrorLog),
-                  std::vector<std::string>{"BOARD_OUTLINE> Line:10 Board file entry for Board Outline section"})
+                  std::vector<std::string>{"BOARD_OUTLINE> Line:" + std::string(c.after.empty() ? "10" : "11") +
+                                           " Board file entry for Board Outline section"})
             << c.first;
         EXPECT_TRUE(SectionsOf(*board, stBOARD_OUTLINE).empty());
         EXPECT_EQ(SectionsOf(*board, stDRILLED_HOLES).size(), 1u);
 
         const std::string part = std::string(".ELECTRICAL\nBAD PN MM 1\n") + c.first + " 0 0 0\n" + c.first +
-                                 " 1 0 0\n" + c.last + " 0 0 0\n" + c.last + " 1 0 0\n.END_ELECTRICAL\n";
+                                 " 1 0 0\n" + c.last + " 0 0 0\n" + c.last + " 1 0 0\n" + c.after + ".END_ELECTRICAL\n";
         auto library = Load(Board3(kHoles), Library(part + kPart), &ok);
         EXPECT_TRUE(ok);
         EXPECT_EQ(LinesOf(library->ErrorLog),

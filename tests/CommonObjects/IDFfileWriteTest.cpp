@@ -299,7 +299,8 @@ TEST(IdfWriter, RecordLines)
 }
 
 // Full turns, sweeps whose text at the precision would read as a circle or a
-// line, arcs whose centre the rounding of their ends or sweep would move, and
+// line, arcs whose centre the rounding of their ends or sweep would move, arcs
+// of many turns whose end the reader puts off the start's radius, and
 // board names the header line could not hold, in a board section and a
 // library entry: each reads as its kind (or is dropped with its line's error),
 // and what is read is written at 3 and at 6 digits, in MM and in THOU, and
@@ -314,6 +315,10 @@ TEST(IdfRoundTrip, ArcsCirclesAndNamesReadBackWithinTheWrittenPrecision)
         int direction;
         std::string name = "";      // the board name given before writing ("": as read)
         std::string read = "demo";  // the board name read back
+        // A sweep of many turns, whose double has lost the digits that would
+        // put the centre midway between the ends: the end the reader gives
+        // lies off the start's radius, and is written on it.
+        bool manyTurns = false;
     } cases[] = {
         {"0 12 10 360", rtCIRCLE, 1},
         {"0 12 10 -360", rtCIRCLE, -1},
@@ -326,6 +331,11 @@ TEST(IdfRoundTrip, ArcsCirclesAndNamesReadBackWithinTheWrittenPrecision)
         {"0 20 10 -0.0000004", rtARC, -1},
         {"0 10 10 90", rtNONE, 0},  // start = end
         {"0 10 10 -359.9999996", rtNONE, 0},
+        {"0 10 11 -4444444444444490", rtARC, -1, "", "demo", true},
+        {"0 20 10 4444444444444444", rtARC, 1, "", "demo", true},
+        // Nearly straight: the centre 1e298 mm away, beyond what products of its radii hold.
+        {"0 20 10 1e-296", rtARC, 1},
+        {"0 20 10 -1e-296", rtARC, -1},
         // Near-full turns about a 5 mm radius: rounded, the short chord moves the centre.
         {"0 9.999947640122 10.000000000274 359.9994", rtARC, 1},
         {"0 10.000052359878 10.000000000274 -359.9994", rtARC, -1},
@@ -358,9 +368,13 @@ TEST(IdfRoundTrip, ArcsCirclesAndNamesReadBackWithinTheWrittenPrecision)
             EXPECT_EQ(r.Direction, c.direction);
             if (c.kind == rtCIRCLE) {
                 EXPECT_NEAR(r.Radius, 0.2, 1e-12);
-            } else {  // a centre as far from one end as from the other
+            } else {  // a centre as far from one end as from the other, but after many turns
                 const double rad = radius(*s[0], 1);
-                EXPECT_NEAR(std::hypot(r.Xorig - r.X, r.Yorig - r.Y), rad, 1e-9 * rad);
+                const double off = std::fabs(std::hypot(r.Xorig - r.X, r.Yorig - r.Y) - rad);
+                if (c.manyTurns)
+                    EXPECT_GT(off, 1e-4 * rad);
+                else
+                    EXPECT_LE(off, 1e-9 * rad);
             }
         }
         if (c.kind == rtNONE) return;  // a section of one record is not written
@@ -404,14 +418,59 @@ TEST(IdfRoundTrip, ArcsCirclesAndNamesReadBackWithinTheWrittenPrecision)
                         EXPECT_LE(std::hypot(x - x0, y - y0), tolerance) << text;
                         EXPECT_NEAR(radius(*b[0], i), radius(*s[0], 1), tolerance) << text;
                     }
+                    // The end where it was, or for many turns on the start's radius.
                     const TDataRec& last = (*b[0])[count - 1];
-                    EXPECT_LE(std::hypot(last.X - (*s[0])[1].X, last.Y - (*s[0])[1].Y), tolerance) << text;
+                    const TDataRec& end = (*s[0])[1];
+                    const double moved =
+                        c.manyTurns ? std::fabs(std::hypot(end.Xorig - end.X, end.Yorig - end.Y) - radius(*s[0], 1))
+                                    : 0.0;
+                    EXPECT_LE(std::hypot(last.X - end.X, last.Y - end.Y), tolerance + moved) << text;
                 }
             }
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.point + " named [" + c.name + "]");
         check(c);
+    }
+}
+
+// Arcs shorter than a unit of the last digit, at precision 0: a start that,
+// rounded on the line before, lies past the end (about a centre 0.8 mm away,
+// 20 degrees), and one that rounds onto the end (5.5 to 6), where an end a bit
+// of a double beside it would meet it in the reader's unit. The line before,
+// a line record, is written again with the digits that let the arc start
+// where it does; the arc reads back about its centre with its radius.
+TEST(IdfWriter, AnArcShorterThanAUnitStartsFromALineWithMoreDigits)
+{
+    const struct {
+        double x, y, endX, endY, centreX, centreY;
+    } cases[] = {
+        {1, 0.5, 1.2, 0.3, 1.6671281819617634, 0.96712818196176831},
+        {5.5000000000000004, 5, 6.000000000000001, 5, 5.75, 50.472382733546866},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        TIDFfile f;
+        TSection s;
+        s.SectType = stELECTRICAL;
+        s.Add(PointRecord(0, 0, 0));
+        s.Add(PointRecord(0, c.x, c.y));
+        s.Add(ArcRecord(0, c.endX, c.endY, c.centreX, c.centreY, 1));
+        TSearchStringList out;
+        f.AddSectionData(s, out, 0, utMM, utMM);
+        ASSERT_EQ(out.Count(), 3) << out.Text();
+        auto back = Load(Board3(""), Library(".ELECTRICAL\nP PN MM 1\n" + out.Text() + ".END_ELECTRICAL\n"));
+        EXPECT_TRUE(back->ErrorLog.Empty()) << back->ErrorLog.Text() << out.Text();
+        const auto read = SectionsOf(*back, stELECTRICAL);
+        ASSERT_EQ(read.size(), 1u);
+        ASSERT_EQ(read[0]->Count(), 3) << out.Text();
+        const TDataRec& arc = (*read[0])[2];
+        EXPECT_EQ(arc.RecType, rtARC) << out.Text();
+        EXPECT_EQ(arc.Direction, 1);
+        // In the output unit, centimetres: one unit of the last digit is 0.1.
+        const double radius = std::hypot(c.centreX - c.x, c.centreY - c.y) / 10.0;
+        EXPECT_LE(std::hypot(arc.Xorig - c.centreX / 10.0, arc.Yorig - c.centreY / 10.0), 0.1) << out.Text();
+        EXPECT_NEAR(std::hypot(arc.Xorig - (*read[0])[1].X, arc.Yorig - (*read[0])[1].Y), radius, 0.1);
     }
 }
 
@@ -761,27 +820,6 @@ TEST(IdfWriter, LibraryPropertiesAreWrittenBackInVersion3)
 // caller's lists get a line, with the section named in the error.
 TEST(IdfWriter, TextsTheReaderWouldMisreadAreRefused)
 {
-    bool ok = false;
-    // Quoted, the source is read whole; written, it would end the header.
-    auto f = Load(".HEADER\nBOARD_FILE 3.0 \".END_HEADER\" 2026/01/01.12:00:00 1\ndemo MM\n.END_HEADER\n" +
-                      std::string(".PLACEMENT\nPKG PN U1\n0 0 0 0 TOP PLACED\n.END_PLACEMENT\n"),
-                  Library(""), &ok);
-    ASSERT_TRUE(ok) << f->ErrorLog.Text();
-    ASSERT_EQ(f->Source, ".END_HEADER");
-    sys::TStringList brd, lib;
-    try {
-        f->SaveIDFToLists(3, utMM, 3, brd, lib);
-        ADD_FAILURE() << "written:\n" << brd.Text();
-    } catch (const sys::Exception& e) {
-        EXPECT_EQ(e.Message(),
-                  "IDF text not written: the HEADER section \"demo\" holds the text \".END_HEADER\", which "
-                  "would read as the end of a section");
-    }
-    EXPECT_TRUE(brd.Empty());
-    EXPECT_TRUE(lib.Empty());
-    EXPECT_FALSE(f->ValidateIdfData(3, 3, utMM));
-    EXPECT_NE(f->ErrorLog.Text().find("IDF text not written: the HEADER section"), std::string::npos);
-
     const struct {
         const char* what;
         TSectionType type;
@@ -789,11 +827,20 @@ TEST(IdfWriter, TextsTheReaderWouldMisreadAreRefused)
         const char* message;
     } cases[] = {
         {"a package name that ends the placement", stPLACEMENT, "P", "x.end_placement", "U1",
-         "IDF text not written: the PLACEMENT section holds the text \"x.end_placement\", which would read as the end "
-         "of a section"},
+         "IDF text not written: the PLACEMENT section holds the line \"x.end_placement Unknown U1\", which would read "
+         "as "
+         "the end of the section"},
         {"a designator that ends its section in another case", stPLACEMENT, "P", "PKG", "U.End_Placement",
-         "IDF text not written: the PLACEMENT section holds the text \"U.End_Placement\", which would read as the end "
-         "of a section"},
+         "IDF text not written: the PLACEMENT section holds the line \"PKG Unknown U.End_Placement\", which would read "
+         "as the end of the section"},
+        {"a package name whose double quote the reader drops before the end", stPLACEMENT, "P", "x.\"end_placement",
+         "U1",
+         "IDF text not written: the PLACEMENT section holds the line \"x.\"end_placement Unknown U1\", which would "
+         "read "
+         "as the end of the section"},
+        {"an outline name that ends its section on the head line", stOTHER_OUTLINE, "f.END_OTHER_OUTLINE", "", "",
+         "IDF text not written: the OTHER_OUTLINE section \"f.END_OTHER_OUTLINE\" holds the line "
+         "\"f.END_OTHER_OUTLINE 1.000 TOP\", which would read as the end of the section"},
         {"a package name first on its line that begins with #", stPLACEMENT, "P", "#pkg", "U1",
          "IDF text not written: the PLACEMENT section holds the name \"#pkg\", which would make its line a comment"},
         {"a package name that begins with # once its control characters are left out", stPLACEMENT, "P", "\x01#pkg",
@@ -856,36 +903,63 @@ TEST(IdfWriter, TextsHoldingAnotherSectionsEndReadBack)
     EXPECT_EQ(entries[0]->GeometryName, "e.END_MECHANICAL");
 }
 
-// The board name stands on the header's last line, which the reader takes by
-// its place: a name holding the header's own end is written and read back.
-TEST(IdfWriter, ABoardNameHoldingTheHeadersEndReadsBack)
+// The source and the board name stand on the header's two lines, which the
+// reader takes by their place: either holding the header's own end is
+// written and read back, also when the walk would go on at the name line.
+TEST(IdfWriter, ASourceOrBoardNameHoldingTheHeadersEndReadsBack)
 {
-    for (const char* name : {"b.END_HEADER2.brd", ".END_HEADERBOTTOM", ".end_header"}) {
+    const struct {
+        const char *source, *name;
+    } cases[] = {
+        {"Tool", "b.END_HEADER2.brd"},
+        {"Tool", ".END_HEADERBOTTOM"},
+        {"Tool", ".end_header"},
+        {".END_HEADER", "demo"},
+        {"Seed Writer.END_HEADER", "seed"},
+        {"Seed.END_HEADER Writer", "seed.END_HEADER"},
+        // After such a source the walk reads the name line: a name that begins a section there.
+        {"x.END_HEADER", "NOTES"},
+        {"x.END_HEADER", ".PLACEMENT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + " / " + c.name);
         TIDFfile g;
+        g.Source = c.source;
         std::shared_ptr<TSection> s;
-        g.AddSection(s, stHEADER, name, utMM);
+        g.AddSection(s, stHEADER, c.name, utMM);
         g.AddSection(s, stPLACEMENT, "P", utMM);
         s->Add(PlacementRecord("U1", 1, 2, 0, ltTOP, "PKG"));
         sys::TStringList b, l;
         g.SaveIDFToLists(3, utMM, 3, b, l);
         auto back = Load(b.Text(), l.Text());
-        EXPECT_TRUE(back->ErrorLog.Empty()) << name << "\n" << back->ErrorLog.Text();
-        EXPECT_EQ(back->IdfBoardName, name);
-        EXPECT_EQ(back->IDFBoardUnits, "MM") << name;
+        EXPECT_TRUE(back->ErrorLog.Empty()) << back->ErrorLog.Text() << b.Text();
+        EXPECT_EQ(back->Source, c.source);
+        EXPECT_EQ(back->IdfBoardName, c.name);
+        EXPECT_EQ(back->IDFBoardUnits, "MM");
+        EXPECT_EQ(SectionsOf(*back, stNOTES).size(), 0u);
         const auto placed = SectionsOf(*back, stPLACEMENT);
-        ASSERT_EQ(placed.size(), 1u) << name;
+        ASSERT_EQ(placed.size(), 1u);
+        ASSERT_EQ(placed[0]->Count(), 1);
         EXPECT_EQ((*placed[0])[0].Designator(), "U1");
     }
 }
 
-// Every name and text field is written with its line breaks and other
-// control characters left out, in the board file and the library file: the
-// lines keep their fields, the header its name line, and each field reads
-// back without those characters.
-TEST(IdfWriter, ControlCharactersAreLeftOut)
+// Every name and text field is written as the reader keeps it, in the board
+// file and the library file: line breaks and the control characters at its
+// ends left out, a tab or NUL a blank, the other control characters kept. The
+// lines keep their fields, the header its name line, each field reads back
+// as written, and one whose control characters stand inside a section's end
+// keeps them: left out, they would end the section there.
+TEST(IdfWriter, ControlCharactersAreWrittenAsTheReaderKeepsThem)
 {
-    const std::string breaks("\r\n\x01\x1f\0", 5);
-    const auto marked = [&](const std::string& text) { return text.substr(0, 1) + breaks + text.substr(1); };
+    const std::string inside("\r\n\x1f\0\t", 5);
+    const auto marked = [&](const std::string& text) {
+        return "\x01" + text.substr(0, 1) + inside + text.substr(1) + "\x02\n";
+    };
+    const auto kept = [](const std::string& text) { return text.substr(0, 1) + "\x1f  " + text.substr(1); };
+    const std::string endInside = "BO\x1d.\x1d"
+                                  "END_DRILLED_HOLES\x1d"
+                                  "ARD";
     TIDFfile g;
     g.Source = marked("Tool");
     std::shared_ptr<TSection> s;
@@ -906,6 +980,8 @@ TEST(IdfWriter, ControlCharactersAreLeftOut)
     hole.SetHoleType(htOTHER);
     hole.SetUserHoleType(marked("SLOT"));
     s->Add(hole);
+    hole.SetDesignator(endInside);
+    s->Add(hole);
     g.AddSection(s, stNOTES, "", utMM);
     TDataRec note = PointRecord(0, 1, 2, rtNOTE);
     note.SetDesignator(marked("A note"));
@@ -924,8 +1000,8 @@ TEST(IdfWriter, ControlCharactersAreLeftOut)
     auto back = Load(b.Text(), l.Text());
     EXPECT_TRUE(back->ErrorLog.Empty()) << back->ErrorLog.Text() << b.Text();
     EXPECT_TRUE(back->WarningLog.Empty()) << back->WarningLog.Text() << b.Text();
-    EXPECT_EQ(back->Source, "Tool");
-    EXPECT_EQ(back->IdfBoardName, "Board 7");
+    EXPECT_EQ(back->Source, kept("Tool"));
+    EXPECT_EQ(back->IdfBoardName, kept("Board 7"));
     EXPECT_EQ(back->IDFBoardUnits, "MM");
     const auto only = [&](TSectionType type) -> const TSection& {
         const auto list = SectionsOf(*back, type);
@@ -934,20 +1010,22 @@ TEST(IdfWriter, ControlCharactersAreLeftOut)
         return list.empty() ? none : *list[0];
     };
     EXPECT_NEAR(only(stBOARD_OUTLINE).Thickness, 0.16, 1e-12);
-    EXPECT_EQ(only(stOTHER_OUTLINE).GeometryName, "Fence");
-    EXPECT_EQ(only(stPLACE_REGION).GeometryName, "Group");
-    ASSERT_EQ(only(stDRILLED_HOLES).Count(), 1);
-    EXPECT_EQ(only(stDRILLED_HOLES)[0].Designator(), "U7");
-    EXPECT_EQ(only(stDRILLED_HOLES)[0].UserHoleType(), "SLOT");
+    EXPECT_EQ(only(stOTHER_OUTLINE).GeometryName, kept("Fence"));
+    EXPECT_EQ(only(stPLACE_REGION).GeometryName, kept("Group"));
+    ASSERT_EQ(only(stDRILLED_HOLES).Count(), 2);
+    EXPECT_EQ(only(stDRILLED_HOLES)[0].Designator(), kept("U7"));
+    EXPECT_EQ(only(stDRILLED_HOLES)[0].UserHoleType(), kept("SLOT"));
+    EXPECT_EQ(only(stDRILLED_HOLES)[1].Designator(), endInside);
     ASSERT_EQ(only(stNOTES).Count(), 1);
-    EXPECT_EQ(only(stNOTES)[0].Designator(), "A note");
+    EXPECT_EQ(only(stNOTES)[0].Designator(), kept("A note"));
     ASSERT_EQ(only(stPLACEMENT).Count(), 1);
-    EXPECT_EQ(only(stPLACEMENT)[0].Designator(), "U1");
-    EXPECT_EQ(only(stPLACEMENT)[0].PackageName(), "PKG");
-    EXPECT_EQ(only(stPLACEMENT)[0].PartNo(), "P N");
-    EXPECT_EQ(only(stELECTRICAL).GeometryName, "SOIC");
-    EXPECT_EQ(only(stELECTRICAL).PartNumber, "PN1");
-    EXPECT_EQ(LinesOf(only(stELECTRICAL).Properties), (std::vector<std::string>{"PROP,Rating,0.1W"}));
+    EXPECT_EQ(only(stPLACEMENT)[0].Designator(), kept("U1"));
+    EXPECT_EQ(only(stPLACEMENT)[0].PackageName(), kept("PKG"));
+    EXPECT_EQ(only(stPLACEMENT)[0].PartNo(), kept("P N"));
+    EXPECT_EQ(only(stELECTRICAL).GeometryName, kept("SOIC"));
+    EXPECT_EQ(only(stELECTRICAL).PartNumber, kept("PN1"));
+    EXPECT_EQ(LinesOf(only(stELECTRICAL).Properties),
+              (std::vector<std::string>{"PROP,\"" + kept("Rating") + "\",\"" + kept("0.1W") + "\""}));
 }
 
 TEST(IdfReader, EachBodyStartsWithoutShapeText)
