@@ -424,9 +424,13 @@ private:
         const T2DFloatPoint chord{(arc.Start.X - arc.End.X) * scale, (arc.Start.Y - arc.End.Y) * scale};
         const T2DFloatPoint sum{(arc.Start.X - arc.Origin.X) * scale + (arc.End.X - arc.Origin.X) * scale,
                                 (arc.Start.Y - arc.Origin.Y) * scale + (arc.End.Y - arc.Origin.Y) * scale};
-        const double grow = (MathUtils::Dot(off, across) + MathUtils::Dot(chord, sum)) /
-                            (MathUtils::VectMag(arc.Origin, from) * scale + 1.0);
+        double grow = (MathUtils::Dot(off, across) + MathUtils::Dot(chord, sum)) /
+                      (MathUtils::VectMag(arc.Origin, from) * scale + 1.0);
         if (!std::isfinite(grow)) return false;
+        // A move within what doubles round of the centre and the radius is
+        // their noise (of a centre far away, many units): the end stays.
+        const double rounding = 16.0 * std::numeric_limits<double>::epsilon();
+        if (std::fabs(grow) <= rounding * (std::hypot(arc.Origin.X, arc.Origin.Y) * scale + 1.0)) grow = 0.0;
         const T2DFloatPoint end{arc.End.X + (arc.End.X - arc.Origin.X) * grow,
                                 arc.End.Y + (arc.End.Y - arc.Origin.Y) * grow};
         const double sweep = SweepOf(from, arc.Origin, end, arc.Rotation);
