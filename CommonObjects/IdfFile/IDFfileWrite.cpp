@@ -489,7 +489,7 @@ private:
     const int precision_;
     const TUnitsType from_, to_;
     const TDataRec* previous_ = nullptr;  // the record of the line written last
-    double endMoved_ = 0.0;               // how far, an arc's, it reads back from its end
+    double endMoved_ = 0.0;               // how far it reads back from an arc's end (0 for a line)
     int lastLabel_ = 0;                   // its label,
     std::string lastX_, lastY_;           // its point
     std::string lastAngle_;               // and its angle field as written
