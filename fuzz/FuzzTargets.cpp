@@ -170,8 +170,9 @@ double EndDistance(const TDataRec& a, const TDataRec& b) { return std::hypot(a.X
 // How arc record j of b differs from arc record i of a: its centre or its
 // radius further apart than one unit of the last digit written (`unit`),
 // beyond what doubles round of the centre and the radius, and of the ends
-// through the sine of the half sweep.
-std::string ArcDiffers(const TSection& a, int i, const TSection& b, int j, double unit)
+// through the sine of the half sweep; b's arc (or its first half) starts at
+// record `from`.
+std::string ArcDiffers(const TSection& a, int i, const TSection& b, int j, double unit, int from)
 {
     const double radius = RadiusOf(a, i);
     const double rounding = 64.0 * std::numeric_limits<double>::epsilon();
@@ -181,7 +182,10 @@ std::string ArcDiffers(const TSection& a, int i, const TSection& b, int j, doubl
         1.01 * unit + rounding * (std::hypot(a[i].Xorig, a[i].Yorig) + radius) + rounding * ends / halfSine;
     const double moved = std::hypot(b[j].Xorig - a[i].Xorig, b[j].Yorig - a[i].Yorig);
     const double grown = std::fabs(RadiusOf(b, j) - radius);
-    if (moved <= allowed && grown <= allowed) return "";
+    // After an arc, the start lies where that arc was written to end, on
+    // its circle: the radius grows by as much as that end moved.
+    const double startMoved = i >= 2 && a[i - 1].RecType == rtARC ? EndDistance(b[from], a[i - 1]) : 0.0;
+    if (moved <= allowed && grown <= allowed + startMoved) return "";
     return "record " + std::to_string(i) + ", an arc of " + sys::FloatToStr(SweepOf(a, i)) + " degrees, read back " +
            sys::FloatToStr(moved) + " from its centre and " + sys::FloatToStr(grown) + " off its radius " +
            sys::FloatToStr(radius) + " (allowed " + sys::FloatToStr(allowed) + ")";
@@ -210,9 +214,9 @@ bool RecordsMatch(const TSection& a, const TSection& b, double unit)
             if (a[i].RecType == b[j].RecType) {
                 if (a[i].RecType != rtARC || i == 0 || j == 0) {
                     match = at(i + 1, k);
-                } else if (ArcDiffers(a, i, b, j, unit).empty()) {
+                } else if (ArcDiffers(a, i, b, j, unit, j - 1).empty()) {
                     match = at(i + 1, k) || (j + 1 < m && b[j + 1].RecType == rtARC && at(i + 1, k + 1) &&
-                                             ArcDiffers(a, i, b, j + 1, unit).empty());
+                                             ArcDiffers(a, i, b, j + 1, unit, j - 1).empty());
                 }
             }
             matches[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] = match ? 1 : 0;
@@ -237,7 +241,7 @@ std::string RecordsDiffer(const TSection& a, const TSection& b, double unit)
         const bool halves = b.Count() - j > a.Count() - i && b[j + 1].RecType == rtARC &&
                             EndDistance(b[j + 1], a[i]) < EndDistance(b[j], a[i]);
         for (int k = j; k <= j + (halves ? 1 : 0); ++k)
-            if (const std::string fault = ArcDiffers(a, i, b, k, unit); !fault.empty()) return fault;
+            if (const std::string fault = ArcDiffers(a, i, b, k, unit, j - 1); !fault.empty()) return fault;
         if (halves) ++j;
     }
     if (i != a.Count() || j != b.Count())
@@ -349,6 +353,9 @@ std::string RoundTripFault(const std::uint8_t* Data, std::size_t Size)
     try {
         first->SaveIDFToLists(version, units, precision, board, library);
     } catch (const std::exception& e) {
+        // A length the reader took may be too large for the save unit (a
+        // section read in centimetres written in millimetres): no text holds it.
+        if (std::string_view(e.what()).ends_with(" holds a length too large for " + IdfKeyword(units))) return "";
         return std::string("the writer refused what the reader accepted: ") + e.what();
     }
     auto second = NewFileObject();

@@ -95,10 +95,20 @@ void Guarded(TSearchStringList& Out, const TSection& s, F&& write)
     }
 }
 
+// A length converted between units. A length the reader took may be too
+// large for a smaller unit: no text holds it there.
+double Converted(double value, TUnitsType from, TUnitsType to)
+{
+    const double converted = value * MathUtils::IdfUnitFactor(from) / MathUtils::IdfUnitFactor(to);
+    if (std::isfinite(value) && !std::isfinite(converted))
+        throw TUnwritable("a length too large for " + IdfKeyword(to));
+    return converted;
+}
+
 // A length converted between units, as IDF text.
 std::string Len(double value, TUnitsType from, TUnitsType to, int precision)
 {
-    return Num(value * MathUtils::IdfUnitFactor(from) / MathUtils::IdfUnitFactor(to), precision);
+    return Num(Converted(value, from, to), precision);
 }
 
 // The keyword of a value; a value without keyword is written "NONE", which
@@ -319,6 +329,7 @@ public:
             // An arc that opens its section has no start point: a line record.
             const double angle = r.RecType == rtCIRCLE ? 360.0 : 0.0;
             Write(Label, {Num(Saved(r.X), precision_), Num(Saved(r.Y), precision_), Num(angle, precision_)});
+            endMoved_ = 0.0;
         }
         previous_ = &r;
     }
@@ -334,7 +345,7 @@ private:
         int Rotation;
     };
 
-    double Saved(double value) const { return value * MathUtils::IdfUnitFactor(from_) / MathUtils::IdfUnitFactor(to_); }
+    double Saved(double value) const { return Converted(value, from_, to_); }
     T2DFloatPoint Saved(double X, double Y) const { return {Saved(X), Saved(Y)}; }
 
     // True when `fits` takes a number of digits from the precision on, up to
@@ -368,6 +379,7 @@ private:
             Write(lastLabel_, {lastX_, lastY_, lastAngle_});
         }
         for (TLine& line : lines) Write(Label, std::move(line));
+        endMoved_ = MathUtils::VectMag({ReadBack(lastX_), ReadBack(lastY_)}, arc.End);
     }
 
     // The lines of an arc from the point of the line written last that read
@@ -403,16 +415,22 @@ private:
         // differences of squares (from the start, and from the end to the
         // start) over a sum, and the end moved by as much from where it is: a
         // centre far away would lose them to rounding.
-        const T2DFloatPoint off{from.X - arc.Start.X, from.Y - arc.Start.Y};
-        const T2DFloatPoint across{2.0 * (arc.Start.X - arc.Origin.X) + off.X,
-                                   2.0 * (arc.Start.Y - arc.Origin.Y) + off.Y};
-        const T2DFloatPoint chord{arc.Start.X - arc.End.X, arc.Start.Y - arc.End.Y};
-        const T2DFloatPoint sum{arc.Start.X + arc.End.X - 2.0 * arc.Origin.X,
-                                arc.Start.Y + arc.End.Y - 2.0 * arc.Origin.Y};
-        const double further =
-            (MathUtils::Dot(off, across) + MathUtils::Dot(chord, sum)) / (MathUtils::VectMag(arc.Origin, from) + toEnd);
-        const double grow = further / toEnd;
+        // In units of the end's radius: the products of a centre beyond 1e154
+        // away would overflow.
+        const double scale = 1.0 / toEnd;
+        const T2DFloatPoint off{(from.X - arc.Start.X) * scale, (from.Y - arc.Start.Y) * scale};
+        const T2DFloatPoint across{2.0 * (arc.Start.X - arc.Origin.X) * scale + off.X,
+                                   2.0 * (arc.Start.Y - arc.Origin.Y) * scale + off.Y};
+        const T2DFloatPoint chord{(arc.Start.X - arc.End.X) * scale, (arc.Start.Y - arc.End.Y) * scale};
+        const T2DFloatPoint sum{(arc.Start.X - arc.Origin.X) * scale + (arc.End.X - arc.Origin.X) * scale,
+                                (arc.Start.Y - arc.Origin.Y) * scale + (arc.End.Y - arc.Origin.Y) * scale};
+        double grow = (MathUtils::Dot(off, across) + MathUtils::Dot(chord, sum)) /
+                      (MathUtils::VectMag(arc.Origin, from) * scale + 1.0);
         if (!std::isfinite(grow)) return false;
+        // A move within what doubles round of the centre and the radius is
+        // their noise (of a centre far away, many units): the end stays.
+        const double rounding = 16.0 * std::numeric_limits<double>::epsilon();
+        if (std::fabs(grow) <= rounding * (std::hypot(arc.Origin.X, arc.Origin.Y) * scale + 1.0)) grow = 0.0;
         const T2DFloatPoint end{arc.End.X + (arc.End.X - arc.Origin.X) * grow,
                                 arc.End.Y + (arc.End.Y - arc.Origin.Y) * grow};
         const double sweep = SweepOf(from, arc.Origin, end, arc.Rotation);
@@ -451,8 +469,11 @@ private:
             allowed += spread;
         else if (!(spread <= unit / 4.0))
             return false;
+        // An arc after an arc starts where that one was written to end, on
+        // its radius (of its start as written, within what it allows of its
+        // centre): as much further off its own radius.
         return MathUtils::VectMag(centre, arc.Origin) <= allowed &&
-               std::fabs(MathUtils::VectMag(centre, from) - radius) <= allowed;
+               std::fabs(MathUtils::VectMag(centre, from) - radius) <= allowed + endMoved_;
     }
 
     void Write(int Label, TLine&& line)
@@ -468,6 +489,7 @@ private:
     const int precision_;
     const TUnitsType from_, to_;
     const TDataRec* previous_ = nullptr;  // the record of the line written last
+    double endMoved_ = 0.0;               // how far it reads back from an arc's end (0 for a line)
     int lastLabel_ = 0;                   // its label,
     std::string lastX_, lastY_;           // its point
     std::string lastAngle_;               // and its angle field as written

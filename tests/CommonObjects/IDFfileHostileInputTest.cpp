@@ -327,18 +327,24 @@ TEST(IDFfileHostileInput, LengthsThatOverflowInTheOutputUnitDropTheirSection)
               std::string::npos);
 }
 
-// The writer never writes "INF" or "NAN": a number that is not finite, or
-// becomes so in the units written, refuses the write naming its section.
+// The writer never writes "INF" or "NAN": a number that is not finite, or a
+// length too large for the units written, refuses the write naming its section.
 TEST(IDFfileHostileInput, NumbersThatAreNotFiniteAreNotWritten)
 {
+    const char* notFinite = "IDF text not written: the PLACE_KEEPOUT section holds a number that is not finite";
     const struct {
         const char* what;
         double x;
         TUnitsType units;
+        double height;
+        const char* message;
     } cases[] = {
-        {"infinity", HUGE_VAL, utMM},
-        {"not a number", std::nan(""), utMM},
-        {"finite in centimetres, not in thou", 1e307, utTHOU},
+        {"infinity", HUGE_VAL, utMM, 0.0, notFinite},
+        {"not a number", std::nan(""), utMM, 0.0, notFinite},
+        {"finite in centimetres, not in thou", 1e307, utTHOU, 0.0,
+         "IDF text not written: the PLACE_KEEPOUT section holds a length too large for THOU"},
+        {"a height finite in centimetres, not in millimetres", 1.0, utMM, 1e308,
+         "IDF text not written: the PLACE_KEEPOUT section holds a length too large for MM"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -346,6 +352,7 @@ TEST(IDFfileHostileInput, NumbersThatAreNotFiniteAreNotWritten)
         std::shared_ptr<TSection> s;
         f.AddSection(s, stHEADER, "demo", utCM);
         f.AddSection(s, stPLACE_KEEPOUT, "K", utCM);
+        s->Thickness = c.height;
         s->Add(PointRecord(0, 0, 0));
         s->Add(PointRecord(0, c.x, 0));
         sys::TStringList brd, lib;
@@ -353,7 +360,7 @@ TEST(IDFfileHostileInput, NumbersThatAreNotFiniteAreNotWritten)
             f.SaveIDFToLists(3, c.units, 3, brd, lib);
             ADD_FAILURE() << brd.Text();
         } catch (const sys::Exception& e) {
-            EXPECT_EQ(e.Message(), "IDF text not written: the PLACE_KEEPOUT section holds a number that is not finite");
+            EXPECT_EQ(e.Message(), c.message);
         }
         EXPECT_TRUE(brd.Empty());
     }
