@@ -8,17 +8,32 @@
 #include "ImportDialogTesting.h"
 #include "ScriptedImportRun.h"
 #include "SettingsTesting.h"
+#include "TextFile.h"
 #include "TorvaneServer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace scripted_run_testing {
+
+// Every regular file below `root`, by its path relative to `root`, with its
+// bytes: what a user finds in a folder, to compare before and after a run.
+inline std::map<std::string, std::string> FolderFiles(const std::string& root)
+{
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file())
+            files[std::filesystem::relative(it->path(), root).string()] = sys::ReadFileBytes(it->path().string());
+    return files;
+}
 
 class TScriptedRunFixture : public ::testing::Test {
 protected:
