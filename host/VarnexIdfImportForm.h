@@ -218,6 +218,10 @@ public:
     // The board part's file as saved: BoardPartFilename, or in vault mode the
     // file of its name in the temporary folder, made in VaultFile.
     const std::string& BoardPartFile(std::string& VaultFile) const;
+    // A part whose base extrusion made no body is not saved over the file of
+    // an earlier import: when FileName exists, the error log says so, the
+    // part is closed unsaved where the user's host shows it, and true.
+    bool KeepEarlierPartFile(const TPartPtr& Part, const std::string& FileName, const std::string& Name);
     // The board part's document name: BoardPartFilename without folder and
     // extension, which is the name kept in BoardNameFromIdfHeader (else made
     // in Scratch).

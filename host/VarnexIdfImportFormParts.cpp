@@ -92,6 +92,7 @@ bool TTorvaneIdfImport::CreateTorvanePartNew(int Index)
     auto part = CreatePartNamed(root, vault ? partFileName : placement.PackageName, placement.PackageName);
     if (!part) return true;
     auto& outline = placement.OutlineList;
+    bool extruded = true;
     if (outline && !outline->Empty()) {
         outline->ApplyFactor(fTorvaneFactor);
         outline->BodyHeight = placement.Height * fTorvaneFactor;
@@ -102,9 +103,11 @@ bool TTorvaneIdfImport::CreateTorvanePartNew(int Index)
         UpDateCaption("Extruding: " + placement.PackageName);
         if (CreateBaseExtrude(part, PartOutlineFeature, *outline, false, false))
             ImportIDF->VerifyLog.Add("Extrude created for : ", placement.PackageName, "");
+        extruded = TorvaneFeatureUtils::GetFirstBody(part) != nullptr;
         UpDateCaption("");
         outline->FreeListObjects();
     }
+    if (!extruded && KeepEarlierPartFile(part, placement.ActualPart, placement.PackageName)) return true;
     if (auto session = std::dynamic_pointer_cast<IKRSession>(part)) {
         try {
             if (vault)
@@ -114,6 +117,21 @@ bool TTorvaneIdfImport::CreateTorvanePartNew(int Index)
             if (TorvaneFileUtils::PartFileExists(placement.ActualPart)) ++fSavedCount;
         } catch (const std::exception& e) {
             ImportIDF->ReportException("Exception on Save for Auto Part : " + partFileName, e.what());
+        }
+    }
+    return true;
+}
+
+bool TTorvaneIdfImport::KeepEarlierPartFile(const TPartPtr& Part, const std::string& FileName, const std::string& Name)
+{
+    if (!TorvaneFileUtils::PartFileExists(FileName)) return false;
+    ImportIDF->ErrorLog.Add("Part not saved : ", Name, " | it has no body, the file of an earlier import is kept");
+    // A part the user's host shows is closed unsaved; one of a private instance ends with it.
+    if (ShowPartCreateCb->Checked()) {
+        try {
+            Part->Close(false);
+        } catch (const std::exception& e) {
+            ImportIDF->ReportException(sys::QuotedAfter("Exception on Close for : ", Name), e.what());
         }
     }
     return true;
@@ -176,7 +194,10 @@ bool TTorvaneIdfImport::KeepEarlierAutoPart(const TIdfPartPlacementObject& Place
 void TTorvaneIdfImport::GetBoardOutlineFromIdf(TBoardOutlineObjectList& List)
 {
     auto section = ImportIDF->FindFirstSection(stBOARD_OUTLINE);
-    if (section) IdfImportFunctions::SectionToOutlineList(*section, List, fTorvaneFactor);
+    if (!section) return;
+    IdfImportFunctions::SectionToOutlineList(*section, List, fTorvaneFactor);
+    // A loop the host makes no cut-out of is not lost without a word.
+    for (const std::string& line : ImportIDF->LostCutOutLines()) ImportIDF->ErrorLog.Add(line);
 }
 
 TTorvaneIdfImport::TExtrusionPtr TTorvaneIdfImport::ExtrudeBoard(const TPartPtr& Part, TBoardOutlineObjectList& List)
@@ -222,7 +243,11 @@ void TTorvaneIdfImport::CreatePcbPartNew(bool aCloseWhenDone)
                 GetBoardOutlineFromIdf(*list);
                 if (!list->Empty() && ExtrudeBoard(part, *list))
                     ImportIDF->VerifyLog.Add("Board Outline feature created");
-                if (!StopCheck()) {
+                std::string earlierFile;
+                const bool failed = !list->Empty() && !fBoardOutlineBody;
+                if (failed && KeepEarlierPartFile(part, BoardPartFile(earlierFile), name)) {
+                    // the board part of an earlier run stays as it was
+                } else if (!StopCheck()) {
                     if (auto session = std::dynamic_pointer_cast<IKRSession>(part)) {
                         UpDateCaption(sys::QuotedAfter("Saving PCB Part: ", name));
                         try {
@@ -295,6 +320,8 @@ void TTorvaneIdfImport::BuildOlderPcbPart(const TRootPtr& Root, TBoardOutlineObj
                 AddBoardFeatures(part, false);
         }
     }
+    std::string vaultFile;
+    if (!List.Empty() && !fBoardOutlineBody && KeepEarlierPartFile(part, BoardPartFile(vaultFile), name)) return;
 
     UpDateCaption(sys::QuotedAfter("Saving PCB Part: ", name));
     try {

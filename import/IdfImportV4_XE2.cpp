@@ -11,6 +11,7 @@
 #include "WinUtils.h"
 
 #include <QApplication>
+#include <algorithm>
 
 #include <cerrno>
 #include <filesystem>
@@ -515,16 +516,26 @@ bool TIdfImportFormV4_XE2::PreCreateAssemblyActions()
 {
     // Nothing is written for a pair that did not load (the box names the
     // first error line) or for a board whose outline gives no board part (an
-    // import would replace a good board part by an empty one; the box names
-    // the line that made the outline unusable). A board file without any
-    // outline section that loads is imported: its components are placed
-    // beside a board part without a body.
-    const std::string unusable = fPairLoaded ? ImportIDF->UnusableOutlineLine() : std::string();
-    if (!fPairLoaded || !unusable.empty()) {
+    // import would replace a good board part by an empty or a wrong one; the
+    // box and the error log name the loop and what is wrong with it). A board
+    // file without any outline section that loads is imported: its
+    // components are placed beside a board part without a body.
+    if (!fPairLoaded) {
         const TIdfLog& errors = ImportIDF->ErrorLog;
-        const std::string why = fPairLoaded ? unusable : errors.Empty() ? std::string() : errors[0];
         ErrorBox("No usable board is loaded: pick a board file that can be read" +
-                 (why.empty() ? std::string() : "\n" + why));
+                 (errors.Empty() ? std::string() : "\n" + errors[0]));
+        return false;
+    }
+    const std::string unusable = ImportIDF->UnusableOutlineLine();
+    if (!unusable.empty()) {
+        // An outline the reader dropped has its line in the error log already.
+        const auto& unread = ImportIDF->UnreadOutlines;
+        const bool read =
+            std::none_of(unread.begin(), unread.end(), [&](const auto& u) { return u.ErrorLine == unusable; });
+        if (read) ImportIDF->ErrorLog.Add(unusable);
+        ErrorBox((read ? "No usable board is loaded: its outline gives no board part\n"
+                       : "No usable board is loaded: pick a board file that can be read\n") +
+                 unusable);
         return false;
     }
     // The folder text gets its separator before any name is derived from it,

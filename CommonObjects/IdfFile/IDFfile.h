@@ -276,14 +276,22 @@ public:
     // told apart by PartName, or by package name where PartName is empty.
     void AddOutlinesToPlacementList(TIdfPartPlacementObjectList& PlaceList) const;
     // Whether a board part can be built from the pair: empty when the first
-    // BOARD_OUTLINE and the first PANEL_OUTLINE section, each that the file
-    // has, hold at least one closed loop, and when the file has neither (a
+    // loop of the first BOARD_OUTLINE and of the first PANEL_OUTLINE section,
+    // each that the file has, closes and encloses an area as the host builds
+    // it (IdfImportFunctions::OutlineLoops), and when the file has neither (a
     // file of components only: the board part without a body). Otherwise the
     // line that made the outline unusable (board outline first): the error
     // line that dropped a section of that kind, or "BOARD_OUTLINE>Line:N
-    // Board Outline section holds no closed loop" (N its keyword line;
-    // "PANEL_OUTLINE>" and "Panel Outline" for a panel outline).
+    // Board Outline loop 0 does not close: its ends lie 7.1 mm apart" or
+    // "... loop 0 encloses no area" (N the line of the loop's first point, in
+    // the file's own units; "PANEL_OUTLINE>" and "Panel Outline" for a panel
+    // outline).
     std::string UnusableOutlineLine() const;
+    // One line for each further loop of the first BOARD_OUTLINE that gives the
+    // board part no cut-out: it does not close, encloses no area or lies
+    // outside the first loop; in the form of UnusableOutlineLine, ending in
+    // ": no cut-out is made of it".
+    std::vector<std::string> LostCutOutLines() const;
     // Appends the elements of the first PANEL_OUTLINE (aIsPanelFile) or
     // BOARD_OUTLINE section; False when there is none.
     bool IdfBoardOutlineToList(TBoardOutlineObjectList& aList, bool aIsPanelFile) const;

@@ -9,6 +9,7 @@
 #include "IdfImportFunctions.h"
 #include "IdfPartPlacementObject.h"
 #include "IdfStrUtils.h"
+#include "NumText.h"
 #include "StringList.h"
 #include "SysUtils.h"
 
@@ -37,26 +38,36 @@ bool RecordsAgree(const TDataRec& a, const TDataRec& b)
 // Zero-length lines are dropped and shapes closed within this distance (output unit).
 constexpr double ShapeTolerance = 0.00001;
 
-// Whether the records of an outline section close at least one loop: a
-// circle, or a loop (records of one label, one after another) of three
-// records or more whose last point meets its first within Tolerance.
-bool HoldsClosedLoop(const TSection& Section, double Tolerance)
+// The word of the units a section was read in, for a line about a length;
+// the section holds its lengths in its Units by then, UnitFactor of them to
+// one file unit.
+const char* FileUnitWord(const TSection& Section)
 {
-    const auto records = Section.Records();
-    for (std::size_t first = 0; first < records.size();) {
-        std::size_t last = first;
-        bool circle = records[first]->RecType == rtCIRCLE;
-        while (last + 1 < records.size() && records[last + 1]->Loop == records[first]->Loop) {
-            ++last;
-            circle = circle || records[last]->RecType == rtCIRCLE;
-        }
-        if (circle ||
-            (last >= first + 2 && TBoardOutlineObjectList::PointsEqual(records[first]->X, records[first]->Y,
-                                                                       records[last]->X, records[last]->Y, Tolerance)))
-            return true;
-        first = last + 1;
+    const double metres = Section.UnitFactor() * MathUtils::IdfUnitFactor(Section.Units);
+    for (const auto& [units, word] : {std::pair{utMM, "mm"}, std::pair{utTHOU, "thou"}, std::pair{utTNM, "x 10 nm"}})
+        if (std::fabs(metres - MathUtils::IdfUnitFactor(units)) <= 1e-9 * MathUtils::IdfUnitFactor(units)) return word;
+    return "m";
+}
+
+// "BOARD_OUTLINE>Line:N Board Outline loop L <what is wrong>" for a loop of the section.
+std::string LoopFaultLine(const TSection& Section, const IdfImportFunctions::TOutlineLoop& Loop)
+{
+    using namespace IdfImportFunctions;
+    std::string what;
+    switch (Loop.Fault) {
+    case lfOpen: {
+        const double gap = Section.UnitFactor() > 0.0 ? Loop.Gap / Section.UnitFactor() : Loop.Gap;
+        what =
+            "does not close: its ends lie " + sys::FormatFloat("0.####", gap) + " " + FileUnitWord(Section) + " apart";
+        break;
     }
-    return false;
+    case lfNoArea: what = "encloses no area"; break;
+    case lfOutside: what = "lies outside loop 0"; break;
+    case lfNone: break;
+    }
+    const bool panel = Section.SectType == stPANEL_OUTLINE;
+    return IdfKeyword(Section.SectType) + ">Line:" + sys::IntToStr(Loop.Line ? Loop.Line : Section.KeywordLine) +
+           (panel ? " Panel" : " Board") + " Outline loop " + sys::IntToStr(Loop.Label) + " " + what;
 }
 
 }  // namespace
@@ -183,19 +194,37 @@ void TIDFfile::AddOutlinesToPlacementList(TIdfPartPlacementObjectList& PlaceList
 
 std::string TIDFfile::UnusableOutlineLine() const
 {
-    // The board part takes its shape from the first BOARD_OUTLINE and, in a
-    // panel file, its name from the first PANEL_OUTLINE: each kind the file
-    // has must give a closed loop. A section the reader dropped gives none.
-    const double tolerance = MathUtils::ConvertToUnits(utMETRE, OutputUnits, 1e-6);
+    // The board part takes its shape from the first loop of the first
+    // BOARD_OUTLINE and, in a panel file, its name from the first
+    // PANEL_OUTLINE: the first loop of each kind the file has must close and
+    // enclose an area, judged as the host builds it. A section the reader
+    // dropped gives none.
     for (const TSectionType kind : {stBOARD_OUTLINE, stPANEL_OUTLINE}) {
         for (const TUnreadOutline& unread : UnreadOutlines)
             if (unread.Kind == kind) return unread.ErrorLine;
         const auto outline = FirstSection(kind);
-        if (outline && !HoldsClosedLoop(*outline, tolerance))
-            return IdfKeyword(kind) + ">Line:" + sys::IntToStr(outline->KeywordLine) +
-                   (kind == stPANEL_OUTLINE ? " Panel" : " Board") + " Outline section holds no closed loop";
+        if (!outline) continue;
+        const auto loops = IdfImportFunctions::OutlineLoops(*outline, IdfImportFunctions::SketchHealTolerance);
+        if (loops.empty()) {
+            IdfImportFunctions::TOutlineLoop none;
+            none.Fault = IdfImportFunctions::lfNoArea;
+            return LoopFaultLine(*outline, none);
+        }
+        if (loops.front().Fault != IdfImportFunctions::lfNone) return LoopFaultLine(*outline, loops.front());
     }
     return {};
+}
+
+std::vector<std::string> TIDFfile::LostCutOutLines() const
+{
+    std::vector<std::string> lines;
+    const auto outline = FirstSection(stBOARD_OUTLINE);
+    if (!outline) return lines;
+    const auto loops = IdfImportFunctions::OutlineLoops(*outline, IdfImportFunctions::SketchHealTolerance);
+    for (std::size_t i = 1; i < loops.size(); ++i)
+        if (loops[i].Fault != IdfImportFunctions::lfNone)
+            lines.push_back(LoopFaultLine(*outline, loops[i]) + ": no cut-out is made of it");
+    return lines;
 }
 
 bool TIDFfile::IdfBoardOutlineToList(TBoardOutlineObjectList& aList, bool aIsPanelFile) const

@@ -342,6 +342,7 @@ bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStr
     // a head line, a property line or a line that was not read would not read
     // back.
     bool previousGaveRecord = false;
+    const bool keepLines = SectType == stBOARD_OUTLINE || SectType == stPANEL_OUTLINE;
     for (int i = DataStart; i <= DataEnd; ++i) {
         AddLineStatus(IDFParent, prefix, i + 1);
         const TIdfFields fields(DataStrings.View(i));
@@ -393,7 +394,10 @@ bool TSection::ReadOutline(TIDFfile& IDFParent, const TSearchStringList& DataStr
                     keep = false;
                 }
             }
-            if (!keep) DropLastRecord();
+            if (!keep)
+                DropLastRecord();
+            else if (keepLines)
+                RecordLines.push_back(i + 1);
             previousGaveRecord = keep;
         } else {
             IDFParent.ErrorLog.Add(IDFParent.CurrentPlace(), " incorrect number of fields");

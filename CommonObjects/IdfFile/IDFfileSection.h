@@ -55,6 +55,9 @@ public:
     // The number (from 1) of the section's keyword line in its tokenised file,
     // as the status trail counts it; 0 for a section made in memory.
     int KeywordLine = 0;
+    // A board or panel outline read from a file: the line of each record, as
+    // KeywordLine counts; empty for other sections.
+    std::vector<int> RecordLines;
 
     int NumCircles() const { return numCircles_; }
     int NumNotes() const { return numNotes_; }

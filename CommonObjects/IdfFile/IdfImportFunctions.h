@@ -11,8 +11,14 @@
 #include "PcbObjectList.h"
 
 #include <string>
+#include <vector>
 
 namespace IdfImportFunctions {
+
+// The distance within which the host joins the ends of a sketch it heals
+// before a base extrusion (and drops figures shorter than it), in the units
+// of the lists handed to it. The board's loops are judged with it too.
+constexpr double SketchHealTolerance = 1e-4;
 
 // One pair of enclosing double quotes removed (a lone double quote becomes empty).
 inline std::string RemoveQuotes(const std::string& Text) { return IdfStrUtils::RemoveQuotes(Text); }
@@ -32,8 +38,27 @@ bool TopOrBottomLayerToBoolean(TLayerType aLayer);
 
 // Appends the elements of Section to List, every length multiplied by Factor,
 // and sets the list's height, offset, loop count, colour, name and side from
-// the section. A section without records changes nothing.
+// the section. A loop of one arc whose ends meet within SketchHealTolerance
+// (an arc of nearly a full turn) is the circle it draws. A section without
+// records changes nothing.
 void SectionToOutlineList(const TSection& Section, TBoardOutlineObjectList& List, double Factor);
+
+// What keeps a loop of an outline from taking its place in the board part.
+enum TLoopFault { lfNone, lfOpen, lfNoArea, lfOutside };
+struct TOutlineLoop {
+    int Label = 0;  // the loop label, counted from the section's first
+    int Line = 0;   // the file line of its first point; 0 when not known
+    TLoopFault Fault = lfNone;
+    double Gap = 0.0;  // lfOpen: how far its ends lie apart, in the section's (output) units
+};
+// The loops of an outline section judged as the host builds the part from
+// them: the elements SectionToOutlineList gives, lines and arcs no longer
+// than Tolerance dropped, each loop chained within Tolerance. A loop is open
+// when it does not chain into closed shapes, and encloses no area when twice
+// its area is no more than Tolerance times its length (a loop no wider than
+// the tolerance, which healing collapses). The first loop is the board; every
+// further one is a cut-out, which must also lie inside the first. In loop order.
+std::vector<TOutlineLoop> OutlineLoops(const TSection& Section, double Tolerance);
 
 // The hole-cut attribute name of a hole class ("PthPinHoleCutAttribute", ...);
 // empty for psNONE or an unknown kind.

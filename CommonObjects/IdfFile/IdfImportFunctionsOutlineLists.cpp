@@ -3,6 +3,7 @@
 #include "IdfImportFunctions.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,21 @@ TOutlineObjectPtr ElementOf(const TDataRec& prev, const TDataRec& cur, const TDa
     }
 }
 
+// An arc whose ends meet within the tolerance the host heals with becomes
+// the circle it nearly is: healed, the arc would collapse to nothing.
+void CloseNearlyFullArc(TOutlineObject& e)
+{
+    if (e.Element != etArc || !(std::hypot(e.X2 - e.X1, e.Y2 - e.Y1) <= SketchHealTolerance)) return;
+    const double radius = std::hypot(e.X1 - e.xc, e.Y1 - e.yc);
+    if (!(radius > SketchHealTolerance)) return;
+    e.Element = etCircle;
+    e.Rad = radius;
+    e.X1 = e.Y1 = e.X2 = e.Y2 = 0.0;
+    e.StartAngle = 0.0;
+    e.EndAngle = 360.0;
+    e.IsCW = false;
+}
+
 }  // namespace
 
 void SectionToOutlineList(const TSection& Section, TBoardOutlineObjectList& List, double Factor)
@@ -74,6 +90,9 @@ void SectionToOutlineList(const TSection& Section, TBoardOutlineObjectList& List
         if (cur.Loop == prev->Loop) {
             const TDataRec* next = (i + 1 < records.size()) ? records[i + 1] : nullptr;
             if (auto element = ElementOf(*prev, cur, next, Factor)) {
+                const bool loneInLoop =
+                    (i == 1 || records[i - 2]->Loop != cur.Loop) && (!next || next->Loop != cur.Loop);
+                if (loneInLoop) CloseNearlyFullArc(*element);
                 element->LoopLabel = cur.Loop;
                 List.Add(element);
             }

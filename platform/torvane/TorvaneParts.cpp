@@ -534,6 +534,9 @@ private:
         TWork<TLoopBounds> bounds;
         std::vector<TLoopModel> loops = ClosedLoops(sketch.Figures, SketchTolerance(sketch), &bounds);
         const bool anyOuter = std::any_of(loops.begin(), loops.end(), [](const TLoopModel& l) { return l.Outer; });
+        const bool anyArea = std::any_of(loops.begin(), loops.end(), [&](const TLoopModel& l) {
+            return l.Outer && LoopEnclosesArea(sketch.Figures, l, SketchTolerance(sketch));
+        });
         int body = sketch.SupportKind == spFace ? sketch.SupportBody : 0;
         if (fault && fault->Kind == fkFeatureError) {
             feature.HasError = true;
@@ -541,6 +544,9 @@ private:
         } else if (!anyOuter) {
             feature.HasError = true;
             feature.ErrorText = "The sketch has no closed loop";
+        } else if (!anyArea) {
+            feature.HasError = true;
+            feature.ErrorText = "The sketch encloses no area";
         } else if (kind == feCut && body >= static_cast<int>(part.Bodies.size())) {
             feature.HasError = true;
             feature.ErrorText = "There is no material to cut";

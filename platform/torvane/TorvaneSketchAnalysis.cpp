@@ -189,6 +189,23 @@ TEnds ClusterEnds(const std::vector<TSketchFigure>& figures, double tolerance)
     return ends;
 }
 
+// Twice the signed area a figure sweeps about (rx, ry) when followed from its
+// first end (forward) or from its second, and its length.
+double TwiceSignedArea(const TSketchFigure& f, bool forward, double rx, double ry, double& length)
+{
+    const double x1 = f.X1 - rx, y1 = f.Y1 - ry, x2 = f.X2 - rx, y2 = f.Y2 - ry;
+    double twice = x1 * y2 - x2 * y1;
+    if (f.Kind == sfArc) {
+        double start = 0, sweep = 0;
+        ArcRange(f, start, sweep);
+        twice += f.Radius * f.Radius * (sweep - std::sin(sweep));
+        length = f.Radius * sweep;
+    } else {
+        length = std::hypot(f.X2 - f.X1, f.Y2 - f.Y1);
+    }
+    return forward ? twice : -twice;
+}
+
 // Connected figures; per component whether it is closed (every cluster of
 // ends it touches has an even size, so that every figure lies on a cycle).
 // Degenerate figures, as ClusterEnds found them, are in none.
@@ -961,6 +978,58 @@ TWork<int> Depths(const std::vector<TSketchFigure>& figures, const std::vector<T
 }
 
 }  // namespace
+
+bool LoopEnclosesArea(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double tolerance)
+{
+    double area = 0, length = 0;
+    std::vector<TSketchFigure> chain;
+    for (int i : loop.Figures) {
+        const TSketchFigure& f = figures[i];
+        if (f.Kind == sfCircle) {
+            area += std::numbers::pi * f.Radius * f.Radius;
+            length += TwoPi * f.Radius;
+        } else {
+            chain.push_back(f);
+        }
+    }
+    if (!chain.empty()) {
+        // Followed end to end, every figure in the direction the one before
+        // leaves it, so that the signed areas add up.
+        const int n = static_cast<int>(chain.size());
+        const TEnds ends = ClusterEnds(chain, tolerance);
+        TWork<int> first(2 * static_cast<std::size_t>(n) + 1, 0), members(2 * static_cast<std::size_t>(n));
+        for (int e = 0; e < 2 * n; ++e)
+            if (ends.Cluster[e] >= 0) ++first[ends.Cluster[e] + 1];
+        for (int c = 0; c < 2 * n; ++c) first[c + 1] += first[c];
+        TWork<int> fill;
+        fill.assign(first.begin(), first.end() - 1);
+        for (int e = 0; e < 2 * n; ++e)
+            if (ends.Cluster[e] >= 0) members[fill[ends.Cluster[e]]++] = e;
+        TWork<char> used(n, 0);
+        const double rx = chain.front().X1, ry = chain.front().Y1;
+        for (int s = 0; s < n; ++s) {
+            if (used[s]) continue;
+            double twice = 0;
+            int f = s, entry = 0;
+            while (true) {
+                used[f] = 1;
+                double l = 0;
+                twice += TwiceSignedArea(chain[f], entry == 0, rx, ry, l);
+                length += l;
+                const int c = ends.Cluster[2 * f + 1 - entry];
+                int next = -1;
+                if (c >= 0)
+                    for (int m = first[c]; m < first[c + 1] && next < 0; ++m)
+                        if (!used[members[m] / 2]) next = members[m];
+                if (next < 0) break;
+                f = next / 2;
+                entry = next % 2;
+            }
+            area += std::abs(twice) / 2;
+        }
+    }
+    return 2 * area > tolerance * length;
+}
 
 bool PointInClosedLoop(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double x, double y)
 {

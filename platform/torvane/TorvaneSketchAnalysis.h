@@ -51,6 +51,11 @@ std::vector<TLoopModel> ClosedLoops(const std::vector<TSketchFigure>& figures, d
 std::vector<int> LoopDepths(const std::vector<TSketchFigure>& figures, const std::vector<TLoopModel>& loops,
                             double tolerance, std::vector<TLoopBounds>* bounds = nullptr);
 
+// Whether a closed loop encloses an area: twice its area is more than the
+// tolerance times its length. A loop no wider than the tolerance (a line
+// drawn there and back, points on one line, a sliver) encloses none.
+bool LoopEnclosesArea(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double tolerance);
+
 // Whether a point (in the sketch frame) lies inside a closed loop.
 bool PointInClosedLoop(const std::vector<TSketchFigure>& figures, const TLoopModel& loop, double x, double y);
 

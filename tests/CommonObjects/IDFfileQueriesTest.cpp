@@ -379,10 +379,11 @@ TEST(IdfQueries, SampleBoardGivesItsCircleAsAHole)
     EXPECT_FALSE(holes.GetRecord(0)->Plated);
 }
 
-// A board part is built when each board or panel outline the file has closes
-// a loop, or without a body when the file has no outline at all; otherwise
-// the rule names the line that made the outline unusable.
-TEST(IdfQueries, ABoardPartNeedsAnOutlineThatClosesALoop)
+// A board part is built when the first loop of each board or panel outline
+// the file has closes and encloses an area as the host builds it, or without
+// a body when the file has no outline at all; otherwise the rule names the
+// loop, its line and what is wrong with it, in the file's units.
+TEST(IdfQueries, ABoardPartNeedsAFirstLoopThatClosesAndEnclosesAnArea)
 {
     const std::string rectangle = "0 0 0 0\n0 50 0 0\n0 50 40 0\n0 0 40 0\n0 0 0 0\n";
     const std::string open = "0 0 0 0\n0 50 0 0\n0 50 40 0\n";
@@ -392,7 +393,10 @@ TEST(IdfQueries, ABoardPartNeedsAnOutlineThatClosesALoop)
     const auto panel = [](const std::string& points) {
         return ".PANEL_OUTLINE MCAD\n1.6\n" + points + ".END_PANEL_OUTLINE\n";
     };
-    const std::string boardOpen = "BOARD_OUTLINE>Line:5 Board Outline section holds no closed loop";
+    const std::string boardOpen =
+        "BOARD_OUTLINE>Line:7 Board Outline loop 0 does not close: its ends lie 64.0312 mm apart";
+    const std::string noArea = "BOARD_OUTLINE>Line:7 Board Outline loop 0 encloses no area";
+    const std::string noPoints = "BOARD_OUTLINE>Line:5 Board Outline loop 0 encloses no area";
     struct TCase {
         const char* What;
         std::string Body;
@@ -402,23 +406,38 @@ TEST(IdfQueries, ABoardPartNeedsAnOutlineThatClosesALoop)
     const TCase cases[] = {
         {"closed rectangle", board(rectangle), false, ""},
         {"circle", board("0 20 20 0\n0 25 20 360\n"), false, ""},
-        {"open loop before a closed one", board(open + "1 10 10 0\n1 20 10 0\n1 20 20 0\n1 10 10 0\n"), false, ""},
+        {"a loop of one arc of nearly a full turn", board("0 20 20 0\n0 20 20.0001 359.99\n"), false, ""},
+        {"open loop before a closed one", board(open + "1 10 10 0\n1 20 10 0\n1 20 20 0\n1 10 10 0\n"), false,
+         boardOpen},
         {"ends meeting within a micrometre", board(open + "0 0.0005 0 0\n"), false, ""},
-        {"ends ten micrometres apart", board(open + "0 0.01 0 0\n"), false, boardOpen},
+        {"ends ten micrometres apart", board(open + "0 0.01 0 0\n"), false,
+         "BOARD_OUTLINE>Line:7 Board Outline loop 0 does not close: its ends lie 0.01 mm apart"},
         {"open loop", board(open), false, boardOpen},
-        {"thickness and one point", board("0 0 0 0\n"), false, boardOpen},
-        {"thickness only", board(""), false, boardOpen},
-        {"every arc dropped", board("0 0 0 0\n0 50 0 720\n0 0 0 720\n"), false, boardOpen},
-        {"a single line", board("0 0 0 0\n0 50 0 0\n"), false, boardOpen},
+        {"thickness and one point", board("0 0 0 0\n"), false, noPoints},
+        {"thickness only", board(""), false, noPoints},
+        {"every arc dropped", board("0 0 0 0\n0 50 0 720\n0 0 0 720\n"), false, noArea},
+        {"a single line", board("0 0 0 0\n0 50 0 0\n"), false,
+         "BOARD_OUTLINE>Line:7 Board Outline loop 0 does not close: its ends lie 50 mm apart"},
+        {"there and back", board("0 0 0 0\n0 100 0 0\n0 0 0 0\n"), false, noArea},
+        {"there and back on a slant", board("0 0 0 0\n0 30 40 0\n0 0 0 0\n"), false, noArea},
+        {"four points on one line", board("0 0 0 0\n0 10 0 0\n0 30 0 0\n0 20 0 0\n0 0 0 0\n"), false, noArea},
+        {"three equal points", board("0 5 5 0\n0 5 5 0\n0 5 5 0\n"), false, noArea},
+        {"a circle of radius 0", board("0 5 5 0\n0 5 5 360\n"), false, noArea},
+        {"a square of a tenth of a micrometre",
+         board("0 0 0 0\n0 0.0001 0 0\n0 0.0001 0.0001 0\n0 0 0.0001 0\n0 0 0 0\n"), false, noArea},
+        {"a sliver half a micrometre wide", board("0 0 0 0\n0 100 0 0\n0 100 0.0005 0\n0 0 0.0005 0\n0 0 0 0\n"), false,
+         noArea},
+        {"a thin strip ten micrometres wide", board("0 0 0 0\n0 100 0 0\n0 100 0.01 0\n0 0 0.01 0\n0 0 0 0\n"), false,
+         ""},
         {"dropped while read", ".BOARD_OUTLINE MCAD\nnan\n" + rectangle + ".END_BOARD_OUTLINE\n", false,
          "BOARD_OUTLINE>Line:5 Board file entry for Board Outline section"},
         {"no outline at all", PlacementSection("PKG PN U1\n10 10 0 0 TOP PLACED\n"), false, ""},
         {"nothing but the header", "", false, ""},
         {"open board outline beside a closed panel outline", board(open) + panel(rectangle), true, boardOpen},
         {"closed board outline beside an open panel outline", board(rectangle) + panel(open), true,
-         "PANEL_OUTLINE>Line:13 Panel Outline section holds no closed loop"},
+         "PANEL_OUTLINE>Line:15 Panel Outline loop 0 does not close: its ends lie 64.0312 mm apart"},
         {"open panel outline only", panel(open), true,
-         "PANEL_OUTLINE>Line:5 Panel Outline section holds no closed loop"},
+         "PANEL_OUTLINE>Line:7 Panel Outline loop 0 does not close: its ends lie 64.0312 mm apart"},
         {"closed panel outline only", panel(rectangle), true, ""},
         {"panel file with a board outline only", board(rectangle), true, ""},
         {"dropped panel outline beside a closed board outline",
@@ -433,4 +452,7 @@ TEST(IdfQueries, ABoardPartNeedsAnOutlineThatClosesALoop)
         ASSERT_EQ(f->IsPanelFile, c.Panel);
         EXPECT_EQ(f->UnusableOutlineLine(), c.Unusable);
     }
+    // In a THOU file the distance is told in thou.
+    EXPECT_EQ(Load(Board3(board(open), "demo", "THOU"), Library(""))->UnusableOutlineLine(),
+              "BOARD_OUTLINE>Line:7 Board Outline loop 0 does not close: its ends lie 64.0312 thou apart");
 }

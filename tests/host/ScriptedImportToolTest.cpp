@@ -122,51 +122,86 @@ TEST_F(ScriptedImportTool, AfterASettingsFileItCannotUseItNamesTheSavedAssembly)
     EXPECT_EQ(sys::ReadFileBytes(settings), garbage);
 }
 
-TEST_F(ScriptedImportTool, ABoardWhoseOutlineGivesNoBoardPartLeavesTheFilesOfTheGoodOneAsTheyWere)
+// A damaged board or library entry imported where a good import was leaves
+// every file of the folder as it was: a board whose outline gives no board
+// part (the box and the error log name the loop and what is wrong with it)
+// is refused, and a part whose extrusion made no body is not saved over the
+// part of the earlier import.
+TEST_F(ScriptedImportTool, ADamagedBoardOrLibraryEntryLeavesEveryFileOfAGoodImportAsItWas)
 {
     const std::string good = import_testing::SmallBoard();
+    const std::string goodLibrary = import_testing::SmallLibrary();
     const std::string board = SmallPair();
     const std::string assy = folder->Path("assy");
     const std::string arguments = Quoted(board) + " " + Quoted(assy) + " " + Quoted(folder->Path("settings.reg"));
     ASSERT_EQ(Run(arguments).Status, 0);
-    const std::string assembly = sys::ReadFileBytes(assy + "/demo.KR_ASM");
-    const std::string boardPart = sys::ReadFileBytes(assy + "/demoOutline.KR_PRT");
-    ASSERT_FALSE(boardPart.empty());
+    const auto before = scripted_run_testing::FolderFiles(assy);
+    ASSERT_EQ(before.size(), 4u);  // the assembly, the board part and two auto parts
     const std::string points = "\n0 0 0 0\n0 50 0 0\n0 50 40 0\n0 0 40 0\n0 0 0 0\n";
+    const std::string unreadable = "No usable board is loaded: pick a board file that can be read\n";
+    const std::string unbuildable = "No usable board is loaded: its outline gives no board part\n";
+    // The outline's keyword is line 5 of the tokenised board, its points lines 7 to 11.
+    const std::string noArea = "BOARD_OUTLINE>Line:7 Board Outline loop 0 encloses no area";
+    const std::string open = "BOARD_OUTLINE>Line:7 Board Outline loop 0 does not close: its ends lie 40 mm apart";
+    const std::string square = "\n0 0 0 0\n0 50 0 0\n0 50 40 0\n0 0 40 0\n";  // its last point lost
     struct TCase {
         const char* What;
+        bool Library;  // the change is in the library file
         std::string From, To;
-        std::string Named;  // the line the refusal names
+        int Status;
+        std::string Box;   // the refusal's box, "" none
+        std::string Line;  // the line the run prints (box or error log)
     };
-    // The outline's keyword is line 5 of the tokenised board, its points lines 7 to 11.
-    const std::string noLoop = "BOARD_OUTLINE>Line:5 Board Outline section holds no closed loop";
     const TCase cases[] = {
-        {"thickness", "\n1.6\n", "\nnan\n", "BOARD_OUTLINE>Line:5 Board file entry for Board Outline section"},
-        {"loop label", "\n0 50 0 0\n", "\nx 50 0 0\n",
+        {"thickness", false, "\n1.6\n", "\nnan\n", 1, unreadable,
+         "BOARD_OUTLINE>Line:5 Board file entry for Board Outline section"},
+        {"loop label", false, "\n0 50 0 0\n", "\nx 50 0 0\n", 1, unreadable,
          "BOARD_OUTLINE> Line:8 Board file entry for Board Outline section"},
-        {"hexadecimal number", "\n0 50 40 0\n", "\n0 0x10 40 0\n",
+        {"hexadecimal number", false, "\n0 50 40 0\n", "\n0 0x10 40 0\n", 1, unreadable,
          "BOARD_OUTLINE> Line:9 Board file entry for Board Outline section"},
-        {"one point line", points, "\n0 0 0 0\n", noLoop},
-        {"no point line", points, "\n", noLoop},
-        {"every arc dropped", points, "\n0 0 0 0\n0 50 0 720\n0 50 40 720\n0 0 0 720\n", noLoop},
+        {"one point line", false, points, "\n0 0 0 0\n", 1, unbuildable,
+         "BOARD_OUTLINE>Line:5 Board Outline loop 0 encloses no area"},
+        {"no point line", false, points, "\n", 1, unbuildable,
+         "BOARD_OUTLINE>Line:5 Board Outline loop 0 encloses no area"},
+        {"every arc dropped", false, points, "\n0 0 0 0\n0 50 0 720\n0 50 40 720\n0 0 0 720\n", 1, unbuildable, noArea},
+        {"there and back", false, points, "\n0 0 0 0\n0 100 0 0\n0 0 0 0\n", 1, unbuildable, noArea},
+        {"four points on one line", false, points, "\n0 0 0 0\n0 10 0 0\n0 30 0 0\n0 20 0 0\n0 0 0 0\n", 1, unbuildable,
+         noArea},
+        {"three equal points", false, points, "\n0 5 5 0\n0 5 5 0\n0 5 5 0\n", 1, unbuildable, noArea},
+        {"a circle of radius 0", false, points, "\n0 5 5 0\n0 5 5 360\n", 1, unbuildable, noArea},
+        {"a square of a tenth of a micrometre", false, points,
+         "\n0 0 0 0\n0 0.0001 0 0\n0 0.0001 0.0001 0\n0 0 0.0001 0\n0 0 0 0\n", 1, unbuildable, noArea},
+        {"an open loop 0 before a closed triangle", false, points,
+         square + "1 10 10 0\n1 20 10 0\n1 20 20 0\n1 10 10 0\n", 1, unbuildable, open},
+        {"an open loop 0 before a circle", false, points, square + "1 20 20 0\n1 25 20 360\n", 1, unbuildable, open},
+        {"a package outline of three equal points", true, "\n0 0 0 0\n0 2 0 0\n0 2 1 0\n0 0 0 0\n",
+         "\n0 1 1 0\n0 1 1 0\n0 1 1 0\n", 0, "",
+         "Part not saved : PKG1 | it has no body, the file of an earlier import is kept"},
+        {"a package outline that does not close", true, "\n0 0 0 0\n0 2 0 0\n0 2 1 0\n0 0 0 0\n",
+         "\n0 0 0 0\n0 2 0 0\n0 2 1 0\n", 0, "",
+         "Part not saved : PKG1 | it has no body, the file of an earlier import is kept"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
-        std::string damaged = good;
+        std::string damaged = c.Library ? goodLibrary : good;
         damaged.replace(damaged.find(c.From), c.From.size(), c.To);
-        folder->Touch("boards/demo.emn", damaged);
+        folder->Touch(c.Library ? "boards/demo.emp" : "boards/demo.emn", damaged);
         const TRun run = Run(arguments);
-        EXPECT_EQ(run.Status, 1) << run.Out;
-        // Refused as a board that could not be read, naming the line that
-        // made the outline unusable; nothing is written.
-        EXPECT_NE(
-            run.Out.find("No usable board is loaded: pick a board file that can be read\n" + c.Named + "\" -> OK"),
-            std::string::npos)
-            << run.Out;
-        EXPECT_NE(run.Out.find("\n  auto-part files written: none\n"), std::string::npos) << run.Out;
-        EXPECT_EQ(sys::ReadFileBytes(assy + "/demo.KR_ASM"), assembly);
-        EXPECT_EQ(sys::ReadFileBytes(assy + "/demoOutline.KR_PRT"), boardPart);
-        EXPECT_FALSE(sys::FileExists(assy + "/Board.KR_PRT"));
+        folder->Touch("boards/demo.emn", good);
+        folder->Touch("boards/demo.emp", goodLibrary);
+        EXPECT_EQ(run.Status, c.Status) << run.Out;
+        const auto after = scripted_run_testing::FolderFiles(assy);
+        EXPECT_EQ(after, before) << run.Out;
+        for (const auto& [name, bytes] : after)
+            if (!before.count(name) || before.at(name) != bytes) ADD_FAILURE() << name;
+        if (!c.Box.empty()) {
+            EXPECT_NE(run.Out.find(c.Box + c.Line + "\" -> OK"), std::string::npos) << run.Out;
+            EXPECT_NE(run.Out.find("\n  auto-part files written: none\n"), std::string::npos) << run.Out;
+        }
+        if (c.Box != unreadable) {
+            // The error log has the line too.
+            EXPECT_NE(run.Out.find("\n  " + c.Line + "\n"), std::string::npos) << run.Out;
+        }
     }
     // Without any outline section the board still imports, as a board part without a body.
     const std::size_t outline = good.find(".BOARD_OUTLINE"), holes = good.find(".DRILLED_HOLES");
@@ -177,7 +212,88 @@ TEST_F(ScriptedImportTool, ABoardWhoseOutlineGivesNoBoardPartLeavesTheFilesOfThe
               std::string::npos)
         << run.Out;
     EXPECT_NE(run.Out.find("  auto-part files written in " + assy + "/demoAutoParts/: "), std::string::npos) << run.Out;
-    EXPECT_EQ(sys::ReadFileBytes(assy + "/demoOutline.KR_PRT"), boardPart);
+    EXPECT_EQ(sys::ReadFileBytes(assy + "/demoOutline.KR_PRT"), before.at("demoOutline.KR_PRT"));
+}
+
+// A panel file whose panel outline gives no board part is refused the same way.
+TEST_F(ScriptedImportTool, APanelWhoseOutlineGivesNoBoardPartLeavesEveryFileAsItWas)
+{
+    const std::string rectangle = "0 0 0 0\n0 200 0 0\n0 200 100 0\n0 0 100 0\n0 0 0 0\n";
+    auto panel = [](const std::string& points) {
+        std::string text = idf_testing::Board3(".PANEL_OUTLINE MCAD\n1.6\n" + points +
+                                                   ".END_PANEL_OUTLINE\n.PLACEMENT\nPKG1 PN1 R1\n10 10 0 0 TOP "
+                                                   "PLACED\n.END_PLACEMENT\n",
+                                               "demo");
+        return text.replace(text.find("BOARD_FILE"), 10, "PANEL_FILE");
+    };
+    folder->Touch("boards/demo.emp", import_testing::SmallLibrary());
+    const std::string file = folder->Touch("boards/demo.emn", panel(rectangle));
+    const std::string assy = folder->Path("assy");
+    const std::string arguments = Quoted(file) + " " + Quoted(assy) + " " + Quoted(folder->Path("settings.reg"));
+    ASSERT_EQ(Run(arguments).Status, 0);
+    const auto before = scripted_run_testing::FolderFiles(assy);
+    ASSERT_FALSE(before.empty());
+    folder->Touch("boards/demo.emn", panel("0 0 0 0\n0 200 0 0\n0 0 0 0\n"));
+    const TRun run = Run(arguments);
+    EXPECT_EQ(run.Status, 1) << run.Out;
+    EXPECT_EQ(scripted_run_testing::FolderFiles(assy), before);
+    EXPECT_NE(run.Out.find("\n  PANEL_OUTLINE>Line:7 Panel Outline loop 0 encloses no area\n"), std::string::npos)
+        << run.Out;
+}
+
+// A cut-out the board part does not get is said in the error log; a cut-out
+// written as one arc of nearly a full turn is cut as the circle it is.
+TEST_F(ScriptedImportTool, EveryCutOutIsCutOrSaid)
+{
+    const std::string square = "0 0 0 0\n0 50 0 0\n0 50 40 0\n0 0 40 0\n0 0 0 0\n";
+    auto withLoops = [&](const std::string& loops) {
+        std::string text = import_testing::SmallBoard();
+        const std::string points = "0 0 0 0\n0 50 0 0\n0 50 40 0\n0 0 40 0\n0 0 0 0\n";
+        return text.replace(text.find(points), points.size(), square + loops);
+    };
+    folder->Touch("boards/demo.emp", import_testing::SmallLibrary());
+    const std::string file = folder->Path("boards/demo.emn");
+    const std::string assy = folder->Path("assy");
+    const std::string arguments = Quoted(file) + " " + Quoted(assy) + " ''";
+    auto boardLoops = [&] {
+        const auto part = TorvaneX::ReadTorvaneDocument(assy + "/demoOutline.KR_PRT");
+        return part.Part.Bodies.empty() || part.Part.Bodies[0].Prisms.empty()
+                   ? std::size_t{0}
+                   : part.Part.Bodies[0].Prisms[0].Loops.size();
+    };
+    folder->Touch("boards/demo.emn", withLoops("1 20 20 0\n1 22 20 360\n"));
+    ASSERT_EQ(Run(arguments).Status, 0);
+    const std::size_t withCircle = boardLoops();
+    ASSERT_EQ(withCircle, 2u);
+    struct TCase {
+        const char* What;
+        std::string Loops;
+        std::string Error;  // the error line, "" none
+    };
+    const TCase cases[] = {
+        {"an arc of 359.99 degrees", "1 20 20 0\n1 20 20.0003 359.99\n", ""},
+        {"an arc of 359.9994 degrees", "1 20 20 0\n1 20 20.00001 359.9994\n", ""},
+        {"three points that do not close", "1 20 20 0\n1 25 20 0\n1 25 25 0\n",
+         "BOARD_OUTLINE>Line:12 Board Outline loop 1 does not close: its ends lie 7.0711 mm apart: no cut-out is "
+         "made of it"},
+        {"one point", "1 20 20 0\n",
+         "BOARD_OUTLINE>Line:12 Board Outline loop 1 encloses no area: no cut-out is made of it"},
+        {"a circle outside the board", "1 70 20 0\n1 72 20 360\n",
+         "BOARD_OUTLINE>Line:12 Board Outline loop 1 lies outside loop 0: no cut-out is made of it"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        folder->Touch("boards/demo.emn", withLoops(c.Loops));
+        const TRun run = Run(arguments);
+        EXPECT_EQ(run.Status, 0) << run.Out;
+        if (c.Error.empty()) {
+            EXPECT_EQ(run.Out.find("Outline loop"), std::string::npos) << run.Out;
+            EXPECT_EQ(boardLoops(), withCircle) << run.Out;
+        } else {
+            EXPECT_NE(run.Out.find("\n  " + c.Error + "\n"), std::string::npos) << run.Out;
+            EXPECT_NE(run.Out.find("There were errors during the Import process."), std::string::npos) << run.Out;
+        }
+    }
 }
 
 // A text of the run that holds a NUL (here a package name read from the
