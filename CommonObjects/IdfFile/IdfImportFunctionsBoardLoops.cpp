@@ -46,7 +46,8 @@ bool Degenerate(const TOutlineObject& e, double Tolerance)
     switch (e.Element) {
     case etLine: return !(std::hypot(e.X2 - e.X1, e.Y2 - e.Y1) > Tolerance);
     case etArc:
-        return !(std::hypot(e.X2 - e.X1, e.Y2 - e.Y1) > Tolerance) || !(std::hypot(e.X1 - e.xc, e.Y1 - e.yc) > Tolerance);
+        return !(std::hypot(e.X2 - e.X1, e.Y2 - e.Y1) > Tolerance) ||
+               !(std::hypot(e.X1 - e.xc, e.Y1 - e.yc) > Tolerance);
     case etCircle:
     case etHole: return !(e.Rad > Tolerance);
     default: return true;

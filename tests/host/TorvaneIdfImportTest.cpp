@@ -4,6 +4,8 @@
 
 #include "HostDialogTesting.h"
 #include "HostTesting.h"
+#include "IdfFileTesting.h"
+#include "IdfImportFunctions.h"
 #include "ImportDialogTesting.h"
 #include "TorvaneFeatureUtils.h"
 #include "VarnexIdfImportForm.h"
@@ -382,4 +384,48 @@ TEST_F(TorvaneIdfImportTest, AnEmptyDesignatorHasNoColourAndBottomPartsFollowThe
     dialog->ImportIDF->BoardThickness = 0.16;
     dialog->BrdThickness = 0;  // the dialog's copy plays no part in the depth
     EXPECT_DOUBLE_EQ(dialog->BoardPartThickness(), 0.16);
+}
+
+// The rule that decides whether a board can be built and the host's own base
+// extrusion judge one outline alike: for a board of one loop, the rule finds
+// nothing wrong exactly when the host's extrusion of the loop makes a body.
+TEST_F(TorvaneIdfImportTest, TheBoardRuleAndTheHostsExtrusionAgreeOnEveryOutlineOfOneLoop)
+{
+    const char* const outlines[] = {
+        "0 0 0 0\n0 50 0 0\n0 50 40 0\n0 0 40 0\n0 0 0 0\n",
+        "0 20 20 0\n0 25 20 360\n",
+        "0 20 20 0\n0 20 20.0001 359.99\n",
+        "0 0 0 0\n0 50 0 0\n0 50 40 0\n0 0.0005 0 0\n",                       // ends half a micrometre apart
+        "0 0 0 0\n0 50 0 0\n0 50 40 0\n0 0.01 0 0\n",                         // ten micrometres apart
+        "0 0 0 0\n0 50 0 0\n0 50 40 0\n",                                     // open
+        "0 0 0 0\n0 100 0 0\n0 0 0 0\n",                                      // there and back
+        "0 0 0 0\n0 30 40 0\n0 0 0 0\n",                                      // there and back on a slant
+        "0 0 0 0\n0 10 0 0\n0 30 0 0\n0 20 0 0\n0 0 0 0\n",                   // four points on one line
+        "0 5 5 0\n0 5 5 0\n0 5 5 0\n",                                        // three equal points
+        "0 5 5 0\n0 5 5 360\n",                                               // a circle of radius 0
+        "0 0 0 0\n0 0.0001 0 0\n0 0.0001 0.0001 0\n0 0 0.0001 0\n0 0 0 0\n",  // a square of 0.1 um
+        "0 0 0 0\n0 0.01 0 0\n0 0.01 0.01 0\n0 0 0.01 0\n0 0 0 0\n",          // a square of 10 um
+        "0 0 0 0\n0 100 0 0\n0 100 0.0005 0\n0 0 0.0005 0\n0 0 0 0\n",        // a sliver of 0.5 um
+        "0 0 0 0\n0 100 0 0\n0 100 0.01 0\n0 0 0.01 0\n0 0 0 0\n",            // a strip of 10 um
+        "0 0 0 0\n0 40 0 0\n0 40 0 180\n",                                    // a half disc
+        "0 0 0 0\n0 40 0 180\n0 0 0 180\n",                                   // a disc of two arcs
+        "0 0 0 0\n0 40 0 180\n0 0 0 -180\n",                                  // an arc there and back
+        "0 0 0 0\n0 50 0 0\n0 50 0.00001 0\n0 50 40 0\n0 0 40 0\n0 0 0 0\n",  // a line shorter than the tolerance
+    };
+    for (const char* points : outlines) {
+        SCOPED_TRACE(points);
+        const auto file = idf_testing::Load(
+            idf_testing::Board3(std::string(".BOARD_OUTLINE MCAD\n1.6\n") + points + ".END_BOARD_OUTLINE\n"),
+            idf_testing::Library(""));
+        const auto section = file->FirstSection(stBOARD_OUTLINE);
+        ASSERT_TRUE(section);
+        if (!host) host = std::make_unique<TPrivateHost>();
+        part = host->Root->CreateEmptyPart("Board", false);
+        TBoardOutlineObjectList list;
+        IdfImportFunctions::SectionToOutlineList(*section, list, 1.0);
+        list.BodyHeight = 0.16;
+        dialog->CreateBaseExtrude(part, "BoardOutline", list, true, false);
+        const bool hostBuilt = TorvaneFeatureUtils::GetFirstBody(part) != nullptr;
+        EXPECT_EQ(file->UnusableOutlineLine().empty(), hostBuilt) << file->UnusableOutlineLine();
+    }
 }
