@@ -158,3 +158,29 @@ TEST_F(OlderBoardPartBuilderTest, VisibleCreationWithoutMainRootIsReportedNotCal
     EXPECT_TRUE(SummaryHasTiming());
     EXPECT_FALSE(sys::FileExists(folder->Path("assy/demoOutline.KR_PRT")));
 }
+
+// Neither builder saves a board part whose extrusion made no body over the
+// board part an earlier import saved: the file keeps its bytes and the error
+// log says why.
+TEST_F(OlderBoardPartBuilderTest, NeitherBuilderSavesABoardPartWithoutABodyOverAnEarlierOne)
+{
+    ConnectMainRoot();
+    LoadAndPrepare(WriteFeaturePair(), folder->Dir("assy"));
+    dialog->CreatePcbPartNew(true);
+    const std::string file = dialog->BoardPartFilename;
+    const std::string saved = settings_testing::ReadAll(file);
+    ASSERT_FALSE(saved.empty());
+    const std::string kept = "Part not saved : demoOutline | it has no body, the file of an earlier import is kept";
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "older builder" : "import's builder");
+        dialog->ImportIDF->ErrorLog.Clear();
+        TorvaneServer().AddFault({"AddExtrudedBoss", fkFeatureError});
+        if (older)
+            dialog->CreatePcbPart();
+        else
+            dialog->CreatePcbPartNew(true);
+        EXPECT_EQ(settings_testing::ReadAll(file), saved);
+        EXPECT_GE(dialog->ImportIDF->ErrorLog.IndexOf(kept), 0);
+        EXPECT_EQ(TorvaneServer().PrivateInstanceCount(), 0);
+    }
+}
