@@ -685,6 +685,11 @@ void TIdfImportFormV4_XE2::UpDateCaption(const std::string& ProgStr)
     SetCaption(ProgStr.empty() ? StaticCaption : StaticCaption + "  -  " + ProgStr + " . . .");
 }
 
+void TIdfImportFormV4_XE2::UpDateCaption(std::string_view Own, sys::TFileText FileText)
+{
+    UpDateCaption(sys::QuotedAfter(Own, FileText));
+}
+
 void TIdfImportFormV4_XE2::ShowLog(const TIdfLog& Log)
 {
     auto shown = std::make_shared<const TIdfLog>(Log);

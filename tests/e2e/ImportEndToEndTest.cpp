@@ -410,27 +410,61 @@ TEST_F(ImportEndToEndTest, SmallBoardBuildsBoardPartAutoPartsAndAssembly)
     EXPECT_TRUE(warned);
 }
 
-// A board whose name, a designator and a package name are 1 MB long: the
-// board part cannot be saved under a name of that length, and every line
-// the run leaves in its logs and its boxes quotes the long texts, short.
+// A board whose name, a designator and a package name are 1 MB long (the
+// board part cannot be saved under a name of that length), and a place
+// region named by 1 MB whose loop is three equal points, built with the
+// place regions ticked (its feature and sketch are named after it): every
+// line the run leaves in its logs, its boxes and the dialog's caption
+// quotes the long texts, short.
 TEST_F(ImportEndToEndTest, LongFileTextsLeaveShortLinesInTheLogsAndTheEndReport)
 {
     const std::string big(1'000'000, 'x');
     folder->Touch("boards/long.emp", import_testing::SmallLibrary());
-    const std::string board =
-        folder->Touch("boards/long.emn",
-                      idf_testing::Board3(".BOARD_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n0 50 40 0\n0 0 40 0\n0 0 0 0\n"
-                                          ".END_BOARD_OUTLINE\n.PLACEMENT\nPKG1 PN1 " +
-                                              big + "\n10 10 0 0 TOP PLACED\n" + big +
-                                              " PN2 U2\n20 10 0 0 TOP PLACED\n.END_PLACEMENT\n",
-                                          big));
-    const auto r = RunScriptedImport(Options(board));
-    ASSERT_TRUE(r.Shown);
-    ASSERT_FALSE(r.ErrorLog.Empty());
-    constexpr std::size_t longest = 4 * IdfStrUtils::kQuotedCharacters + 300;
-    for (const TIdfLog* log : {&r.ErrorLog, &r.SummaryLog, &r.VerifyLog})
-        EXPECT_LE(log->LongestLine(), longest) << log->Text().substr(0, 300);
-    for (const auto& prompt : r.Prompts) EXPECT_LE(prompt.Text.size(), 2 * longest) << prompt.Text.substr(0, 300);
+    const std::string outline =
+        ".BOARD_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n0 50 40 0\n0 0 40 0\n0 0 0 0\n.END_BOARD_OUTLINE\n";
+    struct TCase {
+        const char* What;
+        std::string Body, Name;
+        bool Regions;  // the place regions ticked
+    };
+    const TCase cases[] = {
+        {"board name, designator and package name",
+         outline + ".PLACEMENT\nPKG1 PN1 " + big + "\n10 10 0 0 TOP PLACED\n" + big +
+             " PN2 U2\n20 10 0 0 TOP PLACED\n.END_PLACEMENT\n",
+         big, false},
+        {"place region of three equal points",
+         outline + ".PLACE_REGION ECAD\nTOP " + big +
+             "\n0 10 10 0\n0 10 10 0\n0 10 10 0\n.END_PLACE_REGION\n"
+             ".PLACEMENT\nPKG1 PN1 R1\n10 10 0 0 TOP PLACED\n.END_PLACEMENT\n",
+         "long", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TorvaneServer().Reset();
+        const std::string board = folder->Touch("boards/long.emn", idf_testing::Board3(c.Body, c.Name));
+        auto options = Options(board);
+        auto caption = std::make_shared<std::size_t>(0);  // the longest caption shown
+        options.BeforeImport = [&c, caption](TTorvaneIdfImport& dialog) {
+            if (c.Regions) dialog.PlaceRegionCB->SetChecked(true);
+            QObject::connect(&dialog, &QWidget::windowTitleChanged, &dialog, [caption](const QString& title) {
+                *caption = std::max(*caption, static_cast<std::size_t>(title.size()));
+            });
+        };
+        const auto r = RunScriptedImport(options);
+        ASSERT_TRUE(r.Shown);
+        ASSERT_FALSE(r.ErrorLog.Empty());
+        constexpr std::size_t longest = 4 * IdfStrUtils::kQuotedCharacters + 300;
+        for (const TIdfLog* log : {&r.ErrorLog, &r.SummaryLog, &r.VerifyLog})
+            EXPECT_LE(log->LongestLine(), longest) << log->Text().substr(0, 300);
+        for (const auto& prompt : r.Prompts) EXPECT_LE(prompt.Text.size(), 2 * longest) << prompt.Text.substr(0, 300);
+        EXPECT_LE(*caption, longest);
+        if (c.Regions) {
+            EXPECT_GE(r.ErrorLog.IndexOf("Extrusion failed for : PlaceRegion_" + big.substr(0, 188) +
+                                         " ...  | Part Feature error"),
+                      0)
+                << r.ErrorLog.Text().substr(0, 300);
+        }
+    }
 }
 
 // Names that hold a NUL become file names without it, each of its own: a
