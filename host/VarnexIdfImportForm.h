@@ -123,13 +123,16 @@ public:
     // ---- Sketches, bosses, cuts and faces -----------------------------------------
     void AddOutlineToSketch(const TSketchPtr& Sketch, TBoardOutlineObjectList& List, bool Progress, bool Heal);
     void AnalyseAndFixSketch(const TSketchPtr& Sketch, double Tol, sys::TStringList& AnalysisResultList);
+    // Feature and sketch names are made of the file's texts (a section's or
+    // package's name): they come as file texts, which the log lines and
+    // captions quote.
     TExtrusionPtr LocalExtrudeSketch(const TFeaturesPtr& Features, const TSketchPtr& Sketch, bool Reverse,
-                                     double Thickness, const std::string& Name);
-    TExtrusionPtr LocalCutSketch(const TFeaturesPtr& Features, const TSketchPtr& Sketch, const std::string& Name);
-    TExtrusionPtr CreateBaseExtrude(const TPartPtr& PartSession, const std::string& FeatureName,
+                                     double Thickness, sys::TFileText Name);
+    TExtrusionPtr LocalCutSketch(const TFeaturesPtr& Features, const TSketchPtr& Sketch, sys::TFileText Name);
+    TExtrusionPtr CreateBaseExtrude(const TPartPtr& PartSession, sys::TFileText FeatureName,
                                     TBoardOutlineObjectList& List, bool Reverse, bool ShowProgressBar);
     void SketchAndCreateBoss(const TPartPtr& PartSession, const TFeaturesPtr& Features, bool Top,
-                             const std::string& FeatureName, TBoardOutlineObjectList& List, double Thickness);
+                             sys::TFileText FeatureName, TBoardOutlineObjectList& List, double Thickness);
     // With ReleaseWhenSketched the list's elements are dropped once they are in
     // the sketch, so that they are not held while the host cuts.
     void SketchAndCutHoles(const TPartPtr& PartSession, const std::shared_ptr<TorvaneX::IKRFace>& RefFace,
@@ -253,11 +256,11 @@ private:
     void BuildOlderPcbPart(const TRootPtr& Root, TBoardOutlineObjectList& List);
     // A new sketch on the XY plane of the part; Features is set to the part's
     // features. Null without design session, features, XY plane or sketches.
-    TSketchPtr AddXyPlaneSketch(const TPartPtr& PartSession, const std::string& SketchName, TFeaturesPtr& Features);
+    TSketchPtr AddXyPlaneSketch(const TPartPtr& PartSession, sys::TFileText SketchName, TFeaturesPtr& Features);
     // LocalExtrudeSketch, with the "Extrusion failed for : " line when the
     // feature has an error.
     TExtrusionPtr ExtrudeAndCheck(const TFeaturesPtr& Features, const TSketchPtr& Sketch, bool Reverse,
-                                  double Thickness, const std::string& Name);
+                                  double Thickness, sys::TFileText Name);
     // CreatePart with the document name and the name its log lines give.
     TPartPtr CreatePartNamed(const TRootPtr& aRoot, const std::string& aDocName, const std::string& aLogName);
     // Bosses for the copper, overlay, outline and keepout lists of the board.

@@ -100,8 +100,8 @@ bool TTorvaneIdfImport::CreateTorvanePartNew(int Index)
             outline->BodyHeight = DefaultAutoPartHeight;
             ImportIDF->ErrorLog.Add("Warning : ", placement.PackageName, " height is zero, default used");
         }
-        UpDateCaption("Extruding: " + placement.PackageName);
-        if (CreateBaseExtrude(part, PartOutlineFeature, *outline, false, false))
+        UpDateCaption("Extruding: ", sys::TFileText(placement.PackageName));
+        if (CreateBaseExtrude(part, sys::TFileText(PartOutlineFeature), *outline, false, false))
             ImportIDF->VerifyLog.Add("Extrude created for : ", placement.PackageName, "");
         extruded = TorvaneFeatureUtils::GetFirstBody(part) != nullptr;
         UpDateCaption("");
@@ -116,7 +116,8 @@ bool TTorvaneIdfImport::CreateTorvanePartNew(int Index)
                 TorvaneFileUtils::SaveAsAndClose(session, placement.ActualPart, true);
             if (TorvaneFileUtils::PartFileExists(placement.ActualPart)) ++fSavedCount;
         } catch (const std::exception& e) {
-            ImportIDF->ReportException("Exception on Save for Auto Part : " + partFileName, e.what());
+            ImportIDF->ReportException(
+                sys::QuotedAfter("Exception on Save for Auto Part : ", sys::TFileText(partFileName)), e.what());
         }
     }
     return true;
@@ -160,7 +161,7 @@ void TTorvaneIdfImport::CreateAutoParts()
             done.insert(key);
         } else if (autoPart &&
                    (earlier.count(key) || !ReUseCreated() || !TorvaneFileUtils::PartFileExists(placement.ActualPart))) {
-            UpDateCaption(placement.PartName);
+            UpDateCaption("", sys::TFileText(placement.PartName));
             if (StopCheck()) return;
             fAutoPartSources[key] = IdfImportLists::AutoPartSource(placement, DefaultAutoPartHeight);
             CreateTorvanePartNew(i);
@@ -205,7 +206,7 @@ TTorvaneIdfImport::TExtrusionPtr TTorvaneIdfImport::ExtrudeBoard(const TPartPtr&
     Part->Set_Color(65280);
     UpDateCaption("Extruding: " + BoardOutlineFeature);
     List.BodyHeight = ImportIDF->BoardThickness * fTorvaneFactor;
-    auto feature = CreateBaseExtrude(Part, BoardOutlineFeature, List, true, true);
+    auto feature = CreateBaseExtrude(Part, sys::TFileText(BoardOutlineFeature), List, true, true);
     if (feature) AddBoardFeatures(Part, true);
     return feature;
 }
@@ -309,14 +310,14 @@ void TTorvaneIdfImport::BuildOlderPcbPart(const TRootPtr& Root, TBoardOutlineObj
     if (!part) return;
 
     TFeaturesPtr features;
-    if (auto sketch = AddXyPlaneSketch(part, BoardOutlineSketchName, features)) {
+    if (auto sketch = AddXyPlaneSketch(part, sys::TFileText(BoardOutlineSketchName), features)) {
         GetBoardOutlineFromIdf(List);
         if (!List.Empty()) {
             AddOutlineToSketch(sketch, List, true, true);
             part->Set_Color(65280);
             UpDateCaption("Extruding: " + BoardOutlineFeature);
             if (ExtrudeAndCheck(features, sketch, true, ImportIDF->BoardThickness * fTorvaneFactor,
-                                BoardOutlineFeature))
+                                sys::TFileText(BoardOutlineFeature)))
                 AddBoardFeatures(part, false);
         }
     }

@@ -66,9 +66,11 @@ void TTorvaneIdfImport::AddOutlineToSketch(const TSketchPtr& Sketch, TBoardOutli
 {
     if (!Sketch) return;
     TSketchChange change(Sketch);
-    const std::string sketchName = Sketch->Get_Name();
+    // The sketch is named after its list, which a section's name may name.
+    const std::string sketchNameText = Sketch->Get_Name();
+    const sys::TFileText sketchName(sketchNameText);
     if (Progress) {
-        UpDateCaption(sketchName);
+        UpDateCaption("", sketchName);
         ProgressInit(List.Count());
     }
     auto figures = Sketch->Get_Figures();
@@ -104,9 +106,10 @@ void TTorvaneIdfImport::AddOutlineToSketch(const TSketchPtr& Sketch, TBoardOutli
         if (Progress) ProgressStep();
     }
     if (Progress) ProgressReset();
-    ImportIDF->StatusLog.Add(sketchName + " :" + " Lines : " + sys::IntToStr(lines) +
-                             "; Arcs : " + sys::IntToStr(arcs) + "; Circles : " + sys::IntToStr(circles) +
-                             "; Rectangles : " + sys::IntToStr(rectangles));
+    ImportIDF->StatusLog.Add(
+        "", sketchName,
+        sys::Concat({" :", " Lines : ", sys::IntToStr(lines), "; Arcs : ", sys::IntToStr(arcs),
+                     "; Circles : ", sys::IntToStr(circles), "; Rectangles : ", sys::IntToStr(rectangles)}));
     if (Heal) {
         UpDateCaption("Analysing Sketch");
         sys::TStringList results;
@@ -136,40 +139,42 @@ void TTorvaneIdfImport::AnalyseAndFixSketch(const TSketchPtr& Sketch, double Tol
             added = true;
         }
     }
-    if (added) AnalysisResultList.Insert(0, "Sketch Analysis Results for : " + Sketch->Get_Name());
+    if (added)
+        AnalysisResultList.Insert(
+            0, sys::QuotedAfter("Sketch Analysis Results for : ", sys::TFileText(Sketch->Get_Name())));
 }
 
 TTorvaneIdfImport::TExtrusionPtr TTorvaneIdfImport::LocalExtrudeSketch(const TFeaturesPtr& Features,
                                                                        const TSketchPtr& Sketch, bool Reverse,
-                                                                       double Thickness, const std::string& Name)
+                                                                       double Thickness, sys::TFileText Name)
 {
     try {
         if (!Features) return nullptr;
         return Features->AddExtrudedBoss(Sketch, OleVariant::Double(Thickness), KR_TO_DEPTH, nullptr, nullptr, 0.0,
                                          KR_ALONG_NORMAL, nullptr, nullptr, Reverse, OleVariant::SmallInt(0), false,
-                                         Name, "", "");
+                                         std::string(Name.Whole()), "", "");
     } catch (const std::exception& e) {
-        ImportIDF->ReportException("Exception during Extrusion for : " + Name, e.what());
+        ImportIDF->ReportException(sys::QuotedAfter("Exception during Extrusion for : ", Name), e.what());
         return nullptr;
     }
 }
 
 TTorvaneIdfImport::TExtrusionPtr TTorvaneIdfImport::LocalCutSketch(const TFeaturesPtr& Features,
-                                                                   const TSketchPtr& Sketch, const std::string& Name)
+                                                                   const TSketchPtr& Sketch, sys::TFileText Name)
 {
     try {
         if (!Features) return nullptr;
         return Features->AddExtrudedCutout(Sketch, OleVariant::SmallInt(1), KR_THROUGH_ALL, nullptr, nullptr, 0.0,
                                            KR_ALONG_NORMAL, nullptr, nullptr, true, OleVariant::SmallInt(0), false,
-                                           Name, "", "");
+                                           std::string(Name.Whole()), "", "");
     } catch (const std::exception& e) {
-        ImportIDF->ReportException("Exception during Cut for : " + Name, e.what());
+        ImportIDF->ReportException(sys::QuotedAfter("Exception during Cut for : ", Name), e.what());
         return nullptr;
     }
 }
 
 TTorvaneIdfImport::TExtrusionPtr TTorvaneIdfImport::CreateBaseExtrude(const TPartPtr& PartSession,
-                                                                      const std::string& FeatureName,
+                                                                      sys::TFileText FeatureName,
                                                                       TBoardOutlineObjectList& List, bool Reverse,
                                                                       bool ShowProgressBar)
 {
@@ -181,7 +186,7 @@ TTorvaneIdfImport::TExtrusionPtr TTorvaneIdfImport::CreateBaseExtrude(const TPar
 }
 
 TTorvaneIdfImport::TSketchPtr TTorvaneIdfImport::AddXyPlaneSketch(const TPartPtr& PartSession,
-                                                                  const std::string& SketchName, TFeaturesPtr& Features)
+                                                                  sys::TFileText SketchName, TFeaturesPtr& Features)
 {
     auto design = std::dynamic_pointer_cast<IKRDesignSession>(PartSession);
     if (!design) return nullptr;
@@ -191,35 +196,34 @@ TTorvaneIdfImport::TSketchPtr TTorvaneIdfImport::AddXyPlaneSketch(const TPartPtr
     if (!plane) return nullptr;
     auto sketches = design->Get_Sketches();
     if (!sketches) return nullptr;
-    return sketches->AddSketch(nullptr, plane, SketchName);
+    return sketches->AddSketch(nullptr, plane, std::string(SketchName.Whole()));
 }
 
 TTorvaneIdfImport::TExtrusionPtr TTorvaneIdfImport::ExtrudeAndCheck(const TFeaturesPtr& Features,
                                                                     const TSketchPtr& Sketch, bool Reverse,
-                                                                    double Thickness, const std::string& Name)
+                                                                    double Thickness, sys::TFileText Name)
 {
     auto result = LocalExtrudeSketch(Features, Sketch, Reverse, Thickness, Name);
-    if (HasFeatureError(result)) ImportIDF->ErrorLog.Add("Extrusion failed for : " + Name + "  | Part Feature error");
+    if (HasFeatureError(result)) ImportIDF->ErrorLog.Add("Extrusion failed for : ", Name, "  | Part Feature error");
     return result;
 }
 
 void TTorvaneIdfImport::SketchAndCreateBoss(const TPartPtr& PartSession, const TFeaturesPtr& Features, bool Top,
-                                            const std::string& FeatureName, TBoardOutlineObjectList& List,
-                                            double Thickness)
+                                            sys::TFileText FeatureName, TBoardOutlineObjectList& List, double Thickness)
 {
     auto face = GetTopOrBottomFaceFromBody(fBoardOutlineBody, Top);
     if (!face || !PartSession) return;
     auto sketches = PartSession->Get_Sketches();
     if (!sketches) return;
-    auto sketch = sketches->AddSketch(nullptr, face, FeatureName + SketchStr);
+    auto sketch = sketches->AddSketch(nullptr, face, sys::Concat({FeatureName.Whole(), SketchStr}));
     if (!sketch) return;
     AddOutlineToSketch(sketch, List, true, true);
-    UpDateCaption("Extruding : " + FeatureName);
+    UpDateCaption("Extruding : ", FeatureName);
     auto feature = LocalExtrudeSketch(Features, sketch, false, Thickness, FeatureName);
     if (!feature)
-        ImportIDF->ErrorLog.Add("Failed to add boss for " + FeatureName);
+        ImportIDF->ErrorLog.Add("Failed to add boss for ", FeatureName, "");
     else if (HasFeatureError(feature))
-        ImportIDF->ErrorLog.Add("Extrusion failed for : " + FeatureName + "  | Part Feature error");
+        ImportIDF->ErrorLog.Add("Extrusion failed for : ", FeatureName, "  | Part Feature error");
     UpDateCaption(" ");
 }
 
@@ -229,21 +233,22 @@ void TTorvaneIdfImport::SketchAndCutHoles(const TPartPtr& PartSession, const std
     if (!RefFace || !PartSession) return;
     auto sketches = PartSession->Get_Sketches();
     if (!sketches) return;
-    auto sketch = sketches->AddSketch(nullptr, RefFace, List.ListName + SketchStr);
+    const sys::TFileText listName(List.ListName);
+    auto sketch = sketches->AddSketch(nullptr, RefFace, sys::Concat({listName.Whole(), SketchStr}));
     if (!sketch) return;
     AddOutlineToSketch(sketch, List, true, false);
     const int holes = List.Count();
     if (ReleaseWhenSketched) List.FreeListObjects();
     if (!sketch->Get_IsClosed()) {
-        ImportIDF->ErrorLog.Add("Cut Extrude failed for " + List.ListName + " | Sketch is Open");
+        ImportIDF->ErrorLog.Add("Cut Extrude failed for ", listName, " | Sketch is Open");
     } else {
-        UpDateCaption("Cutting: " + List.ListName);
-        auto feature = LocalCutSketch(PartSession->Get_Features(), sketch, List.ListName);
+        UpDateCaption("Cutting: ", listName);
+        auto feature = LocalCutSketch(PartSession->Get_Features(), sketch, listName);
         // A cut the host reports as failed removed no hole: not a success.
         if (feature && !HasFeatureError(feature))
-            ImportIDF->VerifyLog.Add("Added " + sys::IntToStr(holes) + " holes to " + List.ListName);
+            ImportIDF->VerifyLog.Add("Added " + sys::IntToStr(holes) + " holes to ", listName, "");
         else
-            ImportIDF->ErrorLog.Add("Cut Extrude failed for " + List.ListName);
+            ImportIDF->ErrorLog.Add("Cut Extrude failed for ", listName, "");
     }
     UpDateCaption(" ");
 }
@@ -256,13 +261,16 @@ void TTorvaneIdfImport::AddFeatureBodies(const TPartPtr& PartSession, const TFea
         const bool top = list->Top;
         // The host lays a sketch on the bottom face with x along world -x.
         if (!top) list->Mirror(true, false, true);
-        const std::string name =
-            LayerWordInName ? std::string(top ? "Top" : "Bottom") + list->ListName : list->ListName;
+        // The list's name may be a section's: the feature's name is a file text
+        // (the list's own name, copied only to put the layer word before it).
+        const std::string withLayer =
+            LayerWordInName ? std::string(top ? "Top" : "Bottom") + list->ListName : std::string();
+        const sys::TFileText name(LayerWordInName ? withLayer : list->ListName);
         if (list->BodyHeight > 0) {
             SketchAndCreateBoss(PartSession, Features, top, name, *list, list->BodyHeight);
             if (StopCheck()) break;
         } else {
-            ImportIDF->ErrorLog.Add("Failed to add : " + name + " | extrusion thickness is zero");
+            ImportIDF->ErrorLog.Add("Failed to add : ", name, " | extrusion thickness is zero");
         }
     }
 }

@@ -96,7 +96,8 @@ TPartNameData ConstructPartNameData(const std::string& PackageName, const TPartN
     const std::string* value = Options.UseLibParts && Options.UseXref ? Xref.Find(PackageName) : nullptr;
     if (!value || value->empty()) {
         // A name built from the package must stay a plain file name in its folder.
-        data.PartNameNoExt = IdfStrUtils::ValidateFileName(PackageName);
+        data.PartNameNoExt = IdfStrUtils::FileNameOfName(PackageName);
+        data.NamedAfterPackage = true;
         data.Ext = Options.PartExt;
         data.Config = "Default";
         return data;
@@ -441,6 +442,36 @@ std::vector<std::string> DesignatorItems(const TIDFfile& Idf)
 // ===========================================================================
 // Placement list
 
+namespace {
+
+// The part names made from package names in one build: each package (a to z
+// folded, as packages are matched) keeps one part name, as its entries write
+// it, and a package whose name comes out as a name another package already
+// has (names that differed only by a NUL) gets the first free of "_2", "_3",
+// ... after it, so that two packages never share a part file. Each package is
+// named once, and the suffixes of a name are tried from the last one given on.
+class TPackagePartNames {
+public:
+    std::string NameOf(std::string_view Package, const std::string& Name)
+    {
+        auto [mine, fresh] = suffixOf_.try_emplace(sys::AsciiUpperCase(Package));
+        if (fresh) {
+            const std::string folded = sys::AsciiUpperCase(Name);
+            int& next = next_[folded];
+            while (!taken_.insert(folded + mine->second).second)
+                mine->second = "_" + std::to_string(next = std::max(next, 1) + 1);
+        }
+        return Name + mine->second;
+    }
+
+private:
+    std::unordered_map<std::string, std::string> suffixOf_;  // folded package -> the suffix of its name
+    std::unordered_set<std::string> taken_;                  // folded part names given
+    std::unordered_map<std::string, int> next_;              // folded name -> the last suffix tried
+};
+
+}  // namespace
+
 void SetUpPartPlacementList(const TIDFfile& Idf, const TPlacementState& State, TIdfPartPlacementObjectList& List)
 {
     std::vector<TIdfPartPlacementObjectPtr> earlier = List.Items();
@@ -458,6 +489,7 @@ void SetUpPartPlacementList(const TIDFfile& Idf, const TPlacementState& State, T
     TXrefIndex xref;
     xref.Build(State.XrefTable);
     const TPartNameOptions names{State.UseLibParts, State.UseXref, State.PartExt};
+    TPackagePartNames packageNames;
     for (int i = 0; i < placement->Count(); ++i) {
         const TDataRec& rec = (*placement)[i];
         if (!State.Selection.IsSelected(rec.Designator(), rec.PackageName())) continue;
@@ -470,7 +502,8 @@ void SetUpPartPlacementList(const TIDFfile& Idf, const TPlacementState& State, T
         const int index = List.Add(part);
         const TPartNameData data = ConstructPartNameData(rec.PackageName(), names, xref);
         part->PartFolder = data.Folder;
-        part->PartName = data.PartNameNoExt;
+        part->PartName =
+            data.NamedAfterPackage ? packageNames.NameOf(rec.PackageName(), data.PartNameNoExt) : data.PartNameNoExt;
         part->PartExt = data.Ext;
         part->PartConfig = data.Config;
         part->PlaceSectionIndex = i;

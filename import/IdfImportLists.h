@@ -62,11 +62,12 @@ struct TPartNameData {
     std::string PartNameNoExt;
     std::string Ext;
     std::string Config;
+    bool NamedAfterPackage = false;  // no cross-reference entry: the name is the package's
 };
 
 // The cross-reference lookup of one package. Without a usable entry the part is
-// named after the package, made a valid file name, with the part extension and
-// the configuration "Default".
+// named after the package, made a file name (IdfStrUtils::FileNameOfName), with
+// the part extension and the configuration "Default".
 TPartNameData ConstructPartNameData(const std::string& PackageName, const TPartNameOptions& Options,
                                     const TXrefIndex& Xref);
 

@@ -4,6 +4,7 @@
 
 #include "IdfImportV4_XE2.h"
 
+#include "IdfStrUtils.h"
 #include "NumText.h"
 #include "Paths.h"
 #include "Services.h"
@@ -368,7 +369,9 @@ std::string TIdfImportFormV4_XE2::GetBoardName()
     if (ImportIDF->IsPanelFile) section = ImportIDF->FindFirstSection(stPANEL_OUTLINE);
     if (!section) section = ImportIDF->FindFirstSection(stBOARD_OUTLINE);
     if (!section) return "Board";
-    return sys::Concat({sys::RemoveFileExtView(sys::ExtractFileNameView(section->GeometryName)), "Outline"});
+    // The name becomes the board part's file name: made one before its extension is taken off.
+    const std::string name = IdfStrUtils::FileNameOfName(section->GeometryName);
+    return sys::Concat({sys::RemoveFileExtView(sys::ExtractFileNameView(name)), "Outline"});
 }
 
 void TIdfImportFormV4_XE2::AssignFileNames()
@@ -691,6 +694,11 @@ void TIdfImportFormV4_XE2::ProgressReset()
 void TIdfImportFormV4_XE2::UpDateCaption(const std::string& ProgStr)
 {
     SetCaption(ProgStr.empty() ? StaticCaption : StaticCaption + "  -  " + ProgStr + " . . .");
+}
+
+void TIdfImportFormV4_XE2::UpDateCaption(std::string_view Own, sys::TFileText FileText)
+{
+    UpDateCaption(sys::QuotedAfter(Own, FileText));
 }
 
 void TIdfImportFormV4_XE2::ShowLog(const TIdfLog& Log)

@@ -410,6 +410,9 @@ public:
     void ProgressStep();
     void ProgressReset();
     void UpDateCaption(const std::string& ProgStr);
+    // The caption step of the system's own text Own and a file's text (a
+    // name made of one), quoted.
+    void UpDateCaption(std::string_view Own, sys::TFileText FileText);
     // The Status page's memo shows a log: a copy of the log (as compact as
     // the log) hands the memo its lines as its fill takes them.
     void ShowLog(const TIdfLog& Log);

@@ -69,6 +69,15 @@ public:
     // The same with two texts of the file, Between (own text) between them.
     void Add(const TLogPlace& Place, std::string_view FileText, std::string_view Between,
              std::string_view MoreFileText);
+    // The same with a file's text as its own type.
+    void Add(const TLogPlace& Place, sys::TFileText FileText, std::string_view After)
+    {
+        Add(Place, FileText.Whole(), After);
+    }
+    void Add(const TLogPlace& Place, sys::TFileText FileText, std::string_view Between, sys::TFileText MoreFileText)
+    {
+        Add(Place, FileText.Whole(), Between, MoreFileText.Whole());
+    }
     // The place, then a file line's fields in comma text, quoted (built no further than the quote needs).
     void Add(const TLogPlace& Place, const IdfStrUtils::TIdfFields& FileFields);
     // A label/value line of own texts: every element but the last through TabString(element, 3), then the last.
@@ -132,6 +141,10 @@ public:
     void Add(std::string_view Line);
     // Before, the file's text quoted (IdfStrUtils::AppendQuoted), After.
     void Add(std::string_view Before, std::string_view FileText, std::string_view After);
+    void Add(std::string_view Before, sys::TFileText FileText, std::string_view After)
+    {
+        Add(Before, FileText.Whole(), After);
+    }
     // Prefix followed by Number in decimal.
     void AddNumbered(std::string_view Prefix, int Number);
     void Clear();

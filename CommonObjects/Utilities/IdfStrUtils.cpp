@@ -554,6 +554,17 @@ std::string ValidateFileName(std::string_view InFileName)
     return out;
 }
 
+std::string WithoutNul(std::string_view Text)
+{
+    std::string out;
+    out.reserve(Text.size());
+    for (const char c : Text)
+        if (c != '\0') out += c;
+    return out;
+}
+
+std::string FileNameOfName(std::string_view Name) { return WithoutNul(ValidateFileName(Name)); }
+
 std::string EnumName(TEnumNameTable Names, int Index)
 {
     if (Index < 0 || Index > 21 || Index >= static_cast<int>(Names.size())) return {};

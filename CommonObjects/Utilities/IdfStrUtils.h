@@ -134,6 +134,14 @@ std::string ReplaceQuotedChars(std::string_view InputStr, char SearchChar, char 
 std::string DeleteAll(std::string_view InputStr, std::string_view DelStr);
 // Every character a file name may not hold (\ / : * ? " < > |) becomes "_".
 std::string ValidateFileName(std::string_view InFileName);
+// A text as it may stand in a path: every NUL left out. The file system's
+// calls end a path at its first NUL, so a path holding one would name another
+// file ("P.KR_PRT<NUL>X.KR_PRT" is "P.KR_PRT").
+std::string WithoutNul(std::string_view Text);
+// A name as the file name of a document the system makes (an auto part after
+// its package, the board part after the board): ValidateFileName, then
+// WithoutNul. Applied before any path is made of the name.
+std::string FileNameOfName(std::string_view Name);
 // A name field as the IDF reader keeps it: one that is empty or made only of
 // control characters is no name and reads as "UNKNOWN", as an empty quoted
 // field does; any other text is kept as it is. A view of Field (or of the

@@ -224,4 +224,8 @@ std::string QuotedAfter(std::string_view Own, std::string_view Text)
     return line;
 }
 
+void AppendQuoted(std::string& Out, TFileText Text) { AppendQuoted(Out, Text.Whole()); }
+
+std::string QuotedAfter(std::string_view Own, TFileText Text) { return QuotedAfter(Own, Text.Whole()); }
+
 }  // namespace sys

@@ -89,4 +89,24 @@ void AppendQuoted(std::string& Out, std::string_view Text);
 // The system's own text Own, then Text quoted so.
 std::string QuotedAfter(std::string_view Own, std::string_view Text);
 
+// A file's text, or a name made of one (a section's or package's name,
+// "PlaceRegion_" and a region's name, a sketch named after it), as the steps
+// that log it or show it in a caption hand it on: of any length, and a type
+// of its own. It is made from a text on purpose (explicit) and turns into no
+// text of its own accord, so no line of the system's own text can take it
+// whole: the adders of lines and captions take it apart and quote it
+// (AppendQuoted); what needs the whole text (a host call, a comparison) asks
+// Whole(). A view: valid as long as the text it was made from.
+class TFileText {
+public:
+    TFileText() = default;
+    explicit TFileText(std::string_view Text) : text_(Text) {}
+    std::string_view Whole() const { return text_; }
+
+private:
+    std::string_view text_;
+};
+void AppendQuoted(std::string& Out, TFileText Text);
+std::string QuotedAfter(std::string_view Own, TFileText Text);
+
 }  // namespace sys

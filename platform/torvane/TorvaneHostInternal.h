@@ -106,7 +106,8 @@ std::string QuotedDocumentPath(std::string_view folder, std::string_view name, i
 // path is made of it, with the refusal the save would end in (a missing
 // folder is named first, as the save names it); raises com::EOleException.
 void CheckDocumentFileName(const std::string& folder, std::string_view name, int sessionType);
-// Writes the document to `path` and binds it there; raises com::EOleException.
+// Writes the document to `path` and binds it there; raises com::EOleException,
+// also for a path that holds a NUL (nothing is written).
 void SaveDocument(TDocState& doc, const std::string& path);
 
 // Wraps a document as its session interface.

@@ -330,6 +330,13 @@ void CheckDocumentFileName(const std::string& folder, std::string_view name, int
 void SaveDocument(TDocState& doc, const std::string& path)
 {
     namespace fs = std::filesystem;
+    // A NUL would end the path early and save over another file: refused, as
+    // the file system refuses a name it cannot hold, before anything else.
+    if (path.find('\0') != std::string::npos) {
+        std::string quoted;
+        sys::AppendQuoted(quoted, path);
+        RaiseHostError(CannotSave(quoted, sys::CannotWriteFileText(quoted, std::strerror(EINVAL))));
+    }
     std::error_code ec;
     const fs::path target(path);
     const fs::path folder = target.parent_path();
@@ -370,7 +377,9 @@ void SaveDocument(TDocState& doc, const std::string& path)
 bool FileIdentity(const std::string& path, TFileIdentity& identity)
 {
     struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // A path with a NUL names no file (stat would take the path up to it).
+    if (path.empty() || path.find('\0') != std::string::npos || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
     identity.Device = static_cast<std::uint64_t>(st.st_dev);
     identity.Inode = static_cast<std::uint64_t>(st.st_ino);
     identity.Size = static_cast<std::int64_t>(st.st_size);

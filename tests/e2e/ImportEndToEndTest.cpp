@@ -13,6 +13,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -409,27 +410,136 @@ TEST_F(ImportEndToEndTest, SmallBoardBuildsBoardPartAutoPartsAndAssembly)
     EXPECT_TRUE(warned);
 }
 
-// A board whose name, a designator and a package name are 1 MB long: the
-// board part cannot be saved under a name of that length, and every line
-// the run leaves in its logs and its boxes quotes the long texts, short.
+// A board whose name, a designator and a package name are 1 MB long (the
+// board part cannot be saved under a name of that length), and a place
+// region named by 1 MB whose loop is three equal points, built with the
+// place regions ticked (its feature and sketch are named after it): every
+// line the run leaves in its logs, its boxes and the dialog's caption
+// quotes the long texts, short.
 TEST_F(ImportEndToEndTest, LongFileTextsLeaveShortLinesInTheLogsAndTheEndReport)
 {
     const std::string big(1'000'000, 'x');
     folder->Touch("boards/long.emp", import_testing::SmallLibrary());
-    const std::string board =
-        folder->Touch("boards/long.emn",
-                      idf_testing::Board3(".BOARD_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n0 50 40 0\n0 0 40 0\n0 0 0 0\n"
-                                          ".END_BOARD_OUTLINE\n.PLACEMENT\nPKG1 PN1 " +
-                                              big + "\n10 10 0 0 TOP PLACED\n" + big +
-                                              " PN2 U2\n20 10 0 0 TOP PLACED\n.END_PLACEMENT\n",
-                                          big));
-    const auto r = RunScriptedImport(Options(board));
-    ASSERT_TRUE(r.Shown);
-    ASSERT_FALSE(r.ErrorLog.Empty());
-    constexpr std::size_t longest = 4 * IdfStrUtils::kQuotedCharacters + 300;
-    for (const TIdfLog* log : {&r.ErrorLog, &r.SummaryLog, &r.VerifyLog})
-        EXPECT_LE(log->LongestLine(), longest) << log->Text().substr(0, 300);
-    for (const auto& prompt : r.Prompts) EXPECT_LE(prompt.Text.size(), 2 * longest) << prompt.Text.substr(0, 300);
+    const std::string outline =
+        ".BOARD_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n0 50 40 0\n0 0 40 0\n0 0 0 0\n.END_BOARD_OUTLINE\n";
+    struct TCase {
+        const char* What;
+        std::string Body, Name;
+        bool Regions;  // the place regions ticked
+    };
+    const TCase cases[] = {
+        {"board name, designator and package name",
+         outline + ".PLACEMENT\nPKG1 PN1 " + big + "\n10 10 0 0 TOP PLACED\n" + big +
+             " PN2 U2\n20 10 0 0 TOP PLACED\n.END_PLACEMENT\n",
+         big, false},
+        {"place region of three equal points",
+         outline + ".PLACE_REGION ECAD\nTOP " + big +
+             "\n0 10 10 0\n0 10 10 0\n0 10 10 0\n.END_PLACE_REGION\n"
+             ".PLACEMENT\nPKG1 PN1 R1\n10 10 0 0 TOP PLACED\n.END_PLACEMENT\n",
+         "long", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TorvaneServer().Reset();
+        const std::string board = folder->Touch("boards/long.emn", idf_testing::Board3(c.Body, c.Name));
+        auto options = Options(board);
+        auto caption = std::make_shared<std::size_t>(0);  // the longest caption shown
+        options.BeforeImport = [&c, caption](TTorvaneIdfImport& dialog) {
+            if (c.Regions) dialog.PlaceRegionCB->SetChecked(true);
+            QObject::connect(&dialog, &QWidget::windowTitleChanged, &dialog, [caption](const QString& title) {
+                *caption = std::max(*caption, static_cast<std::size_t>(title.size()));
+            });
+        };
+        const auto r = RunScriptedImport(options);
+        ASSERT_TRUE(r.Shown);
+        ASSERT_FALSE(r.ErrorLog.Empty());
+        constexpr std::size_t longest = 4 * IdfStrUtils::kQuotedCharacters + 300;
+        for (const TIdfLog* log : {&r.ErrorLog, &r.SummaryLog, &r.VerifyLog})
+            EXPECT_LE(log->LongestLine(), longest) << log->Text().substr(0, 300);
+        for (const auto& prompt : r.Prompts) EXPECT_LE(prompt.Text.size(), 2 * longest) << prompt.Text.substr(0, 300);
+        EXPECT_LE(*caption, longest);
+        if (c.Regions) {
+            EXPECT_GE(r.ErrorLog.IndexOf("Extrusion failed for : PlaceRegion_" + big.substr(0, 188) +
+                                         " ...  | Part Feature error"),
+                      0)
+                << r.ErrorLog.Text().substr(0, 300);
+        }
+    }
+}
+
+// Names that hold a NUL become file names without it, each of its own: a
+// package whose name would end a path at another package's part, two packages
+// whose names differ only by a NUL, and a board named like its own assembly
+// before the NUL. In the folder the run leaves, no document took the place of
+// another: each package has a part of its own, each component is placed with
+// its package's part and the assembly names only files that are there.
+TEST_F(ImportEndToEndTest, NamesHoldingANulGiveFilesOfTheirOwn)
+{
+    const std::string nul(1, '\0');
+    struct TCase {
+        const char* What;
+        std::string BoardName, Second;  // the board's name, the package of U2 (U1 and U3: PKG)
+        std::set<std::string> Files;    // of the folder
+        std::string SecondPart;         // the part file U2 is placed with
+    };
+    const TCase cases[] = {
+        {"a package named like a part file before its NUL",
+         "n",
+         "PKG.KR_PRT" + nul + "X",
+         {"n.KR_ASM", "nOutline.KR_PRT", "nAutoParts/PKG.KR_PRT", "nAutoParts/PKG.KR_PRTX.KR_PRT"},
+         "nAutoParts/PKG.KR_PRTX.KR_PRT"},
+        {"packages that differ only by a NUL",
+         "n",
+         "P" + nul + "KG",
+         {"n.KR_ASM", "nOutline.KR_PRT", "nAutoParts/PKG.KR_PRT", "nAutoParts/PKG_2.KR_PRT"},
+         "nAutoParts/PKG_2.KR_PRT"},
+        {"a board named like its assembly before a NUL",
+         "n.KR_ASM" + nul + ".x",
+         "Q",
+         {"n.KR_ASM", "n.KR_ASMOutline.KR_PRT", "nAutoParts/PKG.KR_PRT", "nAutoParts/Q.KR_PRT"},
+         "nAutoParts/Q.KR_PRT"},
+    };
+    int run = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TorvaneServer().Reset();
+        const std::string dir = "nul" + std::to_string(++run);
+        folder->Touch(dir + "/n.emp",
+                      idf_testing::Library(".ELECTRICAL\nPKG PN1 MM 2.54\n0 0 0 0\n0 2 0 0\n0 2 1 0\n0 0 0 0\n"
+                                           ".END_ELECTRICAL\n.ELECTRICAL\n" +
+                                           c.Second +
+                                           " PN2 MM 1\n0 0 0 0\n0 5 0 0\n0 5 5 0\n0 0 0 0\n.END_ELECTRICAL\n"));
+        const std::string board = folder->Touch(
+            dir + "/n.emn",
+            idf_testing::Board3(".BOARD_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n0 50 40 0\n0 0 40 0\n0 0 0 0\n"
+                                ".END_BOARD_OUTLINE\n.PLACEMENT\nPKG PN1 U1\n10 10 0 0 TOP PLACED\n" +
+                                    c.Second +
+                                    " PN2 U2\n20 20 0 0 TOP PLACED\nPKG PN1 U3\n30 20 0 0 TOP PLACED\n"
+                                    ".END_PLACEMENT\n",
+                                c.BoardName));
+        auto options = Options(board);
+        options.AssemblyFolder = folder->Dir(dir + "/assy");
+        const auto r = RunScriptedImport(options);
+        ASSERT_TRUE(r.ImportRanToEnd) << r.ErrorLog.Text();
+        const std::string assy = options.AssemblyFolder + "/";
+        const auto files = scripted_run_testing::FolderFiles(assy);
+        std::set<std::string> names;
+        for (const auto& [name, bytes] : files) names.insert(name);
+        EXPECT_EQ(names, c.Files);
+        ASSERT_TRUE(files.count("n.KR_ASM"));
+        EXPECT_EQ(ReadTorvaneDocument(assy + "n.KR_ASM").SessionType, KR_ASSEMBLY);
+        std::vector<std::string> placedWith;
+        for (const auto& occurrence : Occurrences(ReadTorvaneDocument(assy + "n.KR_ASM")))
+            placedWith.push_back(occurrence.FileName.substr(std::min(assy.size(), occurrence.FileName.size())));
+        const std::string boardPart = *std::find_if(c.Files.begin(), c.Files.end(), [](const std::string& f) {
+            return f.find("Outline.KR_PRT") != std::string::npos;
+        });
+        EXPECT_EQ(placedWith, (std::vector<std::string>{boardPart, "nAutoParts/PKG.KR_PRT", c.SecondPart,
+                                                        "nAutoParts/PKG.KR_PRT"}));
+        // The two packages' parts are each built from their own outline.
+        EXPECT_NE(files.at("nAutoParts/PKG.KR_PRT"), files.at(c.SecondPart));
+        EXPECT_EQ(ReadTorvaneDocument(assy + boardPart).Part.Bodies.size(), 1u);
+    }
 }
 
 TEST_F(ImportEndToEndTest, WithoutHostConnectionThePartsAreBuiltAndTheAssemblyIsReported)

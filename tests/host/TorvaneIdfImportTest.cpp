@@ -38,7 +38,7 @@ protected:
         if (!host) host = std::make_unique<TPrivateHost>();
         part = host->Root->CreateEmptyPart("Board", false);
         auto board = RectangleList(0, 0, 5, 4, 0.16);
-        EXPECT_TRUE(dialog->CreateBaseExtrude(part, "BoardOutline", *board, true, false));
+        EXPECT_TRUE(dialog->CreateBaseExtrude(part, sys::TFileText("BoardOutline"), *board, true, false));
         return TorvaneFeatureUtils::GetTopOrBottomFaceFromBody(TorvaneFeatureUtils::GetFirstBody(part), true);
     }
 
@@ -154,7 +154,7 @@ TEST_F(TorvaneIdfImportTest, BossAndCutPassTheirArgumentsInOrder)
     auto sketch = NewSketch("Base");
     dialog->AddOutlineToSketch(sketch, *RectangleList(0, 0, 2, 2), false, false);
     TorvaneServer().ClearJournal();
-    auto boss = dialog->LocalExtrudeSketch(part->Get_Features(), sketch, true, 0.16, "BoardOutline");
+    auto boss = dialog->LocalExtrudeSketch(part->Get_Features(), sketch, true, 0.16, sys::TFileText("BoardOutline"));
     ASSERT_TRUE(boss);
     EXPECT_EQ(
         TorvaneServer().Calls("AddExtrudedBoss").at(0).ArgsText(),
@@ -163,7 +163,7 @@ TEST_F(TorvaneIdfImportTest, BossAndCutPassTheirArgumentsInOrder)
     auto top = TorvaneFeatureUtils::GetTopOrBottomFaceFromBody(TorvaneFeatureUtils::GetFirstBody(part), true);
     auto holes = part->Get_Sketches()->AddSketch(nullptr, top, "HolesSketch");
     holes->Get_Figures()->AddCircle(1, 1, OleVariant::Double(0.1));
-    auto cut = dialog->LocalCutSketch(part->Get_Features(), holes, "PlatedPinHoles");
+    auto cut = dialog->LocalCutSketch(part->Get_Features(), holes, sys::TFileText("PlatedPinHoles"));
     ASSERT_TRUE(cut);
     EXPECT_EQ(
         TorvaneServer().Calls("AddExtrudedCutout").at(0).ArgsText(),
@@ -176,11 +176,11 @@ TEST_F(TorvaneIdfImportTest, HostFailuresOfBossAndCutAreLoggedAndGiveNull)
     dialog->AddOutlineToSketch(sketch, *RectangleList(0, 0, 2, 2), false, false);
     TorvaneServer().AddFault({"AddExtrudedBoss", fkRaise, "no boss"});
     TorvaneServer().AddFault({"AddExtrudedCutout", fkRaise, "no cut"});
-    EXPECT_FALSE(dialog->LocalExtrudeSketch(part->Get_Features(), sketch, false, 1, "B1"));
-    EXPECT_FALSE(dialog->LocalCutSketch(part->Get_Features(), sketch, "C1"));
+    EXPECT_FALSE(dialog->LocalExtrudeSketch(part->Get_Features(), sketch, false, 1, sys::TFileText("B1")));
+    EXPECT_FALSE(dialog->LocalCutSketch(part->Get_Features(), sketch, sys::TFileText("C1")));
     EXPECT_TRUE(ErrorsContain("Exception : Exception during Extrusion for : B1 | no boss"));
     EXPECT_TRUE(ErrorsContain("Exception : Exception during Cut for : C1 | no cut"));
-    EXPECT_FALSE(dialog->LocalExtrudeSketch(nullptr, sketch, false, 1, "B2"));
+    EXPECT_FALSE(dialog->LocalExtrudeSketch(nullptr, sketch, false, 1, sys::TFileText("B2")));
 }
 
 TEST_F(TorvaneIdfImportTest, BaseExtrudeOnTheXyPlaneReportsAFeatureWithAnError)
@@ -188,7 +188,7 @@ TEST_F(TorvaneIdfImportTest, BaseExtrudeOnTheXyPlaneReportsAFeatureWithAnError)
     if (!host) host = std::make_unique<TPrivateHost>();
     part = host->Root->CreateEmptyPart("PKG", false);
     auto outline = RectangleList(0, 0, 1, 2, 0.25);
-    auto feature = dialog->CreateBaseExtrude(part, "PcbPartOutline", *outline, false, false);
+    auto feature = dialog->CreateBaseExtrude(part, sys::TFileText("PcbPartOutline"), *outline, false, false);
     ASSERT_TRUE(feature);
     const auto model = InspectPart(part);
     ASSERT_EQ(model.Sketches.size(), 1u);
@@ -198,9 +198,9 @@ TEST_F(TorvaneIdfImportTest, BaseExtrudeOnTheXyPlaneReportsAFeatureWithAnError)
     EXPECT_FALSE(model.Features[0].Reverse);
 
     TorvaneServer().AddFault({"AddExtrudedBoss", fkFeatureError});
-    dialog->CreateBaseExtrude(part, "Second", *outline, true, false);
+    dialog->CreateBaseExtrude(part, sys::TFileText("Second"), *outline, true, false);
     EXPECT_TRUE(ErrorsContain("Extrusion failed for : Second  | Part Feature error"));
-    EXPECT_FALSE(dialog->CreateBaseExtrude(nullptr, "None", *outline, true, false));
+    EXPECT_FALSE(dialog->CreateBaseExtrude(nullptr, sys::TFileText("None"), *outline, true, false));
 }
 
 TEST_F(TorvaneIdfImportTest, HoleCutNeedsAClosedSketchAndCountsTheHoles)
@@ -208,7 +208,7 @@ TEST_F(TorvaneIdfImportTest, HoleCutNeedsAClosedSketchAndCountsTheHoles)
     if (!host) host = std::make_unique<TPrivateHost>();
     part = host->Root->CreateEmptyPart("Board", false);
     auto board = RectangleList(0, 0, 5, 4, 0.16);
-    ASSERT_TRUE(dialog->CreateBaseExtrude(part, "BoardOutline", *board, true, false));
+    ASSERT_TRUE(dialog->CreateBaseExtrude(part, sys::TFileText("BoardOutline"), *board, true, false));
     auto top = TorvaneFeatureUtils::GetTopOrBottomFaceFromBody(TorvaneFeatureUtils::GetFirstBody(part), true);
 
     TBoardOutlineObjectList holes;
@@ -259,14 +259,14 @@ TEST_F(TorvaneIdfImportTest, BossOnTheBoardFaceSkipsSilentlyWithoutABody)
     part = host->Root->CreateEmptyPart("Board", false);
     auto pads = RectangleList(1, 1, 2, 2);
     dialog->fBoardOutlineBody = nullptr;
-    dialog->SketchAndCreateBoss(part, part->Get_Features(), true, "TopPads", *pads, 0.0035);
+    dialog->SketchAndCreateBoss(part, part->Get_Features(), true, sys::TFileText("TopPads"), *pads, 0.0035);
     EXPECT_EQ(InspectPart(part).Sketches.size(), 0u);
     EXPECT_EQ(Errors().Count(), 0);
 
     auto board = RectangleList(0, 0, 5, 4, 0.16);
-    ASSERT_TRUE(dialog->CreateBaseExtrude(part, "BoardOutline", *board, true, false));
+    ASSERT_TRUE(dialog->CreateBaseExtrude(part, sys::TFileText("BoardOutline"), *board, true, false));
     dialog->fBoardOutlineBody = TorvaneFeatureUtils::GetFirstBody(part);
-    dialog->SketchAndCreateBoss(part, part->Get_Features(), false, "BottomPads", *pads, 0.0035);
+    dialog->SketchAndCreateBoss(part, part->Get_Features(), false, sys::TFileText("BottomPads"), *pads, 0.0035);
     const auto model = InspectPart(part);
     ASSERT_EQ(model.Sketches.size(), 2u);
     EXPECT_EQ(model.Sketches[1].Name, "BottomPadsSketch");
@@ -274,7 +274,7 @@ TEST_F(TorvaneIdfImportTest, BossOnTheBoardFaceSkipsSilentlyWithoutABody)
     EXPECT_EQ(model.Features.back().Name, "BottomPads");
 
     TorvaneServer().AddFault({"AddExtrudedBoss", fkReturnNull});
-    dialog->SketchAndCreateBoss(part, part->Get_Features(), true, "TopTracks", *pads, 0.0035);
+    dialog->SketchAndCreateBoss(part, part->Get_Features(), true, sys::TFileText("TopTracks"), *pads, 0.0035);
     EXPECT_TRUE(ErrorsContain("Failed to add boss for TopTracks"));
 }
 

@@ -1,6 +1,7 @@
 // The placement list: entries, part documents, outlines, heights, mechanical
 // parts, selection and rebuilding, over the fixture pair and the real samples.
 
+#include "IdfFileTesting.h"
 #include "IdfImportLists.h"
 #include "ImportListsTesting.h"
 #include "SampleFilesTesting.h"
@@ -12,6 +13,8 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 using namespace IdfImportLists;
 using import_lists_testing::LoadFixture;
@@ -134,6 +137,27 @@ TEST_F(PlacementList, PackageNameWithFolderPartsStaysInTheAutoPartFolder)
     EXPECT_EQ(x1.ActualPart, state.CreatedPartsPath + ".._.._evil.KR_PRT");
     // The library section of the same (validated) name still gives its outline.
     EXPECT_DOUBLE_EQ(x1.Height, 0.1);
+}
+
+// Packages whose names come out as one file name once a NUL is left out each
+// keep a part file of their own, also beside a package named like the suffix
+// given; the entries of one package, in any case, share theirs.
+TEST_F(PlacementList, PackagesWhoseFileNamesComeOutEqualEachKeepAPartOfTheirOwn)
+{
+    const std::string nul(1, '\0');
+    std::string placements;
+    for (const auto& [package, des] : std::vector<std::pair<std::string, std::string>>{
+             {"PKG", "A1"}, {"P" + nul + "KG", "A2"}, {"PKG_2", "A3"}, {"pkg", "A4"}, {"PKG.KR_PRT" + nul + "X", "A5"}})
+        placements += package + " PN " + des + "\n0 0 0 0 TOP PLACED\n";
+    idf = idf_testing::Load(idf_testing::Board3(".PLACEMENT\n" + placements + ".END_PLACEMENT\n"), "");
+    Build();
+    const std::map<std::string, std::string> partOf = {
+        {"A1", "PKG"}, {"A2", "PKG_2"}, {"A3", "PKG_2_2"}, {"A4", "PKG"}, {"A5", "PKG.KR_PRTX"}};
+    for (const auto& [des, part] : partOf) {
+        EXPECT_TRUE(Entry(des).AutoPart) << des;
+        EXPECT_EQ(Entry(des).ActualPart, state.CreatedPartsPath + part + ".KR_PRT") << des;
+    }
+    EXPECT_EQ(Entry("A4").PartName, "pkg");
 }
 
 TEST_F(PlacementList, LibraryPartsFoundAndAutoPartsRememberedOncePerBuild)

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <tuple>
 
 #include "TorvaneFixture.h"
 
@@ -122,6 +123,29 @@ TEST_F(DocumentTest, ADocumentNameLongerThanAFileNameIsRefusedWithTheQuotedPath)
             EXPECT_EQ(doc->Get_Name(), before) << what;
             EXPECT_EQ(doc->Get_FullName(), "") << what;
         }
+        doc->Close(false);
+    }
+    // A NUL in the name or the folder would end the path early (at "P", or in
+    // the folder): refused as a name the file system cannot hold, by SaveAs and SaveAll.
+    const std::string nul(1, '\0');
+    for (const auto& [at, name, all] :
+         {std::tuple{folderText, "P" + nul + "X", false}, std::tuple{folderText + nul + "x/", std::string("P"), false},
+          std::tuple{folderText, "P" + nul + "X", true}}) {
+        auto doc = root->CreateEmptyPart(all ? name : "Pkg", false);
+        const std::string path = at + name + ".KR_PRT";
+        std::string message;
+        try {
+            if (all)
+                doc->SaveAll(at);
+            else
+                doc->SaveAs(at, name);
+        } catch (const com::EOleException& e) {
+            message = e.Message();
+        }
+        // The message, as an exception's text, ends at the NUL it quotes.
+        const std::string refusal = "Cannot save '" + path + "': Cannot write file \"" + path + "\". Invalid argument";
+        EXPECT_EQ(message, refusal.substr(0, refusal.find('\0'))) << (all ? "SaveAll" : "SaveAs");
+        EXPECT_EQ(doc->Get_FullName(), "");
         doc->Close(false);
     }
     // Only the part of 255 bytes (saved twice) lies in the folder: nothing of a refused save.
