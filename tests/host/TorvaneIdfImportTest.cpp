@@ -424,7 +424,7 @@ TEST_F(TorvaneIdfImportTest, TheBoardRuleAndTheHostsExtrusionAgreeOnEveryOutline
         TBoardOutlineObjectList list;
         IdfImportFunctions::SectionToOutlineList(*section, list, 1.0);
         list.BodyHeight = 0.16;
-        dialog->CreateBaseExtrude(part, "BoardOutline", list, true, false);
+        dialog->CreateBaseExtrude(part, sys::TFileText("BoardOutline"), list, true, false);
         const bool hostBuilt = TorvaneFeatureUtils::GetFirstBody(part) != nullptr;
         EXPECT_EQ(file->UnusableOutlineLine().empty(), hostBuilt) << file->UnusableOutlineLine();
     }
