@@ -92,12 +92,15 @@ void ProcessList(TBoardOutlineObjectList& list, double factor, bool bottom)
     (void)list.CountLoops();
 }
 
-// What the import runs on every section of a loaded pair: the board
+// What the import runs on every section of a loaded pair: the board rule, the board
 // thickness, each outline, keepout and library section to element lists at
 // both factors, mirrored and ordered into loops as for the bottom side, and
 // the hole lists of every hole type and plating, with and without the filter.
 void RunImportSteps(TIDFfile& idf)
 {
+    // Whether the board can be built, and the cut-outs it would lose.
+    (void)idf.UnusableOutlineLine();
+    (void)idf.LostCutOutLines();
     idf.UpdateBoardThickness();
     for (const double factor : kFactors) {
         volatile double thickness = idf.BoardThickness * factor;
