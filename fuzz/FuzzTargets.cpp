@@ -264,8 +264,11 @@ std::string SectionsDiffer(const TIDFfile& a, const TIDFfile& b, int version, do
             const TSection& x = *list[i];
             const TSection& y = *it->second[i];
             const std::string what = IdfKeyword(type) + " " + Quoted(x.GeometryName);
-            if (NameIsWritten(type) && WrittenText(x.GeometryName) != y.GeometryName)
+            if (NameIsWritten(type) && x.GeometryName != y.GeometryName)
                 return what + " read back as " + Quoted(y.GeometryName);
+            if (x.CylOrSphereData != y.CylOrSphereData)
+                return what + ": the shape text " + Quoted(x.CylOrSphereData) + " read back as " +
+                       Quoted(y.CylOrSphereData);
             if (const std::string fault = RecordsDiffer(x, y, unit); !fault.empty()) return what + ": " + fault;
         }
     }
