@@ -1109,7 +1109,12 @@ TEST(IdfRoundTrip, TextsReadBackAsTheFirstLoadReadThem)
         EXPECT_TRUE(f->ErrorLog.Empty()) << f->ErrorLog.Text();
         ASSERT_EQ(c.get(*f), c.read);
         sys::TStringList brd, lib;
-        f->SaveIDFToLists(3, utMM, 3, brd, lib);
+        try {
+            f->SaveIDFToLists(3, utMM, 3, brd, lib);
+        } catch (const sys::Exception& e) {
+            ADD_FAILURE() << e.Message();
+            continue;
+        }
         auto back = LoadFromLists(brd, lib);
         EXPECT_TRUE(back->ErrorLog.Empty()) << back->ErrorLog.Text();
         EXPECT_EQ(c.get(*back), c.read) << brd.Text() << lib.Text();
