@@ -39,6 +39,17 @@ std::string Num(double value, int precision)
 
 bool IsBlankOrBelow(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
+// A file's text quoted in a refusal as a log line quotes it (AppendQuoted),
+// a NUL as a blank: the message's text (what()) would end at it.
+void AppendQuotedText(std::string& Out, std::string_view Text)
+{
+    const std::size_t from = Out.size();
+    IdfStrUtils::AppendQuoted(Out, Text);
+    std::replace(Out.begin() + static_cast<std::ptrdiff_t>(from), Out.end(), '\0', ' ');
+}
+
+const char* const kNulAtLineEnd = "a text that ends in a NUL, which no IDF text holds last on its line";
+
 // A written text in double quotes where the reader needs them (ApplyQuotes:
 // empty, a blank or a comma) or where Always asks. Between quotes the reader
 // reads a NUL as a blank, so it is written as one; a text with a NUL, which
@@ -81,6 +92,13 @@ std::string Field(std::string_view text, bool First, bool Last)
         while (!written.empty() && IsBlankOrBelow(written.front())) written.remove_prefix(1);
     const bool trimmed =
         !written.empty() && ((First && IsBlankOrBelow(written.front())) || (Last && IsBlankOrBelow(written.back())));
+    // Quotes keep the end, but read a NUL as a blank: a NUL among the control
+    // characters that end the line has no text (the reader takes such a text
+    // from inside a line only).
+    if (Last && trimmed) {
+        const auto end = std::find_if(written.rbegin(), written.rend(), [](char c) { return !IsBlankOrBelow(c); });
+        if (std::find(written.rbegin(), end, '\0') != end) throw TUnwritable(kNulAtLineEnd);
+    }
     return Quoted(written, trimmed);
 }
 
@@ -95,7 +113,7 @@ std::string FirstText(std::string_view text, bool Last = false)
     const std::size_t start = text.find_first_not_of("\r\n");
     if (start != std::string_view::npos && text[start] == '#') {
         std::string what = "the name \"";
-        IdfStrUtils::AppendQuoted(what, WrittenText(text));
+        AppendQuotedText(what, WrittenText(text));
         throw TUnwritable(what + "\", which would make its line a comment");
     }
     return Field(text, true, Last);
@@ -105,7 +123,7 @@ std::string FirstText(std::string_view text, bool Last = false)
 TUnwritable LineRefused(std::string_view Line, const char* Reading)
 {
     std::string what = "the line \"";
-    IdfStrUtils::AppendQuoted(what, Line);
+    AppendQuotedText(what, Line);
     return TUnwritable(what + "\", which would read as " + Reading);
 }
 
@@ -197,7 +215,7 @@ void Guarded(TSearchStringList& Out, const TSection& s, F&& write)
                            s.SectType >= stELECTRICAL;
         if (named) {
             section += " \"";
-            IdfStrUtils::AppendQuoted(section, s.GeometryName);
+            AppendQuotedText(section, s.GeometryName);
             section += "\"";
         }
         throw sys::Exception("IDF text not written: " + section + " holds " + e.what());

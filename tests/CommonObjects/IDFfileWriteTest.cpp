@@ -851,6 +851,9 @@ TEST(IdfWriter, TextsTheReaderWouldMisreadAreRefused)
         {"a library entry named with #", stELECTRICAL, "#lib", "", "",
          "IDF text not written: the ELECTRICAL section \"#lib\" holds the name \"#lib\", which would make its line a "
          "comment"},
+        {"a designator that ends in a NUL", stPLACEMENT, "P", "PKG", std::string("U1\0", 3),
+         "IDF text not written: the PLACEMENT section holds a text that ends in a NUL, which no IDF text holds last "
+         "on its line"},
         // Long texts are quoted as a log line quotes a file's text.
         {"a long designator that ends the placement", stPLACEMENT, "P", "PKG", std::string(300, 'U') + ".END_PLACEMENT",
          "IDF text not written: the PLACEMENT section holds the line \"PKG Unknown " + std::string(188, 'U') +
