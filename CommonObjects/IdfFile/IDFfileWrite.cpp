@@ -53,10 +53,11 @@ const char* const kNulAtLineEnd = "a text that ends in a NUL, which no IDF text 
 // A written text in double quotes where the reader needs them (ApplyQuotes:
 // empty, a blank or a comma) or where Always asks. Between quotes the reader
 // reads a NUL as a blank, so it is written as one; a text with a NUL, which
-// the reader keeps only from a line without quotes, is not quoted for a comma.
-std::string Quoted(std::string_view written, bool Always)
+// the reader keeps only from a line without quotes, or one on a line with a
+// NUL elsewhere (NulOnLine), is not quoted for a comma.
+std::string Quoted(std::string_view written, bool Always, bool NulOnLine = false)
 {
-    bool blank = false, comma = false, nul = false;
+    bool blank = false, comma = false, nul = NulOnLine;
     for (const char c : written) {
         blank = blank || c == ' ';
         comma = comma || c == ',';
@@ -78,7 +79,7 @@ std::string Quoted(std::string_view written, bool Always)
 // between quotes too, and keeps every other one: a field after the first
 // loses those it begins with, so they are left out; one that begins its line
 // with them (First), or ends it with them (Last), is quoted, which keeps them.
-std::string Field(std::string_view text, bool First, bool Last)
+std::string Field(std::string_view text, bool First, bool Last, bool NulOnLine = false)
 {
     // Most texts hold no character at or below ",": nothing to leave out or quote.
     if (!text.empty() &&
@@ -99,15 +100,20 @@ std::string Field(std::string_view text, bool First, bool Last)
         const auto end = std::find_if(written.rbegin(), written.rend(), [](char c) { return !IsBlankOrBelow(c); });
         if (std::find(written.rbegin(), end, '\0') != end) throw TUnwritable(kNulAtLineEnd);
     }
-    return Quoted(written, trimmed);
+    return Quoted(written, trimmed, NulOnLine);
 }
 
 // A field after the first on its line, last on it or not.
-std::string Text(std::string_view text, bool Last = false) { return Field(text, false, Last); }
+std::string Text(std::string_view text, bool Last = false, bool NulOnLine = false)
+{
+    return Field(text, false, Last, NulOnLine);
+}
+
+bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
 // A text written as the first field of its line: one that begins with "#"
 // would make the line a comment.
-std::string FirstText(std::string_view text, bool Last = false)
+std::string FirstText(std::string_view text, bool Last = false, bool NulOnLine = false)
 {
     // Line breaks, which the written text leaves out, may stand before it.
     const std::size_t start = text.find_first_not_of("\r\n");
@@ -116,7 +122,7 @@ std::string FirstText(std::string_view text, bool Last = false)
         AppendQuotedText(what, WrittenText(text));
         throw TUnwritable(what + "\", which would make its line a comment");
     }
-    return Field(text, true, Last);
+    return Field(text, true, Last, NulOnLine);
 }
 
 // The refusal of a written line, quoted as a log line quotes a file's text.
@@ -848,11 +854,15 @@ void TIDFfile::WriteLibraryEntryLines(const TSection& Section, int IDFVersion, i
 {
     const std::string keyword = IdfKeyword(Section.SectType);
     LibStrings.Add("." + keyword);
-    std::string first = FirstText(Section.GeometryName) + " " + Text(Section.PartNumber) + " " + Kw(SaveUnits) + " " +
-                        Len(Section.Thickness, Section.Units, SaveUnits, FloatPrecision);
-    if (Section.SectType == stALTIUMBODYELEMENT) {
+    // The texts of one line: a NUL in one keeps the others from quotes for a comma.
+    const bool body = Section.SectType == stALTIUMBODYELEMENT;
+    const bool nul =
+        HoldsNul(Section.GeometryName) || HoldsNul(Section.PartNumber) || (body && HoldsNul(Section.CylOrSphereData));
+    std::string first = FirstText(Section.GeometryName, false, nul) + " " + Text(Section.PartNumber, false, nul) + " " +
+                        Kw(SaveUnits) + " " + Len(Section.Thickness, Section.Units, SaveUnits, FloatPrecision);
+    if (body) {
         first += " " + Len(Section.Offset, Section.Units, SaveUnits, FloatPrecision) + " " + Int(Section.BodyColour);
-        if (!Section.CylOrSphereData.empty()) first += " " + Text(Section.CylOrSphereData, true);
+        if (!Section.CylOrSphereData.empty()) first += " " + Text(Section.CylOrSphereData, true, nul);
     }
     LibStrings.Add(first);
     AddSectionData(Section, LibStrings, FloatPrecision, Section.Units, SaveUnits);

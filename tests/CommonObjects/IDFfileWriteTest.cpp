@@ -1096,9 +1096,9 @@ TEST(IdfRoundTrip, TextsReadBackAsTheFirstLoadReadThem)
          of(stELECTRICAL, name),
          "\x01"
          "E"},
-        {"a library entry name holding a NUL", "",
-         ".ELECTRICAL\nE" + std::string(1, '\0') + "F PN MM 1\n" + points + ".END_ELECTRICAL\n", of(stELECTRICAL, name),
-         std::string("E\0F", 3)},
+        {"a library entry name holding a NUL, its part number a comma", "",
+         ".ELECTRICAL\nE" + std::string(1, '\0') + "F P,N MM 1\n" + points + ".END_ELECTRICAL\n",
+         of(stELECTRICAL, name), std::string("E\0F", 3)},
         {"a shape text read from quotes", "",
          ".ALTIUMBODYELEMENT\nB PN MM 1 0 255 \"1 2|3\"\n" + points + ".END_ALTIUMBODYELEMENT\n",
          of(stALTIUMBODYELEMENT, [](const TSection& s) { return s.CylOrSphereData; }), "1 2|3"},
