@@ -11,7 +11,8 @@
 // placement line with an extra field of 50 MB, a valid pair with one text
 // field of 50 MB (each text field in turn: what the logs hold of it is
 // quoted, so it costs what the extra field costs), and a board of 10 million
-// hole lines of one field (20 MB, each an error line).
+// hole lines of one field (20 MB, each an error line). BM_SaveToLists times
+// the writer on the loaded pair at each size.
 
 #include "IDFfile.h"
 #include "NumText.h"
@@ -165,6 +166,31 @@ void BM_LoadFiles(benchmark::State& state)
     state.counters["reader/limit"] = limitSeconds > 0 ? readerSeconds / limitSeconds : 0.0;
     state.counters["file_bytes"] = static_cast<double>(files.bytes);
     state.counters["records"] = static_cast<double>(records);
+}
+
+// Writing the loaded pair back as IDF text (version 3, thou, 4 digits), the
+// writer's read-back checks included; the load is not timed.
+void BM_SaveToLists(benchmark::State& state)
+{
+    const TPairFiles& files = Pair(static_cast<int>(state.range(0)));
+    TIDFfile f;
+    f.OutputUnits = utCM;
+    f.IgnoreRegionalDecPoint = true;
+    f.BoardFile = TIDFfile::MakeFilePath(files.board);
+    f.LibFile = TIDFfile::MakeFilePath(files.library);
+    if (!f.LoadFiles() || !f.ErrorLog.Empty()) {
+        state.SkipWithError("the synthetic pair did not load cleanly");
+        return;
+    }
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        sys::TStringList board, library;
+        f.SaveIDFToLists(3, utTHOU, 4, board, library);
+        lines = static_cast<std::size_t>(board.Count() + library.Count());
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.bytes));
+    state.counters["lines"] = static_cast<double>(lines);
 }
 
 // The kinds of generated boards BM_LoadPeak reads besides the 100x pair:
@@ -352,6 +378,7 @@ void BM_LoadPeak(benchmark::State& state)
 
 BENCHMARK(BM_ReadAndSplit)->Arg(1)->Arg(10)->Arg(100)->MinTime(1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFiles)->Arg(1)->Arg(10)->Arg(100)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveToLists)->Arg(1)->Arg(10)->Arg(100)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPeak)
     ->Args({0, 100})
     ->Args({bkShortLines, 13100000})

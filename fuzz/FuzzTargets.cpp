@@ -267,8 +267,11 @@ std::string SectionsDiffer(const TIDFfile& a, const TIDFfile& b, int version, do
             const TSection& x = *list[i];
             const TSection& y = *it->second[i];
             const std::string what = IdfKeyword(type) + " " + Quoted(x.GeometryName);
-            if (NameIsWritten(type) && WrittenText(x.GeometryName) != y.GeometryName)
+            if (NameIsWritten(type) && x.GeometryName != y.GeometryName)
                 return what + " read back as " + Quoted(y.GeometryName);
+            if (x.CylOrSphereData != y.CylOrSphereData)
+                return what + ": the shape text " + Quoted(x.CylOrSphereData) + " read back as " +
+                       Quoted(y.CylOrSphereData);
             if (const std::string fault = RecordsDiffer(x, y, unit); !fault.empty()) return what + ": " + fault;
         }
     }
@@ -357,8 +360,13 @@ std::string RoundTripFault(const std::uint8_t* Data, std::size_t Size)
         first->SaveIDFToLists(version, units, precision, board, library);
     } catch (const std::exception& e) {
         // A length the reader took may be too large for the save unit (a
-        // section read in centimetres written in millimetres): no text holds it.
-        if (std::string_view(e.what()).ends_with(" holds a length too large for " + IdfKeyword(units))) return "";
+        // section read in centimetres written in millimetres), and a text it
+        // took from inside a line may end in a NUL where the writer writes
+        // it last on its line (a region's name): no text holds either.
+        const std::string_view what = e.what();
+        if (what.ends_with(" holds a length too large for " + IdfKeyword(units)) ||
+            what.ends_with(" holds a text that ends in a NUL, which no IDF text holds last on its line"))
+            return "";
         return std::string("the writer refused what the reader accepted: ") + e.what();
     }
     auto second = NewFileObject();

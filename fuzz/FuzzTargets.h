@@ -25,9 +25,9 @@ int FuzzImportLists(const std::uint8_t* Data, std::size_t Size);
 // project's writer (its own version, MM or THOU, at a precision of 0 to 8
 // digits taken from the input's length) and the text loaded again: the writer
 // takes what the reader accepted, the second load succeeds and reads back the
-// sections the writer writes (kinds, the names it writes, record counts and
-// kinds, each arc about its centre with its radius within the written
-// precision). The fault found, or "" (also when the first load fails or has
+// sections the writer writes as the first load read them (kinds, the names it
+// writes and a body's shape text, record counts and kinds, each arc about its
+// centre with its radius within the written precision). The fault found, or "" (also when the first load fails or has
 // no header section).
 std::string RoundTripFault(const std::uint8_t* Data, std::size_t Size);
 // RoundTripFault for libFuzzer: a fault is printed and aborts the process.

@@ -49,17 +49,18 @@ struct TFilePath {
 // The local date and time as IDF headers carry it: yyyy/mm/dd.hh:nn:ss.
 std::string BuildDateString();
 // A name or text as every IDF writer writes it, so that the reader takes it
-// back as written: the control characters at its ends and its line breaks
-// left out (the reader trims the former from a line and skips them after a
-// blank; a line break would end its line), a tab or NUL a blank (the reader
-// cuts a field at a tab and reads a NUL between quotes as a blank); the
-// others are kept, as the reader keeps them: leaving them out could make of
-// the text another one, even a section's end.
+// back as written: its line breaks left out (a line break would end its
+// line), a tab a blank (the reader cuts a field at a tab); the control
+// characters are kept, as the reader keeps them: leaving them out could make
+// of the text another one, even a section's end. Where a field stands on its
+// line decides what else its text needs (the writers quote a field whose
+// control characters the reader's trim of the line would take).
 std::string WrittenText(std::string_view Text);
 // The name line of a board header, the one rule of every writer of a header:
 // the name as one field that the reader takes back (its double quotes and
-// control characters left out, quoted where it must be, a leading "#" kept from making the line a
-// comment), the separator and the units.
+// line breaks left out, quoted where it must be, a leading "#" or control
+// character kept from making the line a comment or from the line's trim),
+// the separator and the units.
 std::string HeaderNameLine(std::string_view BoardName, std::string_view Units, char Separator);
 
 // ---------------------------------------------------------------- the file object

@@ -37,18 +37,127 @@ std::string Num(double value, int precision)
     return sys::FormatFixed(value, precision);
 }
 
-// A name or text field as the reader takes it back: quoted when it is empty
-// or holds a blank or a comma (ApplyQuotes).
-std::string Text(std::string_view text) { return IdfStrUtils::ApplyQuotes(WrittenText(text)); }
+bool IsBlankOrBelow(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// A file's text quoted in a refusal as a log line quotes it (AppendQuoted),
+// a NUL as a blank: the message's text (what()) would end at it.
+void AppendQuotedText(std::string& Out, std::string_view Text)
+{
+    const std::size_t from = Out.size();
+    IdfStrUtils::AppendQuoted(Out, Text);
+    std::replace(Out.begin() + static_cast<std::ptrdiff_t>(from), Out.end(), '\0', ' ');
+}
+
+const char* const kNulAtLineEnd = "a text that ends in a NUL, which no IDF text holds last on its line";
+
+// A written text in double quotes where the reader needs them (ApplyQuotes:
+// empty, a blank or a comma) or where Always asks. Between quotes the reader
+// reads a NUL as a blank, so it is written as one; a text with a NUL, which
+// the reader keeps only from a line without quotes, or one on a line with a
+// NUL elsewhere (NulOnLine), is not quoted for a comma.
+std::string Quoted(std::string_view written, bool Always, bool NulOnLine = false)
+{
+    bool blank = false, comma = false, nul = NulOnLine;
+    for (const char c : written) {
+        blank = blank || c == ' ';
+        comma = comma || c == ',';
+        nul = nul || c == '\0';
+    }
+    if (!Always && !written.empty() && !blank && (nul || !comma)) return std::string(written);
+    std::string quoted;
+    quoted.reserve(written.size() + 2);
+    quoted += '"';
+    quoted += written;
+    quoted += '"';
+    if (nul) std::replace(quoted.begin(), quoted.end(), '\0', ' ');
+    return quoted;
+}
+
+// A name or text field (WrittenText) as the reader takes it back where it
+// stands on its line. The reader trims the blanks and control characters at
+// the ends of a line and skips those after the blank that ends a field,
+// between quotes too, and keeps every other one: a field after the first
+// loses those it begins with, so they are left out; one that begins its line
+// with them (First), or ends it with them (Last), is quoted, which keeps them.
+std::string Field(std::string_view text, bool First, bool Last, bool NulOnLine = false)
+{
+    // Most texts hold no character at or below ",": nothing to leave out or quote.
+    if (!text.empty() &&
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > ','; }))
+        return std::string(text);
+    const bool breaks =
+        std::any_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '\t'; });
+    const std::string rewritten = breaks ? WrittenText(text) : std::string();
+    std::string_view written = breaks ? std::string_view(rewritten) : text;
+    if (!First)
+        while (!written.empty() && IsBlankOrBelow(written.front())) written.remove_prefix(1);
+    const bool trimmed =
+        !written.empty() && ((First && IsBlankOrBelow(written.front())) || (Last && IsBlankOrBelow(written.back())));
+    // Quotes keep the end, but read a NUL as a blank: a NUL among the control
+    // characters that end the line has no text (the reader takes such a text
+    // from inside a line only).
+    if (Last && trimmed) {
+        const auto end = std::find_if(written.rbegin(), written.rend(), [](char c) { return !IsBlankOrBelow(c); });
+        if (std::find(written.rbegin(), end, '\0') != end) throw TUnwritable(kNulAtLineEnd);
+    }
+    return Quoted(written, trimmed, NulOnLine);
+}
+
+// A field after the first on its line, last on it or not.
+std::string Text(std::string_view text, bool Last = false, bool NulOnLine = false)
+{
+    return Field(text, false, Last, NulOnLine);
+}
+
+bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
 // A text written as the first field of its line: one that begins with "#"
 // would make the line a comment.
-std::string FirstText(std::string_view text)
+std::string FirstText(std::string_view text, bool Last = false, bool NulOnLine = false)
 {
-    std::string written = WrittenText(text);
-    if (!written.empty() && written[0] == '#')
-        throw TUnwritable("the name \"" + written + "\", which would make its line a comment");
-    return IdfStrUtils::ApplyQuotes(written);
+    // Line breaks, which the written text leaves out, may stand before it.
+    const std::size_t start = text.find_first_not_of("\r\n");
+    if (start != std::string_view::npos && text[start] == '#') {
+        std::string what = "the name \"";
+        AppendQuotedText(what, WrittenText(text));
+        throw TUnwritable(what + "\", which would make its line a comment");
+    }
+    return Field(text, true, Last, NulOnLine);
+}
+
+// The refusal of a written line, quoted as a log line quotes a file's text.
+TUnwritable LineRefused(std::string_view Line, const char* Reading)
+{
+    std::string what = "the line \"";
+    AppendQuotedText(what, Line);
+    return TUnwritable(what + "\", which would read as " + Reading);
+}
+
+// Whether the reader could take a written line for a section's end or for a
+// section's start, told from the line as written, without tokenising it: a
+// superset of the lines that can end a section early. The tokeniser keeps
+// every character of an end keyword it finds but for double quotes, which it
+// drops ("" becomes UNKNOWN, which no end keyword holds), so a line it finds
+// ".END_" in holds a "." followed by "END_" in any case with only double
+// quotes between; a line that begins a section (asked for with MayBegin)
+// begins with "." past what it trims, or with a quote.
+bool MayEndSection(std::string_view Line, bool MayBegin)
+{
+    const std::string_view trimmed = sys::TrimmedView(Line);
+    if (MayBegin && !trimmed.empty() && (trimmed[0] == '.' || trimmed[0] == '"')) return true;
+    if (trimmed.find('_') == std::string_view::npos) return false;
+    static constexpr std::string_view kEnd = "END_";
+    for (std::size_t dot = trimmed.find('.'); dot != std::string_view::npos; dot = trimmed.find('.', dot + 1)) {
+        std::size_t matched = 0;
+        for (std::size_t i = dot + 1; i < trimmed.size() && matched < kEnd.size(); ++i) {
+            const char c = trimmed[i];
+            if (c == '"') continue;
+            if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != kEnd[matched]) break;
+            ++matched;
+        }
+        if (matched == kEnd.size()) return true;
+    }
+    return false;
 }
 
 // Raised when the reader would not take the section written from line First
@@ -56,25 +165,45 @@ std::string FirstText(std::string_view text)
 // BeginsSection) on the lines as it would hold them: it must end the section
 // at the section's end line; a header, whose lines it takes by their place,
 // may end earlier when no line after that begins a section (the walk goes on
-// there). Another kind's end in a text is read as any text.
+// there). Another kind's end in a text is read as any text. The rules run on
+// the lines that can end the section early (MayEndSection; the keyword and
+// head lines by an end only: a library entry's search for the next section
+// starts after them) and its end line; the others are read as any text, and
+// of them only the keyword and head lines are held, as empty lines, at their
+// places. A section with no such line ends at its end line. A header's lines
+// may all begin a section (its name line is read as the walk's next line):
+// they are all held.
 void CheckReadBackWhole(const TSearchStringList& Out, int First, TSectionType Kind)
 {
-    sys::TStringList written;
-    for (int i = First; i < Out.Count(); ++i) written.Add(Out[i]);
+    const int last = Out.Count() - 1;
+    const bool all = Kind == stHEADER;
+    const auto mayEnd = [&](int i) { return all || MayEndSection(Out.View(i), i >= First + 2); };
+    int candidate = First;
+    while (candidate < last && !mayEnd(candidate)) ++candidate;
+    if (candidate >= last) return;
     TSearchStringList held;
-    held.SetTokenisedLines(written);
+    std::vector<int> place;  // the line of Out of each held line
+    for (int i = First; i <= last; ++i) {
+        const std::string_view line = Out.View(i);
+        const bool read = i == last || (i >= candidate && mayEnd(i));
+        if (!read && i >= First + 2) continue;
+        std::string tokenised = read ? IdfStrUtils::DelimitStr(line) : std::string("\"\"");
+        if (read && !IdfStrUtils::IsKeptLine(tokenised)) continue;
+        held.Add(std::move(tokenised));
+        place.push_back(i);
+    }
     int next = -1;
     const int end = TIDFfile::SectionEndLine(held, 0, Kind, next);
-    const int last = held.Count() - 1;
-    if (end == last && next < 0) return;
+    const int heldLast = held.Count() - 1;
+    if (end == heldLast && next < 0) return;
+    const auto line = [&](int h) { return Out.View(place[static_cast<std::size_t>(h)]); };
     if (Kind == stHEADER && end >= 0 && next < 0) {
-        for (int i = end + 1; i < last; ++i)
-            if (TIDFfile::BeginsSection(held.View(i)))
-                throw TUnwritable("the line \"" + written[i] + "\", which would read as the start of a section");
+        for (int h = end + 1; h < heldLast; ++h)
+            if (TIDFfile::BeginsSection(held.View(h))) throw LineRefused(line(h), "the start of a section");
         return;
     }
-    if (next >= 0) throw TUnwritable("the line \"" + written[next] + "\", which would read as the start of a section");
-    throw TUnwritable("the line \"" + written[end < 0 ? last : end] + "\", which would read as the end of the section");
+    if (next >= 0) throw LineRefused(line(next), "the start of a section");
+    throw LineRefused(line(end < 0 ? heldLast : end), "the end of the section");
 }
 
 // Runs the writing of one section into Out; what cannot be written is raised
@@ -90,7 +219,11 @@ void Guarded(TSearchStringList& Out, const TSection& s, F&& write)
         std::string section = "the " + IdfKeyword(s.SectType) + " section";
         const bool named = s.SectType == stHEADER || s.SectType == stOTHER_OUTLINE || s.SectType == stPLACE_REGION ||
                            s.SectType >= stELECTRICAL;
-        if (named) section += " \"" + s.GeometryName + "\"";
+        if (named) {
+            section += " \"";
+            AppendQuotedText(section, s.GeometryName);
+            section += "\"";
+        }
         throw sys::Exception("IDF text not written: " + section + " holds " + e.what());
     }
 }
@@ -166,7 +299,8 @@ void HoleLines(TSearchStringList& out, const TSection& s, const TWriteArgs& a)
                                Len(r->X, s.Units, a.Units, a.Precision) + " " +
                                Len(r->Y, s.Units, a.Units, a.Precision) + " " + Kw(r->PlatingStyle()) + " ";
             // A designator with a blank is quoted, or the line would gain a field.
-            line += (r->AssocPart() == apDESIGNATOR ? Text(r->Designator()) : Kw(r->AssocPart())) + " ";
+            // Version 2 ends the line there.
+            line += (r->AssocPart() == apDESIGNATOR ? Text(r->Designator(), a.Version <= 2) : Kw(r->AssocPart())) + " ";
             if (a.Version > 2) {
                 const bool userType = r->HoleType() == htOTHER && !r->UserHoleType().empty();
                 line += (userType ? Text(r->UserHoleType()) : Kw(r->HoleType())) + " " + Kw(r->HoleOwner());
@@ -185,7 +319,7 @@ void NoteLines(TSearchStringList& out, const TSection& s, const TWriteArgs& a)
         for (const auto& r : s.Records())
             out.Add(Len(r->X, s.Units, a.Units, a.Precision) + " " + Len(r->Y, s.Units, a.Units, a.Precision) + " " +
                     Len(r->TextHeight, s.Units, a.Units, a.Precision) + " " +
-                    Len(r->TextLength, s.Units, a.Units, a.Precision) + " " + Text(r->Designator()));
+                    Len(r->TextLength, s.Units, a.Units, a.Precision) + " " + Text(r->Designator(), true));
         out.Add(".END_NOTES");
     });
 }
@@ -208,7 +342,7 @@ void PlacementLines(TSearchStringList& out, TSection& s, const TWriteArgs& a, bo
             CompletePlacement(r);
             const std::string package = exchange ? Text(r.PackageName()) : FirstText(r.PackageName());
             const std::string part = exchange ? FirstText(r.PartNo()) : Text(r.PartNo());
-            out.Add((exchange ? part + " " + package : package + " " + part) + " " + Text(r.Designator()));
+            out.Add((exchange ? part + " " + package : package + " " + part) + " " + Text(r.Designator(), true));
             std::string line =
                 Len(r.X, s.Units, a.Units, a.Precision) + " " + Len(r.Y, s.Units, a.Units, a.Precision) + " ";
             if (a.Version > 2) line += Len(r.Offset, s.Units, a.Units, a.Precision) + " ";
@@ -424,22 +558,30 @@ private:
         const T2DFloatPoint chord{(arc.Start.X - arc.End.X) * scale, (arc.Start.Y - arc.End.Y) * scale};
         const T2DFloatPoint sum{(arc.Start.X - arc.Origin.X) * scale + (arc.End.X - arc.Origin.X) * scale,
                                 (arc.Start.Y - arc.Origin.Y) * scale + (arc.End.Y - arc.Origin.Y) * scale};
-        double grow = (MathUtils::Dot(off, across) + MathUtils::Dot(chord, sum)) /
-                      (MathUtils::VectMag(arc.Origin, from) * scale + 1.0);
+        const double grow = (MathUtils::Dot(off, across) + MathUtils::Dot(chord, sum)) /
+                            (MathUtils::VectMag(arc.Origin, from) * scale + 1.0);
         if (!std::isfinite(grow)) return false;
-        // A move within what doubles round of the centre and the radius is
-        // their noise (of a centre far away, many units): the end stays.
+        // A move within what doubles round of the centre and the radius may
+        // be their noise (of a centre far away, many units): the end stays
+        // where it is first. Yet of a short arc about a far centre the start
+        // may lie that far off the radius and the chord swing the centre by
+        // many times as much: the end then moves by it.
         const double rounding = 16.0 * std::numeric_limits<double>::epsilon();
-        if (std::fabs(grow) <= rounding * (std::hypot(arc.Origin.X, arc.Origin.Y) * scale + 1.0)) grow = 0.0;
-        const T2DFloatPoint end{arc.End.X + (arc.End.X - arc.Origin.X) * grow,
-                                arc.End.Y + (arc.End.Y - arc.Origin.Y) * grow};
-        const double sweep = SweepOf(from, arc.Origin, end, arc.Rotation);
-        // A start rounded past the end of a near-full turn would make it another arc.
-        if (std::fabs(sweep - SweepOf(arc.Start, arc.Origin, arc.End, arc.Rotation)) > 180.0) return false;
-        return AnyDigits([&](int digits) {
-            line = {Digits(end.X, digits), Digits(end.Y, digits), Digits(sweep, digits)};
-            return ReadsBackAs(from, arc, line);
-        });
+        const bool noise = std::fabs(grow) <= rounding * (std::hypot(arc.Origin.X, arc.Origin.Y) * scale + 1.0);
+        for (const double moved : {noise ? 0.0 : grow, grow}) {
+            const T2DFloatPoint end{arc.End.X + (arc.End.X - arc.Origin.X) * moved,
+                                    arc.End.Y + (arc.End.Y - arc.Origin.Y) * moved};
+            const double sweep = SweepOf(from, arc.Origin, end, arc.Rotation);
+            // A start rounded past the end of a near-full turn would make it another arc.
+            if (std::fabs(sweep - SweepOf(arc.Start, arc.Origin, arc.End, arc.Rotation)) > 180.0) continue;
+            if (AnyDigits([&](int digits) {
+                    line = {Digits(end.X, digits), Digits(end.Y, digits), Digits(sweep, digits)};
+                    return ReadsBackAs(from, arc, line);
+                }))
+                return true;
+            if (!noise) break;
+        }
+        return false;
     }
 
     // True when the reader takes the line after `from` for an arc whose
@@ -507,14 +649,11 @@ std::string BuildDateString()
 
 std::string WrittenText(std::string_view Text)
 {
-    std::size_t b = 0, e = Text.size();
-    while (b < e && static_cast<unsigned char>(Text[b]) < ' ') ++b;
-    while (e > b && static_cast<unsigned char>(Text[e - 1]) < ' ') --e;
     std::string written;
-    written.reserve(e - b);
-    for (const char c : Text.substr(b, e - b)) {
+    written.reserve(Text.size());
+    for (const char c : Text) {
         if (c == '\r' || c == '\n') continue;
-        written += c == '\t' || c == '\0' ? ' ' : c;
+        written += c == '\t' ? ' ' : c;
     }
     return written;
 }
@@ -525,13 +664,14 @@ std::string HeaderNameLine(std::string_view BoardName, std::string_view Units, c
     // first field begins with "#" for a comment; a board name it reads after
     // its folder part, so "./" keeps such a name whole, and also one that
     // would begin a section where the walk reads the name line (after a
-    // source that ends the header).
+    // source that ends the header), and one that begins with a control
+    // character, which the line's trim would take.
     std::string name = WrittenText(BoardName);
     std::erase(name, '"');
-    if (!name.empty() &&
-        (name[0] == '#' || TIDFfile::BeginsSection(IdfStrUtils::DelimitStr(IdfStrUtils::ApplyQuotes(name)))))
+    if (!name.empty() && (name[0] == '#' || IsBlankOrBelow(name[0]) ||
+                          TIDFfile::BeginsSection(IdfStrUtils::DelimitStr(IdfStrUtils::ApplyQuotes(name)))))
         name.insert(0, "./");
-    return IdfStrUtils::ApplyQuotes(name) + Separator + std::string(Units);
+    return Quoted(name, false) + Separator + std::string(Units);
 }
 
 std::string TIDFfile::FileVersionField() const
@@ -620,7 +760,7 @@ void TIDFfile::WriteOutlineLines(const TSection& Section, int IDFVersion, int Fl
         // Version 2 adds the minimum height, 0.
         BoardStrings.Add(layer + " " + len(Section.Thickness) + (v3 ? "" : " " + Num(0.0, FloatPrecision)));
         break;
-    case stPLACE_REGION: BoardStrings.Add(layer + " " + Text(Section.GeometryName)); break;
+    case stPLACE_REGION: BoardStrings.Add(layer + " " + Text(Section.GeometryName, true)); break;
     default: break;
     }
     AddSectionData(Section, BoardStrings, FloatPrecision, Section.Units, SaveUnits);
@@ -714,11 +854,15 @@ void TIDFfile::WriteLibraryEntryLines(const TSection& Section, int IDFVersion, i
 {
     const std::string keyword = IdfKeyword(Section.SectType);
     LibStrings.Add("." + keyword);
-    std::string first = FirstText(Section.GeometryName) + " " + Text(Section.PartNumber) + " " + Kw(SaveUnits) + " " +
-                        Len(Section.Thickness, Section.Units, SaveUnits, FloatPrecision);
-    if (Section.SectType == stALTIUMBODYELEMENT) {
+    // The texts of one line: a NUL in one keeps the others from quotes for a comma.
+    const bool body = Section.SectType == stALTIUMBODYELEMENT;
+    const bool nul =
+        HoldsNul(Section.GeometryName) || HoldsNul(Section.PartNumber) || (body && HoldsNul(Section.CylOrSphereData));
+    std::string first = FirstText(Section.GeometryName, false, nul) + " " + Text(Section.PartNumber, false, nul) + " " +
+                        Kw(SaveUnits) + " " + Len(Section.Thickness, Section.Units, SaveUnits, FloatPrecision);
+    if (body) {
         first += " " + Len(Section.Offset, Section.Units, SaveUnits, FloatPrecision) + " " + Int(Section.BodyColour);
-        if (!Section.CylOrSphereData.empty()) first += " " + Section.CylOrSphereData;
+        if (!Section.CylOrSphereData.empty()) first += " " + Text(Section.CylOrSphereData, true, nul);
     }
     LibStrings.Add(first);
     AddSectionData(Section, LibStrings, FloatPrecision, Section.Units, SaveUnits);
@@ -727,8 +871,11 @@ void TIDFfile::WriteLibraryEntryLines(const TSection& Section, int IDFVersion, i
     if (IDFVersion > 2)
         for (const std::string& property : Section.Properties) {
             std::string line;
-            for (const std::string& field : IdfStrUtils::SplitFields(property))
-                line += (line.empty() ? FirstText(field) : " " + Text(field));
+            const std::vector<std::string> fields = IdfStrUtils::SplitFields(property);
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                const bool last = i + 1 == fields.size();
+                line += i == 0 ? FirstText(fields[i], last) : " " + Text(fields[i], last);
+            }
             LibStrings.Add(line);
         }
     LibStrings.Add(".END_" + keyword);

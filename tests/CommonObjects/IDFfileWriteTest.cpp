@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <tuple>
 #include <utility>
 
@@ -341,9 +342,10 @@ TEST(IdfRoundTrip, ArcsCirclesAndNamesReadBackWithinTheWrittenPrecision)
         {"0 10.000052359878 10.000000000274 -359.9994", rtARC, -1},
         // A shallow arc of a 400 mm radius: the rounded sweep changes the radius.
         {"0 15.343565189481 10.035693703718 0.7654321", rtARC, 1},
-        // Names that would break the header line: the line breaks and control characters are left out.
+        // Names that would break the header line: the line breaks are left out, the control characters kept.
         {"0 20 10 90", rtARC, 1, "two\nlines", "twolines"},
-        {"0 20 10 90", rtARC, 1, "cr\r\nlf\x01", "crlf"},
+        {"0 20 10 90", rtARC, 1, "cr\r\nlf\x01", "crlf\x01"},
+        {"0 20 10 90", rtARC, 1, "\x01lead", "\x01lead"},
     };
     // The centre and the radius (from its start, the record before) of record i.
     const auto centre = [](const TSection& s, int i) { return std::pair{s[i].Xorig, s[i].Yorig}; };
@@ -824,7 +826,7 @@ TEST(IdfWriter, TextsTheReaderWouldMisreadAreRefused)
         const char* what;
         TSectionType type;
         std::string name, package, designator;
-        const char* message;
+        std::string message;
     } cases[] = {
         {"a package name that ends the placement", stPLACEMENT, "P", "x.end_placement", "U1",
          "IDF text not written: the PLACEMENT section holds the line \"x.end_placement Unknown U1\", which would read "
@@ -843,15 +845,22 @@ TEST(IdfWriter, TextsTheReaderWouldMisreadAreRefused)
          "\"f.END_OTHER_OUTLINE 1.000 TOP\", which would read as the end of the section"},
         {"a package name first on its line that begins with #", stPLACEMENT, "P", "#pkg", "U1",
          "IDF text not written: the PLACEMENT section holds the name \"#pkg\", which would make its line a comment"},
-        {"a package name that begins with # once its control characters are left out", stPLACEMENT, "P", "\x01#pkg",
-         "U1",
-         "IDF text not written: the PLACEMENT section holds the name \"#pkg\", which would make its line a comment"},
         {"an outline name first on its line that begins with #", stOTHER_OUTLINE, "#fence", "", "",
          "IDF text not written: the OTHER_OUTLINE section \"#fence\" holds the name \"#fence\", which would make its "
          "line a comment"},
         {"a library entry named with #", stELECTRICAL, "#lib", "", "",
          "IDF text not written: the ELECTRICAL section \"#lib\" holds the name \"#lib\", which would make its line a "
          "comment"},
+        {"a designator that ends in a NUL", stPLACEMENT, "P", "PKG", std::string("U1\0", 3),
+         "IDF text not written: the PLACEMENT section holds a text that ends in a NUL, which no IDF text holds last "
+         "on its line"},
+        // Long texts are quoted as a log line quotes a file's text.
+        {"a long designator that ends the placement", stPLACEMENT, "P", "PKG", std::string(300, 'U') + ".END_PLACEMENT",
+         "IDF text not written: the PLACEMENT section holds the line \"PKG Unknown " + std::string(188, 'U') +
+             " ...\", which would read as the end of the section"},
+        {"a long outline name that begins with #", stOTHER_OUTLINE, "#" + std::string(300, 'f'), "", "",
+         "IDF text not written: the OTHER_OUTLINE section \"#" + std::string(199, 'f') + " ...\" holds the name \"#" +
+             std::string(199, 'f') + " ...\", which would make its line a comment"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -945,18 +954,22 @@ TEST(IdfWriter, ASourceOrBoardNameHoldingTheHeadersEndReadsBack)
 }
 
 // Every name and text field is written as the reader keeps it, in the board
-// file and the library file: line breaks and the control characters at its
-// ends left out, a tab or NUL a blank, the other control characters kept. The
-// lines keep their fields, the header its name line, each field reads back
-// as written, and one whose control characters stand inside a section's end
-// keeps them: left out, they would end the section there.
+// file and the library file: line breaks left out, a tab a blank (a NUL too,
+// in a field that has a blank), the control characters at its start kept
+// when it is first on its line (after a blank the reader skips them), those
+// at its end kept also when it is last. The lines keep their fields, the
+// header its name line, each field reads back as written, and one whose
+// control characters stand inside a section's end keeps them: left out, they
+// would end the section there.
 TEST(IdfWriter, ControlCharactersAreWrittenAsTheReaderKeepsThem)
 {
     const std::string inside("\r\n\x1f\0\t", 5);
     const auto marked = [&](const std::string& text) {
         return "\x01" + text.substr(0, 1) + inside + text.substr(1) + "\x02\n";
     };
-    const auto kept = [](const std::string& text) { return text.substr(0, 1) + "\x1f  " + text.substr(1); };
+    // As read back after the first field of its line, and as its line's first field.
+    const auto kept = [](const std::string& text) { return text.substr(0, 1) + "\x1f  " + text.substr(1) + "\x02"; };
+    const auto keptFirst = [&](const std::string& text) { return "\x01" + kept(text); };
     const std::string endInside = "BO\x1d.\x1d"
                                   "END_DRILLED_HOLES\x1d"
                                   "ARD";
@@ -1001,7 +1014,7 @@ TEST(IdfWriter, ControlCharactersAreWrittenAsTheReaderKeepsThem)
     EXPECT_TRUE(back->ErrorLog.Empty()) << back->ErrorLog.Text() << b.Text();
     EXPECT_TRUE(back->WarningLog.Empty()) << back->WarningLog.Text() << b.Text();
     EXPECT_EQ(back->Source, kept("Tool"));
-    EXPECT_EQ(back->IdfBoardName, kept("Board 7"));
+    EXPECT_EQ(back->IdfBoardName, keptFirst("Board 7"));
     EXPECT_EQ(back->IDFBoardUnits, "MM");
     const auto only = [&](TSectionType type) -> const TSection& {
         const auto list = SectionsOf(*back, type);
@@ -1010,7 +1023,7 @@ TEST(IdfWriter, ControlCharactersAreWrittenAsTheReaderKeepsThem)
         return list.empty() ? none : *list[0];
     };
     EXPECT_NEAR(only(stBOARD_OUTLINE).Thickness, 0.16, 1e-12);
-    EXPECT_EQ(only(stOTHER_OUTLINE).GeometryName, kept("Fence"));
+    EXPECT_EQ(only(stOTHER_OUTLINE).GeometryName, keptFirst("Fence"));
     EXPECT_EQ(only(stPLACE_REGION).GeometryName, kept("Group"));
     ASSERT_EQ(only(stDRILLED_HOLES).Count(), 2);
     EXPECT_EQ(only(stDRILLED_HOLES)[0].Designator(), kept("U7"));
@@ -1020,12 +1033,95 @@ TEST(IdfWriter, ControlCharactersAreWrittenAsTheReaderKeepsThem)
     EXPECT_EQ(only(stNOTES)[0].Designator(), kept("A note"));
     ASSERT_EQ(only(stPLACEMENT).Count(), 1);
     EXPECT_EQ(only(stPLACEMENT)[0].Designator(), kept("U1"));
-    EXPECT_EQ(only(stPLACEMENT)[0].PackageName(), kept("PKG"));
+    EXPECT_EQ(only(stPLACEMENT)[0].PackageName(), keptFirst("PKG"));
     EXPECT_EQ(only(stPLACEMENT)[0].PartNo(), kept("P N"));
-    EXPECT_EQ(only(stELECTRICAL).GeometryName, kept("SOIC"));
+    EXPECT_EQ(only(stELECTRICAL).GeometryName, keptFirst("SOIC"));
     EXPECT_EQ(only(stELECTRICAL).PartNumber, kept("PN1"));
     EXPECT_EQ(LinesOf(only(stELECTRICAL).Properties),
               (std::vector<std::string>{"PROP,\"" + kept("Rating") + "\",\"" + kept("0.1W") + "\""}));
+}
+
+// Texts as the first load reads them, wherever they stand on their lines,
+// are written so that the second load reads them the same: a control
+// character that ends a field inside its line, one that begins a quoted first
+// field or ends a quoted last one, a NUL the reader kept, and a body's shape
+// text read from quotes.
+TEST(IdfRoundTrip, TextsReadBackAsTheFirstLoadReadThem)
+{
+    using TGet = std::function<std::string(const TIDFfile&)>;
+    // A text of the first section of a kind, or "none".
+    const auto of = [](TSectionType type, std::function<std::string(const TSection&)> text) -> TGet {
+        return [=](const TIDFfile& f) {
+            const auto list = SectionsOf(f, type);
+            return list.empty() ? std::string("none") : text(*list[0]);
+        };
+    };
+    const auto placed = [&](std::string (*text)(const TDataRec&)) {
+        return of(stPLACEMENT, [=](const TSection& s) { return s.Count() ? text(s[0]) : std::string("none"); });
+    };
+    const auto name = [](const TSection& s) { return s.GeometryName; };
+    const TGet package = placed([](const TDataRec& r) { return std::string(r.PackageName()); });
+    const TGet part = placed([](const TDataRec& r) { return std::string(r.PartNo()); });
+    const TGet designator = placed([](const TDataRec& r) { return std::string(r.Designator()); });
+    const std::string points = "0 0 0 0\n0 1 0 0\n0 1 1 0\n";
+    const auto placement = [](const std::string& first) {
+        return ".PLACEMENT\n" + first + "\n1 2 0 0 TOP PLACED\n.END_PLACEMENT\n";
+    };
+    const struct {
+        const char* what;
+        std::string board, library;
+        TGet get;
+        std::string read;
+    } cases[] = {
+        {"a package name that ends in a control character", placement("PKG\x01 PN U1"), "", package, "PKG\x01"},
+        {"a part number that ends in one between quotes", placement("PKG \"P N\x01\" U1"), "", part, "P N\x01"},
+        {"a designator that ends in one last on its line", placement("PKG PN \"U1\x01\""), "", designator, "U1\x01"},
+        {"a package name that begins with one and a #", placement("\"\x01#pkg\" PN U1"), "", package, "\x01#pkg"},
+        {"an outline name that begins with one",
+         ".OTHER_OUTLINE ECAD\n\"\x01"
+         "F\" 1 TOP\n" +
+             points + ".END_OTHER_OUTLINE\n",
+         "", of(stOTHER_OUTLINE, name),
+         "\x01"
+         "F"},
+        {"a region name that ends in one", ".PLACE_REGION ECAD\nTOP \"G\x01\"\n" + points + ".END_PLACE_REGION\n", "",
+         of(stPLACE_REGION, name), "G\x01"},
+        {"a board name that begins with one after its folder", "", "", of(stHEADER, name),
+         "\x01"
+         "B"},
+        {"a library entry name that begins with one", "",
+         ".ELECTRICAL\n\"\x01"
+         "E\" PN MM 1\n" +
+             points + ".END_ELECTRICAL\n",
+         of(stELECTRICAL, name),
+         "\x01"
+         "E"},
+        {"a library entry name holding a NUL, its part number a comma", "",
+         ".ELECTRICAL\nE" + std::string(1, '\0') + "F P,N MM 1\n" + points + ".END_ELECTRICAL\n",
+         of(stELECTRICAL, name), std::string("E\0F", 3)},
+        {"a shape text read from quotes", "",
+         ".ALTIUMBODYELEMENT\nB PN MM 1 0 255 \"1 2|3\"\n" + points + ".END_ALTIUMBODYELEMENT\n",
+         of(stALTIUMBODYELEMENT, [](const TSection& s) { return s.CylOrSphereData; }), "1 2|3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string boardName = std::string(c.what).starts_with("a board name") ? "x/\x01"
+                                                                                        "B"
+                                                                                      : "demo";
+        auto f = Load(Board3(c.board, boardName), Library(c.library));
+        EXPECT_TRUE(f->ErrorLog.Empty()) << f->ErrorLog.Text();
+        ASSERT_EQ(c.get(*f), c.read);
+        sys::TStringList brd, lib;
+        try {
+            f->SaveIDFToLists(3, utMM, 3, brd, lib);
+        } catch (const sys::Exception& e) {
+            ADD_FAILURE() << e.Message();
+            continue;
+        }
+        auto back = LoadFromLists(brd, lib);
+        EXPECT_TRUE(back->ErrorLog.Empty()) << back->ErrorLog.Text();
+        EXPECT_EQ(c.get(*back), c.read) << brd.Text() << lib.Text();
+    }
 }
 
 TEST(IdfReader, EachBodyStartsWithoutShapeText)
@@ -1082,7 +1178,7 @@ TEST(HeaderNameLine, EveryNameReadsBackFromBothWritersWithItsUnits)
     } cases[] = {
         {"Board7", "Board7"}, {"My Board", "My Board"},   {"#1", "#1"},
         {"#1 top", "#1 top"}, {"Board \"A\"", "Board A"}, {"\"#2\"", "#2"},
-        {"", "UNKNOWN"},      {"Board\n7", "Board7"},     {"\r\n\x01#3", "#3"},
+        {"", "UNKNOWN"},      {"Board\n7", "Board7"},     {"\r\n\x01#3", "\x01#3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("name [" + c.name + "]");
