@@ -10,9 +10,13 @@
 // lines and of short placement pairs of about 50 MB each, a board of one
 // placement line with an extra field of 50 MB, a valid pair with one text
 // field of 50 MB (each text field in turn: what the logs hold of it is
-// quoted, so it costs what the extra field costs), and a board of 10 million
-// hole lines of one field (20 MB, each an error line). BM_SaveToLists times
-// the writer on the loaded pair at each size.
+// quoted, so it costs what the extra field costs), a board of 10 million
+// hole lines of one field (20 MB, each an error line) and one of 1 million
+// placement pairs of one field a line (4 MB, three error lines each).
+// BM_LoadErrorLines times the load of an OTHER_OUTLINE whose lines alternate
+// one of one field and an arc of 720 degrees: an error line each, no two
+// alike in a row; its time per line should stay flat as the lines grow.
+// BM_SaveToLists times the writer on the loaded pair at each size.
 
 #include "IDFfile.h"
 #include "NumText.h"
@@ -195,7 +199,16 @@ void BM_SaveToLists(benchmark::State& state)
 
 // The kinds of generated boards BM_LoadPeak reads besides the 100x pair:
 // records of one kind, and from bkLongText on a valid pair with one long text field.
-enum TBoardKind { bkShortLines = 1, bkHoles, bkPlacements, bkLongField, bkBadHoles, bkLongText };
+enum TBoardKind {
+    bkShortLines = 1,
+    bkHoles,
+    bkPlacements,
+    bkLongField,
+    bkBadHoles,
+    bkBadPlacements,
+    bkBadOutlineLines,
+    bkLongText
+};
 // The text fields of a pair that one long text stands in, after bkLongText.
 enum TTextField {
     tfSource,
@@ -256,10 +269,13 @@ TPairFiles LongTextPair(int field, long count)
 // components, every other one), or a PLACEMENT section of short pairs; or a
 // PLACEMENT section of two pairs whose second's first line carries an extra
 // field of `count` characters (the pair is dropped and its line quoted in the
-// error log).
+// error log); or a DRILLED_HOLES or PLACEMENT section of lines of one field,
+// or an OTHER_OUTLINE whose lines alternate one of one field and an arc of 720
+// degrees.
 TPairFiles GeneratedBoard(TBoardKind kind, long count)
 {
-    static const char* const names[] = {"", "short_lines_", "holes_", "placements_", "long_field_", "bad_holes_"};
+    static const char* const names[] = {
+        "", "short_lines_", "holes_", "placements_", "long_field_", "bad_holes_", "bad_pairs_", "bad_outline_lines_"};
     const fs::path dir = fs::current_path() / "IdfLoadBench.data";
     fs::create_directories(dir);
     TPairFiles p;
@@ -268,8 +284,8 @@ TPairFiles GeneratedBoard(TBoardKind kind, long count)
         p.bytes = static_cast<std::size_t>(fs::file_size(p.board));
         return p;
     }
-    static const char* const sections[] = {"",          "OTHER_OUTLINE", "DRILLED_HOLES",
-                                           "PLACEMENT", "PLACEMENT",     "DRILLED_HOLES"};
+    static const char* const sections[] = {"",          "OTHER_OUTLINE", "DRILLED_HOLES", "PLACEMENT",
+                                           "PLACEMENT", "DRILLED_HOLES", "PLACEMENT",     "OTHER_OUTLINE"};
     constexpr long kPiece = 65536;
     std::vector<std::string> records(kPiece);
     for (long i = 0; i < kPiece; ++i) {
@@ -282,13 +298,16 @@ TPairFiles GeneratedBoard(TBoardKind kind, long count)
         case bkPlacements:
         case bkLongField: records[i] = "P" + n + " \"N " + n + "\" U" + n + "\n1.5 2.5 0 90 TOP PLACED\n"; break;
         case bkBadHoles: records[i] = "1\n"; break;
+        case bkBadPlacements: records[i] = "1\n1\n"; break;
+        case bkBadOutlineLines: records[i] = i % 2 ? "0 1 1 720\n" : "x\n"; break;
         default: break;
         }
     }
     {
         std::ofstream out(p.board + ".part", std::ios::binary);
         out << ".HEADER\nBOARD_FILE 3.0 \"Bench Writer 1.0\" 2026/01/01.12:00:00 1\ngenerated MM\n.END_HEADER\n";
-        out << "." << sections[kind] << (kind == bkShortLines ? " ECAD\nfence 1 TOP\n" : "\n");
+        const bool outline = kind == bkShortLines || kind == bkBadOutlineLines;
+        out << "." << sections[kind] << (outline ? " ECAD\nfence 1 TOP\n" : "\n");
         if (kind == bkLongField) {
             out << records[0] << "P1 \"N 1\" U1 " << std::string(static_cast<std::size_t>(count), 'x') << "\n"
                 << "1.5 2.5 0 90 TOP PLACED\n";
@@ -374,8 +393,32 @@ void BM_LoadPeak(benchmark::State& state)
     state.counters["peak/file"] = static_cast<double>(peak) / static_cast<double>(files.bytes);
 }
 
+// The load of a board of `count` OTHER_OUTLINE lines in error, every line an
+// error line unlike the one before it.
+void BM_LoadErrorLines(benchmark::State& state)
+{
+    const TPairFiles files = GeneratedBoard(bkBadOutlineLines, state.range(0));
+    int errors = 0;
+    for (auto _ : state) {
+        TIDFfile f;
+        f.OutputUnits = utCM;
+        f.IgnoreRegionalDecPoint = true;
+        f.BoardFile = TIDFfile::MakeFilePath(files.board);
+        if (!f.LoadFiles()) {
+            state.SkipWithError("the board did not load");
+            break;
+        }
+        errors = f.ErrorLog.Count();
+    }
+    state.counters["error_lines"] = errors;
+    state.counters["time/line"] =
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
+BENCHMARK(BM_LoadErrorLines)->Arg(25000)->Arg(100000)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndSplit)->Arg(1)->Arg(10)->Arg(100)->MinTime(1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFiles)->Arg(1)->Arg(10)->Arg(100)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveToLists)->Arg(1)->Arg(10)->Arg(100)->MinTime(2.0)->Unit(benchmark::kMillisecond);
@@ -386,6 +429,7 @@ BENCHMARK(BM_LoadPeak)
     ->Args({bkPlacements, 1000000})
     ->Args({bkLongField, 50000000})
     ->Args({bkBadHoles, 10000000})
+    ->Args({bkBadPlacements, 1000000})
     ->Apply([](benchmark::internal::Benchmark* b) {
         for (int field = 0; field < tfCount; ++field) b->Args({bkLongText + field, 50000000});
     })

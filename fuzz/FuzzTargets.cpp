@@ -352,6 +352,15 @@ std::string RoundTripFault(const std::uint8_t* Data, std::size_t Size)
     // but the writer has no header to write: there is no file to read back.
     if (!loaded || !first->FirstSection(stHEADER)) return "";
     const int version = first->BrdFileVersion == 2 ? 2 : 3;
+    // A board that kept no section the writer writes besides its header (its
+    // sections dropped as unreadable, or too short to write) is written as
+    // its header alone: that is no board, and does not load.
+    const auto written = idf_tools::WrittenSections(*first, version);
+    if (std::none_of(written.begin(), written.end(), [](const auto& w) {
+            return w.first != stHEADER && w.first != stELECTRICAL && w.first != stMECHANICAL &&
+                   w.first != stALTIUMBODYELEMENT;
+        }))
+        return "";
     const TUnitsType units = sys::SameText(first->IDFBoardUnits, "THOU") ? utTHOU : utMM;
     // The precision, 0 to 8, from the input's length.
     const int precision = static_cast<int>(Size % 9);

@@ -52,7 +52,14 @@ std::string LoadFailureReason(const std::string& path, const TIDFfile& idf)
 class TBusyPointer {
 public:
     TBusyPointer() : was_(forms::Screen().Cursor()) { forms::Screen().SetCursor(forms::crHourGlass); }
-    ~TBusyPointer() { forms::Screen().SetCursor(was_); }
+    ~TBusyPointer()
+    {
+        try {
+            forms::Screen().SetCursor(was_);
+        } catch (...) {
+            // A pointer Qt cannot set back (no memory left) stays as it is.
+        }
+    }
     TBusyPointer(const TBusyPointer&) = delete;
     TBusyPointer& operator=(const TBusyPointer&) = delete;
 
@@ -84,14 +91,20 @@ public:
         form.repaint();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+    // Also while a failure of the read (running out of memory) unwinds: what
+    // Qt cannot do then is left as it is, and nothing leaves the destructor.
     ~TLoadingState()
     {
-        form_.LoadStatusLabel->SetVisible(false);
-        form_.LoadStatusLabel->SetCaption("");
-        const auto buttons = Buttons();
-        for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i]->SetVisible(shown_[i]);
-        form_.SetCaption(caption_);
-        forms::Screen().SetCursor(cursor_);
+        try {
+            form_.LoadStatusLabel->SetVisible(false);
+            form_.LoadStatusLabel->SetCaption("");
+            const auto buttons = Buttons();
+            for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i]->SetVisible(shown_[i]);
+            form_.SetCaption(caption_);
+        } catch (...) {}
+        try {
+            forms::Screen().SetCursor(cursor_);
+        } catch (...) {}
     }
     TLoadingState(const TLoadingState&) = delete;
     TLoadingState& operator=(const TLoadingState&) = delete;

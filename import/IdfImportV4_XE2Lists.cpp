@@ -32,9 +32,15 @@ public:
             boxes[i]->SetChecked(ticks[i]);
         }
     }
+    // Also while a failure unwinds: a box that cannot be set back (no memory
+    // left for what its change sets off) keeps its tick, and nothing leaves.
     ~TTickOverride()
     {
-        for (auto& [box, ticked] : saved_) box->SetChecked(ticked);
+        for (auto& [box, ticked] : saved_) {
+            try {
+                box->SetChecked(ticked);
+            } catch (...) {}
+        }
     }
     TTickOverride(const TTickOverride&) = delete;
     TTickOverride& operator=(const TTickOverride&) = delete;

@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -204,6 +205,9 @@ int main(int argc, char** argv)
     scripted_import::TScriptedImportResult result;
     try {
         result = scripted_import::RunScriptedImport(options);
+    } catch (const std::bad_alloc&) {
+        Print("The run ran out of memory.");
+        return kDidNotRunToEnd;
     } catch (const std::exception& e) {
         Print(std::string("The run raised: ") + e.what());
         return kDidNotRunToEnd;

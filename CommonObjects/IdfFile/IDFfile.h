@@ -27,6 +27,7 @@
 #include "Services.h"
 
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -400,6 +401,14 @@ private:
     enum class TReadResult { Lines, Empty, TooLarge, Failed };
     // Reads a file into tokenised lines; a failure is an ErrorLog line.
     TReadResult ReadFile(const std::string& Path, TSearchStringList& Lines);
+    // The failure that ends a load as an ErrorLog line (after the current
+    // status when WithStatus). When memory ran out, the sections read so far
+    // are freed first (nothing is built from a load that failed), so that
+    // the line and what follows the load have room; a line that finds no
+    // room even then is left out.
+    void TellLoadFailure(const std::exception& e, bool WithStatus) noexcept;
+    // The end of a load that lost a section to running out of memory: its sections freed, false.
+    bool LostToMemory();
     bool PreFormatList(TSearchStringList& Lines, bool Board);
     void ReadHeader(TSearchStringList& DataStrings, int r, const IdfStrUtils::TIdfFields& Head, std::string_view& Name,
                     std::string_view& Units);
@@ -420,9 +429,10 @@ private:
     // what the keyword and head lines of one section give.
     // The name and the texts a section takes from the sections before it:
     // views of the file's lines, read while those are held, or of a name
-    // the load made (MadeName) or keeps (IdfBoardName).
+    // the load made (MadeName) or keeps (IdfBoardName). A library entry's
+    // units are its own: every board section takes the header's (HeaderUnits).
     struct TSectionRunning {
-        std::string_view Name, PartNumber, Units, Thickness;
+        std::string_view Name, PartNumber, Units, Thickness, HeaderUnits;
         std::string MadeName;
     };
     struct TSectionHead {
@@ -462,6 +472,10 @@ private:
     sys::TDateTime progressFinish_ = 0.0;
     std::string decimalSepStr_;
     int missingPlaceRegionNames_ = 0;
+    // A section was lost to running out of memory: the walk ends, the load fails.
+    bool sectionLostToMemory_ = false;
+    // The sections besides the header that the walks have come to (read or not).
+    int sectionsWalked_ = 0;
     // Whether each file had any line before tokenising.
     bool boardHadLines_ = false;
     bool libHadLines_ = false;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -29,7 +30,8 @@ std::string ErrorText(const std::exception& e)
 }
 
 // The error line of a section that memory ran out for while it was read (its
-// records are freed with it); the load goes on.
+// records are freed with it); the load ends there and fails: a pair without
+// one of its sections is no pair to build from.
 const char* const kOutOfMemory = " : out of memory reading the section";
 
 // Field n (from 1) of a line; a line without it is a failure.
@@ -115,6 +117,19 @@ struct TFileCloser {
 
 }  // namespace
 
+void TIDFfile::TellLoadFailure(const std::exception& e, bool WithStatus) noexcept
+{
+    try {
+        if (dynamic_cast<const std::bad_alloc*>(&e)) ClearAllSections();
+        if (WithStatus)
+            ErrorLog.Add(CurrentStatus() + " ", ErrorText(e), "");
+        else
+            ErrorLog.Add(ErrorText(e));
+    } catch (...) {
+        // No room even for the line: the load fails without it.
+    }
+}
+
 // ---------------------------------------------------------------- reading the files
 
 TIDFfile::TReadResult TIDFfile::ReadFile(const std::string& Path, TSearchStringList& Lines)
@@ -148,8 +163,11 @@ TIDFfile::TReadResult TIDFfile::ReadFile(const std::string& Path, TSearchStringL
         bytes.resize(size);
         const int lines = Lines.SetTokenisedText(sys::DecodeOwnedText(std::move(bytes)));
         return lines > 0 ? TReadResult::Lines : TReadResult::Empty;
+    } catch (const std::bad_alloc&) {
+        TellLoadFailure(std::runtime_error(Path + " : out of memory reading the file"), false);
+        return TReadResult::Failed;
     } catch (const std::exception& e) {
-        ErrorLog.Add(ErrorText(e));
+        TellLoadFailure(e, false);
         return TReadResult::Failed;
     }
 }
@@ -177,7 +195,7 @@ bool TIDFfile::LoadFiles()
         libHadLines_ = library == TReadResult::Lines;
         return PreFormatIdfData() && LoadIdfData();
     } catch (const std::exception& e) {
-        ErrorLog.Add(CurrentStatus() + " ", ErrorText(e), "");
+        TellLoadFailure(e, true);
         return false;
     }
 }
@@ -203,7 +221,7 @@ bool TIDFfile::LoadFiles(const sys::TStringList& BoardLines, const sys::TStringL
         libHadLines_ = LibStrings.SetTokenisedLines(LibLines) > 0;
         return PreFormatIdfData() && LoadIdfData();
     } catch (const std::exception& e) {
-        ErrorLog.Add(CurrentStatus() + " ", ErrorText(e), "");
+        TellLoadFailure(e, true);
         return false;
     }
 }
@@ -302,14 +320,29 @@ bool TIDFfile::HeaderNamesBoardOrPanel(const std::string& Path)
 
 // ---------------------------------------------------------------- section walk
 
+bool TIDFfile::LostToMemory()
+{
+    // Nothing is built from a pair without one of its sections: what was read is given back.
+    ClearAllSections();
+    return false;
+}
+
 bool TIDFfile::LoadIdfData()
 {
     try {
         LoadSections(BoardStrings);
+        if (sectionLostToMemory_) return LostToMemory();
+        // A file cut short after its header (or holding nothing else) gives
+        // no board and no component: a failed load, not an empty board (the
+        // library is read all the same, for what its logs tell). A section
+        // that could not be read has its own line.
+        const bool beyondHeader = sectionsWalked_ > 0;
+        if (!beyondHeader) ErrorLog.Add(BoardFile.Path + " holds no section besides its header");
         // Without a header there are no board units: every length reads as metres.
         if (!FirstSection(stHEADER))
             WarningLog.Add("The Board File has no usable Header section : its lengths are taken in metres");
         LoadSections(LibStrings);
+        if (sectionLostToMemory_) return LostToMemory();
         SummaryLog.AddTabbed({"Elec Parts", sys::IntToStr(ElecPartCount)});
         SummaryLog.AddTabbed({"Mech Parts", sys::IntToStr(MechPartCount)});
         if (AltiumBodyCount > 0) SummaryLog.AddTabbed({"Altium Body Parts", sys::IntToStr(AltiumBodyCount)});
@@ -323,9 +356,9 @@ bool TIDFfile::LoadIdfData()
             VerifyLog.Add(rule);
             VerifyLog.AddStrings(SectionList[i]->Log);
         }
-        return true;
+        return beyondHeader;
     } catch (const std::exception& e) {
-        ErrorLog.Add(CurrentStatus() + " ", ErrorText(e), "");
+        TellLoadFailure(e, true);
         return false;
     }
 }
@@ -391,7 +424,7 @@ void TIDFfile::LoadSections(TSearchStringList& DataStrings)
     TSectionRunning running;
     const int count = DataStrings.Count();
     int r = 0;
-    while (r < count) {
+    while (r < count && !sectionLostToMemory_) {
         TSectionHead head;
         head.KeyFields = TIdfFields(DataStrings.View(r));
         head.Kind = KeywordKind(head.KeyFields.empty() ? std::string_view() : head.KeyFields[0]);
@@ -400,10 +433,12 @@ void TIDFfile::LoadSections(TSearchStringList& DataStrings)
             continue;
         }
         head.Line = r;
+        if (head.Kind != stHEADER) ++sectionsWalked_;
         ReadSectionHead(DataStrings, head, running);
-        if (head.Kind == stHEADER)
+        if (head.Kind == stHEADER) {
             ReadHeader(DataStrings, r, head.Head, running.Name, running.Units);
-        else if (head.Kind == stELECTRICAL || head.Kind == stMECHANICAL)
+            running.HeaderUnits = running.Units;
+        } else if (head.Kind == stELECTRICAL || head.Kind == stMECHANICAL)
             LoadLibraryPart(DataStrings, head, running);
         else if (head.Kind == stALTIUMBODYELEMENT)
             LoadBodyElement(DataStrings, head, running);
@@ -451,6 +486,7 @@ void TIDFfile::ReadSectionHead(TSearchStringList& DataStrings, TSectionHead& Sec
     auto layerFromHeadLine = [&] { layer = IdfEnumValue<TLayerType>(Field(head, 1)); };
     if (kind != stHEADER && !IsLibraryKind(kind)) {
         thickness = {};
+        Running.Units = Running.HeaderUnits;
         // A board section is named by its own head line only (OTHER_OUTLINE,
         // PLACE_REGION); the board or panel outline is the board and takes the
         // header's name; every other one has none, whatever came before it.
@@ -579,6 +615,7 @@ void TIDFfile::LoadLibraryPart(TSearchStringList& DataStrings, const TSectionHea
         SectionList.push_back(section);
         ++(Section.Kind == stELECTRICAL ? ElecPartCount : MechPartCount);
     } catch (const std::bad_alloc&) {
+        sectionLostToMemory_ = true;
         ErrorLog.Add(CurrentPlace(), kOutOfMemory);
     } catch (const std::exception&) {
         ErrorLog.Add("Exception creating Library file entry for ", Running.Name, "");
@@ -603,6 +640,7 @@ void TIDFfile::LoadBodyElement(TSearchStringList& DataStrings, const TSectionHea
         SectionList.push_back(section);
         ++AltiumBodyCount;
     } catch (const std::bad_alloc&) {
+        sectionLostToMemory_ = true;
         ErrorLog.Add(CurrentPlace(), kOutOfMemory);
     } catch (const std::exception&) {
         ErrorLog.Add("Exception creating Library file Altium Body element entry for ", Running.Name, "");
@@ -631,6 +669,7 @@ void TIDFfile::LoadBoardSection(TSearchStringList& DataStrings, const TSectionHe
             SummaryLog.AddTabbed({"Parts:         ", PartsOnPCB});
         }
     } catch (const std::bad_alloc&) {
+        sectionLostToMemory_ = true;
         ErrorLog.Add(CurrentPlace(), kOutOfMemory);
         NoteUnreadOutline(Section.Kind);
     } catch (const std::exception&) {

@@ -29,19 +29,24 @@ const TIdfLog::TRun* TIdfLog::RunOf(std::size_t i, std::size_t& List) const
     }
     const TRun& run = *(after - 1);
     if (i < run.From + run.Count) {
-        List = run.List;
+        List = run.List + (i - run.From) % run.Period;
         return &run;
     }
-    List = run.List + 1 + (i - run.From - run.Count);
+    List = run.List + run.Period + (i - run.From - run.Count);
     return nullptr;
 }
 
 void TIdfLog::AppendRunLine(std::string& Out, const TRun& Run, std::size_t k) const
 {
-    const std::string_view text = lines_.View(static_cast<int>(Run.List));
-    Out += text.substr(0, Run.HeadLength);
-    AppendNumber(Out, Run.First + Run.Step * static_cast<long long>(k));
-    Out += text.substr(Run.HeadLength);
+    const std::size_t member = k % Run.Period, head = Run.HeadLength[member];
+    const std::string_view text = lines_.View(static_cast<int>(Run.List + member));
+    if (head == kUnwritten) {
+        Out += text;
+        return;
+    }
+    Out += text.substr(0, head);
+    AppendNumber(Out, Run.First + Run.Step * static_cast<long long>(k / Run.Period));
+    Out += text.substr(head);
 }
 
 std::string TIdfLog::Line(int Index) const
@@ -95,6 +100,55 @@ std::size_t TIdfLog::LongestLine() const
     return longest;
 }
 
+bool TIdfLog::IsMember(std::size_t List, std::size_t HeadLength, const TLogPlace& Place, std::string_view Tail) const
+{
+    if (HeadLength != (Place.Written ? Place.Text.size() : kUnwritten)) return false;
+    const std::string_view text = lines_.View(static_cast<int>(List));
+    return text.size() == Place.Text.size() + Tail.size() && text.substr(0, Place.Text.size()) == Place.Text &&
+           text.substr(Place.Text.size()) == Tail;
+}
+
+bool TIdfLog::JoinsLastRun(const TLogPlace& Place, std::string_view Tail)
+{
+    if (runs_.empty()) return false;
+    TRun& run = runs_.back();
+    if (run.List + run.Period != static_cast<std::size_t>(lines_.Count())) return false;
+    // The next member of the run's group, or the first of a new group (its first line after the first group sets the step).
+    const std::size_t member = run.Count % run.Period, group = run.Count / run.Period;
+    if (!IsMember(run.List + member, run.HeadLength[member], Place, Tail)) return false;
+    const long long step = run.Count == run.Period ? static_cast<long long>(Place.Line) - run.First : run.Step;
+    if (run.First + step * static_cast<long long>(group) != Place.Line) return false;
+    run.Step = step;
+    ++run.Count;
+    ++runLines_;
+    return true;
+}
+
+bool TIdfLog::MakesGroupRun(const TLogPlace& Place, std::string_view Tail)
+{
+    // The last runs, each of one line at one place and ending the log, are a
+    // group when the line repeats the first of them.
+    const std::size_t lines = static_cast<std::size_t>(lines_.Count());
+    for (std::size_t period = 2; period <= kLongestPeriod && period <= runs_.size(); ++period) {
+        TRun* const group = &runs_[runs_.size() - period];
+        bool single = true;
+        for (std::size_t m = 0; m < period && single; ++m)
+            single = group[m].Count == 1 && group[m].Period == 1 && group[m].List == lines - period + m &&
+                     group[m].First == group[0].First;
+        if (!single || !IsMember(group[0].List, group[0].HeadLength[0], Place, Tail)) continue;
+        TRun run = group[0];
+        run.Period = period;
+        for (std::size_t m = 1; m < period; ++m) run.HeadLength[m] = group[m].HeadLength[0];
+        run.Count = period + 1;
+        run.Step = static_cast<long long>(Place.Line) - run.First;
+        runs_.resize(runs_.size() - period + 1);
+        runs_.back() = run;
+        ++runLines_;
+        return true;
+    }
+    return false;
+}
+
 void TIdfLog::AddLine(const TLogPlace& Place, std::string_view Tail)
 {
     if (!Place.Numbered) {
@@ -103,29 +157,16 @@ void TIdfLog::AddLine(const TLogPlace& Place, std::string_view Tail)
         lines_.Add(std::move(line));
         return;
     }
-    const std::size_t last = static_cast<std::size_t>(lines_.Count());
-    if (!runs_.empty() && runs_.back().List + 1 == last) {
-        // The line continues the last run when its place and text are the run's (its second line sets the step).
-        TRun& run = runs_.back();
-        const std::string_view text = lines_.View(static_cast<int>(run.List));
-        if (text.substr(0, run.HeadLength) == Place.Text && text.substr(run.HeadLength) == Tail) {
-            const long long step = run.Count == 1 ? static_cast<long long>(Place.Line) - run.First : run.Step;
-            if (run.First + step * static_cast<long long>(run.Count) == Place.Line) {
-                run.Step = step;
-                ++run.Count;
-                ++runLines_;
-                return;
-            }
-        }
-    }
+    if (JoinsLastRun(Place, Tail) || MakesGroupRun(Place, Tail)) return;
     std::string line(Place.Text);
     line += Tail;
     TRun run;
-    run.List = last;
+    run.List = static_cast<std::size_t>(lines_.Count());
     run.From = static_cast<std::size_t>(Count());
-    run.HeadLength = Place.Text.size();
+    run.HeadLength[0] = Place.Written ? Place.Text.size() : kUnwritten;
     run.First = Place.Line;
-    runs_.reserve(runs_.size() + 1);
+    // Room first, grown by half again at least: the line then goes in whole or not at all.
+    if (runs_.size() == runs_.capacity()) runs_.reserve(std::max<std::size_t>(16, runs_.size() + runs_.size() / 2));
     lines_.Add(std::move(line));
     runs_.push_back(run);
 }
@@ -175,16 +216,17 @@ void TIdfLog::AddStrings(const TIdfLog& Other)
         AddStrings(copy);
         return;
     }
-    // The other's runs stay runs, moved on by this log's lines; as it was when it throws.
+    // The other's runs stay runs, moved on by this log's lines; as it was when
+    // it throws (the room for them is made before any line goes in).
     const std::size_t lines = static_cast<std::size_t>(lines_.Count()), count = static_cast<std::size_t>(Count());
-    std::vector<TRun> runs = runs_;
+    const std::size_t runs = runs_.size() + Other.runs_.size();
+    if (runs > runs_.capacity()) runs_.reserve(std::max(runs, runs_.size() + runs_.size() / 2));
+    lines_.AddStrings(Other.lines_);
     for (TRun run : Other.runs_) {
         run.List += lines;
         run.From += count;
-        runs.push_back(run);
+        runs_.push_back(run);
     }
-    lines_.AddStrings(Other.lines_);
-    runs_.swap(runs);
     runLines_ += Other.runLines_;
 }
 

@@ -11,7 +11,9 @@
 // consecutive lines at the numbered places of one status prefix (a section's
 // data lines) whose numbers step evenly and whose texts after the number are
 // equal are held as one run, so a file of a million equal bad lines costs one
-// entry. A line is handed out as text made for the caller; reading changes
+// entry. So are the lines that each data line of a kind adds in turn (the
+// two or three lines of a bad placement pair, at the place of its first line
+// though they write no number): one run of a group of lines repeated. A line is handed out as text made for the caller; reading changes
 // nothing; an add that throws leaves the log as it was.
 //
 // Also the reader's status trail (TIDFfile::StatusLog), whose current line
@@ -35,10 +37,19 @@ struct TLogPlace {
     TLogPlace(const std::string& text) : Text(text) {}
     TLogPlace(const char* text) : Text(text) {}
     TLogPlace(std::string_view text, int line) : Text(text), Line(line), Numbered(true) {}
+    // The text at data line `line`, whose number the log line does not write:
+    // the line is held with the other lines of its kind, as a numbered one is.
+    static TLogPlace Unwritten(int line, std::string_view text = {})
+    {
+        TLogPlace place(text, line);
+        place.Written = false;
+        return place;
+    }
 
     std::string_view Text;
     int Line = 0;
     bool Numbered = false;
+    bool Written = true;  // a numbered place's number follows its text
 };
 
 class TIdfLog {
@@ -93,16 +104,29 @@ public:
     void Clear();
 
 private:
-    // A run: lines From .. From+Count-1 at list line List, whose text is the
-    // place's text (its first HeadLength characters), then First + Step * k
-    // for the k-th line, then the rest of the list line.
+    // The most lines that one data line adds in turn and a run repeats.
+    static constexpr std::size_t kLongestPeriod = 3;
+    // A place whose number is not written: its line is its list line.
+    static constexpr std::size_t kUnwritten = static_cast<std::size_t>(-1);
+    // A run: lines From .. From+Count-1, groups of Period lines in turn at the
+    // list lines List .. List+Period-1 (Count at least Period). The k-th line
+    // is member j = k % Period of group g = k / Period: the place's text (the
+    // first HeadLength[j] characters of its list line), then First + Step * g,
+    // then the rest of the list line; a member whose number is not written
+    // (kUnwritten) is its list line.
     struct TRun {
-        std::size_t List = 0, From = 0, Count = 1, HeadLength = 0;
+        std::size_t List = 0, From = 0, Count = 1, Period = 1;
+        std::size_t HeadLength[kLongestPeriod] = {};
         long long Step = 0;
         int First = 0;
     };
     // The place's text and the text after it: a numbered place starts or continues a run.
     void AddLine(const TLogPlace& Place, std::string_view Tail);
+    // Whether list line List, a run's member of that head length, is the line of the place and tail.
+    bool IsMember(std::size_t List, std::size_t HeadLength, const TLogPlace& Place, std::string_view Tail) const;
+    // The line continues the last run, or makes of the last runs of one line each a run of their group.
+    bool JoinsLastRun(const TLogPlace& Place, std::string_view Tail);
+    bool MakesGroupRun(const TLogPlace& Place, std::string_view Tail);
     // The run that holds line i, or null (a plain line: its list line in List).
     const TRun* RunOf(std::size_t i, std::size_t& List) const;
     void AppendRunLine(std::string& Out, const TRun& Run, std::size_t k) const;

@@ -518,11 +518,14 @@ void TSection::ReadPlacement(TIDFfile& IDFParent, const TSearchStringList& DataS
             PlacementSectionRecordValidation(static_cast<int>(std::min<std::size_t>(f1.size(), INT_MAX)),
                                              static_cast<int>(std::min<std::size_t>(f2.size(), INT_MAX)), version);
         if (check != -1) {
+            // The pair's three lines write no line number; at the place of its
+            // first line, the lines of equal bad pairs are held as one run.
             IDFParent.ErrorLog.Add(
+                TLogPlace::Unwritten(line1 + 1),
                 check == 1 ? "Part Ommitted from Placement Section - incorrect number of fields in first line:"
                            : "Part Ommitted from Placement Section - incorrect number of fields in second line:");
-            IDFParent.ErrorLog.Add("Line 1: ", f1);
-            IDFParent.ErrorLog.Add("Line 2: ", f2);
+            IDFParent.ErrorLog.Add(TLogPlace::Unwritten(line1 + 1, "Line 1: "), f1);
+            IDFParent.ErrorLog.Add(TLogPlace::Unwritten(line1 + 1, "Line 2: "), f2);
             continue;
         }
         TDataRec& rec = NewRecord();

@@ -145,7 +145,7 @@ TEST(IDFfileHostileInput, LogLinesQuoteAtMostTheFirst200CharactersOfALine)
     EXPECT_EQ(second->ErrorLog.Line(2), "Line 2: " + quoted(longLine));
 
     const std::string head = "P PN MM 1" + manyFields;
-    auto library = Load(Board3(""), Library(".ELECTRICAL\n" + head + "\n0 0 0 0\n0 1 0 0\n.END_ELECTRICAL\n"));
+    auto library = Load(Board3(kHoles), Library(".ELECTRICAL\n" + head + "\n0 0 0 0\n0 1 0 0\n.END_ELECTRICAL\n"));
     ASSERT_EQ(library->ErrorLog.Count(), 2);
     EXPECT_EQ(library->ErrorLog.Line(1), std::string(12, ' ') + quoted(head));
 
@@ -202,6 +202,7 @@ TEST(IDFfileHostileInput, ManyShortLinesCostABoundedAmountEach)
     // beside its text, so short lines cannot keep to a multiple of the file's
     // size; each line of any input keeps to this many bytes on top of it.
     constexpr std::size_t kBytesPerLine = 600;
+    constexpr std::size_t kBadPairBytesPerLine = 32;
     auto repeat = [](const std::string& s, int n) {
         std::string out;
         for (int i = 0; i < n; ++i) out += s;
@@ -253,6 +254,9 @@ TEST(IDFfileHostileInput, ManyShortLinesCostABoundedAmountEach)
         {"placements", Board3(".PLACEMENT\n" + repeat("P N R\n0 0 0 0 TOP PLACED\n", n / 2) + ".END_PLACEMENT\n"), ""},
         {"empty sections", Board3(repeat(".NOTES\n.END_NOTES\n", n / 2)), ""},
         {"lines in error", Board3(".NOTES\n" + repeat("0\n", n) + ".END_NOTES\n"), ""},
+        // The three error lines of each bad pair are held as one run, as equal bad lines are.
+        {"placement pairs in error", Board3(".PLACEMENT\n" + repeat("1\n1\n", n / 2) + ".END_PLACEMENT\n"), "",
+         kBadPairBytesPerLine},
         {"property lines", Board3(""),
          Library(".ELECTRICAL\nP PN MM 1\n0 0 0 0\n" + repeat("PROP a b\n", n) + "0 1 0 0\n.END_ELECTRICAL\n")},
         {"library parts", Board3(""),
@@ -399,7 +403,7 @@ TEST(IDFfileHostileInput, NamesOfControlCharactersReadAsNoName)
     EXPECT_TRUE(back->WarningLog.Empty()) << back->WarningLog.Text();
 
     // A board name read as "#b" is written so that its line is no comment.
-    auto hash = Load(Board3("", "x/#b"), "", &ok);
+    auto hash = Load(Board3(kHoles, "x/#b"), "", &ok);
     ASSERT_TRUE(ok) << hash->ErrorLog.Text();
     EXPECT_EQ(hash->IdfBoardName, "#b");
     brd.Clear();
@@ -416,9 +420,9 @@ TEST(IDFfileHostileInput, NamesOfControlCharactersReadAsNoName)
 TEST(IDFfileHostileInput, ABoardWithoutAHeaderSectionSaysSo)
 {
     const std::string warning = "The Board File has no usable Header section : its lengths are taken in metres";
-    for (const std::string& board : {std::string("BOARD_FILE 3.0 x y 1\n"),
-                                     std::string(".HEADER\nBOARD_FILE 3.0 x y 1\ndemo\n.END_HEADER\n") +
-                                         ".PLACE_KEEPOUT ECAD\nTOP 1\n0 0 0 0\n0 1 0 0\n.END_PLACE_KEEPOUT\n"}) {
+    const std::string keepout = ".PLACE_KEEPOUT ECAD\nTOP 1\n0 0 0 0\n0 1 0 0\n.END_PLACE_KEEPOUT\n";
+    for (const std::string& board :
+         {"BOARD_FILE 3.0 x y 1\n" + keepout, ".HEADER\nBOARD_FILE 3.0 x y 1\ndemo\n.END_HEADER\n" + keepout}) {
         SCOPED_TRACE(board);
         bool ok = false;
         auto f = Load(board, "", &ok);
@@ -500,15 +504,36 @@ TEST(IDFfileHostileInput, MemoryThatRunsOutIsTold)
         EXPECT_EQ(f.CurrentStatus(), trail.empty() ? std::string() : trail.back()) << k;
         if (errors.find("OTHER_OUTLINE> Line:") != std::string::npos &&
             errors.find(" : out of memory reading the section") != std::string::npos) {
+            // A pair without one of its sections is no pair: the load ends
+            // there and fails, and what it read is given back.
             ++sectionLines;
-            EXPECT_TRUE(ok) << k << ": " << errors;
-            EXPECT_TRUE(SectionsOf(f, stOTHER_OUTLINE).empty());
-            EXPECT_EQ(SectionsOf(f, stDRILLED_HOLES).size(), 1u);
+            EXPECT_FALSE(ok) << k << ": " << errors;
+            EXPECT_TRUE(f.SectionList.empty()) << k;
+            EXPECT_EQ(f.StatusLog.Text().find("DRILLED_HOLES"), std::string::npos) << k;
         } else if (!ok) {
             EXPECT_NE(errors.find("out of memory"), std::string::npos) << k << ": " << errors;
         }
     });
     EXPECT_GT(sectionLines, 0);
+}
+
+// Memory that has run out stays out while the failure is told: the load
+// never raises, and fails.
+TEST(IDFfileHostileInput, MemoryThatHasRunOutEndsTheLoadWithoutRaising)
+{
+    const auto board = Lines(Board3(".OTHER_OUTLINE ECAD\nf 1 TOP\n0 1 0 0\n0 2 0 0\n.END_OTHER_OUTLINE\n" + kHoles));
+    const auto library = Lines(Library(kPart));
+    const int tries = allocation_testing::EveryAllocationFailing([&](int k) {
+        TIDFfile f;
+        f.OutputUnits = utCM;
+        bool ok = true;
+        const auto run = allocation_testing::ExhaustedMemory(k, [&] { ok = f.LoadFiles(board, library); });
+        EXPECT_FALSE(run.Raised) << k;
+        if (run.Failed) {
+            EXPECT_FALSE(ok) << k;
+        }
+    });
+    EXPECT_GT(tries, 10);
 }
 
 // An arc starts at the line before it only where that line gave a record: a

@@ -95,9 +95,9 @@ TEST(IDFfileLoad, PreCheckOfBothFiles)
         {"both invalid", Library(""), Board3(""), false, {boardError, libError}},
         {"library of comments only", Board3(""), "# nothing\n", false, {libError}},
         {"empty library allowed", Board3(kOutline), "", true, {}},
-        {"no header keyword: first line checked", "BOARD_FILE 3.0 x y 1\n", "", true, {}},
+        {"no header keyword: first line checked", "BOARD_FILE 3.0 x y 1\n" + kOutline, "", true, {}},
         {"comment lines dropped first",
-         "  # lead\n.HEADER\n#x\nboard_file 3.0 x y 1\nb MM\n.END_HEADER\n",
+         "  # lead\n.HEADER\n#x\nboard_file 3.0 x y 1\nb MM\n.END_HEADER\n" + kOutline,
          "",
          true,
          {}},
@@ -113,6 +113,37 @@ TEST(IDFfileLoad, PreCheckOfBothFiles)
     }
     auto panel = Load(".HEADER\nPANEL_FILE 3.0 x y 1\np THOU\n.END_HEADER\n", "");
     EXPECT_TRUE(panel->IsPanelFile);
+}
+
+// A board file of nothing but its header (what a transfer cut short leaves)
+// is no empty board: it does not load, and says why; its library is read all
+// the same. A file of components only loads.
+TEST(IDFfileLoad, AFileOfNothingButItsHeaderDoesNotLoad)
+{
+    const std::string noSection = "/boards/demo.emn holds no section besides its header";
+    const std::string panelHeader = ".HEADER\nPANEL_FILE 3.0 x y 1\np THOU\n.END_HEADER\n";
+    const std::string placement = ".PLACEMENT\nR0603 RES_10K R1\n5 6 0 0 TOP PLACED\n.END_PLACEMENT\n";
+    struct Case {
+        const char* what;
+        std::string board;
+        bool ok;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"header only", Board3(""), false, {noSection}},
+        {"header and a keyword cut short", Board3(".BOA\n"), false, {noSection}},
+        {"header without its name line", ".HEADER\nBOARD_FILE 3.0 x y 1\n.END_HEADER\n", false, {noSection}},
+        {"panel header only", panelHeader, false, {noSection}},
+        {"components only", Board3(placement), true, {}},
+        {"panel of components only", panelHeader + placement, true, {}},
+    };
+    for (const auto& c : cases) {
+        bool ok = !c.ok;
+        auto f = Load(c.board, kLibrary, &ok);
+        EXPECT_EQ(ok, c.ok) << c.what;
+        EXPECT_EQ(LinesOf(f->ErrorLog), c.errors) << c.what;
+        EXPECT_EQ(f->ElecPartCount, 1) << c.what;
+    }
 }
 
 TEST(IDFfileLoad, HeaderVersionsNamesAndUnits)
@@ -346,6 +377,41 @@ TEST(IDFfileLoad, SectionNamesDoNotCarryOverInAnyOrder)
             if (s->SectType == stELECTRICAL) expected = "R0603";
             EXPECT_EQ(s->GeometryName, expected) << s->TypeName();
         }
+    }
+}
+
+// A library entry's units are its own: every board section after one, in a
+// board file, is read in the header's units.
+TEST(IDFfileLoad, BoardSectionsAfterALibraryEntryAreReadInTheHeadersUnits)
+{
+    const std::string route = ".ROUTE_OUTLINE ECAD\nALL\n0 0 0 0\n0 50 0 0\n.END_ROUTE_OUTLINE\n";
+    const std::string placement = ".PLACEMENT\nP PN U1\n50 40 0 0 TOP PLACED\n.END_PLACEMENT\n";
+    const std::string outline = "0 0 0 0\n0 1 0 0\n0 1 1 0\n0 0 0 0\n";
+    struct Case {
+        const char* what;
+        std::string units, entry;
+        double cm;  // 50 in the header's units
+    };
+    const Case cases[] = {
+        {"THOU entry in a MM board", "MM", ".ELECTRICAL\nP PN THOU 1\n" + outline + ".END_ELECTRICAL\n", 5.0},
+        {"MM entry in a THOU board", "THOU", ".MECHANICAL\nP PN MM 1\n" + outline + ".END_MECHANICAL\n", 0.127},
+        {"THOU body in a MM board", "MM",
+         ".ALTIUMBODYELEMENT\nP PN THOU 1 0 255\n" + outline + ".END_ALTIUMBODYELEMENT\n", 5.0},
+        {"entry without units in a MM board", "MM", ".ELECTRICAL\nP PN \"\" 1\n" + outline + ".END_ELECTRICAL\n", 5.0},
+    };
+    for (const auto& c : cases) {
+        bool ok = false;
+        auto f = Load(Board3(kOutline + c.entry + route + placement, "demo", c.units), "", &ok);
+        EXPECT_TRUE(ok) << c.what << f->ErrorLog.Text();
+        const auto routes = SectionsOf(*f, stROUTE_OUTLINE);
+        const auto placements = SectionsOf(*f, stPLACEMENT);
+        ASSERT_EQ(routes.size(), 1u) << c.what;
+        ASSERT_EQ(placements.size(), 1u) << c.what;
+        ASSERT_EQ(routes[0]->Count(), 2) << c.what;
+        ASSERT_EQ(placements[0]->Count(), 1) << c.what;
+        EXPECT_NEAR((*routes[0])[1].X, c.cm, 1e-9) << c.what;
+        EXPECT_NEAR((*placements[0])[0].X, c.cm, 1e-9) << c.what;
+        EXPECT_NEAR((*placements[0])[0].Y, c.cm * 0.8, 1e-9) << c.what;
     }
 }
 

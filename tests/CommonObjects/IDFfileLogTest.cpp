@@ -54,6 +54,33 @@ TEST(IdfLog, LinesReadAsAdded)
     numbered("NOTES> Line:", 19, " invalid arc definition");  // after a plain line
     numbered("NOTES> Line:", 20, " invalid arc definition");
     numbered("NOTES> Line:", -3, "");
+    // Places whose number the line does not write, in groups of the lines
+    // that one data line adds in turn: groups repeated at stepping lines, a
+    // group that differs in a member's text, in its step or in its own lines'
+    // places, a group cut short, and a numbered line after them.
+    auto unwritten = [&](int line, std::string_view text, std::string_view after) {
+        log.Add(TLogPlace::Unwritten(line, text), after);
+        expected.push_back(std::string(text) + std::string(after));
+    };
+    auto badPair = [&](int line, std::string_view first) {
+        unwritten(line, "", "Part Ommitted from Placement Section - incorrect number of fields in first line:");
+        unwritten(line, "Line 1: ", first);
+        unwritten(line, "Line 2: ", "1");
+    };
+    for (int line = 30; line < 40; line += 2) badPair(line, "1");
+    badPair(40, "2");
+    badPair(42, "2");
+    badPair(45, "2");
+    unwritten(47, "", "Part Ommitted from Placement Section - incorrect number of fields in first line:");
+    unwritten(48, "Line 1: ", "2");
+    unwritten(47, "Line 2: ", "1");
+    for (int line = 49; line < 53; ++line) {
+        unwritten(line, "A: ", "a");
+        unwritten(line, "B: ", "b");
+    }
+    unwritten(53, "A: ", "a");
+    numbered("PLACEMENT> Line:", 54, " end");
+    numbered("PLACEMENT> Line:", 55, " end");
     ASSERT_EQ(log.Lines(), expected);
 
     TIdfLog other;

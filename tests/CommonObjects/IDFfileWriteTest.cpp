@@ -34,6 +34,10 @@ public:
     ~TPinnedClock() { sys::SetNowProvider({}); }
 };
 
+// A board section for the pairs whose board holds nothing of interest: a
+// board file of nothing but its header does not load.
+const std::string kHole = ".DRILLED_HOLES\n1 10 10 PTH BOARD PIN ECAD\n.END_DRILLED_HOLES\n";
+
 // Every kind of board section, in millimetres.
 const std::string kBoardBody =
     ".BOARD_OUTLINE MCAD\n1.6\n"
@@ -461,7 +465,7 @@ TEST(IdfWriter, AnArcShorterThanAUnitStartsFromALineWithMoreDigits)
         TSearchStringList out;
         f.AddSectionData(s, out, 0, utMM, utMM);
         ASSERT_EQ(out.Count(), 3) << out.Text();
-        auto back = Load(Board3(""), Library(".ELECTRICAL\nP PN MM 1\n" + out.Text() + ".END_ELECTRICAL\n"));
+        auto back = Load(Board3(kHole), Library(".ELECTRICAL\nP PN MM 1\n" + out.Text() + ".END_ELECTRICAL\n"));
         EXPECT_TRUE(back->ErrorLog.Empty()) << back->ErrorLog.Text() << out.Text();
         const auto read = SectionsOf(*back, stELECTRICAL);
         ASSERT_EQ(read.size(), 1u);
@@ -548,9 +552,9 @@ TEST(IdfWriter, FileVersionWrittenWithItsLeadingDigits)
     };
     for (const Case& c : {Case{"12", "12"}, Case{"1.0", "1"}, Case{"\"\"", "1"}}) {
         bool ok = false;
-        auto f =
-            Load(".HEADER\nBOARD_FILE 3.0 T 2026/01/01.12:00:00 " + std::string(c.release) + "\nB MM\n.END_HEADER\n",
-                 "", &ok);
+        auto f = Load(".HEADER\nBOARD_FILE 3.0 T 2026/01/01.12:00:00 " + std::string(c.release) +
+                          "\nB MM\n.END_HEADER\n" + kHole,
+                      "", &ok);
         ASSERT_TRUE(ok) << c.release << f->ErrorLog.Text();
         sys::TStringList brd, lib;
         f->SaveIDFToLists(3, utMM, 3, brd, lib);
@@ -779,7 +783,7 @@ TEST(IdfWriter, LoopsAreLabelledInTheOrderWritten)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         bool ok = false;
-        auto f = Load(Board3(c.board), Library(c.library), &ok);
+        auto f = Load(Board3(c.board.empty() ? kHole : c.board), Library(c.library), &ok);
         ASSERT_TRUE(ok) << f->ErrorLog.Text();
         for (int version : {2, 3}) {
             sys::TStringList brd, lib;
@@ -1108,7 +1112,8 @@ TEST(IdfRoundTrip, TextsReadBackAsTheFirstLoadReadThem)
         const std::string boardName = std::string(c.what).starts_with("a board name") ? "x/\x01"
                                                                                         "B"
                                                                                       : "demo";
-        auto f = Load(Board3(c.board, boardName), Library(c.library));
+        // A board of its header alone does not load: the library's rows get a hole.
+        auto f = Load(Board3(c.board.empty() ? kHole : c.board, boardName), Library(c.library));
         EXPECT_TRUE(f->ErrorLog.Empty()) << f->ErrorLog.Text();
         ASSERT_EQ(c.get(*f), c.read);
         sys::TStringList brd, lib;

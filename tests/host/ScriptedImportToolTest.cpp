@@ -11,10 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -42,6 +47,40 @@ protected:
         return run;
     }
     static std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+    // Runs the tool with the arguments (not quoted) as Run does, its address
+    // space limited to `limitBytes` as a user's `ulimit -v` limits it; a run
+    // still going after two minutes is ended (its status is then -1).
+    TRun RunLimited(const std::vector<std::string>& arguments, rlim_t limitBytes)
+    {
+        const std::string out = folder->Path("tool.out"), err = folder->Path("tool.err");
+        const std::string tool = std::string(PLATEWRIGHT_BUILD_DIR) + "/ScriptedImport";
+        // Everything the child uses is made before it is forked.
+        std::vector<char*> argv{const_cast<char*>(tool.c_str())};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        std::vector<std::string> environment;
+        for (char** e = environ; *e; ++e)
+            if (std::string_view(*e).rfind("XDG_RUNTIME_DIR=", 0) != 0) environment.emplace_back(*e);
+        std::vector<char*> envp;
+        for (std::string& e : environment) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const rlimit limit{limitBytes, limitBytes};
+        const pid_t child = fork();
+        if (child == 0) {
+            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+            alarm(120);
+            execve(tool.c_str(), argv.data(), envp.data());
+            _exit(127);
+        }
+        TRun run;
+        int rc = 0;
+        if (child > 0 && waitpid(child, &rc, 0) == child && WIFEXITED(rc)) run.Status = WEXITSTATUS(rc);
+        run.Out = sys::ReadTextFile(out);
+        run.Err = sys::ReadTextFile(err);
+        return run;
+    }
 };
 
 TEST_F(ScriptedImportTool, ExitStatusAndStandardErrorOfEachKindOfRun)
@@ -294,6 +333,79 @@ TEST_F(ScriptedImportTool, EveryCutOutIsCutOrSaid)
             EXPECT_NE(run.Out.find("There were errors during the Import process."), std::string::npos) << run.Out;
         }
     }
+}
+
+// A board file of nothing but its header (what a transfer cut short leaves),
+// imported where a good import was, under the same name: refused as a board
+// that did not load, naming why; every file of the folder keeps its bytes.
+// Also for a panel file.
+TEST_F(ScriptedImportTool, AFileOfNothingButItsHeaderLeavesEveryFileOfTheFolderAsItWas)
+{
+    const std::string boardHeader = idf_testing::Board3("");
+    const std::string panelHeader =
+        ".HEADER\nPANEL_FILE 3.0 \"Test Tool\" 2026/01/01.12:00:00 1\ndemo MM\n.END_HEADER\n";
+    const std::string panel = panelHeader +
+                              ".PANEL_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n0 50 40 0\n0 0 40 0\n0 0 0 0\n"
+                              ".END_PANEL_OUTLINE\n.PLACEMENT\nPKG1 PN1 R1\n10 10 0 0 TOP PLACED\n.END_PLACEMENT\n";
+    struct TCase {
+        const char* What;
+        std::string Good, Damaged;
+    };
+    const TCase cases[] = {
+        {"header only", import_testing::SmallBoard(), boardHeader},
+        {"header and a keyword cut short", import_testing::SmallBoard(), boardHeader + ".BOA"},
+        {"panel header only", panel, panelHeader},
+    };
+    const std::string board = SmallPair();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string assy = folder->Path(std::string("assy-") + c.What);
+        const std::string arguments = Quoted(board) + " " + Quoted(assy) + " " + Quoted(folder->Path("settings.reg"));
+        folder->Touch("boards/demo.emn", c.Good);
+        ASSERT_EQ(Run(arguments).Status, 0);
+        const auto before = scripted_run_testing::FolderFiles(assy);
+        ASSERT_FALSE(before.empty());
+        folder->Touch("boards/demo.emn", c.Damaged);
+        const TRun run = Run(arguments);
+        EXPECT_EQ(run.Status, 1) << run.Out;
+        EXPECT_NE(run.Out.find("No usable board is loaded: pick a board file that can be read\n" + board +
+                               " holds no section besides its header\" -> OK"),
+                  std::string::npos)
+            << run.Out;
+        EXPECT_TRUE(scripted_run_testing::FolderFiles(assy) == before) << "a file of the folder changed";
+    }
+}
+
+// Memory that runs out while a board is read, as under a user's `ulimit -v`
+// of 700,000 KB: 10 million bad placement lines after the one good pair of a
+// board, imported where its good import was. The run ends with the line that
+// says so and exit status 1, and writes nothing: it builds nothing from a
+// board without one of its sections. (Where the limit is met first depends
+// on the machine: the file itself, or the placement section, runs out.)
+TEST_F(ScriptedImportTool, MemoryThatRunsOutWhileReadingEndsTheRunAndWritesNothing)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's shadow memory takes more address space than any limit leaves";
+#endif
+    const std::string board = PairWithPlacements("demo", "PKG1 PN1 R1\n10 10 0 0 TOP PLACED\n");
+    const std::string assy = folder->Path("assy");
+    const std::vector<std::string> arguments = {board, assy, folder->Path("settings.reg")};
+    ASSERT_EQ(Run(Quoted(board) + " " + Quoted(assy) + " " + Quoted(arguments[2])).Status, 0);
+    const auto before = scripted_run_testing::FolderFiles(assy);
+    std::string damaged = sys::ReadFileBytes(board);
+    std::string bad;
+    for (int i = 0; i < 10000000; ++i) bad += "1\n";
+    damaged.insert(damaged.find(".END_PLACEMENT"), bad);
+    bad = std::string();
+    folder->Touch("boards/demo.emn", damaged);
+    const TRun run = RunLimited(arguments, rlim_t{700000} * 1024);
+    EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+    EXPECT_EQ(run.Err.find("terminate"), std::string::npos) << run.Err;
+    const bool section =
+        run.Out.find("\n  PLACEMENT>Line:13 : out of memory reading the section\n") != std::string::npos;
+    const bool file = run.Out.find("\n  " + board + " : out of memory reading the file\n") != std::string::npos;
+    EXPECT_TRUE(section || file) << run.Out;
+    EXPECT_TRUE(scripted_run_testing::FolderFiles(assy) == before) << "a file of the folder changed";
 }
 
 // A text of the run that holds a NUL (here a package name read from the

@@ -13,6 +13,9 @@ namespace allocation_testing {
 // After this many more allocations on this thread the next one throws
 // std::bad_alloc (-1: never); set by FailingAllocation.
 extern thread_local int FailAfter;
+// After this many more allocations on this thread every one throws
+// std::bad_alloc, as when memory has run out (-1: never); set by ExhaustedMemory.
+extern thread_local int ExhaustAfter;
 // Allocations made to fail on this thread so far.
 long long FailedAllocations();
 
@@ -22,24 +25,45 @@ struct TFailedRun {
     bool Raised = false;  // std::bad_alloc came out of the code (and was caught here)
 };
 
-// Runs Code with its allocation number K (from 0) failing; the allocations
-// after it succeed again.
+namespace detail {
+
+// Runs Code with the counter (FailAfter or ExhaustAfter) set to K, and sets it back to -1.
 template <typename Code>
-TFailedRun FailingAllocation(int K, Code&& Run)
+TFailedRun RunArmed(int& Counter, int K, Code&& Run)
 {
     struct TDisarm {
-        ~TDisarm() { FailAfter = -1; }
-    } disarm;
+        int& counter;
+        ~TDisarm() { counter = -1; }
+    } disarm{Counter};
     const long long before = FailedAllocations();
     TFailedRun run;
-    FailAfter = K;
+    Counter = K;
     try {
         Run();
     } catch (const std::bad_alloc&) {
         run.Raised = true;
     }
+    Counter = -1;
     run.Failed = FailedAllocations() != before;
     return run;
+}
+
+}  // namespace detail
+
+// Runs Code with its allocation number K (from 0) failing; the allocations
+// after it succeed again.
+template <typename Code>
+TFailedRun FailingAllocation(int K, Code&& Run)
+{
+    return detail::RunArmed(FailAfter, K, Run);
+}
+
+// Runs Code with memory running out at its allocation number K (from 0):
+// that one and every one after it fail, also while a failure is told.
+template <typename Code>
+TFailedRun ExhaustedMemory(int K, Code&& Run)
+{
+    return detail::RunArmed(ExhaustAfter, K, Run);
 }
 
 // The failure-injection loop: Try(k) for k = 0, 1, 2, ..., each making

@@ -11,6 +11,7 @@
 namespace allocation_testing {
 
 thread_local int FailAfter = -1;
+thread_local int ExhaustAfter = -1;
 
 namespace {
 thread_local long long failed = 0;
@@ -43,10 +44,16 @@ void Release(void* p)
 
 }  // namespace allocation_testing
 
+using allocation_testing::ExhaustAfter;
 using allocation_testing::FailAfter;
 
 void* operator new(std::size_t size)
 {
+    if (ExhaustAfter == 0) {
+        ++allocation_testing::failed;
+        throw std::bad_alloc();
+    }
+    if (ExhaustAfter > 0) --ExhaustAfter;
     if (FailAfter == 0) {
         FailAfter = -1;
         ++allocation_testing::failed;
