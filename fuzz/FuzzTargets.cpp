@@ -371,10 +371,14 @@ std::string RoundTripFault(const std::uint8_t* Data, std::size_t Size)
         // A length the reader took may be too large for the save unit (a
         // section read in centimetres written in millimetres), and a text it
         // took from inside a line may end in a NUL where the writer writes
-        // it last on its line (a region's name): no text holds either.
+        // it last on its line (a region's name), or hold a NUL and end in a
+        // control character there, which only quotes keep, and quotes read
+        // the NUL as a blank: no text holds any of these.
         const std::string_view what = e.what();
         if (what.ends_with(" holds a length too large for " + IdfKeyword(units)) ||
-            what.ends_with(" holds a text that ends in a NUL, which no IDF text holds last on its line"))
+            what.ends_with(" holds a text that ends in a NUL, which no IDF text holds last on its line") ||
+            what.ends_with(" holds a text holding a NUL that only quotes would keep whole, which read a NUL as a "
+                           "blank"))
             return "";
         return std::string("the writer refused what the reader accepted: ") + e.what();
     }
@@ -399,7 +403,10 @@ int FuzzRoundTrip(const std::uint8_t* Data, std::size_t Size)
 {
     const std::string fault = RoundTripFault(Data, Size);
     if (fault.empty()) return 0;
-    std::fprintf(stderr, "round trip: %s\n", fault.c_str());
+    // Shown whole: a text of the file may hold a NUL.
+    std::string shown;
+    for (const char c : fault) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    std::fprintf(stderr, "round trip: %s\n", shown.c_str());
     std::abort();
 }
 

@@ -49,6 +49,7 @@ void AppendQuotedText(std::string& Out, std::string_view Text)
 }
 
 const char* const kNulAtLineEnd = "a text that ends in a NUL, which no IDF text holds last on its line";
+const char* const kNulInQuotes = "a text holding a NUL that only quotes would keep whole, which read a NUL as a blank";
 
 // A written text in double quotes where the reader needs them (ApplyQuotes:
 // empty, a blank or a comma) or where Always asks. Between quotes the reader
@@ -100,6 +101,9 @@ std::string Field(std::string_view text, bool First, bool Last, bool NulOnLine =
         const auto end = std::find_if(written.rbegin(), written.rend(), [](char c) { return !IsBlankOrBelow(c); });
         if (std::find(written.rbegin(), end, '\0') != end) throw TUnwritable(kNulAtLineEnd);
     }
+    // A text that needs its quotes to keep its ends and holds a NUL elsewhere
+    // has no written form either: without quotes its ends are lost, with them its NUL.
+    if (trimmed && written.find('\0') != std::string_view::npos) throw TUnwritable(kNulInQuotes);
     return Quoted(written, trimmed, NulOnLine);
 }
 

@@ -858,6 +858,12 @@ TEST(IdfWriter, TextsTheReaderWouldMisreadAreRefused)
         {"a designator that ends in a NUL", stPLACEMENT, "P", "PKG", std::string("U1\0", 3),
          "IDF text not written: the PLACEMENT section holds a text that ends in a NUL, which no IDF text holds last "
          "on its line"},
+        {"a designator holding a NUL that ends in a control character", stPLACEMENT, "P", "PKG",
+         std::string("U\0"
+                     "1\x01",
+                     4),
+         "IDF text not written: the PLACEMENT section holds a text holding a NUL that only quotes would keep whole, "
+         "which read a NUL as a blank"},
         // Long texts are quoted as a log line quotes a file's text.
         {"a long designator that ends the placement", stPLACEMENT, "P", "PKG", std::string(300, 'U') + ".END_PLACEMENT",
          "IDF text not written: the PLACEMENT section holds the line \"PKG Unknown " + std::string(188, 'U') +
@@ -967,12 +973,13 @@ TEST(IdfWriter, ASourceOrBoardNameHoldingTheHeadersEndReadsBack)
 // would end the section there.
 TEST(IdfWriter, ControlCharactersAreWrittenAsTheReaderKeepsThem)
 {
-    const std::string inside("\r\n\x1f\0\t", 5);
+    // (A NUL among them would have no written form: see the refusals.)
+    const std::string inside("\r\n\x1f\t", 4);
     const auto marked = [&](const std::string& text) {
         return "\x01" + text.substr(0, 1) + inside + text.substr(1) + "\x02\n";
     };
     // As read back after the first field of its line, and as its line's first field.
-    const auto kept = [](const std::string& text) { return text.substr(0, 1) + "\x1f  " + text.substr(1) + "\x02"; };
+    const auto kept = [](const std::string& text) { return text.substr(0, 1) + "\x1f " + text.substr(1) + "\x02"; };
     const auto keptFirst = [&](const std::string& text) { return "\x01" + kept(text); };
     const std::string endInside = "BO\x1d.\x1d"
                                   "END_DRILLED_HOLES\x1d"
