@@ -894,11 +894,13 @@ void TIDFfile::WriteAltiumBodiesSection(const TSection& Section, int IDFVersion,
 void TIDFfile::WriteLibraryFileData(int IDFVersion, int FloatPrecision, TUnitsType SaveUnits)
 {
     LibStrings.Clear();
-    if (!FirstSection(stHEADER)) WriteLibraryHeader(*MadeHeader(), IDFVersion, FloatPrecision, SaveUnits);
+    // The header comes first, as in the board file, wherever the file held
+    // its header: entries the reader took before it would stand before it.
+    const auto header = FirstSection(stHEADER);
+    WriteLibraryHeader(header ? *header : *MadeHeader(), IDFVersion, FloatPrecision, SaveUnits);
     for (const auto& s : SectionList) {
         if (!s) continue;
         switch (s->SectType) {
-        case stHEADER: WriteLibraryHeader(*s, IDFVersion, FloatPrecision, SaveUnits); break;
         case stELECTRICAL:
         case stMECHANICAL:
         case stALTIUMBODYELEMENT: WriteLibElecOrMechSection(*s, IDFVersion, FloatPrecision, SaveUnits); break;
@@ -910,12 +912,11 @@ void TIDFfile::WriteLibraryFileData(int IDFVersion, int FloatPrecision, TUnitsTy
 void TIDFfile::WriteLibraryFileDataExt(int IDFVersion, int FloatPrecision, TUnitsType SaveUnits)
 {
     LibStrings.Clear();
-    if (!FirstSection(stHEADER)) WriteLibraryHeader(*MadeHeader(), IDFVersion, FloatPrecision, SaveUnits);
+    const auto header = FirstSection(stHEADER);
+    WriteLibraryHeader(header ? *header : *MadeHeader(), IDFVersion, FloatPrecision, SaveUnits);
     for (const auto& s : SectionList) {
         if (!s) continue;
-        if (s->SectType == stHEADER)
-            WriteLibraryHeader(*s, IDFVersion, FloatPrecision, SaveUnits);
-        else if (s->SectType == stELECTRICAL || s->SectType == stMECHANICAL)
+        if (s->SectType == stELECTRICAL || s->SectType == stMECHANICAL)
             WriteLibElecOrMechSection(*s, IDFVersion, FloatPrecision, SaveUnits);
         else if (s->SectType == stALTIUMBODYELEMENT)
             WriteAltiumBodiesSection(*s, IDFVersion, FloatPrecision, SaveUnits);
