@@ -25,10 +25,12 @@ T2DFloatPoint ArcOrigin(const T2DFloatPoint& P1, const T2DFloatPoint& P2, double
     const double half = ArcAngle / 2.0;
     const double s = std::sin(half);
     // No centre, reported as a non-finite point rather than divided by: two
-    // points that coincide, or a half-sine no larger than the rounding of the
-    // half-angle alone could leave of a whole number of half-turns (the sweep
-    // is a whole number of turns, zero included).
-    if (d == 0.0 || !std::isfinite(s) || std::fabs(s) <= kTurnRounding * std::fabs(half)) {
+    // points that coincide (or lie closer than the smallest normal double,
+    // whose differences have lost their digits), or a half-sine no larger
+    // than the rounding of the half-angle alone could leave of a whole number
+    // of half-turns (the sweep is a whole number of turns, zero included).
+    if (!(d >= std::numeric_limits<double>::min()) || !std::isfinite(s) ||
+        std::fabs(s) <= kTurnRounding * std::fabs(half)) {
         const double nan = std::nan("");
         return {nan, nan};
     }

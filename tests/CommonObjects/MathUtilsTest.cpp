@@ -86,6 +86,9 @@ TEST(MathUtils, ArcOriginWithoutCentreIsNotFinite)
         {-359.9999996, {1e-3, 0}, true},
         {0.0000004, {1, 0}, true},
         {719.9999996, {1e-3, 0}, true},
+        // Ends closer than the smallest normal double: their difference has lost its digits.
+        {8, {5.4e-323, 0}, false},
+        {8, {1e-300, 0}, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsFinitePoint(ArcOrigin({0, 0}, c.end, Radians(c.degrees))), c.centre)
