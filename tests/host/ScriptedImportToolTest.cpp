@@ -282,14 +282,12 @@ TEST_F(ScriptedImportTool, APanelWhoseOutlineGivesNoBoardPartLeavesEveryFileAsIt
         << run.Out;
 }
 
-// A second run into the folder of a first: a part file the second run takes
-// from the first without a word of it, or one that is the run's own assembly
-// or board part (however its path is spelt), as a user meets it. A package
-// that left the library, or one "Re-Use Created Parts" keeps on a new start,
-// is placed from the earlier part file, said and counted, and every file of
-// the folder keeps its bytes; a cross-referenced part file that is this
-// run's assembly or board part is not placed: its component is left out with
-// a line.
+// A second run into the folder of a first, as a user meets it. A package
+// that left the library, or an auto part "Re-Use Created Parts" keeps on a
+// new start, is placed from the earlier run's part file, said and counted,
+// and every file of the folder keeps its bytes; a cross-referenced part file
+// that is the run's own assembly or board part (however its path is spelt)
+// is not placed: its component is left out with a line.
 TEST_F(ScriptedImportTool, APartFileOfAnEarlierRunIsSaidAndOneOfTheRunsOwnDocumentsIsNotPlaced)
 {
     const std::string library = import_testing::SmallLibrary();
