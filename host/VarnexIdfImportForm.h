@@ -203,9 +203,17 @@ public:
                                             const TPlacementSettings& Settings, TIdfLog& ErrorLines);
 
     // After the placing: a warning line per package whose components were
-    // left out (no library entry, or no part file) with their number, and the
+    // left out (no library entry, no part file, or a part file that is this
+    // run's assembly or board part) with their number; one per package
+    // without library entry whose components were placed from the part file
+    // of an earlier run, those part files counted in fAutoPartsKept; and the
     // summary lines of components placed and left out.
     void ReportComponentsLeftOut();
+    // Why a part file is not placed although it exists: "has this run's
+    // assembly as its part file" or "has this run's board part as its part
+    // file" when it is that file as the file system sees it (the names the
+    // host saves them under, its extensions added); "" otherwise.
+    std::string OwnDocumentReason(const std::string& aPartFile) const;
     // The summary lines of the components placed and left out, and for a
     // Stopped import those it did not reach.
     void ReportComponentsPlaced(bool Stopped = false);
@@ -292,8 +300,9 @@ private:
     // Entries of the placement list the placing has gone through.
     int fReachedCount = 0;
     int fSavedCount = 0;
-    // Auto parts this import kept from an earlier import of the dialog; -1
-    // while it has met none that an earlier one dealt with.
+    // Auto parts this import kept from an earlier import: of the dialog, the
+    // files "Re-Use Created Parts" keeps, and those of packages without
+    // library entry; -1 while it has met none that an earlier one dealt with.
     int fAutoPartsKept = -1;
     // What each auto part this dialog made was made from, by its part file
     // in ASCII upper case.

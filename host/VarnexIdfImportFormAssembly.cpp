@@ -9,11 +9,13 @@
 #include "SysUtils.h"
 #include "WinUtils.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -219,6 +221,7 @@ TPlacementSettings TTorvaneIdfImport::PlacementSettings()
         settings.PartColours.push_back(placement->AutoPart ? colour(placement->Des) : -1);
         auto [it, added] = onDisk.try_emplace(placement->ActualPart);
         if (added) it->second = PartFileOnDisk(placement->ActualPart);
+        if (added && !OwnDocumentReason(it->second).empty()) it->second.clear();
         settings.PartFiles.push_back(it->second);
     }
     return settings;
@@ -252,7 +255,7 @@ TTorvaneIdfImport::TOccurrencePtr TTorvaneIdfImport::PlacePartFromPartObject(con
                                                                              const TIdfPartPlacementObject& aPartObject)
 {
     const std::string file = PartFileOnDisk(aPartObject.ActualPart);
-    if (file.empty()) return nullptr;
+    if (file.empty() || !OwnDocumentReason(file).empty()) return nullptr;
     TorvanePartUtils::TPartPlacer placer(aAssySession);
     return PlaceOccurrence(placer, aPartObject, file, BoardPartThickness(),
                            aPartObject.AutoPart ? DesignatorColour(aPartObject.Des) : -1, AnchorPartsCb->Checked());
@@ -272,28 +275,72 @@ TTorvaneIdfImport::PlaceOccurrence(TorvanePartUtils::TPartPlacer& aPlacer, const
     return occurrence;
 }
 
+std::string TTorvaneIdfImport::OwnDocumentReason(const std::string& aPartFile) const
+{
+    if (aPartFile.empty()) return "";
+    // The host saves a document as its folder, its name less extension and the host's extension.
+    const auto savedAs = [](const std::string& file, const std::string& ext) {
+        return sys::ExtractFilePath(file) + sys::ExtractFileName(WinUtils::RemoveExt(file)) + ext;
+    };
+    for (const std::string& file : {AssemblyFilename, savedAs(AssemblyFilename, AssyExt)})
+        if (sys::SameFile(aPartFile, file)) return "has this run's assembly as its part file";
+    std::string vaultFile;
+    const std::string& boardPart = BoardPartFile(vaultFile);
+    for (const std::string& file : {boardPart, savedAs(boardPart, PartExt)})
+        if (sys::SameFile(aPartFile, file)) return "has this run's board part as its part file";
+    return "";
+}
+
 void TTorvaneIdfImport::ReportComponentsLeftOut()
 {
-    // Packages in the order of their first component left out.
-    std::vector<std::string> packages;
-    std::map<std::string, std::pair<std::string, int>> leftOut;
-    std::unordered_map<std::string, bool> exists;  // each part file looked up once
-    for (const auto& placement : PartPlaceList->Items()) {
-        auto [known, first] = exists.try_emplace(placement->ActualPart, false);
-        if (first) known->second = TorvaneFileUtils::PartFileExists(placement->ActualPart);
-        if (known->second) continue;
-        const std::string key = sys::AsciiUpperCase(placement->PackageName);
-        auto [it, added] = leftOut.try_emplace(key, placement->PackageName, 0);
-        if (added) packages.push_back(key);
-        ++it->second.second;
-    }
     const auto library = IdfImportLists::LibraryPackageNames(*ImportIDF);
-    for (const std::string& key : packages) {
-        const auto& [name, count] = leftOut[key];
-        ImportIDF->ErrorLog.Add("Warning : package ", name,
-                                " " + IdfImportLists::LeftOutReason(library, name) + ", " + sys::IntToStr(count) +
-                                    (count == 1 ? " component" : " components") + " left out");
+    // Per package, in the order of its first component: the reason of the
+    // line and the number of its components.
+    struct TTally {
+        std::vector<std::string> Order;
+        std::map<std::string, std::tuple<std::string, std::string, int>> Packages;
+        void Add(const std::string& Package, const std::string& Reason)
+        {
+            const std::string key = sys::AsciiUpperCase(Package);
+            auto [it, added] = Packages.try_emplace(key, Package, Reason, 0);
+            if (added) Order.push_back(key);
+            ++std::get<2>(it->second);
+        }
+    } leftOut, fromEarlierRun;
+    // Each part file looked up once: whether it is there, and why it is not placed although it is.
+    std::unordered_map<std::string, std::pair<bool, std::string>> files;
+    std::set<std::string> keptFiles;
+    for (const auto& placement : PartPlaceList->Items()) {
+        auto [known, first] = files.try_emplace(placement->ActualPart);
+        if (first) {
+            const std::string file = PartFileOnDisk(placement->ActualPart);
+            known->second = {!file.empty(), OwnDocumentReason(file)};
+        }
+        const auto& [exists, ownDocument] = known->second;
+        if (!exists) {
+            leftOut.Add(placement->PackageName, IdfImportLists::LeftOutReason(library, placement->PackageName));
+        } else if (!ownDocument.empty()) {
+            leftOut.Add(placement->PackageName, ownDocument);
+        } else if (placement->AutoPart && !library.count(sys::AsciiUpperCase(placement->PackageName))) {
+            // Nothing to make it from: the file an earlier run made is placed as it is.
+            fromEarlierRun.Add(placement->PackageName, "");
+            keptFiles.insert(sys::AsciiUpperCase(placement->ActualPart));
+        }
     }
+    const auto components = [](int count) {
+        return sys::IntToStr(count) + (count == 1 ? " component" : " components");
+    };
+    for (const std::string& key : leftOut.Order) {
+        const auto& [name, reason, count] = leftOut.Packages[key];
+        ImportIDF->ErrorLog.Add("Warning : package ", name, " " + reason + ", " + components(count) + " left out");
+    }
+    for (const std::string& key : fromEarlierRun.Order) {
+        const auto& package = fromEarlierRun.Packages[key];
+        ImportIDF->ErrorLog.Add("Warning : package ", std::get<0>(package),
+                                ", " + components(std::get<2>(package)) +
+                                    " placed from the part file of an earlier run: no library entry");
+    }
+    if (!keptFiles.empty()) fAutoPartsKept = std::max(fAutoPartsKept, 0) + static_cast<int>(keptFiles.size());
     ReportComponentsPlaced();
 }
 

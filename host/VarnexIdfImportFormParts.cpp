@@ -10,6 +10,7 @@
 #include "SysUtils.h"
 #include "WinUtils.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 using namespace TorvaneX;
@@ -170,6 +171,8 @@ void TTorvaneIdfImport::CreateAutoParts()
             // Only the first entry of a package carries its outline; a later
             // entry of the same part file must not mark it done.
         } else {
+            // An auto part here is one "Re-Use Created Parts" keeps from the file of an earlier run.
+            if (autoPart) fAutoPartsKept = std::max(fAutoPartsKept, 0) + 1;
             fAutoPartSources.erase(key);
             markDone(key, placement.ActualPart);
         }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -168,6 +169,21 @@ std::string ResolveFileName(const std::string& path)
     if (name.empty() || name.size() > kFileNameBytes) return "";
     if (FileExists(path)) return path;
     return FindFileInFolder(ExtractFilePath(path), name);
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    for (const std::string* path : {&a, &b})
+        if (path->empty() || path->find('\0') != std::string::npos) return false;
+    struct stat sa {};
+    struct stat sb {};
+    const bool aExists = ::stat(a.c_str(), &sa) == 0, bExists = ::stat(b.c_str(), &sb) == 0;
+    if (aExists != bExists) return false;
+    if (aExists) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    std::error_code ea, eb;
+    const std::filesystem::path ca = std::filesystem::weakly_canonical(a, ea),
+                                cb = std::filesystem::weakly_canonical(b, eb);
+    return !ea && !eb && ca == cb;
 }
 
 std::string FindFileInTree(const std::string& folder, std::string_view name, bool recurse, TTreeSearchVisitor* visitor)

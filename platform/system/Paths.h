@@ -74,6 +74,12 @@ std::string FindFileInFolder(const std::string& folder, std::string_view name);
 // The path itself when that file exists, else its name looked up in its
 // folder as FindFileInFolder does; "" when there is none.
 std::string ResolveFileName(const std::string& path);
+// Whether two paths name the same file as the file system sees it: where
+// both exist, the same device and inode (links followed, so a link, a hard
+// link or another spelling of the path counts); where neither does, the same
+// path once links, "." and ".." are resolved. A path that exists is never the
+// same as one that does not; an empty path or one holding a NUL names none.
+bool SameFile(const std::string& a, const std::string& b);
 
 // What a folder-tree search reports as it goes, for callers that log their
 // search; every hook does nothing unless overridden.

@@ -1,7 +1,8 @@
 // The scripted import tool as a user at a shell meets it: its exit status
 // and what it writes to standard output and standard error, paths relative
 // to the working directory, its summary after a settings file it cannot
-// use, and a damaged board imported where a good one was.
+// use, a damaged board imported where a good one was, and part files of an
+// earlier run or of the run's own documents.
 
 #include "Paths.h"
 #include "ScriptedRunTesting.h"
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -278,6 +280,91 @@ TEST_F(ScriptedImportTool, APanelWhoseOutlineGivesNoBoardPartLeavesEveryFileAsIt
     EXPECT_EQ(scripted_run_testing::FolderFiles(assy), before);
     EXPECT_NE(run.Out.find("\n  PANEL_OUTLINE>Line:7 Panel Outline loop 0 encloses no area\n"), std::string::npos)
         << run.Out;
+}
+
+// A second run into the folder of a first, as a user meets it. A package
+// that left the library, or an auto part "Re-Use Created Parts" keeps on a
+// new start, is placed from the earlier run's part file, said and counted,
+// and every file of the folder keeps its bytes; a cross-referenced part file
+// that is the run's own assembly or board part (however its path is spelt)
+// is not placed: its component is left out with a line.
+TEST_F(ScriptedImportTool, APartFileOfAnEarlierRunIsSaidAndOneOfTheRunsOwnDocumentsIsNotPlaced)
+{
+    const std::string library = import_testing::SmallLibrary();
+    const std::string pkg1 = ".ELECTRICAL\nPKG1 PN1 MM 2.54\n0 0 0 0\n0 2 0 0\n0 2 1 0\n0 0 0 0\n.END_ELECTRICAL\n";
+    ASSERT_NE(library.find(pkg1), std::string::npos);
+    const std::string board = SmallPair();
+    const std::string root = folder->Root(), assy = folder->Path("assy");
+    const std::string xrefFile = folder->Path("parts.xrf"), settings = folder->Path("settings.reg");
+    std::filesystem::create_directory_symlink(assy, folder->Path("link"));
+    const std::string arguments = Quoted(board) + " " + Quoted(assy) + " " + Quoted(settings);
+    const std::string reUse = "\"ReUseCreatedParts\"=dword:00000001\r\n";
+    const std::string xref = "\"UseLibParts\"=dword:00000001\r\n\"UsePartXref\"=dword:00000001\r\n"
+                             "\"PackageXrefFile\"=\"" +
+                             xrefFile + "\"\r\n";
+    const std::string earlier = "Warning : package PKG1, 1 component placed from the part file of an earlier run: no "
+                                "library entry";
+    const std::string ownAssembly =
+        "Warning : package PKG1 has this run's assembly as its part file, 1 component left out";
+    struct TCase {
+        const char* What;
+        std::string Settings;  // values of the settings file
+        std::string Xref;      // the cross-reference file's line
+        bool DropPkg1;         // the second run's library has no PKG1 entry
+        std::string Line;      // the second run's error-log line of PKG1 ("" none)
+        std::string Kept;      // the end box's count of auto parts kept ("" no such line)
+        int Placed;            // components of the second run's assembly
+        bool FilesAsBefore;    // every file of the folder as the first run left it
+    };
+    const TCase cases[] = {
+        {"a package that left the library", "", "", true, earlier, "1", 2, true},
+        {"Re-Use Created Parts on a new start", reUse, "", false, "", "2", 2, true},
+        {"both", reUse, "", true, earlier, "2", 2, true},
+        {"a cross-reference to the run's assembly", xref, "PKG1=" + assy + "/demo", false, ownAssembly, "", 1, false},
+        {"to it through a link to its folder, in other case and with a \".\"", xref, "PKG1=" + root + "/link/./DEMO",
+         false, ownAssembly, "", 1, false},
+        {"to the run's board part", xref, "PKG1=" + assy + "/demoOutline", false,
+         "Warning : package PKG1 has this run's board part as its part file, 1 component left out", "", 1, false},
+        {"to a copy of the assembly elsewhere", xref, "PKG1=" + root + "/elsewhere/demo", false, "", "", 2, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::filesystem::remove_all(assy);
+        std::filesystem::remove_all(folder->Path("elsewhere"));
+        folder->Touch("boards/demo.emp", library);
+        folder->Touch("settings.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
+                                      "[HKEY_CURRENT_USER\\Software\\Brennic\\Torvane\\IDF]\r\n" +
+                                          c.Settings);
+        folder->Touch("parts.xrf", c.Xref + "\n");
+        ASSERT_EQ(Run(arguments).Status, 0);
+        const auto before = scripted_run_testing::FolderFiles(assy);
+        folder->Touch("elsewhere/demo.KR_ASM", before.at("demo.KR_ASM"));
+        if (c.DropPkg1) folder->Touch("boards/demo.emp", std::string(library).erase(library.find(pkg1), pkg1.size()));
+        const TRun run = Run(arguments);
+        EXPECT_EQ(run.Status, 0) << run.Out;
+        if (c.FilesAsBefore) {
+            EXPECT_EQ(scripted_run_testing::FolderFiles(assy), before) << run.Out;
+        }
+        if (c.Line.empty()) {
+            EXPECT_EQ(run.Out.find("package PKG1"), std::string::npos) << run.Out;
+        } else {
+            EXPECT_NE(run.Out.find("\n  " + c.Line + "\n"), std::string::npos) << run.Out;
+        }
+        if (c.Kept.empty()) {
+            EXPECT_EQ(run.Out.find("Auto parts kept from an earlier run"), std::string::npos) << run.Out;
+        } else {
+            EXPECT_NE(run.Out.find("\n\rAuto parts kept from an earlier run : " + c.Kept + "\n"), std::string::npos)
+                << run.Out;
+        }
+        EXPECT_NE(run.Out.find("\n  components placed: " + std::to_string(c.Placed) +
+                               "\n  components left out: " + std::to_string(2 - c.Placed) + "\n"),
+                  std::string::npos)
+            << run.Out;
+        EXPECT_NE(
+            run.Out.find("  assembly: " + assy + "/demo.KR_ASM (" + std::to_string(c.Placed + 1) + " occurrences)\n"),
+            std::string::npos)
+            << run.Out;
+    }
 }
 
 // A cut-out the board part does not get is said in the error log; a cut-out

@@ -94,6 +94,32 @@ TEST(Folders, TreeSearchDoesNotFollowLinksToFolders)
     EXPECT_EQ(FindFileInTree(folder.Path("a"), "none.prt"), "");
 }
 
+TEST(Folders, SameFileIsTheFileSystemsSameFileNotTheSameText)
+{
+    TTestFolder folder("paths");
+    const std::string file = folder.Touch("a/doc.asm");
+    folder.Touch("b/doc.asm");
+    fs::create_directory_symlink(folder.Path("a"), folder.Path("link"));
+    fs::create_hard_link(file, folder.Path("hard.asm"));
+    const struct {
+        std::string Other;
+        bool Same;
+    } cases[] = {
+        {file, true},
+        {folder.Path("link/doc.asm"), true},
+        {folder.Path("b/../a/./doc.asm"), true},
+        {folder.Path("hard.asm"), true},
+        {folder.Path("b/doc.asm"), false},  // a file of the same name elsewhere
+        {folder.Path("a/DOC.asm"), false},  // no file of that spelling
+        {folder.Path("a/doc.asm") + std::string(1, '\0') + "x", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SameFile(file, c.Other), c.Same) << c.Other;
+    // Paths of no file are the same when they resolve to one path.
+    EXPECT_TRUE(SameFile(folder.Path("link/new.asm"), folder.Path("a/new.asm")));
+    EXPECT_FALSE(SameFile(folder.Path("a/new.asm"), folder.Path("b/new.asm")));
+}
+
 TEST(Program, PathFolderVersionAndDate)
 {
     const std::string exe = ProgramFileName();
