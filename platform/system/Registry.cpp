@@ -541,10 +541,12 @@ struct TFileState {
 };
 
 // The file's bytes and identity, read through one descriptor so both belong to the same file.
+// Only a regular file is read; the open does not wait (for a FIFO's writer, say),
+// and what it opened is what fstat tells.
 TFileState ReadState(const std::string& file)
 {
     TFileState state;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         state.Exists = errno != ENOENT && errno != ENOTDIR;
         return state;

@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -159,6 +160,41 @@ TEST_F(ScriptedImportTool, AfterASettingsFileItCannotUseItNamesTheSavedAssembly)
     EXPECT_NE(run.Out.find("  assembly: " + assy + "/demo.KR_ASM ("), std::string::npos) << run.Out;
     EXPECT_EQ(run.Out.find("not saved"), std::string::npos) << run.Out;
     EXPECT_EQ(sys::ReadFileBytes(settings), garbage);
+}
+
+// A settings file that is no regular file (a FIFO, a link to one, a folder)
+// is told and left as it is; nothing waits on opening it. This test also runs
+// on its own under a short time limit of the test runner, so a hang fails.
+TEST_F(ScriptedImportTool, ASettingsFileThatIsNoRegularFileIsToldAndLeftAsItIs)
+{
+    const std::string board = SmallPair();
+    const std::string fifo = folder->Path("fifo.reg");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string link = folder->Path("link.reg");
+    ASSERT_EQ(::symlink(fifo.c_str(), link.c_str()), 0);
+    struct TCase {
+        const char* What;
+        std::string Settings;
+        mode_t Type;  // what lstat finds there before and after
+    };
+    const TCase cases[] = {
+        {"a FIFO", fifo, S_IFIFO},
+        {"a link to a FIFO", link, S_IFLNK},
+        {"a folder", folder->Dir("folder.reg"), S_IFDIR},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string assy = folder->Path(std::string("assy-") + c.What);
+        const TRun run = Run(Quoted(board) + " " + Quoted(assy) + " " + Quoted(c.Settings));
+        EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+        EXPECT_NE(run.Out.find("The settings file \"" + c.Settings + "\" could not be read. It is left as it is;"),
+                  std::string::npos)
+            << run.Out;
+        struct stat st {};
+        ASSERT_EQ(::lstat(c.Settings.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.Type);
+    }
+    EXPECT_TRUE(scripted_run_testing::FolderFiles(folder->Path("folder.reg")).empty());
 }
 
 // A damaged board or library entry imported where a good import was leaves
