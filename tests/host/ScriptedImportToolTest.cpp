@@ -163,8 +163,8 @@ TEST_F(ScriptedImportTool, AfterASettingsFileItCannotUseItNamesTheSavedAssembly)
 }
 
 // A settings file that is no regular file (a FIFO, a link to one, a folder)
-// is told and left as it is; nothing waits on opening it. This test also runs
-// on its own under a short time limit of the test runner, so a hang fails.
+// is told and left as it is; nothing waits on opening it. The test runner
+// runs this test apart, under a short time limit, so that a hang fails.
 TEST_F(ScriptedImportTool, ASettingsFileThatIsNoRegularFileIsToldAndLeftAsItIs)
 {
     const std::string board = SmallPair();

@@ -378,3 +378,48 @@ TEST(RegistryFile, ABatchHoldsTheFileAndWritesItOnceAtItsEnd)
     }
     EXPECT_EQ(ReadAll(notes), "my own notes, not settings\n");
 }
+
+// A settings file that is a symbolic link (a chain of them, relative or
+// absolute, or one to a file not yet made) stays a link: the write goes to
+// the file it leads to, with no temporary file left on either side.
+TEST(RegistryFile, ASettingsFileThatIsALinkStaysALink)
+{
+    TTestFolder folder("registry");
+    const std::string kept = folder.Dir("kept");
+    const std::string text = "Windows Registry Editor Version 5.00\r\n\r\n";
+    struct TCase {
+        const char* What;
+        std::vector<std::string> Links;  // each link's text, the first is the settings file's
+        bool TargetExists;
+    };
+    const TCase cases[] = {
+        {"absolute", {kept + "/a.reg"}, true},
+        {"relative", {"../kept/b.reg"}, true},
+        {"a chain", {"c-link.reg", kept + "/c.reg"}, true},
+        {"to a file not yet made", {"../kept/d.reg"}, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string links = folder.Dir(std::string("links-") + c.What);
+        const std::string settings = links + "/registry.reg";
+        // Where each link lies: the settings file, then the file each link before names.
+        std::vector<std::string> at{settings};
+        for (std::size_t i = 1; i < c.Links.size(); ++i) at.push_back(links + "/" + c.Links[i - 1]);
+        for (std::size_t i = 0; i < c.Links.size(); ++i) ASSERT_EQ(::symlink(c.Links[i].c_str(), at[i].c_str()), 0);
+        const std::string target = c.Links.back()[0] == '/' ? c.Links.back() : links + "/" + c.Links.back();
+        if (c.TargetExists) WriteFileAtomic(target, text);
+        TRegistry reg(std::make_shared<TFileRegistryStore>(settings));
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Brennic", true));
+        reg.WriteInteger("Count", 7);
+        for (std::size_t i = 0; i < c.Links.size(); ++i) {
+            std::error_code ec;
+            EXPECT_EQ(settings_testing::fs::read_symlink(at[i], ec).string(), c.Links[i]) << at[i];
+        }
+        EXPECT_EQ(ReadAll(target), text + "[HKEY_CURRENT_USER\\Software]\r\n\r\n"
+                                          "[HKEY_CURRENT_USER\\Software\\Brennic]\r\n"
+                                          "\"Count\"=dword:00000007\r\n\r\n");
+        for (const std::string& dir : {links, kept})
+            for (const auto& e : settings_testing::fs::directory_iterator(dir))
+                EXPECT_FALSE(e.path().filename().string().starts_with(".tmp-")) << e.path();
+    }
+}
