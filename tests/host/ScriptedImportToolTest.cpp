@@ -197,6 +197,49 @@ TEST_F(ScriptedImportTool, ASettingsFileThatIsNoRegularFileIsToldAndLeftAsItIs)
     EXPECT_TRUE(scripted_run_testing::FolderFiles(folder->Path("folder.reg")).empty());
 }
 
+// A run writes its own values and keeps every other line of the settings
+// file as it was, also those the store cannot read, in another program's key.
+TEST_F(ScriptedImportTool, ARunKeepsEveryLineOfTheSettingsFileBesidesItsOwnValues)
+{
+    const std::string board = SmallPair();
+    const std::string before = "Windows Registry Editor Version 5.00\r\n"
+                               "; exported by hand\r\n"
+                               "\r\n"
+                               "[HKEY_CURRENT_USER\\Software]\r\n"
+                               "\r\n"
+                               "[HKEY_CURRENT_USER\\Software\\OtherApp]\r\n"
+                               "; a comment\r\n"
+                               "\"BadDword\"=dword:zz\r\n"
+                               "\"Nine\"=dword:123456789\r\n"
+                               "\"Open\"=\"no closing quote\r\n"
+                               "\"Good\"=dword:00000001\r\n"
+                               "\r\n";
+    const std::string settings = folder->Touch("settings.reg", before);
+    // The file without the keys of the run (those below Software\Brennic).
+    const auto others = [](const std::string& text) {
+        std::string out;
+        bool own = false;
+        for (std::size_t at = 0, end = 0; at < text.size(); at = end) {
+            const std::size_t next = text.find("\r\n", at);
+            end = next == std::string::npos ? text.size() : next + 2;
+            const std::string line = text.substr(at, end - at);
+            if (line.starts_with("["))
+                own = line.starts_with("[HKEY_CURRENT_USER\\Software\\Brennic]") ||
+                      line.starts_with("[HKEY_CURRENT_USER\\Software\\Brennic\\");
+            if (!own) out += line;
+        }
+        return out;
+    };
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const TRun run = Run(Quoted(board) + " " + Quoted(folder->Path("assy")) + " " + Quoted(settings));
+        ASSERT_EQ(run.Status, 0) << run.Out << run.Err;
+        const std::string after = sys::ReadFileBytes(settings);
+        EXPECT_NE(after.find("[HKEY_CURRENT_USER\\Software\\Brennic\\Torvane\\IDF]\r\n"), std::string::npos);
+        EXPECT_EQ(others(after), before);
+    }
+}
+
 // A damaged board or library entry imported where a good import was leaves
 // every file of the folder as it was: a board whose outline gives no board
 // part (the box and the error log name the loop and what is wrong with it)
