@@ -519,8 +519,9 @@ TRegistryTree ParseRegistryText(std::string_view text)
         }
         if (key && !line.empty() && (line[0] == '"' || line[0] == '@') && ParseValueLine(line, *key)) continue;
         for (std::size_t k = first; k <= i; ++k) keep(lines[k]);
-        // The file's last line that would go on joins nothing; an empty line keeps it so where it is written back.
-        if (!line.empty() && line.back() == '\\') keep("");
+        // The file's last line that would go on joins nothing. Where it is written back an empty
+        // comment follows it: joined to that, it still reads as nothing, and no value below it is lost.
+        if (!line.empty() && line.back() == '\\') keep(";");
     }
     return tree;
 }

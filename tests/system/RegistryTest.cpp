@@ -414,7 +414,10 @@ TEST(RegistryFormat, LinesTheReaderSkipsAreWrittenBackWhereTheyStood)
     TRegistryTree cut =
         ParseRegistryText("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\K]\r\n\"Cut\"=hex:01,\\");
     cut.CreateKey(HKEY_CURRENT_USER, "K").SetValue({"New", REG_DWORD, Bytes({1, 0, 0, 0})});
-    EXPECT_EQ(ValueAt(ParseRegistryText(RegistryText(cut)), "K", "New").Data, Bytes({1, 0, 0, 0}));
+    const TRegistryTree back = ParseRegistryText(RegistryText(cut));
+    EXPECT_EQ(ValueAt(back, "K", "New").Data, Bytes({1, 0, 0, 0}));
+    EXPECT_EQ(back.FindKey(HKEY_CURRENT_USER, "K")->FindValue("Cut"), nullptr);
+    EXPECT_EQ(RegistryText(back), RegistryText(cut));
 }
 
 TEST(RegistryFile, AWriteChangesOnlyTheValuesItWrites)
