@@ -202,6 +202,8 @@ bool TRegKeyNode::DeleteValue(std::string_view name)
     valueIndex_.erase(it);
     for (auto& entry : valueIndex_)
         if (entry.second > index) --entry.second;
+    for (auto& kept : KeptLines)
+        if (kept.Before > index) --kept.Before;
     return true;
 }
 
@@ -328,47 +330,49 @@ bool ParseQuoted(std::string_view s, std::size_t& pos, std::string& out)
     return false;
 }
 
-void ParseValueLine(std::string_view line, TRegKeyNode& key)
+// False when the line is no value line the reader can take.
+bool ParseValueLine(std::string_view line, TRegKeyNode& key)
 {
     std::size_t pos = 0;
     TRegValue value;
     if (line[0] == '@') {
         pos = 1;
     } else if (!ParseQuoted(line, pos, value.Name)) {
-        return;
+        return false;
     }
     while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
-    if (pos >= line.size() || line[pos] != '=') return;
+    if (pos >= line.size() || line[pos] != '=') return false;
     const std::string data = Trim(line.substr(pos + 1));
     if (data == "-") {
         key.DeleteValue(value.Name);
-        return;
+        return true;
     }
     if (!data.empty() && data[0] == '"') {
         std::size_t p = 0;
         std::string text;
-        if (!ParseQuoted(data, p, text) || p != data.size()) return;
+        if (!ParseQuoted(data, p, text) || p != data.size()) return false;
         value.Type = REG_SZ;
         value.Data = Utf8ToRegString(text);
     } else if (StartsText("dword:", data)) {
         std::uint32_t v = 0;
-        if (!ParseHexNumber(std::string_view(data).substr(6), v)) return;
+        if (!ParseHexNumber(std::string_view(data).substr(6), v)) return false;
         value.Type = REG_DWORD;
         for (int k = 0; k < 4; ++k) value.Data.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
     } else if (StartsText("hex:", data)) {
         value.Type = REG_BINARY;
-        if (!ParseHexBytes(std::string_view(data).substr(4), value.Data)) return;
+        if (!ParseHexBytes(std::string_view(data).substr(4), value.Data)) return false;
     } else if (StartsText("hex(", data)) {
         const auto close = data.find("):");
-        if (close == std::string::npos) return;
+        if (close == std::string::npos) return false;
         std::uint32_t type = 0;
-        if (!ParseHexNumber(std::string_view(data).substr(4, close - 4), type)) return;
+        if (!ParseHexNumber(std::string_view(data).substr(4, close - 4), type)) return false;
         value.Type = type;
-        if (!ParseHexBytes(std::string_view(data).substr(close + 2), value.Data)) return;
+        if (!ParseHexBytes(std::string_view(data).substr(close + 2), value.Data)) return false;
     } else {
-        return;
+        return false;
     }
     key.SetValue(std::move(value));
+    return true;
 }
 
 std::string Quote(std::string_view text)
@@ -441,9 +445,15 @@ void WriteValue(std::string& out, const TRegValue& v)
 
 void WriteKey(std::string& out, const TRegKeyNode& key, const std::string& path, bool isRoot)
 {
-    if (!isRoot || !key.Values().empty()) {
+    if (!isRoot || !key.Values().empty() || !key.KeptLines.empty()) {
         out += "[" + path + "]" + kLineEnd;
-        for (const auto& v : key.Values()) WriteValue(out, v);
+        const auto& values = key.Values();
+        auto kept = key.KeptLines.begin();
+        for (std::size_t i = 0; i <= values.size(); ++i) {
+            for (; kept != key.KeptLines.end() && (kept->Before <= i || i == values.size()); ++kept)
+                out += kept->Text + kLineEnd;
+            if (i < values.size()) WriteValue(out, values[i]);
+        }
         out += kLineEnd;
     }
     for (const auto& [folded, sub] : key.SubKeys) WriteKey(out, *sub, path + "\\" + sub->Name, false);
@@ -469,16 +479,30 @@ TRegistryTree ParseRegistryText(std::string_view text)
     TRegistryTree tree;
     const std::vector<std::string> lines = SplitLines(WithoutMark(text));
     TRegKeyNode* key = nullptr;
+    // A line the reader skips is kept where it stands: below its key, after the values read so far.
+    const auto keep = [&](std::string text) {
+        if (key)
+            key->KeptLines.push_back({key->Values().size(), std::move(text)});
+        else
+            tree.KeptLines.push_back(std::move(text));
+    };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string line = Trim(lines[i]);
-        if (line.empty() || line[0] == ';') continue;
+        if (line.empty() || (i == 0 && HasRegistryHeader(line))) continue;
+        if (line[0] == ';') {
+            keep(lines[i]);
+            continue;
+        }
         if (line.front() == '[' && line.back() == ']') {
             const bool remove = line.size() > 1 && line[1] == '-';
             const std::string path = line.substr(remove ? 2 : 1, line.size() - (remove ? 3 : 2));
             const auto sep = path.find('\\');
             HKEY root = 0;
             key = nullptr;
-            if (!RootKeyByName(path.substr(0, sep), root)) continue;
+            if (!RootKeyByName(path.substr(0, sep), root)) {
+                keep(lines[i]);
+                continue;
+            }
             const std::string sub = sep == std::string::npos ? std::string() : path.substr(sep + 1);
             if (remove)
                 tree.DeleteKey(root, sub);
@@ -487,12 +511,17 @@ TRegistryTree ParseRegistryText(std::string_view text)
             continue;
         }
         // Hex data may go on over lines ending in "\".
+        const std::size_t first = i;
         while (line.back() == '\\' && i + 1 < lines.size()) {
             line.pop_back();
             line += Trim(lines[++i]);
             if (line.empty()) break;
         }
-        if (key && !line.empty() && (line[0] == '"' || line[0] == '@')) ParseValueLine(line, *key);
+        if (key && !line.empty() && (line[0] == '"' || line[0] == '@') && ParseValueLine(line, *key)) continue;
+        for (std::size_t k = first; k <= i; ++k) keep(lines[k]);
+        // The file's last line that would go on joins nothing. Where it is written back an empty
+        // comment follows it: joined to that, it still reads as nothing, and no value below it is lost.
+        if (!line.empty() && line.back() == '\\') keep(";");
     }
     return tree;
 }
@@ -501,6 +530,7 @@ std::string RegistryText(const TRegistryTree& tree)
 {
     std::string out(kHeader);
     out += kLineEnd;
+    for (const auto& line : tree.KeptLines) out += line + kLineEnd;
     out += kLineEnd;
     for (const auto& [handle, root] : tree.Roots) WriteKey(out, root, RootKeyName(handle), true);
     return out;
@@ -541,10 +571,12 @@ struct TFileState {
 };
 
 // The file's bytes and identity, read through one descriptor so both belong to the same file.
+// Only a regular file is read; the open does not wait (for a FIFO's writer, say),
+// and what it opened is what fstat tells.
 TFileState ReadState(const std::string& file)
 {
     TFileState state;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         state.Exists = errno != ENOENT && errno != ENOTDIR;
         return state;

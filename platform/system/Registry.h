@@ -72,12 +72,21 @@ struct TRegValue {
     std::string Data;  // raw bytes as the registry holds them
 };
 
+// A line of the file that the reader could not take (a comment, a value it
+// cannot read), kept to be written back as it was.
+struct TRegKeptLine {
+    std::size_t Before = 0;  // how many of the key's values stood before it
+    std::string Text;
+};
+
 // One key: its values in the order they were first written and its subkeys.
 class TRegKeyNode {
 public:
     std::string Name;
     // Subkeys by their name folded to lower case.
     std::map<std::string, std::unique_ptr<TRegKeyNode>> SubKeys;
+    // The lines of the key's part of the file that the reader skipped, in file order.
+    std::vector<TRegKeptLine> KeptLines;
 
     const std::vector<TRegValue>& Values() const { return values_; }
     TRegValue* FindValue(std::string_view name);
@@ -98,6 +107,9 @@ private:
 class TRegistryTree {
 public:
     std::map<HKEY, TRegKeyNode> Roots;
+    // The skipped lines that belong to no key: before the first key, and those
+    // of keys below a root the store does not know (their "[...]" lines too).
+    std::vector<std::string> KeptLines;
     // The key at a path ("A\B\C", leading and doubled "\" ignored) below a root, or null.
     TRegKeyNode* FindKey(HKEY root, std::string_view path);
     const TRegKeyNode* FindKey(HKEY root, std::string_view path) const;
@@ -109,7 +121,8 @@ public:
 };
 
 // The file format. Parsing is lenient: lines it does not understand are
-// skipped, "[-key]" deletes a key and "name"=- a value. A value whose
+// skipped (and kept, so that writing gives them back where they stood, below
+// their key), "[-key]" deletes a key and "name"=- a value. A value whose
 // string contains a line break or a zero is written as hex(1) data.
 TRegistryTree ParseRegistryText(std::string_view text);
 std::string RegistryText(const TRegistryTree& tree);

@@ -293,10 +293,42 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes)
     file.Commit();
 }
 
-TAtomicFileWriter::TAtomicFileWriter(const std::string& path) : path_(path)
+namespace {
+
+std::string FolderOf(const std::string& path)
 {
     const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+// The file a write to `path` replaces: where `path` is a symbolic link, or a
+// chain of them, the file the last one names (which need not exist yet), so
+// that the links stay. Raises EFileError for a link that cannot be read and
+// for a chain that does not end.
+std::string WriteTarget(const std::string& path)
+{
+    std::string target = path;
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+        if (links == 40) throw EFileError(CannotWriteFileText(path, std::strerror(ELOOP)));
+        // The size lstat gives may be short (or 0, on some file systems): a text filling the room is read again.
+        std::string text(static_cast<std::size_t>(st.st_size) + 256, '\0');
+        ssize_t n;
+        while ((n = ::readlink(target.c_str(), text.data(), text.size())) >= 0 &&
+               static_cast<std::size_t>(n) == text.size())
+            text.resize(text.size() * 2);
+        if (n < 0) throw EFileError(CannotWriteFileText(path, std::strerror(errno)));
+        text.resize(static_cast<std::size_t>(n));
+        target = !text.empty() && text[0] == '/' ? text : FolderOf(target) + "/" + text;
+    }
+}
+
+}  // namespace
+
+TAtomicFileWriter::TAtomicFileWriter(const std::string& path) : path_(path), target_(WriteTarget(path))
+{
+    const std::string folder = FolderOf(target_);
     std::string tmpl = folder + "/.tmp-XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
@@ -345,7 +377,7 @@ void TAtomicFileWriter::Commit()
     // Keep the mode an existing target had; new files get the usual 0644 less the umask.
     struct stat st {};
     mode_t mode = 0;
-    if (::stat(path_.c_str(), &st) == 0) {
+    if (::stat(target_.c_str(), &st) == 0) {
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
@@ -356,7 +388,7 @@ void TAtomicFileWriter::Commit()
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) Fail(std::strerror(errno));
-    if (::rename(tmp_.c_str(), path_.c_str()) != 0) Fail(std::strerror(errno));
+    if (::rename(tmp_.c_str(), target_.c_str()) != 0) Fail(std::strerror(errno));
     tmp_.clear();
 }
 

@@ -185,7 +185,9 @@ std::string ReadFileBytes(const std::string& path);
 std::string ReadTextFile(const std::string& path);
 
 // Writes to a temporary file in the target's folder and renames it over the
-// target, so that a crash never leaves half a file. Raises EFileError.
+// target, so that a crash never leaves half a file. Where the path is a
+// symbolic link (or a chain of them) the target is the file the link names:
+// the link stays and that file gets the bytes. Raises EFileError.
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
 
 // The text of the error a write of the file at `path` ends in ("Cannot write
@@ -207,7 +209,7 @@ public:
 
 private:
     [[noreturn]] void Fail(const std::string& error);
-    std::string path_, tmp_;
+    std::string path_, target_, tmp_;  // the path as given (for the errors), the file replaced
     int fd_ = -1;
 };
 

@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -161,6 +162,84 @@ TEST_F(ScriptedImportTool, AfterASettingsFileItCannotUseItNamesTheSavedAssembly)
     EXPECT_NE(run.Out.find("  assembly: " + assy + "/demo.KR_ASM ("), std::string::npos) << run.Out;
     EXPECT_EQ(run.Out.find("not saved"), std::string::npos) << run.Out;
     EXPECT_EQ(sys::ReadFileBytes(settings), garbage);
+}
+
+// A settings file that is no regular file (a FIFO, a link to one, a folder)
+// is told and left as it is; nothing waits on opening it. The test runner
+// runs this test apart, under a short time limit, so that a hang fails.
+TEST_F(ScriptedImportTool, ASettingsFileThatIsNoRegularFileIsToldAndLeftAsItIs)
+{
+    const std::string board = SmallPair();
+    const std::string fifo = folder->Path("fifo.reg");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string link = folder->Path("link.reg");
+    ASSERT_EQ(::symlink(fifo.c_str(), link.c_str()), 0);
+    struct TCase {
+        const char* What;
+        std::string Settings;
+        mode_t Type;  // what lstat finds there before and after
+    };
+    const TCase cases[] = {
+        {"a FIFO", fifo, S_IFIFO},
+        {"a link to a FIFO", link, S_IFLNK},
+        {"a folder", folder->Dir("folder.reg"), S_IFDIR},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string assy = folder->Path(std::string("assy-") + c.What);
+        const TRun run = Run(Quoted(board) + " " + Quoted(assy) + " " + Quoted(c.Settings));
+        EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+        EXPECT_NE(run.Out.find("The settings file \"" + c.Settings + "\" could not be read. It is left as it is;"),
+                  std::string::npos)
+            << run.Out;
+        struct stat st {};
+        ASSERT_EQ(::lstat(c.Settings.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.Type);
+    }
+    EXPECT_TRUE(scripted_run_testing::FolderFiles(folder->Path("folder.reg")).empty());
+}
+
+// A run writes its own values and keeps every other line of the settings
+// file as it was, also those the store cannot read, in another program's key.
+TEST_F(ScriptedImportTool, ARunKeepsEveryLineOfTheSettingsFileBesidesItsOwnValues)
+{
+    const std::string board = SmallPair();
+    const std::string before = "Windows Registry Editor Version 5.00\r\n"
+                               "; exported by hand\r\n"
+                               "\r\n"
+                               "[HKEY_CURRENT_USER\\Software]\r\n"
+                               "\r\n"
+                               "[HKEY_CURRENT_USER\\Software\\OtherApp]\r\n"
+                               "; a comment\r\n"
+                               "\"BadDword\"=dword:zz\r\n"
+                               "\"Nine\"=dword:123456789\r\n"
+                               "\"Open\"=\"no closing quote\r\n"
+                               "\"Good\"=dword:00000001\r\n"
+                               "\r\n";
+    const std::string settings = folder->Touch("settings.reg", before);
+    // The file without the keys of the run (those below Software\Brennic).
+    const auto others = [](const std::string& text) {
+        std::string out;
+        bool own = false;
+        for (std::size_t at = 0, end = 0; at < text.size(); at = end) {
+            const std::size_t next = text.find("\r\n", at);
+            end = next == std::string::npos ? text.size() : next + 2;
+            const std::string line = text.substr(at, end - at);
+            if (line.starts_with("["))
+                own = line.starts_with("[HKEY_CURRENT_USER\\Software\\Brennic]") ||
+                      line.starts_with("[HKEY_CURRENT_USER\\Software\\Brennic\\");
+            if (!own) out += line;
+        }
+        return out;
+    };
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const TRun run = Run(Quoted(board) + " " + Quoted(folder->Path("assy")) + " " + Quoted(settings));
+        ASSERT_EQ(run.Status, 0) << run.Out << run.Err;
+        const std::string after = sys::ReadFileBytes(settings);
+        EXPECT_NE(after.find("[HKEY_CURRENT_USER\\Software\\Brennic\\Torvane\\IDF]\r\n"), std::string::npos);
+        EXPECT_EQ(others(after), before);
+    }
 }
 
 // A damaged board or library entry imported where a good import was leaves

@@ -378,3 +378,119 @@ TEST(RegistryFile, ABatchHoldsTheFileAndWritesItOnceAtItsEnd)
     }
     EXPECT_EQ(ReadAll(notes), "my own notes, not settings\n");
 }
+
+// What the reader cannot take (comments, values it cannot read, keys below a
+// root it does not know) is written back where it stood, whatever key it is
+// in: a file laid out as the store writes it comes back byte for byte.
+TEST(RegistryFormat, LinesTheReaderSkipsAreWrittenBackWhereTheyStood)
+{
+    const std::string text = "Windows Registry Editor Version 5.00\r\n"
+                             "; before any key\r\n"
+                             "\"Orphan\"=\"before any key\"\r\n"
+                             "[HKEY_NOWHERE\\X]\r\n"
+                             "\"Lost\"=\"y\"\r\n"
+                             "\r\n"
+                             "[HKEY_CURRENT_USER\\Software]\r\n"
+                             "\r\n"
+                             "[HKEY_CURRENT_USER\\Software\\OtherApp]\r\n"
+                             "; first\r\n"
+                             "\"BadDword\"=dword:zz\r\n"
+                             "\"Good\"=dword:00000001\r\n"
+                             "\"Nine\"=dword:123456789\r\n"
+                             "\"Open\"=\"no closing quote\r\n"
+                             "\"BadHex\"=hex:0g,\\\r\n"
+                             "  01\r\n"
+                             "\"Text\"=\"t\"\r\n"
+                             "garbage line\r\n"
+                             "\r\n";
+    const TRegistryTree tree = ParseRegistryText(text);
+    const TRegKeyNode* other = tree.FindKey(HKEY_CURRENT_USER, "Software\\OtherApp");
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->Values().size(), 2u);
+    EXPECT_EQ(RegistryText(tree), text);
+    EXPECT_EQ(RegistryText(ParseRegistryText(RegistryText(tree))), text);
+
+    // A file cut short after a line that goes on: a value written below it still reads back.
+    TRegistryTree cut =
+        ParseRegistryText("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\K]\r\n\"Cut\"=hex:01,\\");
+    cut.CreateKey(HKEY_CURRENT_USER, "K").SetValue({"New", REG_DWORD, Bytes({1, 0, 0, 0})});
+    const TRegistryTree back = ParseRegistryText(RegistryText(cut));
+    EXPECT_EQ(ValueAt(back, "K", "New").Data, Bytes({1, 0, 0, 0}));
+    EXPECT_EQ(back.FindKey(HKEY_CURRENT_USER, "K")->FindValue("Cut"), nullptr);
+    EXPECT_EQ(RegistryText(back), RegistryText(cut));
+}
+
+TEST(RegistryFile, AWriteChangesOnlyTheValuesItWrites)
+{
+    TTestFolder folder("registry");
+    const std::string head = "Windows Registry Editor Version 5.00\r\n"
+                             "\r\n"
+                             "[HKEY_CURRENT_USER\\Software]\r\n"
+                             "\r\n";
+    const std::string other = "[HKEY_CURRENT_USER\\Software\\OtherApp]\r\n"
+                              "; kept by hand\r\n"
+                              "\"BadDword\"=dword:zz\r\n"
+                              "\"Nine\"=dword:123456789\r\n"
+                              "\"Open\"=\"no closing quote\r\n"
+                              "\"Good\"=dword:00000001\r\n"
+                              "\r\n";
+    const std::string file = folder.Touch("kept.reg", head + other);
+    TRegistry reg(std::make_shared<TFileRegistryStore>(file));
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Brennic", true));
+    reg.WriteInteger("Count", 2);
+    EXPECT_EQ(ReadAll(file), head +
+                                 "[HKEY_CURRENT_USER\\Software\\Brennic]\r\n"
+                                 "\"Count\"=dword:00000002\r\n"
+                                 "\r\n" +
+                                 other);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\OtherApp", false));
+    reg.WriteInteger("Good", 3);
+    std::string changed = other;
+    changed.replace(changed.find("00000001"), 8, "00000003");
+    EXPECT_NE(ReadAll(file).find(changed), std::string::npos) << ReadAll(file);
+}
+
+// A settings file that is a symbolic link (a chain of them, relative or
+// absolute, or one to a file not yet made) stays a link: the write goes to
+// the file it leads to, with no temporary file left on either side.
+TEST(RegistryFile, ASettingsFileThatIsALinkStaysALink)
+{
+    TTestFolder folder("registry");
+    const std::string kept = folder.Dir("kept");
+    const std::string text = "Windows Registry Editor Version 5.00\r\n\r\n";
+    struct TCase {
+        const char* What;
+        std::vector<std::string> Links;  // each link's text, the first is the settings file's
+        bool TargetExists;
+    };
+    const TCase cases[] = {
+        {"absolute", {kept + "/a.reg"}, true},
+        {"relative", {"../kept/b.reg"}, true},
+        {"a chain", {"c-link.reg", kept + "/c.reg"}, true},
+        {"to a file not yet made", {"../kept/d.reg"}, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string links = folder.Dir(std::string("links-") + c.What);
+        const std::string settings = links + "/registry.reg";
+        // Where each link lies: the settings file, then the file each link before names.
+        std::vector<std::string> at{settings};
+        for (std::size_t i = 1; i < c.Links.size(); ++i) at.push_back(links + "/" + c.Links[i - 1]);
+        for (std::size_t i = 0; i < c.Links.size(); ++i) ASSERT_EQ(::symlink(c.Links[i].c_str(), at[i].c_str()), 0);
+        const std::string target = c.Links.back()[0] == '/' ? c.Links.back() : links + "/" + c.Links.back();
+        if (c.TargetExists) WriteFileAtomic(target, text);
+        TRegistry reg(std::make_shared<TFileRegistryStore>(settings));
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Brennic", true));
+        reg.WriteInteger("Count", 7);
+        for (std::size_t i = 0; i < c.Links.size(); ++i) {
+            std::error_code ec;
+            EXPECT_EQ(settings_testing::fs::read_symlink(at[i], ec).string(), c.Links[i]) << at[i];
+        }
+        EXPECT_EQ(ReadAll(target), text + "[HKEY_CURRENT_USER\\Software]\r\n\r\n"
+                                          "[HKEY_CURRENT_USER\\Software\\Brennic]\r\n"
+                                          "\"Count\"=dword:00000007\r\n\r\n");
+        for (const std::string& dir : {links, kept})
+            for (const auto& e : settings_testing::fs::directory_iterator(dir))
+                EXPECT_FALSE(e.path().filename().string().starts_with(".tmp-")) << e.path();
+    }
+}
