@@ -70,11 +70,11 @@ protected:
 // lookups asked only for folders below the test's folder.
 TEST_F(ScriptedSearch, AnEntryThatNamesNoFolderOrAnotherFileChangesNothing)
 {
-    const std::string board = folder->Touch("boards/demo.emn",
-                                            idf_testing::Board3(".BOARD_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n0 50 40 "
-                                                                "0\n0 0 40 0\n0 0 0 0\n.END_BOARD_OUTLINE\n"
-                                                                ".PLACEMENT\nBIG PN1 U1\n10 10 0 0 TOP PLACED\n"
-                                                                "SMALL PN2 U2\n30 20 0 0 TOP PLACED\n.END_PLACEMENT\n"));
+    const std::string board =
+        folder->Touch("boards/demo.emn", idf_testing::Board3(".BOARD_OUTLINE MCAD\n1.6\n0 0 0 0\n0 50 0 0\n0 50 40 "
+                                                             "0\n0 0 40 0\n0 0 0 0\n.END_BOARD_OUTLINE\n"
+                                                             ".PLACEMENT\nBIG PN1 U1\n10 10 0 0 TOP PLACED\n"
+                                                             "SMALL PN2 U2\n30 20 0 0 TOP PLACED\n.END_PLACEMENT\n"));
     folder->Touch("boards/demo.emp",
                   idf_testing::Library(".ELECTRICAL\nBIG PN1 MM 3\n0 0 0 0\n0 6 0 0\n0 6 4 0\n0 0 0 0\n"
                                        ".END_ELECTRICAL\n.ELECTRICAL\nSMALL PN2 MM 1\n0 0 0 0\n0 2 0 0\n0 2 1 0\n"
@@ -129,8 +129,7 @@ TEST_F(ScriptedSearch, AnEntryThatNamesNoFolderOrAnotherFileChangesNothing)
         if (!c.ErrorLine.empty()) {
             EXPECT_GE(run.ErrorLog.IndexOf(c.ErrorLine), 0) << run.ErrorLog.Text();
         }
-        for (const std::string& asked : fence->Asked)
-            EXPECT_EQ(asked.rfind(lib + "/", 0), 0u) << asked;
+        for (const std::string& asked : fence->Asked) EXPECT_EQ(asked.rfind(lib + "/", 0), 0u) << asked;
     }
 }
 
