@@ -4,6 +4,7 @@
 #include "IdfImportLists.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -78,7 +79,7 @@ void BuildXrefLookupList(const sys::TStringList& lines, sys::TStringList& lookup
 
 bool LoadXrefFile(const std::string& path, sys::TStringList& table)
 {
-    if (path.empty() || !sys::FileExists(path)) return false;
+    if (path.empty() || !UsablePath(path) || !sys::FileExists(path)) return false;
     sys::TStringList lines;
     try {
         lines.LoadFromFile(path);
@@ -89,12 +90,30 @@ bool LoadXrefFile(const std::string& path, sys::TStringList& table)
     return true;
 }
 
+bool UsablePath(std::string_view Path) { return IdfStrUtils::WithoutNul(Path).size() == Path.size(); }
+
+void TellPathWithNul(TIdfLog& ErrorLog, std::string_view What, std::string_view Path)
+{
+    std::string line(What);
+    line += " not used, it holds a NUL : ";
+    sys::AppendQuoted(line, Path);
+    if (ErrorLog.IndexOf(line) < 0) ErrorLog.Add(line);
+}
+
 TPartNameData ConstructPartNameData(const std::string& PackageName, const TPartNameOptions& Options,
                                     const TXrefIndex& Xref)
 {
     TPartNameData data;
     const std::string* value = Options.UseLibParts && Options.UseXref ? Xref.Find(PackageName) : nullptr;
-    if (!value || value->empty()) {
+    std::string unquoted = value ? *value : std::string();
+    if (unquoted.size() >= 1 && unquoted.front() == '"' && unquoted.back() == '"') {
+        unquoted.pop_back();
+        if (!unquoted.empty()) unquoted.erase(0, 1);
+    }
+    const auto bar = unquoted.find('|');
+    const std::string partFile = unquoted.substr(0, bar);
+    if (!UsablePath(partFile)) data.RefusedPartFile = partFile;
+    if (!value || value->empty() || !data.RefusedPartFile.empty()) {
         // A name built from the package must stay a plain file name in its folder.
         data.PartNameNoExt = IdfStrUtils::FileNameOfName(PackageName);
         data.NamedAfterPackage = true;
@@ -102,13 +121,6 @@ TPartNameData ConstructPartNameData(const std::string& PackageName, const TPartN
         data.Config = "Default";
         return data;
     }
-    std::string unquoted = *value;
-    if (unquoted.size() >= 1 && unquoted.front() == '"' && unquoted.back() == '"') {
-        unquoted.pop_back();
-        if (!unquoted.empty()) unquoted.erase(0, 1);
-    }
-    const auto bar = unquoted.find('|');
-    const std::string partFile = unquoted.substr(0, bar);
     data.Config = bar == std::string::npos ? std::string() : unquoted.substr(bar + 1);
     if (data.Config.empty()) data.Config = "Default";
     data.Folder = sys::ExtractFilePath(partFile);
@@ -120,43 +132,240 @@ TPartNameData ConstructPartNameData(const std::string& PackageName, const TPartN
 // ---------------------------------------------------------------------------
 // Library lookup
 
+bool TLibraryFolderSource::ListFolder(const std::string& Folder, std::vector<sys::TFolderEntry>& Entries, int& Error)
+{
+    Error = 0;
+    if (sys::ListFolder(Folder, Entries)) return true;
+    std::error_code ec;
+    fs::directory_iterator probe(fs::path(Folder), ec);
+    Error = ec.value();
+    return false;
+}
+
+bool TLibraryFolderSource::FileExists(const std::string& Path) { return sys::FileExists(Path); }
+
+namespace {
+
+std::shared_ptr<TLibraryFolderSource>& InstalledSource()
+{
+    static std::shared_ptr<TLibraryFolderSource> source;
+    return source;
+}
+
+std::shared_ptr<TLibraryFolderSource> CurrentSource()
+{
+    static const auto disk = std::make_shared<TLibraryFolderSource>();
+    const auto& installed = InstalledSource();
+    return installed ? installed : disk;
+}
+
+}  // namespace
+
+void InstallLibraryFolderSource(std::shared_ptr<TLibraryFolderSource> Source) { InstalledSource() = std::move(Source); }
+
+// The walk of a search is one sequence of steps, the same for every name:
+// for each folder in turn a check of the folder, and with sub-folders, when
+// its listing fails, that failure, else for each sub-folder (in listing order)
+// its entry and then the steps of its own walk. A lookup stops at the first
+// check of a folder that holds the name; each step is one line of its trail.
+// The steps are made as lookups need them, each folder listed once.
+struct TLibrarySearch::TState {
+    enum TStepKind { skCheck, skFailed, skEntered };
+    struct TStep {
+        TStepKind Kind;
+        int Folder;        // the folder checked or failed (an index in Folders)
+        std::string Name;  // the sub-folder entered
+    };
+    struct TFolder {
+        std::string Path;  // with its trailing "/"
+        bool Listed = false;
+        int Error = 0;
+        // Not listed for another reason than its absence: each lookup asks for the file itself.
+        bool AskEachTime = false;
+        std::unordered_map<std::string, std::vector<std::string>> Names;  // folded -> names of non-folders, in order
+        std::vector<std::string> SubFolders;                              // in listing order
+    };
+    struct TFrame {
+        int Folder;
+        std::size_t Next = 0;
+    };
+
+    std::vector<std::string> Roots;
+    bool SubDirs = false;
+    std::shared_ptr<TLibraryFolderSource> Source = CurrentSource();
+
+    std::vector<TFolder> Folders;
+    std::unordered_map<std::string, int> FolderIndex;  // path -> index in Folders
+    std::vector<TStep> Steps;
+    std::unordered_map<std::string, std::vector<std::size_t>> Checks;  // folded name -> checks of folders listing it
+    std::vector<std::size_t> AskingChecks;                             // checks of folders that ask each time
+    std::size_t NextRoot = 0;
+    std::vector<TFrame> Stack;
+
+    int FolderOf(const std::string& path)
+    {
+        const auto [it, fresh] = FolderIndex.try_emplace(path, static_cast<int>(Folders.size()));
+        if (!fresh) return it->second;
+        TFolder folder;
+        folder.Path = path;
+        std::vector<sys::TFolderEntry> entries;
+        folder.Listed = Source->ListFolder(path, entries, folder.Error);
+        folder.AskEachTime = !folder.Listed && folder.Error != ENOENT && folder.Error != ENOTDIR;
+        for (auto& e : entries) {
+            if (e.IsFolder)
+                folder.SubFolders.push_back(std::move(e.Name));
+            else
+                folder.Names[sys::AsciiUpperCase(e.Name)].push_back(std::move(e.Name));
+        }
+        Folders.push_back(std::move(folder));
+        return it->second;
+    }
+
+    // The check of a folder, and with sub-folders its failure or its walk to come.
+    void Check(const std::string& path)
+    {
+        const int f = FolderOf(path);
+        const std::size_t step = Steps.size();
+        Steps.push_back({skCheck, f, {}});
+        for (const auto& [folded, names] : Folders[static_cast<std::size_t>(f)].Names) Checks[folded].push_back(step);
+        if (Folders[static_cast<std::size_t>(f)].AskEachTime) AskingChecks.push_back(step);
+        if (!SubDirs) return;
+        if (Folders[static_cast<std::size_t>(f)].Listed)
+            Stack.push_back({f});
+        else
+            Steps.push_back({skFailed, f, {}});
+    }
+
+    // Makes the next steps of the walk; false when the walk is complete.
+    bool Advance()
+    {
+        while (!Stack.empty()) {
+            TFrame& top = Stack.back();
+            const TFolder& folder = Folders[static_cast<std::size_t>(top.Folder)];
+            if (top.Next == folder.SubFolders.size()) {
+                Stack.pop_back();
+                continue;
+            }
+            const std::string& name = folder.SubFolders[top.Next++];
+            const std::string path = folder.Path + name + "/";
+            Steps.push_back({skEntered, -1, name});
+            Check(path);
+            return true;
+        }
+        if (NextRoot == Roots.size()) return false;
+        Check(Roots[NextRoot++]);
+        return true;
+    }
+
+    // The file of the check at `step` holding the name, "" when the folder does not hold it.
+    std::string FileAt(std::size_t step, const std::string& name, const std::string& folded)
+    {
+        const TFolder& folder = Folders[static_cast<std::size_t>(Steps[step].Folder)];
+        if (folder.AskEachTime) return Source->FileExists(folder.Path + name) ? folder.Path + name : std::string();
+        const auto it = folder.Names.find(folded);
+        if (it == folder.Names.end()) return {};
+        for (const std::string& n : it->second)
+            if (n == name && Source->FileExists(folder.Path + n)) return folder.Path + n;
+        for (const std::string& n : it->second)
+            if (Source->FileExists(folder.Path + n)) return folder.Path + n;
+        return {};
+    }
+
+    // The first check from `from` on whose folder holds the name (Steps.size() when none
+    // is made yet), and its file.
+    std::size_t FirstHolding(std::size_t from, const std::string& name, const std::string& folded, std::string& file)
+    {
+        std::vector<std::size_t> candidates;
+        if (const auto it = Checks.find(folded); it != Checks.end())
+            for (auto c = std::lower_bound(it->second.begin(), it->second.end(), from); c != it->second.end(); ++c)
+                candidates.push_back(*c);
+        for (auto c = std::lower_bound(AskingChecks.begin(), AskingChecks.end(), from); c != AskingChecks.end(); ++c)
+            candidates.push_back(*c);
+        std::sort(candidates.begin(), candidates.end());
+        for (const std::size_t c : candidates) {
+            file = FileAt(c, name, folded);
+            if (!file.empty()) return c;
+        }
+        return Steps.size();
+    }
+
+    std::string Line(const TStep& step, const std::string& name) const
+    {
+        switch (step.Kind) {
+        case skCheck: return "Checking for : " + name + " in : " + Folders[static_cast<std::size_t>(step.Folder)].Path;
+        case skFailed:
+            return "Error in File Exists check for : " + Folders[static_cast<std::size_t>(step.Folder)].Path +
+                   ", Error Code : " + sys::IntToStr(Folders[static_cast<std::size_t>(step.Folder)].Error);
+        case skEntered: return "Found directory : " + step.Name;
+        }
+        return {};
+    }
+};
+
+TLibrarySearch::TLibrarySearch(const std::vector<std::string>& Folders, bool SearchSubDirs)
+    : state_(std::make_unique<TState>())
+{
+    state_->SubDirs = SearchSubDirs;
+    for (const std::string& folder : Folders) {
+        if (folder.empty()) continue;
+        if (UsablePath(folder))
+            state_->Roots.push_back(sys::IncludeTrailingPathDelimiter(folder));
+        else
+            refused_.push_back(folder);
+    }
+}
+
+TLibrarySearch::~TLibrarySearch() = default;
+
+bool TLibrarySearch::Find(const std::string& FileNameNoPath, std::string& Dir, std::string& FoundFile,
+                          sys::TStringList& Log)
+{
+    TState& s = *state_;
+    // A name no file can have matches nothing; its lookup still walks every folder.
+    const bool possible = !FileNameNoPath.empty() && FileNameNoPath.size() <= sys::kFileNameBytes &&
+                          UsablePath(FileNameNoPath) && FileNameNoPath.find('/') == std::string::npos;
+    const std::string folded = sys::AsciiUpperCase(FileNameNoPath);
+    std::string file;
+    std::size_t hit = s.Steps.size();
+    if (possible) hit = s.FirstHolding(0, FileNameNoPath, folded, file);
+    while (hit == s.Steps.size()) {
+        const std::size_t from = s.Steps.size();
+        if (!s.Advance()) break;
+        if (possible) hit = s.FirstHolding(from, FileNameNoPath, folded, file);
+    }
+    const bool found = hit < s.Steps.size();
+    const std::size_t lines = found ? hit + 1 : s.Steps.size();
+    const std::size_t logged = std::min(lines, kTrailLines);
+    for (std::size_t i = 0; i < logged; ++i) Log.Add(s.Line(s.Steps[i], FileNameNoPath));
+    if (lines > logged) Log.Add("... and " + sys::IntToStr(static_cast<long long>(lines - logged)) + " more");
+    if (!found) return false;
+    Log.Add("Found : " + file);
+    Dir = s.Folders[static_cast<std::size_t>(s.Steps[hit].Folder)].Path;
+    FoundFile = file;
+    return true;
+}
+
+void TellRefusedSearchFolders(const TLibrarySearch& Search, TIdfLog& ErrorLog)
+{
+    for (const std::string& folder : Search.Refused()) TellPathWithNul(ErrorLog, "Part Library Path", folder);
+}
+
 bool FileExistsRecursive(const std::string& FileNameNoPath, const std::string& BaseDirIn, bool Recurse,
                          std::string& Dir, std::string& FoundFile, sys::TStringList& Log)
 {
-    struct TLogVisitor : sys::TTreeSearchVisitor {
-        sys::TStringList& Log;
-        const std::string& Name;
-        std::string File;
-        TLogVisitor(sys::TStringList& log, const std::string& name) : Log(log), Name(name) {}
-        void FolderChecked(const std::string& folder) override
-        {
-            Log.Add("Checking for : " + Name + " in : " + folder);
-        }
-        void FileFound(const std::string& file) override
-        {
-            File = file;
-            Log.Add("Found : " + file);
-        }
-        void ListingFailed(const std::string& folder) override
-        {
-            std::error_code ec;
-            fs::directory_iterator probe(fs::path(folder), ec);
-            Log.Add("Error in File Exists check for : " + folder + ", Error Code : " + sys::IntToStr(ec.value()));
-        }
-        void FolderEntered(const std::string&, const sys::TFolderEntry& e) override
-        {
-            Log.Add("Found directory : " + e.Name);
-        }
-    } visitor(Log, FileNameNoPath);
-    const std::string found = sys::FindFileInTree(BaseDirIn, FileNameNoPath, Recurse, &visitor);
-    if (found.empty()) return false;
-    Dir = found;
-    FoundFile = visitor.File;
-    return true;
+    TLibrarySearch search({BaseDirIn}, Recurse);
+    return search.Find(FileNameNoPath, Dir, FoundFile, Log);
 }
 
 TPartLookupResult CheckIfPartExistsExt(const std::string& PartName, const TLookupOptions& Options,
                                        sys::TStringList& Log)
+{
+    TLibrarySearch search(Options.SearchFolders, Options.SearchSubDirs);
+    return CheckIfPartExistsExt(PartName, Options, search, Log);
+}
+
+TPartLookupResult CheckIfPartExistsExt(const std::string& PartName, const TLookupOptions& Options,
+                                       TLibrarySearch& Search, sys::TStringList& Log)
 {
     TPartLookupResult result;
     const std::string partDir = sys::ExtractFilePath(PartName);
@@ -166,12 +375,9 @@ TPartLookupResult CheckIfPartExistsExt(const std::string& PartName, const TLooku
         const std::string fileName = PartName + *ext;
         bool ok = false;
         if (partDir.empty()) {
-            for (const std::string& folder : Options.SearchFolders) {
-                if (FileExistsRecursive(fileName, folder, Options.SearchSubDirs, foundDir, result.FoundFile, Log)) {
-                    ok = true;
-                    break;
-                }
-            }
+            ok = Search.Find(fileName, foundDir, result.FoundFile, Log);
+        } else if (!UsablePath(fileName)) {
+            ok = false;  // names no file
         } else if (!Options.UseFpXref) {
             ok = true;
             result.FoundFile = fileName;
@@ -472,7 +678,7 @@ private:
 
 }  // namespace
 
-void SetUpPartPlacementList(const TIDFfile& Idf, const TPlacementState& State, TIdfPartPlacementObjectList& List)
+void SetUpPartPlacementList(TIDFfile& Idf, const TPlacementState& State, TIdfPartPlacementObjectList& List)
 {
     std::vector<TIdfPartPlacementObjectPtr> earlier = List.Items();
     List.Clear();
@@ -501,6 +707,9 @@ void SetUpPartPlacementList(const TIDFfile& Idf, const TPlacementState& State, T
         if (take) part->Des = std::move(*taken);
         const int index = List.Add(part);
         const TPartNameData data = ConstructPartNameData(rec.PackageName(), names, xref);
+        if (!data.RefusedPartFile.empty())
+            TellPathWithNul(Idf.ErrorLog, sys::QuotedAfter("Part Cross Reference entry of package ", rec.PackageName()),
+                            data.RefusedPartFile);
         part->PartFolder = data.Folder;
         part->PartName =
             data.NamedAfterPackage ? packageNames.NameOf(rec.PackageName(), data.PartNameNoExt) : data.PartNameNoExt;
@@ -520,6 +729,8 @@ void AddActualPartsToPlacementList(TIDFfile& Idf, const TPlacementState& State, 
                                    const TAutoPartRecord& AutoParts)
 {
     const TLookupOptions lookup{State.SearchFolders, State.SearchSubDirs, State.UseXref, State.PartExt, State.AssyExt};
+    TLibrarySearch search(State.SearchFolders, State.SearchSubDirs);
+    if (State.UseLibParts) TellRefusedSearchFolders(search, Idf.ErrorLog);
     // Auto-part keys of this build (folded) with the part file of their first
     // entry: keys that differ only in case name one auto part, so their
     // entries share one file.
@@ -538,7 +749,7 @@ void AddActualPartsToPlacementList(TIDFfile& Idf, const TPlacementState& State, 
         }
         if (State.UseLibParts) {
             sys::TStringList searched;
-            const TPartLookupResult found = CheckIfPartExistsExt(key, lookup, searched);
+            const TPartLookupResult found = CheckIfPartExistsExt(key, lookup, search, searched);
             Idf.VerifyLog.AddStrings(searched);
             if (found.Found) {
                 part->ActualPart = found.FoundFile;

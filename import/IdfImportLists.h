@@ -9,11 +9,13 @@
 #include "IdfPartPlacementObject.h"
 #include "IdfStrUtils.h"
 #include "MathUtils.h"
+#include "Paths.h"
 #include "PcbObjectList.h"
 #include "StringList.h"
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -63,22 +65,84 @@ struct TPartNameData {
     std::string Ext;
     std::string Config;
     bool NamedAfterPackage = false;  // no cross-reference entry: the name is the package's
+    std::string RefusedPartFile;     // the part file of an entry not used (it holds a NUL)
 };
 
 // The cross-reference lookup of one package. Without a usable entry the part is
 // named after the package, made a file name (IdfStrUtils::FileNameOfName), with
-// the part extension and the configuration "Default".
+// the part extension and the configuration "Default". An entry whose part file
+// holds a NUL is not used (RefusedPartFile names that part file).
 TPartNameData ConstructPartNameData(const std::string& PackageName, const TPartNameOptions& Options,
                                     const TXrefIndex& Xref);
+
+// Whether a path read from a file or the settings may be used as it is: the
+// rule of a text that stands in a path (IdfStrUtils::WithoutNul) leaves it
+// unchanged. A path holding a NUL would name another file (the file system's
+// calls end it there), so it is not used.
+bool UsablePath(std::string_view Path);
+// The error line of such a path, unless the log holds it already: What (the
+// system's own text, or a text QuotedAfter made) " not used, it holds a NUL : "
+// and the path quoted.
+void TellPathWithNul(TIdfLog& ErrorLog, std::string_view What, std::string_view Path);
 
 // ---------------------------------------------------------------------------
 // Library lookup
 
-// Looks for FileNameNoPath in BaseDir and, with Recurse, depth first in its
-// sub-folders (symbolic links to folders are not followed). A name that differs
-// only in the case of a to z matches when the exact one is absent. Every look
-// is logged. On success Dir is the folder (with "/") and FoundFile the file as
-// it lies on disk.
+// Where library searches read folders: the disk, unless a test installs a
+// source of its own (one that records the folders it is asked for).
+class TLibraryFolderSource {
+public:
+    virtual ~TLibraryFolderSource() = default;
+    // The entries of a folder as sys::ListFolder gives them; false, with the
+    // system's error code, when it cannot be listed.
+    virtual bool ListFolder(const std::string& Folder, std::vector<sys::TFolderEntry>& Entries, int& Error);
+    // Whether a path names a regular file (sys::FileExists).
+    virtual bool FileExists(const std::string& Path);
+};
+// Installs the source of every later search; null gives back the disk.
+void InstallLibraryFolderSource(std::shared_ptr<TLibraryFolderSource> Source);
+
+// The lookups of one pass over the packages (a placement-list build, a
+// height-grid fill) in one list of search folders. Each folder is listed once,
+// when a lookup first reaches it, and a name is found through an index of the
+// names listed so far, so a pass costs the folders and files once, not once
+// per package. Each lookup logs the walk it stands for, as a search of the
+// folders in turn would: "Checking for : " name " in : " folder,
+// "Found directory : " name, "Error in File Exists check for : " folder
+// ", Error Code : " code and "Found : " file; of a walk of more than
+// kTrailLines lines the first kTrailLines are logged, then "... and N more",
+// then the "Found : " line. Folders are taken as they were when first listed.
+class TLibrarySearch {
+public:
+    static constexpr std::size_t kTrailLines = 100;
+
+    // The folders in search order. An empty entry names no folder and is
+    // skipped (a folder is searched only where it is named, "/" as well); an
+    // entry holding a NUL is not used (see Refused).
+    TLibrarySearch(const std::vector<std::string>& Folders, bool SearchSubDirs);
+    ~TLibrarySearch();
+    TLibrarySearch(const TLibrarySearch&) = delete;
+    TLibrarySearch& operator=(const TLibrarySearch&) = delete;
+
+    // The entries not used, in order.
+    const std::vector<std::string>& Refused() const { return refused_; }
+    // Looks for FileNameNoPath in each folder in turn and, with sub-folders,
+    // depth first below it (symbolic links to folders are not followed). A
+    // name that differs only in the case of a to z matches when the exact one
+    // is absent. On success Dir is the folder (with "/") and FoundFile the
+    // file as it lies on disk.
+    bool Find(const std::string& FileNameNoPath, std::string& Dir, std::string& FoundFile, sys::TStringList& Log);
+
+private:
+    struct TState;
+    std::unique_ptr<TState> state_;
+    std::vector<std::string> refused_;
+};
+// Tells each entry the search does not use (TellPathWithNul) in the error log.
+void TellRefusedSearchFolders(const TLibrarySearch& Search, TIdfLog& ErrorLog);
+
+// Looks for FileNameNoPath in BaseDir and, with Recurse, below it, as one
+// lookup of a TLibrarySearch of that one folder (an empty BaseDir names none).
 bool FileExistsRecursive(const std::string& FileNameNoPath, const std::string& BaseDir, bool Recurse, std::string& Dir,
                          std::string& FoundFile, sys::TStringList& Log);
 
@@ -98,9 +162,13 @@ struct TPartLookupResult {
 };
 
 // The library lookup of one part (folder and name without extension): the part
-// extension in every search folder first, then the assembly extension.
+// extension in every search folder first, then the assembly extension. A part
+// name holding a NUL names no file. The first form searches the folders of
+// Options afresh; the second in the search of its pass (made of the same folders).
 TPartLookupResult CheckIfPartExistsExt(const std::string& PartName, const TLookupOptions& Options,
                                        sys::TStringList& Log);
+TPartLookupResult CheckIfPartExistsExt(const std::string& PartName, const TLookupOptions& Options,
+                                       TLibrarySearch& Search, sys::TStringList& Log);
 
 // ---------------------------------------------------------------------------
 // Sections
@@ -263,8 +331,10 @@ struct TAutoPartRecord {
 
 // Step by step (the dialog's operations of the same names) and as a whole.
 // A build makes no folder: the auto parts' folder is made by
-// CreateAutoPartsFolder, when an import is about to build them.
-void SetUpPartPlacementList(const TIDFfile& Idf, const TPlacementState& State, TIdfPartPlacementObjectList& List);
+// CreateAutoPartsFolder, when an import is about to build them. A
+// cross-reference entry not used, and a search folder not used, each get
+// their error line (TellPathWithNul).
+void SetUpPartPlacementList(TIDFfile& Idf, const TPlacementState& State, TIdfPartPlacementObjectList& List);
 void AddActualPartsToPlacementList(TIDFfile& Idf, const TPlacementState& State, TIdfPartPlacementObjectList& List,
                                    const TAutoPartRecord& AutoParts);
 void AddOutlinesToPlacementList(TIDFfile& Idf, TIdfPartPlacementObjectList& List);

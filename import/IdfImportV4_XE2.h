@@ -508,6 +508,10 @@ public:
                              std::string& Dir);
     bool CheckIfPartExistsExt(const std::string& PartName, const sys::TStringList& SearchPathList, bool UseFpXref,
                               std::string& LibPath, std::string& Ext);
+    // The same within the search of a pass over the packages, made of SearchPathList.
+    bool CheckIfPartExistsExt(const std::string& PartName, const sys::TStringList& SearchPathList,
+                              IdfImportLists::TLibrarySearch& Search, bool UseFpXref, std::string& LibPath,
+                              std::string& Ext);
     void UpdateUseLibPartsAndUseXref();
     void UseXrefUpdate();
     virtual void FilterTabShow(TObject* Sender);

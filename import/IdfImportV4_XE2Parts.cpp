@@ -89,6 +89,10 @@ bool TIdfImportFormV4_XE2::PartSelectionCheckExt(const std::string& PartName)
 void TIdfImportFormV4_XE2::GetXrefPartList()
 {
     const std::string path = XrefEdit->Text();
+    if (!IdfImportLists::UsablePath(path)) {
+        IdfImportLists::TellPathWithNul(ImportIDF->ErrorLog, "Part Cross Reference file", path);
+        return;
+    }
     if (path.empty() || !sys::FileExists(path)) return;
     FPartXrefLookupList.Clear();
     sys::TStringList lines;
@@ -106,6 +110,8 @@ void TIdfImportFormV4_XE2::LoadXrefData()
 {
     if (!UseXrefCheckbox->Checked()) return;
     ImportIDF->VerifyLog.Add("Xref is on");
+    if (!IdfImportLists::UsablePath(XrefEdit->Text()))
+        IdfImportLists::TellPathWithNul(ImportIDF->ErrorLog, "Part Cross Reference file", XrefEdit->Text());
     IdfImportLists::LoadXrefFile(XrefEdit->Text(), PartXrefTable);
 }
 
@@ -135,9 +141,19 @@ bool TIdfImportFormV4_XE2::FileExistsRecursive(const std::string& FileNameNoPath
 bool TIdfImportFormV4_XE2::CheckIfPartExistsExt(const std::string& PartName, const sys::TStringList& SearchPathList,
                                                 bool UseFpXref, std::string& LibPath, std::string& Ext)
 {
+    IdfImportLists::TLibrarySearch search(SearchFolders(SearchPathList), SearchSubDirs->Checked());
+    return CheckIfPartExistsExt(PartName, SearchPathList, search, UseFpXref, LibPath, Ext);
+}
+
+bool TIdfImportFormV4_XE2::CheckIfPartExistsExt(const std::string& PartName, const sys::TStringList& SearchPathList,
+                                                IdfImportLists::TLibrarySearch& Search, bool UseFpXref,
+                                                std::string& LibPath, std::string& Ext)
+{
+    IdfImportLists::TellRefusedSearchFolders(Search, ImportIDF->ErrorLog);
     sys::TStringList searched;
     const IdfImportLists::TPartLookupResult r = IdfImportLists::CheckIfPartExistsExt(
-        PartName, {SearchFolders(SearchPathList), SearchSubDirs->Checked(), UseFpXref, PartExt, AssyExt}, searched);
+        PartName, {SearchFolders(SearchPathList), SearchSubDirs->Checked(), UseFpXref, PartExt, AssyExt}, Search,
+        searched);
     ImportIDF->VerifyLog.AddStrings(searched);
     LibPath = r.LibPath;
     Ext = r.Ext;

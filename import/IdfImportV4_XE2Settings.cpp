@@ -416,6 +416,9 @@ void TIdfImportFormV4_XE2::LoadHeightGrid()
     const bool useLibrary = UseLibParts->Checked();
     sys::TStringList searchPaths;
     if (useLibrary) searchPaths = LibSearchPathCombobox->Items->ToStringList();
+    // One search for the whole fill: each folder is listed once, not once per package.
+    IdfImportLists::TLibrarySearch search(std::vector<std::string>(searchPaths.begin(), searchPaths.end()),
+                                          SearchSubDirs->Checked());
     for (TSectionType kind : {stELECTRICAL, stMECHANICAL}) {
         for (const std::shared_ptr<TSection>& section : ImportIDF->SectionList) {
             if (section->SectType != kind) continue;
@@ -429,7 +432,8 @@ void TIdfImportFormV4_XE2::LoadHeightGrid()
                 }
                 if (searchPaths.Count() == 1 && searchPaths[0].empty()) break;
                 std::string libPath, ext;
-                if (CheckIfPartExistsExt(section->GeometryName, searchPaths, UseXrefCheckbox->Checked(), libPath, ext))
+                if (CheckIfPartExistsExt(section->GeometryName, searchPaths, search, UseXrefCheckbox->Checked(),
+                                         libPath, ext))
                     continue;
             }
             HeightGrid->SetRowCount(rows + 1);

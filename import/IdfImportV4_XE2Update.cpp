@@ -70,8 +70,11 @@ bool TIdfImportFormV4_XE2::CheckIfPartExists(const std::string& PartName, const 
     options.UseFpXref = UseFpXref;
     options.PartExt = PartExt;
     options.AssyExt = PartExt;
+    IdfImportLists::TLibrarySearch search(options.SearchFolders, options.SearchSubDirs);
+    IdfImportLists::TellRefusedSearchFolders(search, ImportIDF->ErrorLog);
     sys::TStringList searched;
-    const IdfImportLists::TPartLookupResult r = IdfImportLists::CheckIfPartExistsExt(PartName, options, searched);
+    const IdfImportLists::TPartLookupResult r =
+        IdfImportLists::CheckIfPartExistsExt(PartName, options, search, searched);
     ImportIDF->VerifyLog.AddStrings(searched);
     LibPath = r.LibPath;
     return r.Found;
@@ -85,7 +88,11 @@ bool TIdfImportFormV4_XE2::GetPartDirAndNameExt(std::string& Dir, std::string& N
         // The value as it stands, quotes and extension removed; not split at "|".
         const std::string value =
             IdfImportFunctions::RemoveExtension(IdfImportFunctions::RemoveQuotes(FPartXrefLookupList.Values(Name)));
-        if (!value.empty()) partName = value;
+        if (!IdfImportLists::UsablePath(value))
+            IdfImportLists::TellPathWithNul(ImportIDF->ErrorLog,
+                                            sys::QuotedAfter("Part Cross Reference entry of package ", Name), value);
+        else if (!value.empty())
+            partName = value;
     }
     const bool found = CheckIfPartExistsExt(partName, LibSearchPathCombobox->Items->ToStringList(),
                                             UseXrefCheckbox->Checked(), Dir, Ext);

@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 using namespace IdfImportLists;
 namespace fs = std::filesystem;
@@ -58,6 +63,9 @@ TEST(XrefLookup, EntriesGiveFolderNameExtensionAndConfiguration)
         {{"SOIC8", "R1=/lib.v2/r1.v2.prt"}, "R1", "/lib.v2/", "r1.v2", ".prt", "Default"},
         // The user's own names stay as given, folders included.
         {{"P=../lib/p.prt"}, "P", "../lib/", "p", ".prt", "Default"},
+        // A part file holding a NUL would name another file ("SMALL.KR_PRT"): the entry is not used.
+        {{std::string("BIG=/lib/SMALL.KR_PRT\0.x|C", 27)}, "BIG", "", "BIG", ".KR_PRT", "Default"},
+        {{std::string("BIG=\"/lib/\0/SMALL.KR_PRT\"", 26)}, "BIG", "", "BIG", ".KR_PRT", "Default"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines.front() + " / " + c.package);
@@ -241,4 +249,166 @@ TEST_F(LookupFolder, PartWithItsOwnFolder)
     EXPECT_EQ(r.Ext, ".KR_ASM");
     EXPECT_EQ(r.FoundFile, asmFile);
     EXPECT_TRUE(log.Empty());
+}
+
+namespace {
+
+// The folders a library search asks for, each as often as it asks; it reads
+// only below `root` (anything else counts as absent, so no test reads the
+// disk outside its own folder).
+class TRecordingSource : public TLibraryFolderSource {
+public:
+    explicit TRecordingSource(std::string root) : root_(std::move(root)) {}
+    bool ListFolder(const std::string& Folder, std::vector<sys::TFolderEntry>& Entries, int& Error) override
+    {
+        ++Listed[Folder];
+        if (Inside(Folder)) return TLibraryFolderSource::ListFolder(Folder, Entries, Error);
+        Error = ENOENT;
+        return false;
+    }
+    bool FileExists(const std::string& Path) override
+    {
+        Asked.push_back(Path);
+        return Inside(Path) && TLibraryFolderSource::FileExists(Path);
+    }
+    std::map<std::string, int> Listed;
+    std::vector<std::string> Asked;
+
+private:
+    bool Inside(const std::string& path) const { return path.rfind(root_ + "/", 0) == 0; }
+    std::string root_;
+};
+
+// Installs a recording source for a test's scope.
+struct TRecording {
+    explicit TRecording(const std::string& root) : Source(std::make_shared<TRecordingSource>(root))
+    {
+        InstallLibraryFolderSource(Source);
+    }
+    ~TRecording() { InstallLibraryFolderSource(nullptr); }
+    std::shared_ptr<TRecordingSource> Source;
+};
+
+}  // namespace
+
+// An empty entry names no folder and is skipped, wherever it stands; a folder
+// is searched only where it is named, "/" as well; an entry holding a NUL
+// (which would name the folder before it) is not used and is told.
+TEST_F(LookupFolder, OnlyTheFoldersNamedAreSearched)
+{
+    const std::string lib = Dir("Lib");
+    const std::string part = Touch("Lib/sub/p.KR_PRT");
+    const std::string withNul = lib + std::string(1, '\0') + "/elsewhere";
+    struct TCase {
+        const char* What;
+        std::vector<std::string> Folders;
+        bool Found;
+        std::vector<std::string> Listed;  // the folders asked for, in order of their first ask
+    };
+    const TCase cases[] = {
+        {"only empty entries", {"", "", "", ""}, false, {}},
+        {"an empty entry before the folder", {"", lib}, true, {lib + "/", lib + "/sub/"}},
+        {"an empty entry after the folder", {lib, ""}, true, {lib + "/", lib + "/sub/"}},
+        {"the root named by the user", {"/"}, false, {"/"}},
+        {"an entry holding a NUL", {withNul}, false, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TRecording recording(root_.string());
+        sys::TStringList log;
+        TLibrarySearch search(c.Folders, true);
+        const TPartLookupResult r =
+            CheckIfPartExistsExt("p", TLookupOptions{c.Folders, true, true, ".KR_PRT", ""}, search, log);
+        EXPECT_EQ(r.Found, c.Found) << log.Text();
+        if (c.Found) {
+            EXPECT_EQ(r.FoundFile, part);
+        }
+        std::vector<std::string> listed;
+        for (const auto& [folder, count] : recording.Source->Listed) listed.push_back(folder);
+        EXPECT_EQ(listed, c.Listed) << log.Text();
+        for (const std::string& asked : recording.Source->Asked) EXPECT_EQ(asked.rfind(lib + "/", 0), 0u) << asked;
+        EXPECT_EQ(search.Refused(),
+                  c.Folders.front() == withNul ? std::vector<std::string>{withNul} : std::vector<std::string>{});
+    }
+    // The one-folder look of the dialog skips an empty folder too.
+    TRecording recording(root_.string());
+    std::string dir, file;
+    sys::TStringList log;
+    EXPECT_FALSE(FileExistsRecursive("p.KR_PRT", "", true, dir, file, log));
+    EXPECT_TRUE(recording.Source->Listed.empty());
+    EXPECT_TRUE(recording.Source->Asked.empty());
+    // A refused folder is told once in the error log, its path quoted.
+    TIdfLog errors;
+    TLibrarySearch search({withNul, withNul}, false);
+    TellRefusedSearchFolders(search, errors);
+    TellRefusedSearchFolders(search, errors);
+    ASSERT_EQ(errors.Count(), 1);
+    EXPECT_EQ(errors[0], "Part Library Path not used, it holds a NUL : " + withNul);
+}
+
+// A search of many folders logs the first lines of each lookup's walk and
+// counts the rest; the file found is always named.
+TEST_F(LookupFolder, ALongWalkIsLoggedAsItsFirstLinesAndACount)
+{
+    std::vector<std::string> folders;
+    for (int i = 0; i < 150; ++i) folders.push_back((root_ / ("missing" + std::to_string(i))).string());
+    sys::TStringList log;
+    const TPartLookupResult miss =
+        CheckIfPartExistsExt("p", TLookupOptions{folders, false, true, ".KR_PRT", ".KR_ASM"}, log);
+    EXPECT_FALSE(miss.Found);
+    ASSERT_EQ(log.Count(), 202) << log.Text();  // for each extension 100 lines and the count of the other 50
+    EXPECT_EQ(log[99], "Checking for : p.KR_PRT in : " + folders[99] + "/");
+    EXPECT_EQ(log[100], "... and 50 more");
+    EXPECT_EQ(log[101], "Checking for : p.KR_ASM in : " + folders[0] + "/");
+    EXPECT_EQ(log[201], "... and 50 more");
+
+    const std::string part = Touch("last/p.KR_ASM");
+    folders.push_back(Dir("last"));
+    log.Clear();
+    const TPartLookupResult hit =
+        CheckIfPartExistsExt("p", TLookupOptions{folders, true, true, ".KR_PRT", ".KR_ASM"}, log);
+    ASSERT_TRUE(hit.Found);
+    EXPECT_EQ(hit.FoundFile, part);
+    // With sub-folders each missing folder is a look and its error; the part
+    // extension misses (301 lines), the assembly extension is found at line 301.
+    ASSERT_EQ(log.Count(), 101 + 102) << log.Text();
+    EXPECT_EQ(log[100], "... and 201 more");
+    EXPECT_EQ(log[201], "... and 201 more");
+    EXPECT_EQ(log[202], "Found : " + part);
+}
+
+// The lookups of one pass list each folder once, however many names they
+// look for, and each finds and logs what a fresh search of its name does.
+TEST_F(LookupFolder, OnePassListsEachFolderOnce)
+{
+    const std::string a = Dir("A"), b = Dir("B");
+    const std::string inB = Touch("B/x/q.KR_PRT");
+    const std::string upper = Touch("A/deep/er/S.kr_prt");
+    const std::string exact = Touch("A/deep/p.KR_PRT");
+    Touch("A/deep/er/p.KR_PRT");
+    const std::vector<std::string> folders = {(root_ / "none").string(), a, b, a};
+    struct TCase {
+        std::string Name, File;
+    };
+    const TCase cases[] = {{"q.KR_PRT", inB},   {"p.KR_PRT", exact}, {"P.KR_PRT", exact},
+                           {"s.KR_PRT", upper}, {"r.KR_PRT", ""},    {"q.KR_PRT", inB}};
+    std::vector<std::string> freshLogs;
+    for (const TCase& c : cases) {
+        std::string dir, file;
+        sys::TStringList log;
+        TLibrarySearch(folders, true).Find(c.Name, dir, file, log);
+        freshLogs.push_back(log.Text());
+    }
+    TRecording recording(root_.string());
+    TLibrarySearch search(folders, true);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].Name);
+        std::string dir, file;
+        sys::TStringList log;
+        EXPECT_EQ(search.Find(cases[i].Name, dir, file, log), !cases[i].File.empty());
+        EXPECT_EQ(file, cases[i].File);
+        EXPECT_EQ(log.Text(), freshLogs[i]);
+    }
+    EXPECT_EQ(recording.Source->Listed.size(), 6u);  // none, A, A/deep, A/deep/er, B, B/x
+    for (const auto& [folder, count] : recording.Source->Listed) EXPECT_EQ(count, 1) << folder;
 }
