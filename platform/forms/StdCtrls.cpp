@@ -592,6 +592,15 @@ void TMemo::CompleteFill() const
 void TMemo::keyPressEvent(QKeyEvent* e)
 {
     CompleteFill();
+    // A read-only editor moves no caret by keys of its own: Ctrl+Home and
+    // Ctrl+End go to the text's start and end, as in the platform's edit.
+    const bool home = e->key() == Qt::Key_Home, end = e->key() == Qt::Key_End;
+    if (isReadOnly() && (home || end) && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        moveCursor(home ? QTextCursor::Start : QTextCursor::End);
+        verticalScrollBar()->triggerAction(home ? QAbstractSlider::SliderToMinimum : QAbstractSlider::SliderToMaximum);
+        e->accept();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(e);
 }
 
