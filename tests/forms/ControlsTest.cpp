@@ -348,34 +348,6 @@ TEST_F(Controls, AMemoResizedWhileHiddenLaysItsTextOutAgainOnlyForANewWidth)
     EXPECT_EQ(shown.layout()->lineAt(0).width(), lineWidth - 100);
 }
 
-// Where a user sees the thumb of a vertical scroll bar, as drawn: the longest
-// run of rows of its track (between the arrow buttons) darker than the
-// track's lightest row; and the track's first and last rows.
-struct TSeenThumb {
-    int Top = -1, Bottom = -1, TrackTop = 0, TrackBottom = 0;
-};
-TSeenThumb SeenThumb(QScrollBar* bar)
-{
-    const QImage image = bar->grab().toImage();
-    const int x = image.width() / 2;
-    TSeenThumb seen;
-    seen.TrackTop = image.width();  // the arrow buttons are square
-    seen.TrackBottom = image.height() - image.width() - 1;
-    int lightest = 0;
-    for (int y = seen.TrackTop; y <= seen.TrackBottom; ++y) lightest = std::max(lightest, qGray(image.pixel(x, y)));
-    for (int y = seen.TrackTop, start = -1; y <= seen.TrackBottom + 1; ++y) {
-        const bool dark = y <= seen.TrackBottom && qGray(image.pixel(x, y)) < lightest - 8;
-        if (dark && start < 0) start = y;
-        if (dark || start < 0) continue;
-        if (y - start > seen.Bottom - seen.Top + 1) {
-            seen.Top = start;
-            seen.Bottom = y - 1;
-        }
-        start = -1;
-    }
-    return seen;
-}
-
 // The thumb a user sees follows the text in a log memo after every fill, a
 // fill while it was hidden, and a move to the end: at the top of its track
 // while the first line shows, at the bottom while the last does.
@@ -420,7 +392,7 @@ TEST_F(Controls, TheMemosThumbFollowsItsTextAfterEveryFill)
         const int first = m->cursorForPosition(QPoint(2, 2)).blockNumber();
         EXPECT_EQ(bar->value(), step.AtEnd ? bar->maximum() : 0) << step.Name;
         EXPECT_EQ(first, bar->value()) << step.Name;
-        const TSeenThumb seen = SeenThumb(bar);
+        const ft::TSeenThumb seen = ft::SeenThumb(bar->grab().toImage());
         ASSERT_GE(seen.Top, 0) << step.Name << ": no thumb to be seen";
         if (step.AtEnd) {
             EXPECT_LE(seen.TrackBottom - seen.Bottom, 1) << step.Name << ": the thumb ends above the track's end";
