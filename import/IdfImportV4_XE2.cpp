@@ -38,6 +38,20 @@ void ErrorBox(const std::string& text) { sys::MessageDlg(text, sys::TMsgDlgType:
 // file-system root.
 bool NamesNoFolder(const std::string& text) { return text.find_first_not_of('/') == std::string::npos; }
 
+// The level of a folder's path that exists and is no folder (a file that the
+// path runs through), or empty when every level that exists is a folder.
+std::string FileOnFolderPath(const std::string& folder)
+{
+    std::error_code ec;
+    for (std::filesystem::path level(sys::ExcludeTrailingPathDelimiter(folder)); !level.empty();
+         level = level.parent_path()) {
+        const auto status = std::filesystem::status(level, ec);
+        if (std::filesystem::exists(status)) return std::filesystem::is_directory(status) ? "" : level.string();
+        if (level == level.parent_path()) break;
+    }
+    return std::string();
+}
+
 // Why a file could not be loaded: that it does not exist, else the reading
 // errors; empty when there is nothing to tell (a cancelled dialog).
 std::string LoadFailureReason(const std::string& path, const TIDFfile& idf)
@@ -587,6 +601,11 @@ bool TIdfImportFormV4_XE2::CheckAndCreateAssemblyDirectory()
         return false;
     }
     const std::string folder = sys::ExtractFilePath(AssemblyFilename);
+    if (const std::string file = FileOnFolderPath(folder); !file.empty()) {
+        // No folder can be made there: nothing to ask.
+        ErrorBox(file + " is a file, not a folder");
+        return false;
+    }
     if (!sys::DirectoryExists(folder)) {
         // A missing folder, however many levels of it are missing, is created after asking.
         if (sys::MessageDlg("The folder " + folder + " does not exist. Create it?", sys::TMsgDlgType::mtConfirmation,

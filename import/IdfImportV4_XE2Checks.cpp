@@ -42,7 +42,8 @@ std::array<TCheckBox*, HoleClassCount> TIdfImportFormV4_XE2::HoleBoxes() const
 
 void TIdfImportFormV4_XE2::CheckForBoardOutline()
 {
-    if (!ImportIDF->FirstSection(stBOARD_OUTLINE))
+    // A file refused for its size was never read: its one line says why.
+    if (!ImportIDF->FileTooLarge && !ImportIDF->FirstSection(stBOARD_OUTLINE))
         ImportIDF->ErrorLog.Add("No Board Outline section in the Board File");
 }
 

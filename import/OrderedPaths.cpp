@@ -175,6 +175,8 @@ void TSearchPath::AddButtonClick(TObject*)
         else
             items.Add(folder);
         PathList->SetItemIndex(items.Count() - 1);
+        // The new row is the selected one, and the field shows it: Remove takes it away.
+        RemoveButton->SetEnabled(true);
     }
     // Added, or listed already, there is nothing more to add; a folder the user
     // declined stays in the field and can still be added.

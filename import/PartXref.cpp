@@ -621,6 +621,8 @@ bool TPartXrefForm::SavePartXrefFile(const std::string& Title, bool SaveAs)
             SaveDialog1.FilterIndex = 2;
             // A name without extension gets the one the filter offers, from the dialog itself.
             SaveDialog1.DefaultExt = PartXrefExt;
+            // The dialog asks before it replaces a file that exists; No leaves it as it is.
+            SaveDialog1.Options |= sys::ofOverwritePrompt;
             if (!SaveDialog1.Execute()) return false;
             WriteXrefLines(SaveDialog1.FileName, PartXrefLib);
             PartXrefLibFilename = SaveDialog1.FileName;

@@ -107,6 +107,9 @@ public:
     bool IgnoreRegionalDecPoint = false;
     sys::TStringList PackageNameVDesList;
     bool IsPanelFile = false;
+    // The last load refused a file larger than LargestFileBytes unread: nothing
+    // of the pair was read, and its ErrorLog line says so and nothing else.
+    bool FileTooLarge = false;
     // The BOARD_OUTLINE and PANEL_OUTLINE sections that could not be read, in
     // reading order: each was dropped with this error line.
     struct TUnreadOutline {
@@ -401,6 +404,8 @@ private:
     enum class TReadResult { Lines, Empty, TooLarge, Failed };
     // Reads a file into tokenised lines; a failure is an ErrorLog line.
     TReadResult ReadFile(const std::string& Path, TSearchStringList& Lines);
+    // Ends a load that met a file larger than LargestFileBytes: its line, FileTooLarge, false.
+    bool RefuseTooLarge(const std::string& Path);
     // The failure that ends a load as an ErrorLog line (after the current
     // status when WithStatus). When memory ran out, the sections read so far
     // are freed first (nothing is built from a load that failed), so that

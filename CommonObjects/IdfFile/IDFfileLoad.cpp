@@ -172,24 +172,36 @@ TIDFfile::TReadResult TIDFfile::ReadFile(const std::string& Path, TSearchStringL
     }
 }
 
+namespace {
+// The line of a file refused for its size, the limit in it.
+std::string TooLargeLine(const std::string& Path)
+{
+    constexpr long long limit = TIDFfile::LargestFileBytes;
+    return Path + " is larger than the reader takes (at most " + sys::IntToStr(limit >> 30) + " GiB, " +
+           sys::IntToStr(limit) + " bytes).";
+}
+}  // namespace
+
+bool TIDFfile::RefuseTooLarge(const std::string& Path)
+{
+    ErrorLog.Add(TooLargeLine(Path));
+    FileTooLarge = true;
+    return false;
+}
+
 bool TIDFfile::LoadFiles()
 {
     try {
         StatusLog.Add("LoadFiles");
+        FileTooLarge = false;
         const TReadResult board = ReadFile(BoardFile.Path, BoardStrings);
         if (board == TReadResult::Failed) return false;
-        if (board == TReadResult::TooLarge) {
-            ErrorLog.Add(BoardFile.Path + " is not a valid IDF Board or IDF Panel file.");
-            return false;
-        }
+        if (board == TReadResult::TooLarge) return RefuseTooLarge(BoardFile.Path);
         TReadResult library = TReadResult::Empty;
         if (!LibFile.Path.empty()) {
             library = ReadFile(LibFile.Path, LibStrings);
             if (library == TReadResult::Failed) return false;
-            if (library == TReadResult::TooLarge) {
-                ErrorLog.Add(LibFile.Path + " is not a valid library file.");
-                return false;
-            }
+            if (library == TReadResult::TooLarge) return RefuseTooLarge(LibFile.Path);
         }
         boardHadLines_ = board == TReadResult::Lines;
         libHadLines_ = library == TReadResult::Lines;
@@ -204,19 +216,14 @@ bool TIDFfile::LoadFiles(const sys::TStringList& BoardLines, const sys::TStringL
 {
     try {
         StatusLog.Add("LoadFiles");
+        FileTooLarge = false;
         auto bytesOf = [](const sys::TStringList& lines) {
             std::size_t n = 0;
             for (const auto& line : lines) n += line.size() + 1;
             return n;
         };
-        if (bytesOf(BoardLines) > LargestFileBytes) {
-            ErrorLog.Add(BoardFile.Path + " is not a valid IDF Board or IDF Panel file.");
-            return false;
-        }
-        if (bytesOf(LibLines) > LargestFileBytes) {
-            ErrorLog.Add(LibFile.Path + " is not a valid library file.");
-            return false;
-        }
+        if (bytesOf(BoardLines) > LargestFileBytes) return RefuseTooLarge(BoardFile.Path);
+        if (bytesOf(LibLines) > LargestFileBytes) return RefuseTooLarge(LibFile.Path);
         boardHadLines_ = BoardStrings.SetTokenisedLines(BoardLines) > 0;
         libHadLines_ = LibStrings.SetTokenisedLines(LibLines) > 0;
         return PreFormatIdfData() && LoadIdfData();

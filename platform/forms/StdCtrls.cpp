@@ -9,9 +9,13 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -455,8 +459,51 @@ private:
     int updating_ = 0;
 };
 
+namespace {
+// The memos' scroll bars: a thumb darker than its track. The style's own
+// scroll bar draws a light thumb on a darker track, which reads the other way
+// round wherever the thumb is longer than the rest of the track (a log of a
+// page or two): the darker rest looks like the thumb, at the other end.
+class TScrollBarStyle : public QProxyStyle {
+public:
+    explicit TScrollBarStyle(const QString& base) : QProxyStyle(base) {}
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || !bar) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        const QColor face = bar->palette.color(QPalette::Button);
+        painter->fillRect(bar->rect, face.lighter(106));  // the track
+        QStyleOptionSlider buttons(*bar);
+        buttons.subControls &= ~(SC_ScrollBarGroove | SC_ScrollBarSlider);
+        QProxyStyle::drawComplexControl(control, &buttons, painter, widget);
+        if (!(bar->subControls & SC_ScrollBarSlider)) return;
+        QStyleOptionSlider thumb(*bar);
+        thumb.subControls = SC_ScrollBarSlider;
+        thumb.palette.setColor(QPalette::Button, face.darker(118));
+        QProxyStyle::drawComplexControl(control, &thumb, painter, widget);
+    }
+};
+
+// One style for every memo's scroll bars, made on the application's own.
+QStyle* MemoScrollBarStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new TScrollBarStyle(QApplication::style()->name());
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+}  // namespace
+
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent), TControl(this), Lines(new TMemoLines(this))
 {
+    verticalScrollBar()->setStyle(MemoScrollBarStyle());
+    horizontalScrollBar()->setStyle(MemoScrollBarStyle());
     fillTimer_.setInterval(0);
     connect(&fillTimer_, &QTimer::timeout, this, [this] { FillSlices(); });
     ClickFromMouse = true;
@@ -592,6 +639,15 @@ void TMemo::CompleteFill() const
 void TMemo::keyPressEvent(QKeyEvent* e)
 {
     CompleteFill();
+    // A read-only editor moves no caret by keys of its own: Ctrl+Home and
+    // Ctrl+End go to the text's start and end, as in the platform's edit.
+    const bool home = e->key() == Qt::Key_Home, end = e->key() == Qt::Key_End;
+    if (isReadOnly() && (home || end) && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        moveCursor(home ? QTextCursor::Start : QTextCursor::End);
+        verticalScrollBar()->triggerAction(home ? QAbstractSlider::SliderToMinimum : QAbstractSlider::SliderToMaximum);
+        e->accept();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(e);
 }
 

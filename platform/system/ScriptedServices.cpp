@@ -1,5 +1,6 @@
 #include "ScriptedServices.h"
 
+#include "Paths.h"
 #include "SysUtils.h"
 
 namespace sys {
@@ -104,18 +105,36 @@ int TScriptedServices::MessageAnswer(const std::string& caption, const std::stri
 
 bool TScriptedServices::Execute(TFileDialog& dialog)
 {
-    const bool ok = FileAnswer(dialog);
-    seen_.back().Answer = ok ? dialog.FileName : "Cancel";
-    return ok;
+    // A save dialog stays open while its replace question is answered No:
+    // each answer of the dialog is recorded with its own prompt, and a cancel
+    // at last leaves the dialog's file names as they were.
+    const std::string fileName = dialog.FileName;
+    const TStringList files = dialog.Files;
+    while (true) {
+        const bool ok = FileAnswer(dialog);
+        seen_[fileSeen_].Answer = ok ? dialog.FileName : "Cancel";
+        if (!ok) {
+            dialog.FileName = fileName;
+            dialog.Files = files;
+            return false;
+        }
+        if (!dialog.IsSave() || !(dialog.Options & ofOverwritePrompt) || !FileExists(dialog.FileName)) return true;
+        // The platform's question before a save dialog replaces a file.
+        if (MessageDlg(dialog.Title, ExtractFileName(dialog.FileName) + " already exists.\nDo you want to replace it?",
+                       TMsgDlgType::mtWarning, TMsgDlgButtons::YesNo, mrNo) == mrYes)
+            return true;
+    }
 }
 
 bool TScriptedServices::FileAnswer(TFileDialog& dialog)
 {
     TExpectation e;
     const bool save = dialog.IsSave();
-    if (Next({save ? "save" : "open", dialog.Title, dialog.Filter, save ? "save" : "open", "", "", dialog.InitialDir,
-              dialog.FileName},
-             e)) {
+    const bool expected = Next({save ? "save" : "open", dialog.Title, dialog.Filter, save ? "save" : "open", "", "",
+                                dialog.InitialDir, dialog.FileName},
+                               e);
+    fileSeen_ = seen_.size() - 1;
+    if (expected) {
         if (!e.Ok) return false;
         // The name typed into a save dialog gets its default extension, as the platform's dialog gives it.
         dialog.FileName = save ? ApplyDefaultExt(e.Value, dialog.DefaultExt) : e.Value;

@@ -40,6 +40,9 @@ public:
     void ExpectMessage(const std::string& textContains, int result);
     void ExpectOpen(const std::string& fileName, const std::string& titleContains = "");  // "" answers Cancel
     // The file name as the user types it: a save dialog appends its DefaultExt to a name without one.
+    // With ofOverwritePrompt a name that exists is asked about as the platform
+    // asks (a message prompt "NAME already exists." ..., Yes or No); after No
+    // the dialog is still open and the next expectation answers it again.
     void ExpectSave(const std::string& fileName, const std::string& titleContains = "");  // "" answers Cancel
     void ExpectFolder(const std::string& folder);                                         // "" answers Cancel
     void ExpectColour(bool ok, int colour);
@@ -108,6 +111,7 @@ private:
     bool Next(const TPromptRecord& prompt, TExpectation& out);
     std::deque<TExpectation> queue_;
     std::vector<TPromptRecord> seen_;
+    std::size_t fileSeen_ = 0;  // the record of the file dialog's prompt being answered
     std::vector<std::string> failures_;
 };
 

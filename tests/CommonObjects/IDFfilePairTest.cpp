@@ -316,14 +316,16 @@ TEST_F(IDFfilePair, FoldersAndOversizedFilesAreRefusedWithTheirLine)
               std::vector<std::string>{"Cannot open file \"" + (dir / "f.emp").string() + "\". It is a folder"});
     EXPECT_TRUE(libFolder.SectionList.empty());
 
-    // Larger than the limit: refused unread with the file's "not valid" line (sparse files, no disk used).
+    // One byte larger than the limit: refused unread with one line that gives
+    // the limit (sparse files, no disk used).
     const std::string large = File("large.emn", kBoard);
     fs::resize_file(large, TIDFfile::LargestFileBytes + 1);
     TIDFfile tooLarge;
     tooLarge.BoardFile = TIDFfile::MakeFilePath(large);
     EXPECT_FALSE(tooLarge.LoadFiles());
     EXPECT_EQ(LinesOf(tooLarge.ErrorLog),
-              std::vector<std::string>{large + " is not a valid IDF Board or IDF Panel file."});
+              std::vector<std::string>{large + " is larger than the reader takes (at most 1 GiB, 1073741824 bytes)."});
+    EXPECT_TRUE(tooLarge.FileTooLarge);
 
     const std::string largeLib = File("large.emp", kLib);
     fs::resize_file(largeLib, TIDFfile::LargestFileBytes + 1);
@@ -331,7 +333,10 @@ TEST_F(IDFfilePair, FoldersAndOversizedFilesAreRefusedWithTheirLine)
     tooLargeLib.BoardFile = TIDFfile::MakeFilePath(board);
     tooLargeLib.LibFile = TIDFfile::MakeFilePath(largeLib);
     EXPECT_FALSE(tooLargeLib.LoadFiles());
-    EXPECT_EQ(LinesOf(tooLargeLib.ErrorLog), std::vector<std::string>{largeLib + " is not a valid library file."});
+    EXPECT_EQ(
+        LinesOf(tooLargeLib.ErrorLog),
+        std::vector<std::string>{largeLib + " is larger than the reader takes (at most 1 GiB, 1073741824 bytes)."});
+    EXPECT_TRUE(tooLargeLib.FileTooLarge);
     fs::remove(large);
     fs::remove(largeLib);
 }

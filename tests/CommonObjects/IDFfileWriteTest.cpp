@@ -1298,6 +1298,7 @@ TEST_F(IdfSave, ExistingFilesAreConfirmed)
     // The dialog confirms the board; the library is asked for, and No keeps both.
     std::string path = board;
     services->ExpectSave(board);
+    services->ExpectMessage("b.emn already exists.", sys::mrYes);
     services->ExpectMessage("b.emp", sys::mrNo);
     EXPECT_FALSE(f->SaveIDFfiles(3, utMM, 3, path, ".emn", ".emp", true));
     EXPECT_TRUE(f->SaveDialog.Options & sys::ofOverwritePrompt);

@@ -3,10 +3,12 @@
 // is mapped and the screen has edges. Geometry is read as the window manager
 // reports it, once the window is mapped and framed: QWindow::frameGeometry
 // (QWidget::frameGeometry keeps an old frame until Qt moves the window).
-//   DesktopFrames     show and close cycles keep each window's frame (and the editors' layout)
+//   DesktopFrames     show and close cycles keep each window's frame (and the editors' layout);
+//                     the cross-reference editor's Save As asks before it replaces a file
 //   DesktopFirstStart the first window of the program (each test runs as a program of its own)
 //   DesktopScreen     a position stored on a larger screen opens on this one
-//   DesktopPages      the pages fill the window whatever page came before
+//   DesktopPages      the pages fill the window whatever page came before; the Status memo's
+//                     thumb lies where its text is
 //   DesktopHighScale  1024 x 768 at a high scale (QT_SCALE_FACTOR or QT_FONT_DPI): the editors
 //                     keep their frame and layout; every control of every page, also of a long
 //                     Select Parts page, can be reached
@@ -19,16 +21,20 @@
 #include "OrderedPaths.h"
 #include "PartXref.h"
 #include "QtServices.h"
+#include "TextFile.h"
 #include "XDesktopTesting.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -188,6 +194,66 @@ TEST_F(DesktopFrames, TheImportDialogReopensWithTheFrameItWasClosedWith)
 
 TEST_F(DesktopFrames, TheEditorsKeepTheirFrameAndLayoutOverOkAndEscape) { ExpectTheEditorsOpenAlikeEveryTime(); }
 
+// A user of the platform's save dialog: once it has read its folder, types a
+// name and confirms; answers the dialog's replace question with `answer`
+// (its text kept in `asked`) and cancels the dialog should it stay open.
+class TSavingUser {
+public:
+    TSavingUser(const QString& name, QMessageBox::StandardButton answer) : name_(name), answer_(answer)
+    {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->isVisible()) {
+                asked = box->text().toStdString();
+                box->button(answer_)->click();
+                return;
+            }
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog || !dialog->isVisible() || ++turns_ < 10) return;
+            if (!asked.empty()) {
+                dialog->reject();
+                return;
+            }
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->setText(name_);
+            // Not from within this poll: the question opens inside the confirmation, and this timer
+            // fires again only once its handler has returned.
+            QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
+        });
+        poll_.start(20);
+    }
+    std::string asked;
+
+private:
+    QString name_;
+    QMessageBox::StandardButton answer_;
+    QTimer poll_;
+    int turns_ = 0;
+};
+
+// The cross-reference editor's Save As onto an existing file, typed without
+// its extension, through the platform's own save dialog: it asks before it
+// replaces the file; No leaves the file as it was, Yes replaces it.
+TEST_F(DesktopFrames, TheCrossReferenceEditorsSaveAsAsksBeforeItReplacesAFile)
+{
+    sys::TServices installed = sys::Services();
+    installed.FileDialogs = forms::QtServices().FileDialogs;
+    sys::InstallServices(installed);
+    const char* const kOld = "KEEP=/lib/keep.KR_PRT\r\n";
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        const std::string other = folder->Touch("xref/other.xrf", kOld);
+        TPartXrefForm editor;
+        editor.Reg = reg;
+        editor.PartXrefExt = ".xrf";
+        editor.PartXrefLibFilename = folder->Path("xref/lib.xrf");
+        editor.FootprintHolder.Add("PKG1");
+        TSavingUser user(QStringLiteral("other"), answer);
+        WhileModal(editor, {[&] { editor.SaveAsButton->Click(); }, [&] { editor.CancelButton->Click(); }});
+        editor.ShowModal();
+        EXPECT_NE(user.asked.find("other.xrf already exists"), std::string::npos) << user.asked;
+        EXPECT_EQ(sys::ReadFileBytes(other), answer == QMessageBox::No ? std::string(kOld) : "PKG1=\r\n");
+    }
+}
+
 // The program's message boxes are real ones, each answered with its default
 // button by a user who has read it for a second; texts holds what they said.
 class TReadingUser {
@@ -327,6 +393,47 @@ TEST_F(DesktopPages, TheSettingsPageHasOneFrameSizeFromOtherPagesAndAtASecondSho
     ASSERT_EQ(sizes.size(), 5u);
     EXPECT_EQ(sizes.front().height(), f.SettingsTabHeight);
     for (const QSize& size : sizes) EXPECT_EQ(size, sizes.front());
+}
+
+// The Status memo's thumb as the X server shows it: at the top of its track
+// while the text shows its first line, at the bottom after Ctrl+End, at the
+// top again in the Error view and when that view is shown again.
+TEST_F(DesktopPages, TheStatusMemosThumbShowsWhereItsTextIs)
+{
+    ShowDialog([&](TIdfImportFormV4_XE2& f) {
+        SettledFrame(&f);
+        for (int i = 0; i < 28; ++i) f.ImportIDF->SummaryLog.Add("summary line " + std::to_string(i));
+        for (int i = 0; i < 28; ++i) f.ImportIDF->ErrorLog.Add("error line " + std::to_string(i));
+        const auto show = [&](forms::TTabSheet* page) {
+            f.PageControl1->setCurrentIndex(f.PageControl1->QtIndexOf(page));
+            SettledFrame(&f);
+        };
+        QScrollBar* bar = f.LogMemo->verticalScrollBar();
+        const auto expectThumb = [&](bool atEnd, const char* when) {
+            SettledFrame(&f);  // painted and on the screen
+            const QPoint at = bar->mapToGlobal(QPoint(0, 0));
+            const QImage pixels = bar->screen()->grabWindow(0, at.x(), at.y(), bar->width(), bar->height()).toImage();
+            const forms::testing::TSeenThumb seen = forms::testing::SeenThumb(pixels);
+            ASSERT_GE(seen.Top, 0) << when << ": no thumb to be seen";
+            if (atEnd)
+                EXPECT_LE(seen.TrackBottom - seen.Bottom, 1) << when;
+            else
+                EXPECT_LE(seen.Top - seen.TrackTop, 1) << when;
+            EXPECT_EQ(bar->value(), atEnd ? bar->maximum() : 0) << when;
+        };
+        show(f.StatusTab);
+        ASSERT_TRUE(f.SummaryRadioButton->Checked());
+        expectThumb(false, "Summary");
+        forms::testing::Activate(f.LogMemo);
+        forms::testing::PressKey(Qt::Key_End, Qt::ControlModifier, QString(), f.LogMemo);
+        expectThumb(true, "Summary after Ctrl+End");
+        forms::testing::ClickBox(f.ErrorRadioButton);
+        expectThumb(false, "Error");
+        show(f.TabSheet1);
+        show(f.StatusTab);
+        expectThumb(false, "Error shown again");
+        f.CancelButton->Click();
+    });
 }
 
 TEST_F(DesktopPages, TheProgressWindowShowsItsStopButtonWholeAtTheTopRight)

@@ -20,6 +20,7 @@
 #include <QTextCursor>
 #include <QTextLayout>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -345,6 +346,62 @@ TEST_F(Controls, AMemoResizedWhileHiddenLaysItsTextOutAgainOnlyForANewWidth)
     QApplication::processEvents();
     ASSERT_GT(shown.layout()->lineCount(), 0);
     EXPECT_EQ(shown.layout()->lineAt(0).width(), lineWidth - 100);
+}
+
+// The thumb a user sees follows the text in a log memo after every fill, a
+// fill while it was hidden, and a move to the end: at the top of its track
+// while the first line shows, at the bottom while the last does.
+TEST_F(Controls, TheMemosThumbFollowsItsTextAfterEveryFill)
+{
+    auto* m = MakeLogMemo(form.get(), "LogMemo");
+    m->SetBounds(8, 8, 400, 200);
+    form->ShowForm();
+    const auto fill = [m](int lines) { m->AssignLines(lines, [](int i) { return "log line " + std::to_string(i); }); };
+    struct TStep {
+        const char* Name;
+        std::function<void()> Act;
+        bool AtEnd;
+    };
+    const TStep steps[] = {
+        {"first fill", [&] { fill(28); }, false},
+        {"at the end", [&] { ft::PressKey(Qt::Key_End, Qt::ControlModifier, QString(), m); }, true},
+        {"filled again", [&] { fill(28); }, false},
+        {"filled while hidden and shown again",
+         [&] {
+             ft::PressKey(Qt::Key_End, Qt::ControlModifier, QString(), m);
+             m->hide();
+             m->Clear();
+             fill(40);
+             m->show();
+         },
+         false},
+        {"a file's text",
+         [&] {
+             sys::TStringList text;
+             for (int i = 0; i < 3000; ++i) text.Add("text line " + std::to_string(i));
+             m->Lines->Assign(text);
+         },
+         false},
+        {"its end", [&] { ft::PressKey(Qt::Key_End, Qt::ControlModifier, QString(), m); }, true},
+    };
+    ft::Activate(m);
+    for (const TStep& step : steps) {
+        step.Act();
+        QApplication::processEvents();
+        QScrollBar* bar = m->verticalScrollBar();
+        const int first = m->cursorForPosition(QPoint(2, 2)).blockNumber();
+        EXPECT_EQ(bar->value(), step.AtEnd ? bar->maximum() : 0) << step.Name;
+        EXPECT_EQ(first, bar->value()) << step.Name;
+        const ft::TSeenThumb seen = ft::SeenThumb(bar->grab().toImage());
+        ASSERT_GE(seen.Top, 0) << step.Name << ": no thumb to be seen";
+        if (step.AtEnd) {
+            EXPECT_LE(seen.TrackBottom - seen.Bottom, 1) << step.Name << ": the thumb ends above the track's end";
+            EXPECT_GT(seen.Top, seen.TrackTop + 1) << step.Name;
+        } else {
+            EXPECT_LE(seen.Top - seen.TrackTop, 1) << step.Name << ": the thumb starts below the track's top";
+            EXPECT_LT(seen.Bottom, seen.TrackBottom - 1) << step.Name;
+        }
+    }
 }
 
 TEST_F(Controls, MemoSelectionAndCaret)

@@ -121,6 +121,23 @@ TEST_F(ImportDialogUse, DoubleClickOnAnErrorLineShowsThatLineOfTheFile)
     EXPECT_TRUE(f.BrdMemo->viewport()->rect().contains(caret.center()));
 }
 
+TEST_F(ImportDialogUse, CtrlEndAndCtrlHomeGoToTheEndAndTheStartOfTheStatusMemo)
+{
+    auto& f = Shown();
+    for (int i = 0; i < 200; ++i) f.ImportIDF->SummaryLog.Add("summary line " + std::to_string(i));
+    ClickTab(f, f.StatusTab);
+    QScrollBar* bar = f.LogMemo->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    MouseClick(f.LogMemo->viewport(), QPoint(20, 5));
+    PressKey(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(f.LogMemo->CaretPos().Y, f.LogMemo->Lines->Count());
+    PressKey(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(f.LogMemo->CaretPos().Y, 0);
+    EXPECT_EQ(f.LogMemo->Lines->Count(), f.ImportIDF->SummaryLog.Count());  // nothing typed into the text
+}
+
 TEST_F(ImportDialogUse, StatusMemoFitsItsPageWhenAReportOrShowPartsOpensIt)
 {
     auto& f = MakeForm();
@@ -581,9 +598,12 @@ TEST_F(ImportDialogUse, FoldersThatCannotBeUsedAreToldAndNothingIsWritten)
     auto& f = Shown();
     struct TCase {
         std::string Field, Message;
+        bool Asked = true;  // whether the missing folder is offered for creation first
     };
-    std::vector<TCase> cases = {{folder->Touch("plain-file") + "/", "cannot be created"},
-                                {folder->Touch("plain-file") + "/a/b/", "cannot be created"}};
+    // A file where a folder should be: said so, and no folder is offered.
+    const std::string file = folder->Touch("plain-file");
+    std::vector<TCase> cases = {{file + "/", file + " is a file, not a folder", false},
+                                {file + "/a/b/", file + " is a file, not a folder", false}};
     // A folder without write rights (not testable with rights that ignore folder modes).
     const std::string locked = folder->Dir("locked");
     ::chmod(locked.c_str(), 0555);
@@ -594,7 +614,7 @@ TEST_F(ImportDialogUse, FoldersThatCannotBeUsedAreToldAndNothingIsWritten)
     }
     for (const TCase& c : cases) {
         f.AssemblyPathEdit->SetText(c.Field);
-        if (!sys::DirectoryExists(c.Field)) services->ExpectMessage("Create it?", sys::mrYes);
+        if (c.Asked && !sys::DirectoryExists(c.Field)) services->ExpectMessage("Create it?", sys::mrYes);
         services->ExpectMessage(c.Message, sys::mrOk);
         f.ImportButton->Click();
         EXPECT_FALSE(f.OkToContinue()) << c.Field;
@@ -653,6 +673,9 @@ TEST_F(ImportDialogUse, AFailedRepickTellsItsReasonBeforeThePreviousPairReturns)
                                                                             10));
     const std::string text = folder->Touch("lone/notes.emn", "Some notes\nof no IDF kind\n");
     const std::string missing = folder->Path("other/missing.emn");
+    // One byte more than the reader takes (sparse: no disk used).
+    const std::string large = folder->Touch("lone/large.emn", SmallBoard());
+    std::filesystem::resize_file(large, TIDFfile::LargestFileBytes + 1);
     struct TCase {
         std::string Picked, Reason;
     };
@@ -661,7 +684,8 @@ TEST_F(ImportDialogUse, AFailedRepickTellsItsReasonBeforeThePreviousPairReturns)
                            {empty, notBoard(empty)},
                            {binary, notBoard(binary)},
                            {text, notBoard(text)},
-                           {missing, missing + " : file does not exist"}};
+                           {missing, missing + " : file does not exist"},
+                           {large, large + " is larger than the reader takes (at most 1 GiB, 1073741824 bytes)."}};
     for (const TCase& c : cases) {
         services->ExpectOpen(c.Picked, "Select IDF Board file");
         services->ExpectMessage(c.Reason, sys::mrOk);
@@ -675,6 +699,19 @@ TEST_F(ImportDialogUse, AFailedRepickTellsItsReasonBeforeThePreviousPairReturns)
     services->ExpectOpen("", "Select IDF Board file");
     f.BoardFilePathEditDblClick(&f);
     EXPECT_EQ(f.ImportIDF->BoardFile.Path, board);
+}
+
+TEST_F(ImportDialogUse, ABoardLargerThanTheReaderTakesIsToldSoAndNothingElse)
+{
+    const std::string large = WritePair("large", SmallBoard(), SmallLibrary());
+    std::filesystem::resize_file(large, TIDFfile::LargestFileBytes + 1);  // sparse: no disk used
+    auto& f = MakeForm();
+    Show(large, "Errors were found while reading the input files");
+    EXPECT_EQ(f.ImportIDF->ErrorLog.Text(),
+              large + " is larger than the reader takes (at most 1 GiB, 1073741824 bytes).\n");
+    EXPECT_EQ(f.PageControl1->ActivePage(), f.StatusTab);
+    EXPECT_EQ(f.LogMemo->Text(), f.ImportIDF->ErrorLog.Text());
+    std::filesystem::remove(large);
 }
 
 TEST_F(ImportDialogUse, ABoardWhoseHeaderLiesBeyondItsFirstMebibyteLoadsWithItsLibrary)

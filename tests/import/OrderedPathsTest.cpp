@@ -139,6 +139,7 @@ TEST_F(OrderedPathsTest, AddTakesNewFoldersOnceAndAsksAboutMissingOnes)
                   EXPECT_EQ(Items(), "[" + a + "]");
                   EXPECT_EQ(form->PathList->ItemIndex(), 0);
                   EXPECT_FALSE(form->AddButton->Enabled());
+                  EXPECT_TRUE(form->RemoveButton->Enabled());  // for the new row, selected
                   // The same folder in other letter case is in the list already.
                   TypeFolder(folder->Root() + "/a");
                   ft::ClickButton(form->AddButton);
@@ -154,6 +155,10 @@ TEST_F(OrderedPathsTest, AddTakesNewFoldersOnceAndAsksAboutMissingOnes)
                   EXPECT_EQ(Items(), "[" + a + "][" + missing + "]");
                   EXPECT_EQ(form->PathList->ItemIndex(), 1);
                   EXPECT_FALSE(form->AddButton->Enabled());
+                  // Remove at once takes the new row away again.
+                  ASSERT_TRUE(form->RemoveButton->Enabled());
+                  ft::ClickButton(form->RemoveButton);
+                  EXPECT_EQ(Items(), "[" + a + "]");
                   // An empty edit only disables the buttons.
                   form->editFolder->Clear();
                   form->AddButtonClick(form->AddButton);

@@ -24,7 +24,11 @@ protected:
     void SetUp() override
     {
         TEditorFixture::SetUp();
-        // As the import dialog sets it up.
+        SetUpEditor();
+    }
+    // As the import dialog sets the editor up.
+    void SetUpEditor()
+    {
         form->SetCaption("IDF Package to Part Cross Reference");
         form->FootprintHeading = "IDF Package";
         form->ThreeDPartHeading = "Part File";
@@ -252,6 +256,47 @@ TEST_F(PartXrefTest, SaveAsWritesTheTableUnsortedAndShowsThePath)
     // The table in its order, this board's new package appended.
     EXPECT_EQ(ReadAll(copy), std::string(kXref) + "NEW=\r\n");
     EXPECT_EQ(ReadAll(file), kXref);
+}
+
+TEST_F(PartXrefTest, BothSaveDialogsAskBeforeTheyReplaceAFileAndNoLeavesItAsItWas)
+{
+    const char* const kOther = "KEEP=/lib/keep.KR_PRT\r\nPKG1=/lib/mine.KR_PRT\r\n";
+    struct TCase {
+        bool SaveAs;        // Save As, else OK with no file named yet
+        const char* Typed;  // with or without the extension
+        int Answer;         // to the replace question
+    };
+    const TCase cases[] = {{true, "other", sys::mrNo},
+                           {true, "other.xrf", sys::mrYes},
+                           {false, "other.xrf", sys::mrNo},
+                           {false, "other", sys::mrYes}};
+    for (const TCase& c : cases) {
+        const std::string at = std::string(c.SaveAs ? "Save As " : "OK ") + c.Typed + " " + std::to_string(c.Answer);
+        form = std::make_unique<TPartXrefForm>();
+        SetUpEditor();
+        const std::string lib = folder->Touch("lib.xrf", kXref);
+        const std::string other = folder->Touch("other.xrf", kOther);
+        form->PartXrefLibFilename = c.SaveAs ? lib : "";
+        const std::string title = c.SaveAs ? "Save Cross Reference File As" : "Cross Reference Filename";
+        services->ExpectSave(folder->Path(c.Typed), title);
+        services->ExpectMessage("other.xrf already exists.", c.Answer);
+        if (c.Answer == sys::mrNo) services->ExpectSave("", title);  // the dialog is open again; Cancel
+        bool open = false;
+        const int result =
+            Run({[&] { Click(c.SaveAs ? form->SaveAsButton : form->OKButton); }, [&] { open = form->isVisible(); }});
+        services_testing::ExpectAllAnswered(*services);
+        if (c.Answer == sys::mrNo) {
+            EXPECT_EQ(ReadAll(other), kOther) << at;
+            EXPECT_EQ(form->PartXrefLibFilename, c.SaveAs ? lib : "") << at;
+        } else {
+            EXPECT_EQ(ReadAll(other), c.SaveAs ? std::string(kXref) + "NEW=\r\n" : "PKG1=\r\nPKG2=\r\nNEW=\r\n") << at;
+            EXPECT_EQ(form->PartXrefLibFilename, other) << at;
+        }
+        // Only OK's save closes the editor.
+        EXPECT_EQ(open, c.SaveAs || c.Answer == sys::mrNo) << at;
+        EXPECT_EQ(result, !c.SaveAs && c.Answer == sys::mrYes ? sys::mrOk : sys::mrCancel) << at;
+        EXPECT_EQ(ReadAll(lib), kXref) << at;
+    }
 }
 
 TEST_F(PartXrefTest, WithoutIncludePathOnlyFileNamesAreShownAndSaved)

@@ -1,7 +1,8 @@
 #pragma once
 // Test helpers for forms on the offscreen platform: simulated user input
 // (real Qt events, delivered as the window system would) and running a
-// modal form with a script that acts while it is shown.
+// modal form with a script that acts while it is shown; where a scroll bar's
+// thumb is seen.
 //
 //   forms::testing::WhileModal(form, {
 //       [&] { forms::testing::TypeText(form.NameEdit, "B1"); },
@@ -15,11 +16,13 @@
 #include "Forms.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -190,6 +193,34 @@ inline void ClickBox(QWidget* w)
 {
     Activate(w);
     MouseClick(w, QPoint(6, w->height() / 2));
+}
+
+// Where a user sees the thumb of a vertical scroll bar in an image of it (the
+// widget's rendering, or the screen's pixels): the longest run of rows of its
+// track (between the square arrow buttons) darker than the track's lightest
+// row, in the middle column; and the track's first and last rows.
+struct TSeenThumb {
+    int Top = -1, Bottom = -1, TrackTop = 0, TrackBottom = 0;
+};
+inline TSeenThumb SeenThumb(const QImage& bar)
+{
+    const int x = bar.width() / 2;
+    TSeenThumb seen;
+    seen.TrackTop = bar.width();
+    seen.TrackBottom = bar.height() - bar.width() - 1;
+    int lightest = 0;
+    for (int y = seen.TrackTop; y <= seen.TrackBottom; ++y) lightest = std::max(lightest, qGray(bar.pixel(x, y)));
+    for (int y = seen.TrackTop, start = -1; y <= seen.TrackBottom + 1; ++y) {
+        const bool dark = y <= seen.TrackBottom && qGray(bar.pixel(x, y)) < lightest - 8;
+        if (dark && start < 0) start = y;
+        if (dark || start < 0) continue;
+        if (y - start > seen.Bottom - seen.Top + 1) {
+            seen.Top = start;
+            seen.Bottom = y - 1;
+        }
+        start = -1;
+    }
+    return seen;
 }
 
 }  // namespace forms::testing
