@@ -451,9 +451,9 @@ public:
     void Close();
     // While OnShow runs the window is not on the screen yet: this puts it
     // there and paints it now, so that a long task of OnShow (reading a
-    // file) runs with the window and the busy pointer in view. Does nothing
-    // at other times.
-    void ShowNow();
+    // file) runs with the window and the busy pointer in view; true then.
+    // Does nothing at other times.
+    bool ShowNow();
     // Runs OnCreate once (when not run yet).
     void Loaded();
     // Runs OnDestroy once (when not run yet).
