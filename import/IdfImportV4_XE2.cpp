@@ -100,9 +100,9 @@ public:
         form.LoadStatusLabel->SetVisible(true);
         form.SetCaption((form.StaticCaption.empty() ? caption_ : form.StaticCaption) + "  -  " + text);
         forms::Screen().SetCursor(forms::crHourGlass);
-        // The first read runs while the dialog is being shown: it is put on the screen first.
-        form.ShowNow();
-        form.repaint();
+        // The first read runs while the dialog is being shown: it is put on
+        // the screen (and painted) first; a dialog on the screen is painted now.
+        if (!form.ShowNow()) form.repaint();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     // Also while a failure of the read (running out of memory) unwinds: what

@@ -659,6 +659,9 @@ private:
     // at show, then from every load).
     std::string FLastPairBoard;
     std::string FLastPairLibrary;
+    // The board thickness field's last text that a run can use: a number, or
+    // empty for the thickness of the board file.
+    std::string FBrdThicknessInUse;
     // The IDF object whose board text the Board page holds. Every pair is read
     // into a new object, so the page is filled once per pair, not at each show.
     std::weak_ptr<const TIDFfile> FBrdMemoIdf;

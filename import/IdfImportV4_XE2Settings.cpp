@@ -335,17 +335,25 @@ void TIdfImportFormV4_XE2::HeightUnitsComboChange(TObject*)
 
 // ---------------------------------------------------------------- number fields
 
+namespace {
+// A text the dialog puts into a number field is no new entry: the field's
+// change is not run again. The cursor goes to the text's end.
+void SetNumberText(forms::TEdit* Edit, const std::string& text)
+{
+    forms::TNotifyEvent change = std::move(Edit->OnChange);
+    Edit->OnChange = nullptr;
+    Edit->SetText(text);
+    Edit->SetSelStart(static_cast<int>(sys::Utf8Length(text)));
+    Edit->OnChange = std::move(change);
+}
+}  // namespace
+
 bool TIdfImportFormV4_XE2::FpNumberEditChangeCheck(TEdit* Edit, const std::string& Comment)
 {
     std::string text = Edit->Text();
     if (!text.empty() && text[0] == sys::DecimalSeparator()) {
         text = "0" + text;
-        // Putting the "0" in front is no new entry: the change is not run again.
-        forms::TNotifyEvent change = std::move(Edit->OnChange);
-        Edit->OnChange = nullptr;
-        Edit->SetText(text);
-        Edit->SetSelStart(static_cast<int>(sys::Utf8Length(text)));
-        Edit->OnChange = std::move(change);
+        SetNumberText(Edit, text);
     }
     if (text.empty()) return false;
     double value = 0.0;
@@ -357,7 +365,14 @@ bool TIdfImportFormV4_XE2::FpNumberEditChangeCheck(TEdit* Edit, const std::strin
 
 void TIdfImportFormV4_XE2::BrdThicknessEditChange(TObject*)
 {
-    FpNumberEditChangeCheck(BrdThicknessEdit, "Board Thickness");
+    if (FpNumberEditChangeCheck(BrdThicknessEdit, "Board Thickness") || BrdThicknessEdit->Text().empty()) {
+        FBrdThicknessInUse = BrdThicknessEdit->Text();
+        return;
+    }
+    // A run leaves a refused text aside: after the number box the field shows
+    // what the run will use, its last number, else the board's thickness.
+    SetNumberText(BrdThicknessEdit, FBrdThicknessInUse);
+    if (FBrdThicknessInUse.empty()) UpdateBoardThickness(false);
 }
 
 void TIdfImportFormV4_XE2::CopperThicknessChange(TObject*)

@@ -7,13 +7,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -598,32 +596,55 @@ void TForm::showEvent(QShowEvent* e)
     detail::FitToText(this);
 }
 
-void TForm::ShowNow()
+namespace {
+// A platform without a window system (offscreen, minimal) exposes a window
+// it is told to show at its next turn of events, and frames none.
+bool WithoutWindowSystem()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QStringLiteral("offscreen") || platform == QStringLiteral("minimal");
+}
+}  // namespace
+
+bool TForm::ShowNow()
 {
     QWindow* window = windowHandle();
-    if (!inOnShow_ || !window || window->isVisible()) return;
+    if (!inOnShow_ || !window || window->isVisible()) return false;
     // Qt maps a window after its show event: the window is shown once more
     // through its native window, which maps it (the show event that this
     // sends is no new show).
     showingNow_ = true;
     window->setVisible(true);
     showingNow_ = false;
+    // Nothing to wait for: the expose the platform has queued is handled
+    // (which paints the window), and no frame comes.
+    if (WithoutWindowSystem()) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    }
     // The window system maps, frames and exposes it in a few turns of its
-    // events; the frame is taken in (as the frame watch takes it) before the
-    // task goes on, so what the task sets is placed with the real frame.
-    QElapsedTimer clock;
-    clock.start();
+    // events; the frame is taken in by the frame watch before the task goes
+    // on, so what the task sets is placed with the real frame. Each turn
+    // waits for the window system's next event or the watch's next poll (the
+    // frame comes with no event of Qt's), at most 1 s in all for a window
+    // system that never tells.
+    WatchFrame();
+    frameSeen_ = 0;
+    QTimer bound;
+    bound.setSingleShot(true);
+    bound.start(1000);
     const auto turn = [&](bool done) {
-        if (done || clock.elapsed() >= 1000) return false;
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-        QThread::msleep(5);
+        if (done || !bound.isActive()) return false;
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
         return true;
     };
     while (turn(window->isExposed())) {}
-    // A window system without frames (offscreen) tells none.
-    while (turn(PlatformMargins(this).isNull() || ReadFrame())) {}
+    // A window system without frames tells none; a frame counts once the
+    // watch's polls told it three times running.
+    while (turn(PlatformMargins(this).isNull() || frameSeen_ >= 3)) {}
     FrameCheck();
     repaint();
+    return true;
 }
 
 void TForm::changeEvent(QEvent* e)

@@ -451,9 +451,9 @@ public:
     void Close();
     // While OnShow runs the window is not on the screen yet: this puts it
     // there and paints it now, so that a long task of OnShow (reading a
-    // file) runs with the window and the busy pointer in view. Does nothing
-    // at other times.
-    void ShowNow();
+    // file) runs with the window and the busy pointer in view; true then.
+    // Does nothing at other times.
+    bool ShowNow();
     // Runs OnCreate once (when not run yet).
     void Loaded();
     // Runs OnDestroy once (when not run yet).
@@ -856,7 +856,10 @@ public:
     // Keeps the items in order (without regard to ASCII case); setting it sorts them.
     bool Sorted() const { return sorted_; }
     void SetSorted(bool v);
-    // Items flow top to bottom in this many columns (0: one column, vertical scrolling).
+    // Items flow top to bottom in this many columns (0: one column, vertical
+    // scrolling), each at least that share of the list wide; where the items
+    // take fewer columns, those widen (within the list) for the widest item,
+    // and an item cut all the same shows its whole text as its tooltip.
     int Columns() const { return columns_; }
     void SetColumns(int n);
     // Of an item's text the widget is given no more than this many bytes (cut
@@ -878,6 +881,8 @@ public:
     void ApplyColumns();  // layer internal
 
 protected:
+    void doItemsLayout() override;
+    bool viewportEvent(QEvent* e) override;
     // Makes the items that adds to a sorted list within BeginUpdate/EndUpdate
     // keep back until the list is read or changed otherwise (Items).
     void Settle() const;
@@ -888,9 +893,13 @@ protected:
 
 private:
     void KeepFrameInView();
+    // The width the widest item needs to be drawn whole, or some width of at least `limit`.
+    int ItemWidthNeeded(int limit) const;
     QWidget* edges_[2] = {nullptr, nullptr};  // bottom and right line of the frame, at a fractional scale
     bool sorted_ = false;
     int columns_ = 0;
+    int rows_ = 0;  // items per column at the last layout in columns
+    int applying_ = 0;
     int setting_ = 0;
     bool pressing_ = false;
     int keying_ = 0;

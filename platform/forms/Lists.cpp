@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -514,13 +515,75 @@ void TListBox::ApplyColumns()
         setGridSize(QSize());
         return;
     }
-    // Items flow down each column, then into the next; the list scrolls sideways.
-    setFlow(QListView::TopToBottom);
-    setWrapping(true);
-    setResizeMode(QListView::Adjust);
+    // Items flow down each column, then into the next; the list scrolls
+    // sideways. (What is set already is not set again: each setting lays the
+    // items out anew.)
+    if (flow() != QListView::TopToBottom) setFlow(QListView::TopToBottom);
+    if (!isWrapping()) setWrapping(true);
+    if (resizeMode() != QListView::Adjust) setResizeMode(QListView::Adjust);
     int rowHeight = std::max(13, sizeHintForRow(0) > 0 ? sizeHintForRow(0) : fontMetrics().height() + 2);
-    int w = std::max(1, viewport()->width() / columns_);
-    setGridSize(QSize(w, rowHeight));
+    const int width = std::max(1, viewport()->width());
+    int w = std::max(1, width / columns_);
+    // Where the items took fewer columns than the list shows (at its last
+    // layout), the columns in use share the list's width: each is as wide as
+    // the widest item needs, at most that share, so nothing scrolls sideways.
+    const int used = rows_ > 0 ? (count() + rows_ - 1) / rows_ : 0;
+    if (used > 0 && used < columns_ && width / used > w) w = std::clamp(ItemWidthNeeded(width / used), w, width / used);
+    if (gridSize() != QSize(w, rowHeight)) setGridSize(QSize(w, rowHeight));
+}
+
+int TListBox::ItemWidthNeeded(int limit) const
+{
+    // Asked only of a list that takes fewer columns than it shows: its items
+    // are few enough to be measured as they are drawn (check box, margins, text).
+    int widest = 0;
+    for (int i = 0; i < count() && widest < limit; ++i)
+        widest = std::max(widest, sizeHintForIndex(indexFromItem(item(i))).width());
+    return widest;
+}
+
+void TListBox::doItemsLayout()
+{
+    QListWidget::doItemsLayout();
+    if (columns_ <= 0 || applying_) return;
+    // Items added or taken, a new size or font: the columns are fitted to
+    // the rows the layout gave, and laid out again where that changed them.
+    ++applying_;
+    for (int pass = 0; pass < 3; ++pass) {
+        rows_ = 0;
+        if (count() > 0) {
+            // The first column's items, by where the items start (a binary search).
+            const int left = rectForIndex(indexFromItem(item(0))).left();
+            int lo = 1, hi = count();
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                if (rectForIndex(indexFromItem(item(mid))).left() == left)
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            rows_ = lo;
+        }
+        const QSize was = gridSize();
+        ApplyColumns();
+        if (gridSize() == was) break;
+        QListWidget::doItemsLayout();
+    }
+    --applying_;
+}
+
+bool TListBox::viewportEvent(QEvent* e)
+{
+    // An item whose text its column cuts shows it whole as its tooltip.
+    if (e->type() == QEvent::ToolTip) {
+        if (QListWidgetItem* it = itemAt(static_cast<QHelpEvent*>(e)->pos())) {
+            const QModelIndex index = indexFromItem(it);
+            const bool cut = sizeHintForIndex(index).width() > visualRect(index).width();
+            const QString tip = cut ? it->text() : QString();
+            if (it->toolTip() != tip) it->setToolTip(tip);
+        }
+    }
+    return QListWidget::viewportEvent(e);
 }
 
 void TListBox::resizeEvent(QResizeEvent* e)

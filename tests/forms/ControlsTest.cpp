@@ -1,5 +1,6 @@
 // The controls' properties and events with real widgets: grid, memo, lists,
 // radio group, progress bar, tree view, labels, geometry and tab order.
+#include "CaptionsTesting.h"
 #include "ControlMaking.h"
 #include "Forms.h"
 #include "FormsTesting.h"
@@ -19,6 +20,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QToolTip>
 
 #include <functional>
 #include <memory>
@@ -584,6 +586,79 @@ TEST_F(Controls, CheckListBoxChecksByCodeSilentlyAndReportsTheUsersTicks)
     ft::PressKey(Qt::Key_Space, Qt::NoModifier, " ");
     EXPECT_TRUE(l->Checked(1));
     EXPECT_EQ(log, (Log{"check"}));
+}
+
+// A list of four columns as wide as the Select Parts lists, at the default
+// font and at 1.5 times it: where the items take fewer columns, the columns
+// widen so that no name is cut (and nothing scrolls sideways); columns are
+// never narrower than a quarter, so a long list shows four; a name that is
+// cut all the same shows whole as its item's tooltip, and only such a name.
+TEST_F(Controls, ColumnsOfAListCutNoNameWhileItHasRoomAndCutNamesShowAsTooltips)
+{
+    const std::string wider(120, 'W');
+    std::vector<std::string> many;
+    for (int i = 0; i < 100; ++i) many.push_back("R0402_" + std::to_string(i));
+    many.push_back("CON8SMD-MINI-USB-RIGHT-ANGLE-SHIELDED");
+    const struct {
+        const char* what;
+        std::vector<std::string> names;
+        bool fewColumns;  // the items take fewer than four columns
+        bool longNames;   // every name needs more than a quarter of the list
+        std::vector<std::string> cut;
+    } cases[] = {
+        {"twelve long names",
+         {"CON8SMD-MINI-USB", "XTAL4_3P2X2_5MM", "SOT23-5_DBV_PKG", "QFN24_4X4_0P5MM", "TSSOP20_PW_0P65",
+          "LED0603_SIDEVIEW", "SW_TACT_6X3P5MM", "HDR2X23_2P54MM_A", "BGA_0P8_15X15MM", "CAP_EL_6P3X7P7",
+          "DFN10_3X3_0P5MM", "MICROSD_PUSHPUSH"},
+         true,
+         true,
+         {}},
+        {"a name wider than the list", {"R1", "C12", wider, "U7"}, true, false, {wider}},
+        {"a long list", many, false, false, {many.back()}},
+    };
+    for (const double scale : captions_testing::kScales) {
+        captions_testing::TFontScale font(scale);
+        for (const auto& c : cases) {
+            const std::string at = std::string(c.what) + " at scale " + std::to_string(scale);
+            TForm owner;
+            owner.SetClientWidth(540);
+            owner.SetClientHeight(320);
+            auto* l = new TCheckListBox(&owner);
+            l->SetBounds(8, 56, 507, 250);
+            l->SetColumns(4);
+            l->SetSorted(true);
+            for (const auto& name : c.names) l->Items->Add(name);
+            owner.ShowForm();
+            QApplication::processEvents();
+            const int width = l->viewport()->width();
+            EXPECT_GE(l->gridSize().width() * 4, width - 3) << at;
+            if (c.fewColumns) {
+                EXPECT_EQ(l->horizontalScrollBar()->maximum(), 0) << at << ": scrolls sideways";
+            } else {
+                EXPECT_NEAR(l->gridSize().width() * 4, width, 3) << at << ": four columns in view";
+            }
+            std::vector<std::string> cut;
+            for (int i = 0; i < l->count(); ++i) {
+                QListWidgetItem* item = l->item(i);
+                const QRect rect = l->visualItemRect(item);
+                const int needs = l->sizeHintForIndex(l->indexFromItem(item)).width();
+                const std::string name = item->text().toStdString();
+                if (c.longNames) {
+                    EXPECT_GT(needs, width / 4) << at << ": " << name;
+                }
+                const bool whole = needs <= rect.width();
+                if (!whole) cut.push_back(name);
+                QHelpEvent hover(QEvent::ToolTip, rect.center(), l->viewport()->mapToGlobal(rect.center()));
+                QApplication::sendEvent(l->viewport(), &hover);
+                EXPECT_EQ(item->toolTip().toStdString(), whole ? "" : name) << at;
+                if (!whole) {
+                    EXPECT_TRUE(QToolTip::isVisible()) << at << ": " << name;
+                    EXPECT_EQ(QToolTip::text().toStdString(), name) << at;
+                }
+            }
+            EXPECT_EQ(cut, c.cut) << at;
+        }
+    }
 }
 
 TEST_F(Controls, SortedAddsWithinOneUpdateGoWhereAddingThemOneByOneWouldPutThem)

@@ -287,9 +287,10 @@ TEST_F(ImportDialogPages, SearchFolderButtonHandsTheFoldersToTheEditorAndTakesTh
     EXPECT_EQ(f.LibSearchPathCombobox->ItemIndex(), 0);
 }
 
-// Both check lists of Select Parts lay their entries in four columns, each a
-// quarter of the list wide, down one column and on into the next; with the
-// sample's 447 designators the first view shows four full columns.
+// Both check lists of Select Parts lay their entries in four columns, each at
+// least a quarter of the list wide, down one column and on into the next;
+// with the sample's 447 designators the first view shows four full columns,
+// and its 36 package names, which take fewer, are shown whole.
 TEST_F(ImportDialogPages, BothSelectPartsListsShowFourColumns)
 {
     const std::string samples = sample_testing::SamplesDir().string();
@@ -310,7 +311,7 @@ TEST_F(ImportDialogPages, BothSelectPartsListsShowFourColumns)
         ASSERT_TRUE(list->isVisible()) << name;
         EXPECT_EQ(list->Columns(), 4) << name;
         const int width = list->viewport()->width();
-        EXPECT_NEAR(list->gridSize().width() * 4, width, 3) << name;
+        EXPECT_GE(list->gridSize().width() * 4, width - 3) << name;
         // The columns wholly in view, by where their entries start.
         std::set<int> columns;
         int rows = 0;
@@ -325,6 +326,13 @@ TEST_F(ImportDialogPages, BothSelectPartsListsShowFourColumns)
         if (view == f.DesignatorRadioButton) {
             EXPECT_EQ(list->Count(), 447);
             EXPECT_EQ(columns.size(), 4u);
+            EXPECT_NEAR(list->gridSize().width() * 4, width, 3) << name;
+        } else {
+            ASSERT_LT(used, 4) << name;
+            for (int i = 0; i < list->Count(); ++i)
+                EXPECT_GE(list->visualItemRect(list->item(i)).width(),
+                          list->sizeHintForIndex(list->indexFromItem(list->item(i))).width())
+                    << list->item(i)->text().toStdString() << " is cut";
         }
     }
 }

@@ -187,6 +187,27 @@ TEST_F(ImportDialogSettings, NumberFieldsGetALeadingZeroAndRefuseOtherText)
     EXPECT_NEAR(f.GetFormCopperThicknessInThou(), 1.0, 1e-9);
 }
 
+// A letter typed into Thickness brings the number box; then the field shows
+// the thickness the run uses: its last number, else the board's (1.6 mm).
+TEST_F(ImportDialogSettings, ARefusedBoardThicknessShowsTheThicknessTheRunUses)
+{
+    struct TCase {
+        std::string Before, Typed, Shown;
+        double Centimetres;
+    };
+    const TCase cases[] = {{"1.600", "a", "1.600", 0.16}, {"2.5", "x", "2.5", 0.25}, {"", "k", "1.600", 0.16}};
+    for (const TCase& c : cases) {
+        auto& f = Shown();
+        f.PageControl1->SetActivePage(f.TabSheet3);
+        f.BrdThicknessEdit->SetText(c.Before);
+        services->ExpectMessage("Numbers must be entered in field : Board Thickness", sys::mrOk);
+        forms::testing::TypeText(f.BrdThicknessEdit, c.Typed);
+        EXPECT_EQ(f.BrdThicknessEdit->Text(), c.Shown) << c.Before << c.Typed;
+        Prepare(f);
+        EXPECT_NEAR(f.ImportIDF->BoardThickness, c.Centimetres, 1e-9) << c.Before << c.Typed;
+    }
+}
+
 TEST_F(ImportDialogSettings, TypingIntoTheDefaultHeightKeepsANumber)
 {
     auto& f = Shown();

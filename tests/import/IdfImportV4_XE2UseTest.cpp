@@ -364,9 +364,11 @@ TEST_F(ImportDialogUse, CaptionsTabsAndPackageNamesFitAtTheDefaultFontAndTheList
     ClickBox(f.PackageNameRadioButton);
     auto* list = f.SelectedPackageNamesCheckListBox;
     ASSERT_EQ(list->Count(), 1);
-    // The list keeps its four columns: a longer name is elided in its column.
+    // The list keeps its four columns, at least a quarter of it wide each;
+    // with room to spare the long name is not cut.
     const QRect item = list->visualItemRect(list->item(0));
-    EXPECT_NEAR(item.width() * 4, list->viewport()->width(), 3);
+    EXPECT_GE(item.width() * 4, list->viewport()->width() - 3);
+    EXPECT_GE(item.width(), list->sizeHintForIndex(list->indexFromItem(list->item(0))).width());
 }
 
 TEST_F(ImportDialogUse, EveryFormsCaptionsFitAtTheDefaultFontAndAtOneAndAHalfTimesIt)
