@@ -14,6 +14,8 @@
 //                     Select Parts page, can be reached
 //   DesktopScaled     at 1.5 times on either screen: the Select Parts lists lie whole in their page
 //                     and the frame on the screen, in the screen's own pixels
+//   DesktopPages, DesktopScaled  Select Parts cuts no package name of a real board while its list
+//                     has room (a name cut all the same shows in its tooltip)
 
 #include "CaptionsTesting.h"
 #include "EditorsTesting.h"
@@ -21,6 +23,7 @@
 #include "OrderedPaths.h"
 #include "PartXref.h"
 #include "QtServices.h"
+#include "SampleFilesTesting.h"
 #include "TextFile.h"
 #include "XDesktopTesting.h"
 
@@ -30,6 +33,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidgetItem>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -597,6 +601,45 @@ TEST_F(DesktopScaled, TheSelectPartsListsLieWholeInTheirPageAndTheFrameOnTheScre
             }
         },
         board);
+}
+
+// The package names of a real board in Select Parts, as the window system
+// draws the list: each name whole while the list has room for it, and a name
+// that is cut all the same shows whole as its item's tooltip.
+void ExpectEveryPackageNameWholeOrInItsTooltip(TIdfImportFormV4_XE2& f)
+{
+    SettledFrame(&f);
+    f.PageControl1->setCurrentIndex(f.PageControl1->QtIndexOf(f.FilterTab));
+    forms::testing::ClickButton(f.PackageNameRadioButton);
+    SettledFrame(&f);
+    forms::TCheckListBox* list = f.SelectedPackageNamesCheckListBox;
+    ASSERT_EQ(list->Count(), 36);
+    EXPECT_EQ(list->Columns(), 4);
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << "the list scrolls sideways";
+    int cut = 0;
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem* item = list->item(i);
+        const bool whole =
+            list->sizeHintForIndex(list->indexFromItem(item)).width() <= list->visualItemRect(item).width();
+        if (!whole) ++cut;
+        const std::string name = item->text().toStdString();
+        EXPECT_EQ(item->toolTip().toStdString(), whole ? std::string() : name) << name;
+    }
+    EXPECT_EQ(cut, 0) << "names cut while the list has room for them";
+}
+
+TEST_F(DesktopPages, SelectPartsCutsNoPackageNameWhileItsListHasRoom)
+{
+    const std::string board = sample_testing::SamplesDir().string() + "/idf-parser/beaglebone.emn";
+    if (!sys::FileExists(board)) GTEST_SKIP() << "sample board " << board << " is not there";
+    ShowDialog(ExpectEveryPackageNameWholeOrInItsTooltip, board);
+}
+
+TEST_F(DesktopScaled, SelectPartsCutsNoPackageNameWhileItsListHasRoom)
+{
+    const std::string board = sample_testing::SamplesDir().string() + "/idf-parser/beaglebone.emn";
+    if (!sys::FileExists(board)) GTEST_SKIP() << "sample board " << board << " is not there";
+    ShowDialog(ExpectEveryPackageNameWholeOrInItsTooltip, board);
 }
 
 }  // namespace
