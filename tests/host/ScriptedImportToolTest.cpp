@@ -543,8 +543,9 @@ TEST_F(ScriptedImportTool, AFileOfNothingButItsHeaderLeavesEveryFileOfTheFolderA
 }
 
 // Memory that runs out while a board is read, as under a user's `ulimit -v`
-// of 700,000 KB: 10 million bad placement lines after the one good pair of a
-// board, imported where its good import was. The run ends with the line that
+// of 700,000 KB: 40 million bad placement lines (80 MB, more than a read of
+// them can hold under the limit) after the one good pair of a board, imported
+// where its good import was. The run ends with the line that
 // says so and exit status 1, and writes nothing: it builds nothing from a
 // board without one of its sections. (Where the limit is met first depends
 // on the machine: the file itself, or the placement section, runs out.)
@@ -560,7 +561,8 @@ TEST_F(ScriptedImportTool, MemoryThatRunsOutWhileReadingEndsTheRunAndWritesNothi
     const auto before = scripted_run_testing::FolderFiles(assy);
     std::string damaged = sys::ReadFileBytes(board);
     std::string bad;
-    for (int i = 0; i < 10000000; ++i) bad += "1\n";
+    bad.reserve(80000000);
+    for (int i = 0; i < 40000000; ++i) bad += "1\n";
     damaged.insert(damaged.find(".END_PLACEMENT"), bad);
     bad = std::string();
     folder->Touch("boards/demo.emn", damaged);
