@@ -14,6 +14,7 @@
 
 #include "DateTime.h"
 #include "IdfImportV4_XE2.h"
+#include "Paths.h"
 #include "TorvaneX.h"
 
 #include <atomic>
@@ -25,6 +26,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace TorvanePartUtils {
@@ -214,6 +216,11 @@ public:
     // file" when it is that file as the file system sees it (the names the
     // host saves them under, its extensions added); "" otherwise.
     std::string OwnDocumentReason(const std::string& aPartFile) const;
+    // This run's assembly and board part as the file system sees them, each
+    // with its reason, taken once for the many part files of a pass.
+    using TOwnDocuments = std::vector<std::pair<sys::TFileIdentity, const char*>>;
+    TOwnDocuments OwnDocuments() const;
+    static std::string OwnDocumentReason(const std::string& aPartFile, const TOwnDocuments& aOwn);
     // The summary lines of the components placed and left out, and for a
     // Stopped import those it did not reach.
     void ReportComponentsPlaced(bool Stopped = false);

@@ -217,11 +217,12 @@ TPlacementSettings TTorvaneIdfImport::PlacementSettings()
         if (!known) known = DesignatorColour(des);
         return *known;
     };
+    const TOwnDocuments own = OwnDocuments();
     for (const auto& placement : PartPlaceList->Items()) {
         settings.PartColours.push_back(placement->AutoPart ? colour(placement->Des) : -1);
         auto [it, added] = onDisk.try_emplace(placement->ActualPart);
         if (added) it->second = PartFileOnDisk(placement->ActualPart);
-        if (added && !OwnDocumentReason(it->second).empty()) it->second.clear();
+        if (added && !OwnDocumentReason(it->second, own).empty()) it->second.clear();
         settings.PartFiles.push_back(it->second);
     }
     return settings;
@@ -275,20 +276,34 @@ TTorvaneIdfImport::PlaceOccurrence(TorvanePartUtils::TPartPlacer& aPlacer, const
     return occurrence;
 }
 
-std::string TTorvaneIdfImport::OwnDocumentReason(const std::string& aPartFile) const
+TTorvaneIdfImport::TOwnDocuments TTorvaneIdfImport::OwnDocuments() const
 {
-    if (aPartFile.empty()) return "";
     // The host saves a document as its folder, its name less extension and the host's extension.
     const auto savedAs = [](const std::string& file, const std::string& ext) {
         return sys::ExtractFilePath(file) + sys::ExtractFileName(WinUtils::RemoveExt(file)) + ext;
     };
+    TOwnDocuments own;
     for (const std::string& file : {AssemblyFilename, savedAs(AssemblyFilename, AssyExt)})
-        if (sys::SameFile(aPartFile, file)) return "has this run's assembly as its part file";
+        own.emplace_back(sys::FileIdentity(file), "has this run's assembly as its part file");
     std::string vaultFile;
     const std::string& boardPart = BoardPartFile(vaultFile);
     for (const std::string& file : {boardPart, savedAs(boardPart, PartExt)})
-        if (sys::SameFile(aPartFile, file)) return "has this run's board part as its part file";
+        own.emplace_back(sys::FileIdentity(file), "has this run's board part as its part file");
+    return own;
+}
+
+std::string TTorvaneIdfImport::OwnDocumentReason(const std::string& aPartFile, const TOwnDocuments& aOwn)
+{
+    if (aPartFile.empty()) return "";
+    const sys::TFileIdentity part = sys::FileIdentity(aPartFile);
+    for (const auto& [document, reason] : aOwn)
+        if (part.SameAs(document)) return reason;
     return "";
+}
+
+std::string TTorvaneIdfImport::OwnDocumentReason(const std::string& aPartFile) const
+{
+    return aPartFile.empty() ? std::string() : OwnDocumentReason(aPartFile, OwnDocuments());
 }
 
 void TTorvaneIdfImport::ReportComponentsLeftOut()
@@ -310,18 +325,26 @@ void TTorvaneIdfImport::ReportComponentsLeftOut()
     // Each part file looked up once: whether it is there, and why it is not placed although it is.
     std::unordered_map<std::string, std::pair<bool, std::string>> files;
     std::set<std::string> keptFiles;
+    const TOwnDocuments own = OwnDocuments();
+    // Each package looked up in the library once.
+    std::unordered_map<std::string, bool> withoutEntry;
+    const auto noEntry = [&](const std::string& package) {
+        auto [it, added] = withoutEntry.try_emplace(package, false);
+        if (added) it->second = !library.count(sys::AsciiUpperCase(package));
+        return it->second;
+    };
     for (const auto& placement : PartPlaceList->Items()) {
         auto [known, first] = files.try_emplace(placement->ActualPart);
         if (first) {
             const std::string file = PartFileOnDisk(placement->ActualPart);
-            known->second = {!file.empty(), OwnDocumentReason(file)};
+            known->second = {!file.empty(), OwnDocumentReason(file, own)};
         }
         const auto& [exists, ownDocument] = known->second;
         if (!exists) {
             leftOut.Add(placement->PackageName, IdfImportLists::LeftOutReason(library, placement->PackageName));
         } else if (!ownDocument.empty()) {
             leftOut.Add(placement->PackageName, ownDocument);
-        } else if (placement->AutoPart && !library.count(sys::AsciiUpperCase(placement->PackageName))) {
+        } else if (placement->AutoPart && noEntry(placement->PackageName)) {
             // Nothing to make it from: the file an earlier run made is placed as it is.
             fromEarlierRun.Add(placement->PackageName, "");
             keptFiles.insert(sys::AsciiUpperCase(placement->ActualPart));

@@ -171,20 +171,32 @@ std::string ResolveFileName(const std::string& path)
     return FindFileInFolder(ExtractFilePath(path), name);
 }
 
-bool SameFile(const std::string& a, const std::string& b)
+TFileIdentity FileIdentity(const std::string& path)
 {
-    for (const std::string* path : {&a, &b})
-        if (path->empty() || path->find('\0') != std::string::npos) return false;
-    struct stat sa {};
-    struct stat sb {};
-    const bool aExists = ::stat(a.c_str(), &sa) == 0, bExists = ::stat(b.c_str(), &sb) == 0;
-    if (aExists != bExists) return false;
-    if (aExists) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    std::error_code ea, eb;
-    const std::filesystem::path ca = std::filesystem::weakly_canonical(a, ea),
-                                cb = std::filesystem::weakly_canonical(b, eb);
-    return !ea && !eb && ca == cb;
+    TFileIdentity identity;
+    if (path.empty() || path.find('\0') != std::string::npos) return identity;
+    identity.Named = true;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        identity.Exists = true;
+        identity.Device = static_cast<std::uint64_t>(st.st_dev);
+        identity.Inode = static_cast<std::uint64_t>(st.st_ino);
+        return identity;
+    }
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+    if (!error) identity.Resolved = resolved.string();
+    return identity;
 }
+
+bool TFileIdentity::SameAs(const TFileIdentity& other) const
+{
+    if (!Named || !other.Named || Exists != other.Exists) return false;
+    if (Exists) return Device == other.Device && Inode == other.Inode;
+    return !Resolved.empty() && Resolved == other.Resolved;
+}
+
+bool SameFile(const std::string& a, const std::string& b) { return FileIdentity(a).SameAs(FileIdentity(b)); }
 
 std::string FindFileInTree(const std::string& folder, std::string_view name, bool recurse, TTreeSearchVisitor* visitor)
 {

@@ -6,6 +6,7 @@
 
 #include "DateTime.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,16 @@ std::string ResolveFileName(const std::string& path);
 // path once links, "." and ".." are resolved. A path that exists is never the
 // same as one that does not; an empty path or one holding a NUL names none.
 bool SameFile(const std::string& a, const std::string& b);
+// The file a path names as SameFile compares it, taken once for a path that
+// is compared with many: SameFile(a, b) is FileIdentity(a).SameAs(FileIdentity(b)).
+struct TFileIdentity {
+    bool Named = false;   // a path neither empty nor holding a NUL
+    bool Exists = false;  // its device and inode are known
+    std::uint64_t Device = 0, Inode = 0;
+    std::string Resolved;  // of a path that does not exist: links, "." and ".." resolved ("" when that fails)
+    bool SameAs(const TFileIdentity& other) const;
+};
+TFileIdentity FileIdentity(const std::string& path);
 
 // What a folder-tree search reports as it goes, for callers that log their
 // search; every hook does nothing unless overridden.
