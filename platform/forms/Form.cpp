@@ -616,10 +616,14 @@ bool TForm::ShowNow()
     showingNow_ = true;
     window->setVisible(true);
     showingNow_ = false;
-    // Nothing to wait for: the expose the platform has queued is handled
-    // (which paints the window), and no frame comes.
+    // Nothing to wait for and no one to see the window: the expose the
+    // platform has queued is handled with the window's painting held, so it
+    // is exposed but painted only once the task has run (updates come back
+    // at the caller's next turn of events, their paint at the turn after).
     if (WithoutWindowSystem()) {
+        setUpdatesEnabled(false);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QTimer::singleShot(0, this, [this] { setUpdatesEnabled(true); });
         return true;
     }
     // The window system maps, frames and exposes it in a few turns of its

@@ -452,6 +452,7 @@ public:
     // While OnShow runs the window is not on the screen yet: this puts it
     // there and paints it now, so that a long task of OnShow (reading a
     // file) runs with the window and the busy pointer in view; true then.
+    // Without a window system it is exposed and painted after the task.
     // Does nothing at other times.
     bool ShowNow();
     // Runs OnCreate once (when not run yet).

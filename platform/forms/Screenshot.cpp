@@ -38,8 +38,13 @@ QImage RenderForm(TForm* form)
         form->setAttribute(Qt::WA_DontShowOnScreen, true);
         form->show();
     }
+    // A window whose painting is held (a task of its show runs before it is
+    // painted, with no window system to show it) is drawn for the picture.
+    const bool held = !form->updatesEnabled();
+    if (held) form->setUpdatesEnabled(true);
     QApplication::processEvents();
     QImage image = form->grab().toImage();
+    if (held) form->setUpdatesEnabled(false);
     if (!wasVisible) {
         form->hide();
         form->setAttribute(Qt::WA_DontShowOnScreen, dontShow);

@@ -810,6 +810,8 @@ TEST_F(ImportDialogUse, WhileAPairIsReadTheDialogIsBusyAndSaysWhatItReads)
     Show(large);
     screen.stop();
     EXPECT_TRUE(onScreenBusy);
+    QApplication::processEvents();
+    EXPECT_TRUE(f.updatesEnabled()) << "the window is painted again after the read";
     const std::string reading = "Reading " + large + " . . .";
     EXPECT_TRUE(seen.Busy);
     EXPECT_TRUE(seen.LabelShown);
