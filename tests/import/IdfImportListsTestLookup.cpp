@@ -412,3 +412,66 @@ TEST_F(LookupFolder, OnePassListsEachFolderOnce)
     EXPECT_EQ(recording.Source->Listed.size(), 6u);  // none, A, A/deep, A/deep/er, B, B/x
     for (const auto& [folder, count] : recording.Source->Listed) EXPECT_EQ(count, 1) << folder;
 }
+
+// The shared search of a pass against the platform's own tree search of each
+// folder in turn (what every lookup did before the search was shared): for
+// every name, the same folder, file and trail of lines, over missing folders,
+// a file given as a folder, a folder given twice, case differences and names
+// found in no folder, with and without sub-folders.
+TEST_F(LookupFolder, TheSharedSearchFindsAndLogsAsATreeSearchOfEachFolder)
+{
+    struct TTrail : sys::TTreeSearchVisitor {
+        sys::TStringList& Log;
+        const std::string& Name;
+        std::string File;
+        TTrail(sys::TStringList& log, const std::string& name) : Log(log), Name(name) {}
+        void FolderChecked(const std::string& folder) override
+        {
+            Log.Add("Checking for : " + Name + " in : " + folder);
+        }
+        void FileFound(const std::string& file) override { File = file; }
+        void ListingFailed(const std::string& folder) override
+        {
+            std::error_code ec;
+            fs::directory_iterator probe(fs::path(folder), ec);
+            Log.Add("Error in File Exists check for : " + folder + ", Error Code : " + sys::IntToStr(ec.value()));
+        }
+        void FolderEntered(const std::string&, const sys::TFolderEntry& e) override
+        {
+            Log.Add("Found directory : " + e.Name);
+        }
+    };
+    Touch("A/deep/er/S.kr_prt");
+    Touch("A/deep/p.KR_PRT");
+    Touch("A/deep/er/p.KR_PRT");
+    Touch("A/P.kr_prt");
+    Touch("B/x/q.KR_PRT");
+    Touch("B/y/z/q.KR_PRT");
+    Touch("B/c.KR_PRT");
+    Touch("B/C.kr_prt");
+    const std::string file = Touch("plain.txt");
+    const std::vector<std::string> folders = {(root_ / "none").string(), Dir("A"), file, Dir("B"), Dir("A")};
+    const std::vector<std::string> names = {"q.KR_PRT", "p.KR_PRT",  "P.KR_PRT", "s.KR_PRT", "r.KR_PRT", "x",
+                                            "q.KR_PRT", "plain.txt", "c.KR_PRT", "C.kr_prt", "C.KR_PRT"};
+    for (const bool subDirs : {true, false}) {
+        TLibrarySearch search(folders, subDirs);
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name + (subDirs ? " with sub-folders" : ""));
+            sys::TStringList expectedLog;
+            std::string expectedDir, expectedFile;
+            for (const std::string& folder : folders) {
+                TTrail trail(expectedLog, name);
+                expectedDir = sys::FindFileInTree(folder, name, subDirs, &trail);
+                expectedFile = trail.File;
+                if (!expectedDir.empty()) break;
+            }
+            if (!expectedFile.empty()) expectedLog.Add("Found : " + expectedFile);
+            std::string dir, found;
+            sys::TStringList log;
+            EXPECT_EQ(search.Find(name, dir, found, log), !expectedFile.empty());
+            EXPECT_EQ(found, expectedFile);
+            if (!expectedFile.empty()) EXPECT_EQ(dir, expectedDir);
+            EXPECT_EQ(log.Text(), expectedLog.Text());
+        }
+    }
+}
